@@ -1,0 +1,346 @@
+#include "DocumentManagerPrivate.h"
+
+#include "EngineTime.h"
+#include "FileTreeNodeObserverRegistry.h"
+#include "FileTypeClassifier.h"
+#include "FolderCategory.h"
+#include "FoundPath.h"
+#include "NodeTypeCode.h"
+
+#include "SizeText.h"
+#include "spdlog_qt.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace {
+
+FileRecordFields eventFields(const EngineEventItem& item)
+{
+    FileRecordFields fields;
+    fields.volumeIndex = item.volumeIndex();
+    fields.diskIndex = item.diskIndex();
+    fields.eventKind = item.kind();
+    fields.pathState = item.pathState();
+    fields.deletedState = item.deletedState();
+    fields.size = qint64(item.fileSize());
+    return fields;
+}
+
+// The extension folder of a file whose name was lost: text after the first "." of the name.
+QString lostNameExtension(const QString& name)
+{
+    const int dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 || dot == name.size() - 1 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// Cuts UTF-8 bytes to at most limit without splitting a character.
+QByteArray utf8Prefix(const QByteArray& bytes, int limit)
+{
+    if (bytes.size() <= limit)
+        return bytes;
+    int length = limit;
+    while (length > 0 && (uchar(bytes[length]) & 0xC0) == 0x80)
+        --length;
+    return bytes.left(length);
+}
+
+// Byte offsets where each prefix of 1..n parts ends inside the joined path: no
+// part holds a "/", so prefix k ends at the k-th separator.
+std::vector<int> prefixEnds(int partCount, const QByteArray& joined)
+{
+    std::vector<int> ends;
+    ends.reserve(partCount);
+    for (int i = 0; i < joined.size() && int(ends.size()) < partCount; ++i) {
+        if (joined[i] == '/')
+            ends.push_back(i);
+    }
+    while (int(ends.size()) < partCount)
+        ends.push_back(joined.size());
+    return ends;
+}
+
+} // namespace
+
+void DocumentManagerPrivate::addDocumentToNode(FileTreeNode* node, DocumentInfo* record, bool pass)
+{
+    ++node->fileCount;
+    node->record->size += record->size;
+    if (pass && node->record->checkState(false) == Qt::Checked) {
+        node->record->exchangeCheckState(false, Qt::PartiallyChecked);
+        FileTreeNodeObserverRegistry::instance().notifyNode(node, node, node->record,
+                                                            FileTreeNodeEventType::StateChanged);
+    }
+}
+
+void DocumentManagerPrivate::updatePassingCount(FileTreeNode* node, bool pass, bool filterActive)
+{
+    if (filterActive && node->passingCount == 0 && pass && !node->record->passesFilter()) {
+        auto& registry = FileTreeNodeObserverRegistry::instance();
+        registry.notifyNode(node->parent, node, nullptr, FileTreeNodeEventType::NodeVisible);
+        registry.notifyAll(node, nullptr, FileTreeNodeEventType::NodeVisible);
+    }
+    node->passingCount += pass ? 1 : 0;
+    node->record->setFlagBit(DocumentInfo::PassesFilterBit, node->passingCount != 0);
+}
+
+FileTreeNode* DocumentManagerPrivate::createFolder(FileTreeNode* parent, PathIndex& index, DocumentInfo* record,
+                                                   bool pass, bool filterActive)
+{
+    auto* node = new FileTreeNode;
+    node->parent = parent;
+    node->record = record;
+    node->fileCount = 1;
+    node->passingCount = pass ? 1 : 0;
+    record->setFlagBit(DocumentInfo::FilterEvaluatedBit, filterActive);
+    record->setFlagBit(DocumentInfo::PassesFilterBit, pass);
+    index.insert(PathKey::of(record), node);
+    parent->entries.append(record);
+    auto& registry = FileTreeNodeObserverRegistry::instance();
+    registry.notifyNode(parent, parent, record, FileTreeNodeEventType::DocumentAdded);
+    registry.notifyAll(node, record, FileTreeNodeEventType::NodeCreated);
+    return node;
+}
+
+void DocumentManagerPrivate::addFoundFile(const EngineEventItem& item)
+{
+    QStringList parts = item.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    quint8 targetCode;
+    bool haveRoot;
+    {
+        std::shared_lock lock(treeLock);
+        targetCode = scanTargetCode;
+        haveRoot = folderRoot != nullptr;
+    }
+    if (parts.size() < 2 || !haveRoot) {
+        logError(QStringLiteral("Invalid file path structure - Path: %1, Parts count: %2, TopNode exists: %3")
+                     .arg(item.path)
+                     .arg(parts.size())
+                     .arg(haveRoot ? 1 : 0));
+        return;
+    }
+    QString name = parts.takeLast();
+    const quint8 typeCode = classifyFileType(driveAnchoredPath(QStringList(parts.mid(1) << name).join(QLatin1Char('/'))));
+    const bool wholeDisk = targetCode == LocalDisk || targetCode == ExternalDisk;
+    QString diskFolder = item.volumeName;
+    diskFolder.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (diskFolder.isEmpty())
+        diskFolder = parts.first();
+
+    FileRecordFields fields = eventFields(item);
+    const bool lost = item.lostPartitionFlag() == 1;
+    if (lost) {
+        std::unique_lock lock(treeLock);
+        const quint32 number = item.lostPartitionNumber();
+        if (lostPartitionCounter == 0xFFFFFFFF)
+            lostPartitionCounter = (number << 16) | 1;
+        else if ((lostPartitionCounter >> 16) != number)
+            lostPartitionCounter = (number << 16) | ((lostPartitionCounter + 1) & 0xFFFF);
+        parts.insert(1, QStringLiteral("%1 - %2 (%3)")
+                            .arg(QStringLiteral("Lost Partition"))
+                            .arg(lostPartitionCounter & 0xFFFF)
+                            .arg(DocumentManager::eventKindName(item.kind())));
+    } else {
+        int position = 1;
+        if (wholeDisk)
+            parts.insert(position++, diskFolder);
+        if (targetCode != RecycleBinFolder && item.deletedState() == 2)
+            parts.insert(position++, QStringLiteral("$RECYCLE.BIN"));
+        if (item.pathState() == 1) {
+            parts.insert(position, QStringLiteral("File Path Lost"));
+        } else if (item.pathState() == 2) {
+            parts.insert(position++, QStringLiteral("File Name Lost"));
+            parts.insert(position++, englishTypeName(typeCode));
+            parts.insert(position, lostNameExtension(name));
+        }
+    }
+
+    QByteArray path = (parts.join(QLatin1Char('/')) + QLatin1Char('/') + name).toUtf8();
+    if (path.size() > DocumentInfo::maxPathBytes) {
+        // The record's length field is 16 bits: keep the file under its volume's
+        // "File Path Lost" folder with its name instead of a cut path.
+        logError(QStringLiteral("Path too long for a record (%1 bytes), filed under File Path Lost: %2")
+                     .arg(path.size())
+                     .arg(name.left(200)));
+        QStringList shortParts{parts.first()};
+        if (wholeDisk && !lost)
+            shortParts.append(diskFolder);
+        shortParts.append(QStringLiteral("File Path Lost"));
+        parts = shortParts;
+        const QByteArray head = (parts.join(QLatin1Char('/')) + QLatin1Char('/')).toUtf8();
+        const QByteArray nameBytes = utf8Prefix(name.toUtf8(), DocumentInfo::maxPathBytes - head.size());
+        name = QString::fromUtf8(nameBytes);
+        path = head + nameBytes;
+        fields.pathState = 1;
+    }
+
+    fields.typeCode = typeCode;
+    fields.timeMs = engineTimeToMs(item.engineTime());
+    fields.runs = &item.runs;
+    fields.path = path;
+    fields.sizeText = formatFileSize(item.fileSize(), 2, false).toUtf8();
+    fields.timeText = engineTimeText(fields.timeMs).toUtf8();
+    QString error;
+    DocumentInfo* record = createFileRecord(fields, &error);
+    if (!record) {
+        logError(error);
+        return;
+    }
+    const DocumentManager::FilterFunction filterNow = currentFilter();
+    const bool filterActive = static_cast<bool>(filterNow);
+    const bool pass = !filterActive || filterNow(record);
+    record->setFlagBit(DocumentInfo::PassesFilterBit, pass);
+
+    FolderCategoryContext context;
+    context.lostPartitionEvent = lost;
+    context.pathState = fields.pathState;
+    context.scanTargetCode = targetCode;
+    context.volumeCategory = item.volumeCategory();
+    context.isExternal = item.isExternal();
+    context.isSystem = item.isSystem();
+    const std::vector<int> ends = prefixEnds(parts.size(), path);
+    auto& registry = FileTreeNodeObserverRegistry::instance();
+
+    // Counts, flags and entries change only under the write lock: GUI readers hold the read side.
+    std::unique_lock lock(treeLock);
+    if (!folderRoot || !typeRoot) {
+        freeRecord(record);
+        return;
+    }
+    // The deepest existing folder is probed first: its ancestors exist, so in the
+    // common case one hash probe finds the whole chain through the parent links.
+    int next = parts.size();
+    FileTreeNode* deepest = folderRoot;
+    for (; next >= 2; --next) {
+        if (FileTreeNode* found = lookup(folderIndex, path.constData(), ends[next - 1])) {
+            deepest = found;
+            break;
+        }
+    }
+    ++next;
+    if (next < 2)
+        next = 2;
+    std::vector<FileTreeNode*> chain;
+    for (FileTreeNode* n = deepest; n; n = n->parent)
+        chain.push_back(n);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        addDocumentToNode(*it, record, pass);
+        updatePassingCount(*it, pass, filterActive);
+    }
+    FileTreeNode* node = deepest;
+    bool placed = true;
+    for (; next <= parts.size(); ++next) {
+        const int depth = next - 1;
+        DocumentInfo* folder = createFolderRecord(path.left(ends[next - 1]),
+                                                  folderCategoryCode(parts[depth], depth, context),
+                                                  DocumentInfo::FolderTreeLevel, fields, item.engineTime());
+        if (!folder) {
+            logError(QStringLiteral("Failed to allocate memory for DocumentInfo, size: %1 bytes")
+                         .arg(DocumentInfo::headerSize + ends[next - 1]));
+            placed = false;
+            break;
+        }
+        node = createFolder(node, folderIndex, folder, pass, filterActive);
+    }
+    if (placed) {
+        node->entries.append(record);
+        registry.notifyNode(node, node, record, FileTreeNodeEventType::DocumentAdded);
+    }
+
+    // Type tree: it owns the file record, so the record always ends in one of its folders.
+    addDocumentToNode(typeRoot, record, pass);
+    updatePassingCount(typeRoot, pass, filterActive);
+    FileTreeNode* typeNode = typeRoot;
+    const QString typeFolderPath = QStringLiteral("All Files/") + englishTypeName(typeCode);
+    QStringList typePaths{typeFolderPath};
+    if (typeCode != ExtensionlessFile)
+        typePaths.append(typeFolderPath + QLatin1Char('/') + DocumentInfo::suffix(record));
+    for (const QString& typePath : typePaths) {
+        const QByteArray key = typePath.toUtf8();
+        if (FileTreeNode* found = lookup(typeIndex, key.constData(), key.size())) {
+            addDocumentToNode(found, record, pass);
+            updatePassingCount(found, pass, filterActive);
+            typeNode = found;
+            continue;
+        }
+        DocumentInfo* folder = createFolderRecord(key, PlainFolder, DocumentInfo::TypeTreeLevel, fields,
+                                                  item.engineTime());
+        if (!folder) {
+            logError(QStringLiteral("Failed to allocate memory for DocumentInfo, size: %1 bytes")
+                         .arg(DocumentInfo::headerSize + key.size()));
+            break;
+        }
+        typeNode = createFolder(typeNode, typeIndex, folder, pass, filterActive);
+    }
+    typeNode->entries.append(record);
+    registry.notifyNode(typeNode, typeNode, record, FileTreeNodeEventType::DocumentAdded);
+}
+
+void DocumentManagerPrivate::buildTrees(const ScanTargetInfo& target)
+{
+    FileRecordFields none;
+    scanTargetCode = target.nodeTypeCode;
+    DocumentInfo* rootRecord = createFolderRecord(target.name.toUtf8(), target.nodeTypeCode,
+                                                  DocumentInfo::FolderTreeLevel, none, 0);
+    DocumentInfo* typeRecord = createFolderRecord(QByteArrayLiteral("All Files"), AllFilesRoot,
+                                                  DocumentInfo::TypeTreeLevel, none, 0);
+    if (!rootRecord || !typeRecord) {
+        logError("Failed to allocate the roots of the found-file trees");
+        freeRecord(rootRecord);
+        freeRecord(typeRecord);
+        return;
+    }
+    folderRoot = new FileTreeNode;
+    folderRoot->record = rootRecord;
+    folderIndex.insert(PathKey::of(rootRecord), folderRoot);
+    typeRoot = new FileTreeNode;
+    typeRoot->record = typeRecord;
+    typeIndex.insert(PathKey::of(typeRecord), typeRoot);
+    for (quint8 code : {PhotoFolder, VideoFolder, AudioFolder, DocumentFolder, EmailFolder, ArchiveFolder,
+                        OthersFolder, ExtensionlessFileFolder, UnsavedFileFolder}) {
+        const QByteArray path = QStringLiteral("%1/%2").arg(QStringLiteral("All Files"), englishTypeName(code)).toUtf8();
+        DocumentInfo* record = createFolderRecord(path, code, DocumentInfo::TypeTreeLevel, none, 0);
+        if (!record)
+            continue;
+        auto* node = new FileTreeNode;
+        node->parent = typeRoot;
+        node->record = record;
+        typeIndex.insert(PathKey::of(record), node);
+        typeRoot->entries.append(record);
+    }
+}
+
+void DocumentManagerPrivate::releaseTree(FileTreeNode* root, const PathIndex& index, bool keepFileRecords)
+{
+    // Every node of a tree, its root included, is in that tree's index: walking the
+    // index frees each node once, and no key is compared after its record is freed.
+    Q_UNUSED(root);
+    const QList<FileTreeNode*> nodes = index.values();
+    if (!keepFileRecords) {
+        for (FileTreeNode* node : nodes) {
+            for (DocumentInfo* entry : node->entries) {
+                if (entry->isFile())
+                    freeRecord(entry);
+            }
+        }
+    }
+    for (FileTreeNode* node : nodes) {
+        freeRecord(node->record);
+        delete node;
+    }
+}
+
+void DocumentManagerPrivate::releaseTrees()
+{
+    // Posted pointers from before this point are stale from now on.
+    generation.fetch_add(1, std::memory_order_acq_rel);
+    searchResults.clear();
+    searchResults.squeeze();
+    releaseTree(folderRoot, folderIndex, true);
+    releaseTree(typeRoot, typeIndex, false);
+    folderRoot = nullptr;
+    typeRoot = nullptr;
+    folderIndex.clear();
+    typeIndex.clear();
+}
