@@ -1,0 +1,69 @@
+#pragma once
+#include "Modules/PageWidget.h"
+#include "QDiskAndVolumeInfo.h"
+
+#include <QPointer>
+#include <functional>
+#include <QVector>
+
+class DriveListView;
+class HardDiskAndFolderSelectDelegate;
+class NoLocalDiskDialog;
+class QStandardItemModel;
+class RefreshDiskDialog;
+class XLabel;
+class XPushButton;
+
+// The default selection page: local and external volumes as tiles, then the
+// Recycle Bin, the Desktop and a folder of the user's choice.
+class HardDiskAndFolderSelectPage : public PageWidget
+{
+    Q_OBJECT
+public:
+    explicit HardDiskAndFolderSelectPage(QWidget* parent = nullptr);
+
+    // Rebuilds the tiles from the cached device list.
+    void refreshDeviceList();
+    DriveListView* listView() const { return list_; }
+    QStandardItemModel* model() const { return model_; }
+    XPushButton* startButton() const { return startButton_; }
+    RefreshDiskDialog* refreshDialog() const { return refreshDialog_; }
+    NoLocalDiskDialog* noLocalDiskDialog() const { return noLocalDiskDialog_; }
+
+    // The folder picker of "Select a Folder" (tests answer it).
+    using FolderPicker = std::function<QString(const QString& startFolder, std::function<void(int)> onState)>;
+    static void setFolderPicker(FolderPicker picker);
+
+public slots:
+    void startScan();
+    void showRefreshDialog();
+    void showNoLocalDiskDialog();
+
+signals:
+    void wholeDiskRecovery();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setupUi();
+    void connectSignals();
+    void retranslateUi();
+    void restoreSelection(const QVector<QDiskAndVolumeInfo>& local, const QVector<QDiskAndVolumeInfo>& external);
+    QModelIndex findItemToSelect(const QVector<QDiskAndVolumeInfo>& local,
+                                 const QVector<QDiskAndVolumeInfo>& external) const;
+    // False when nothing was started.
+    bool startLocationScan(int itemId);
+    void onFolderPickerState(int state);
+    void refuseFolder();
+
+    XLabel* title_;
+    XLabel* help_;
+    XPushButton* refreshButton_;
+    XPushButton* startButton_;
+    DriveListView* list_;
+    HardDiskAndFolderSelectDelegate* delegate_;
+    QStandardItemModel* model_;
+    QPointer<RefreshDiskDialog> refreshDialog_;
+    QPointer<NoLocalDiskDialog> noLocalDiskDialog_;
+};
