@@ -1,13 +1,15 @@
 #include "FAT/DosTime.h"
+#include "Utils/LocalZone.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace FAT {
 
-int64_t DosDateTimeToUnix(uint16_t date, uint16_t time)
+namespace {
+
+struct tm DosFields(uint16_t date, uint16_t time)
 {
-    // A zone changed while the process runs is seen at once, as elsewhere.
-    ::tzset();
     struct tm fields {};
     fields.tm_year = (date >> 9) + 80;
     fields.tm_mon = ((date >> 5) & 0x0F) - 1;
@@ -16,6 +18,40 @@ int64_t DosDateTimeToUnix(uint16_t date, uint16_t time)
     fields.tm_min = (time >> 5) & 0x3F;
     fields.tm_sec = (time & 0x1F) * 2;
     fields.tm_isdst = -1;
+    return fields;
+}
+
+bool SameLocalTime(const struct tm& a, const struct tm& b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+}
+
+int64_t DosDateTimeToUnix(uint16_t date, uint16_t time)
+{
+    // A zone changed while the process runs is seen at once (TZ) or within a second.
+    Utils::RefreshLocalZone();
+    struct tm fields = DosFields(date, time);
+    if (!IsValidDosDate(date) || !IsValidDosTime(time))
+        return static_cast<int64_t>(::mktime(&fields));
+    // glibc's mktime rereads the zone on every call, localtime_r does not. The
+    // fields read as UTC, less the offset found there (or, where the offset
+    // changes, the offset found at that first guess), are the local time. A
+    // time in a gap or a repeated hour may match neither: mktime decides those.
+    using namespace std::chrono;
+    const year_month_day day{year{fields.tm_year + 1900}, month{unsigned(fields.tm_mon + 1)},
+                             std::chrono::day{unsigned(fields.tm_mday)}};
+    const int64_t asUtc = int64_t{sys_days(day).time_since_epoch().count()} * 86400 + fields.tm_hour * 3600 +
+                          fields.tm_min * 60 + fields.tm_sec;
+    struct tm seen {};
+    time_t guess = static_cast<time_t>(asUtc);
+    for (int tries = 0; tries < 3 && ::localtime_r(&guess, &seen); ++tries) {
+        if (tries > 0 && SameLocalTime(seen, fields))
+            return static_cast<int64_t>(guess);
+        guess = static_cast<time_t>(asUtc - seen.tm_gmtoff);
+    }
     return static_cast<int64_t>(::mktime(&fields));
 }
 
@@ -43,7 +79,7 @@ uint32_t DosNowStamp()
     thread_local uint32_t stamp = 0;
     const time_t now = ::time(nullptr);
     if (now != second) {
-        ::tzset();
+        Utils::RefreshLocalZone();
         struct tm fields {};
         ::localtime_r(&now, &fields);
         const int year = fields.tm_year + 1900;
