@@ -7,7 +7,7 @@
 // memory figure over 100,000 small files, and a quick-formatted FAT32 card
 // (the fixtures in three folders, half deleted, formatted again with another
 // cluster size): files back byte-exact and time, against photorec.
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 #include "DeepScan/Carving/SignatureTable.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 // otherwise.
 #include "BenchSupport.h"
 
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 #include "Disk/DiskTable.h"
 
 #include <sys/resource.h>

@@ -8,11 +8,11 @@
 //   velmora-bench-preview [folder] [file MiB, default 2048] [preview bytes, default 65536]
 #include "BenchSupport.h"
 
-#include "DataRecovery/DataRecoveryMultiImpl.h"
-#include "DataRecovery/VelmoraContainer.h"
+#include "Velmora/DataRecoveryMultiImpl.h"
+#include "Velmora/VelmoraContainer.h"
 #include "Disk/DiskTable.h"
-#include "Utils/PartReader.h"
-#include "Utils/ReaderBuffer.h"
+#include "Drive/PartReader.h"
+#include "Drive/ReaderBuffer.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 // Sequential read throughput of a page-cached image: plain pread of 10 MiB
 // blocks against the volume reader over the read-ahead cache.
 //   velmora-bench-reader [IMAGE]   (without IMAGE a 1 GiB image is made and removed)
-#include "Utils/PartReader.h"
-#include "Utils/ReaderBufferController.h"
+#include "Drive/PartReader.h"
+#include "Drive/ReaderBufferController.h"
 
 #include <algorithm>
 #include <chrono>

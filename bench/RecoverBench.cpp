@@ -10,12 +10,12 @@
 #include "FoundFiles.h"
 #include "SmallFilesImages.h"
 
-#include "DataRecovery/DataRecoveryMultiImpl.h"
-#include "DataRecovery/VelmoraContainer.h"
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/DataRecoveryMultiImpl.h"
+#include "Velmora/VelmoraContainer.h"
+#include "Velmora/VelmoraExports.h"
 #include "Disk/DiskTable.h"
-#include "Utils/PartReader.h"
-#include "Utils/ReaderBuffer.h"
+#include "Drive/PartReader.h"
+#include "Drive/ReaderBuffer.h"
 
 #include <unistd.h>
 

@@ -11,7 +11,7 @@
 #include "SystemHelpers.h"
 #include "spdlog_qt.h"
 
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "ThreadHandOver.h"
 #include "spdlog_qt.h"
 
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 
 #include <QDebug>
 #include <QDir>

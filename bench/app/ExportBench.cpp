@@ -21,7 +21,7 @@
 #include "../FoundFiles.h"
 #include "../SmallFilesImages.h"
 
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 
 #include <QCoreApplication>
 

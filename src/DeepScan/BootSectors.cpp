@@ -1,7 +1,7 @@
 #include "DeepScan/BootSectors.h"
 
 #include "DeepScan/Carving/ByteOrder.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "DeepScan/ChunkReader.h"
 
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 #include "Utils/ThreadPool.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
 #include "DeepScan/Carving/SignatureTable.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 #include "Utils/ThreadPool.h"
 
 #include <algorithm>

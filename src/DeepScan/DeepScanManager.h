@@ -2,7 +2,7 @@
 // The carving engine of one volume: finds where files start by their
 // signatures, follows each with its parser to its end, and reports every
 // accepted file as a carved file named by its extension and start offset.
-#include "DataRecovery/DataRecoveryEntity.h"
+#include "EngineBase/DataRecoveryEntity.h"
 #include "DeepScan/CarveRunner.h"
 #include "DeepScan/ChunkReader.h"
 #include "DeepScan/ParallelCarver.h"

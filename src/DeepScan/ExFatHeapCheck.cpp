@@ -1,7 +1,7 @@
 #include "DeepScan/ExFatHeapCheck.h"
 
 #include "DeepScan/Carving/ByteOrder.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "DeepScan/Fat32LayoutCheck.h"
 
 #include "DeepScan/Carving/ByteOrder.h"
-#include "Utils/DataRecognize.h"
-#include "Utils/PartReader.h"
+#include "EngineBase/DataRecognize.h"
+#include "Drive/PartReader.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include "DeepScan/DeepScanManager.h"
 #include "DeepScan/ExFatHeapCheck.h"
 #include "DeepScan/Fat32LayoutCheck.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 #include "Utils/ThreadPool.h"
 
 #include <algorithm>

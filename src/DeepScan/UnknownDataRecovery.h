@@ -4,8 +4,8 @@
 // volumes it finds by their boot sectors or directory blocks, and carves
 // files out of every block no file system claims. Every volume container
 // holds one, with or without a file-system engine.
-#include "DataRecovery/DataRecoveryEntity.h"
-#include "Utils/DataRecognize.h"
+#include "EngineBase/DataRecoveryEntity.h"
+#include "EngineBase/DataRecognize.h"
 
 #include <atomic>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
-#include "DataRecovery/StartPath.h"
+#include "EngineBase/StartPath.h"
 #include "FAT/DosTime.h"
 #include "FAT/EntryBytes.h"
 #include "FAT/ExFATDirectoryBlock.h"

@@ -2,9 +2,9 @@
 
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
-#include "DataRecovery/StartPath.h"
+#include "EngineBase/StartPath.h"
 #include "Utils/FileNameRules.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // cluster, the start at a path, the raw pass over the data area, the block
 // hook of the raw volume search and the pass after it. What a directory block
 // holds and how its entries become nodes is the subclasses' part.
-#include "DataRecovery/DataRecoveryEntity.h"
+#include "EngineBase/DataRecoveryEntity.h"
 #include "DataRecovery/FileNode.h"
 #include "FAT/FATTable.h"
 #include "FAT/RecycleBinPairing.h"

@@ -4,7 +4,7 @@
 #include "DataRecovery/Log.h"
 #include "Disk/DiskBytes.h"
 #include "FAT/GeometryCheck.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 
 #include <cstring>
 #include <vector>

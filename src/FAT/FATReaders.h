@@ -2,7 +2,7 @@
 // Volume readers of the two FAT file systems: a PartReader over the volume's
 // byte range that also holds the volume's geometry.
 #include "FAT/FATGeometry.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 
 #include <string>
 

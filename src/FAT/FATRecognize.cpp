@@ -1,6 +1,6 @@
 #include "FAT/FATRecognize.h"
 
-#include "DataRecovery/DataRecoveryEntity.h"
+#include "EngineBase/DataRecoveryEntity.h"
 #include "FAT/DosTime.h"
 #include "FAT/ExFATDirectoryBlock.h"
 #include "FAT/FAT32DirectoryBlock.h"

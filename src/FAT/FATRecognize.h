@@ -1,7 +1,7 @@
 #pragma once
 // Recognisers of FAT32 and exFAT: directory blocks, directory starts and boot
 // sectors of volumes not met before; they build the engine of a found volume.
-#include "Utils/DataRecognize.h"
+#include "EngineBase/DataRecognize.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "FAT/FATRecognize.h"
 
-#include "DataRecovery/DataRecoveryEntity.h"
+#include "EngineBase/DataRecoveryEntity.h"
 #include "FAT/ExFATDataRecovery.h"
 #include "FAT/FAT32DataRecovery.h"
 

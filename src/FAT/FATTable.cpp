@@ -3,7 +3,7 @@
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
 #include "FAT/EntryBytes.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 
 #include <algorithm>
 #include <map>

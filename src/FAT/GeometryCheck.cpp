@@ -4,7 +4,7 @@
 #include "FAT/EntryBytes.h"
 #include "FAT/ExFATDirectoryBlock.h"
 #include "FAT/FAT32DirectoryBlock.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 
 #include <algorithm>
 #include <cstring>

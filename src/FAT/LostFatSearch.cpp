@@ -5,7 +5,7 @@
 #include "FAT/EntryBytes.h"
 #include "FAT/FAT32DirectoryBlock.h"
 #include "FAT/FATTable.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 
 #include <algorithm>
 #include <deque>

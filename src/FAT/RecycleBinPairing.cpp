@@ -3,7 +3,7 @@
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
 #include "Disk/DiskBytes.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 #include "Utils/TextConversion.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The NTFS engine: lists every file of a volume from its $MFT (live and
 // deleted, Recycle Bin items under their former paths), finds file records in
 // free space during the raw pass, and knows the volume's allocation bitmap.
-#include "DataRecovery/DataRecoveryEntity.h"
+#include "EngineBase/DataRecoveryEntity.h"
 #include "NTFS/LogRestartArea.h"
 #include "NTFS/MFTRecord.h"
 #include "NTFS/VolumeFromRecords.h"

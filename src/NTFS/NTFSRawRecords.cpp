@@ -2,7 +2,7 @@
 // and the NTFS copy of one run.
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
-#include "DataRecovery/ResidentFixup.h"
+#include "NTFS/ResidentFixup.h"
 #include "NTFS/MFT.h"
 #include "NTFS/NTFSDataRecovery.h"
 #include "NTFS/NTFSExplorer.h"

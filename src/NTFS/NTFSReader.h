@@ -1,7 +1,7 @@
 #pragma once
 // The volume reader of the NTFS engine: a PartReader whose geometry comes from
 // the NTFS boot sector.
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 
 #include <cstdint>
 #include <string>

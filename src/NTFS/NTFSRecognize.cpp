@@ -1,6 +1,6 @@
 #include "NTFS/NTFSRecognize.h"
 
-#include "DataRecovery/DataRecoveryEntity.h"
+#include "EngineBase/DataRecoveryEntity.h"
 #include "NTFS/NTFSReader.h"
 #include "NTFS/NtfsBytes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The NTFS member of the file-system recognisers: file-record blocks and boot
 // sectors in raw data, and the engine for a volume found by its boot sector.
-#include "Utils/DataRecognize.h"
+#include "EngineBase/DataRecognize.h"
 
 namespace NTFS {
 

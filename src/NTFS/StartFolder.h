@@ -1,6 +1,6 @@
 #pragma once
 // The directory record a path scan of an NTFS volume starts at.
-#include "DataRecovery/StartPath.h"
+#include "EngineBase/StartPath.h"
 
 #include <cstdint>
 #include <optional>

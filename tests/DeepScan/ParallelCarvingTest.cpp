@@ -8,7 +8,7 @@
 #include "DeepScan/UnknownDataRecovery.h"
 #include "NTFS/NtfsImage.h"
 #include "Utils/ThreadPool.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 #include "support/CarvingFixtures.h"
 #include "support/DiskImages.h"
 #include "support/ProbeOutput.h"

@@ -3,7 +3,7 @@
 #include "DataRecovery/Exceptions.h"
 #include "DeepScan/DeepScanManager.h"
 #include "DeepScan/UnknownDataRecovery.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 #include "support/CarvingFixtures.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // Listings and look-ups from several threads at once: a look-up sees either
 // the old table or the new one, never a half-built one.
 #include "Disk/DiskTable.h"
-#include "Disk/LocalDiskListing.h"
+#include "Drive/LocalDiskListing.h"
 #include "support/DiskImages.h"
 #include "support/FakeSystem.h"
 #include "support/TempDir.h"

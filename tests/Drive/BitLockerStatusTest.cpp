@@ -1,7 +1,7 @@
 // BitLocker protection and lock state from crafted boot sectors and fake
 // device-mapper holders; the unlock's error paths.
-#include "DataRecovery/VelmoraExports.h"
-#include "Disk/LocalDiskListing.h"
+#include "Velmora/VelmoraExports.h"
+#include "Drive/LocalDiskListing.h"
 #include "Drive/CIMV2WMIServer.h"
 #include "support/DiskImages.h"
 #include "support/FakeSystem.h"

@@ -6,7 +6,7 @@
 #include "FAT/FATTable.h"
 #include "FAT/FatImages.h"
 #include "FAT/LostFatSearch.h"
-#include "Utils/PartReader.h"
+#include "Drive/PartReader.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
 

@@ -1,9 +1,9 @@
 // NTFSDataRecovery driven directly: damaged and unreadable $MFT records, the
 // allocation bitmap, records found by the raw pass, lost-partition runs and
 // the Recycle Bin pairing.
-#include "DataRecovery/DataRecoveryMultiImpl.h"
+#include "Velmora/DataRecoveryMultiImpl.h"
 #include "DataRecovery/Exceptions.h"
-#include "DataRecovery/RecoveryFixture.h"
+#include "Velmora/RecoveryFixture.h"
 #include "NTFS/MFT.h"
 #include "NTFS/MFTRecord.h"
 #include "NTFS/NTFSDataRecovery.h"
@@ -11,8 +11,8 @@
 #include "NTFS/NTFSReader.h"
 #include "NTFS/NtfsImage.h"
 #include "Utils/BufferDataWriter.h"
-#include "Utils/ReaderBuffer.h"
-#include "Utils/ReaderBufferController.h"
+#include "Drive/ReaderBuffer.h"
+#include "Drive/ReaderBufferController.h"
 #include "support/FaultyDevice.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"

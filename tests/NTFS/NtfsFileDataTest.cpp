@@ -2,11 +2,11 @@
 // ntfs-3g in a compressed folder), sparse files and a file whose initialized
 // size lies below its size, and system-compressed (WOF) files built with
 // libwim's compressors. Oracles: icat and the test's own plaintext.
-#include "DataRecovery/DataRecoveryEntity.h"
-#include "DataRecovery/DataRecoveryMultiImpl.h"
+#include "EngineBase/DataRecoveryEntity.h"
+#include "Velmora/DataRecoveryMultiImpl.h"
 #include "DataRecovery/Exceptions.h"
-#include "DataRecovery/RecoveryFixture.h"
-#include "DataRecovery/VelmoraContainer.h"
+#include "Velmora/RecoveryFixture.h"
+#include "Velmora/VelmoraContainer.h"
 #include "NTFS/Decompress.h"
 #include "NTFS/MFT.h"
 #include "NTFS/MFTRecord.h"
@@ -17,8 +17,8 @@
 #include "NTFS/WofFixture.h"
 #include "Utils/BufferDataWriter.h"
 #include "Utils/Decompression.h"
-#include "Utils/PartReader.h"
-#include "Utils/ReaderBuffer.h"
+#include "Drive/PartReader.h"
+#include "Drive/ReaderBuffer.h"
 #include "support/ProbeOutput.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"

@@ -3,9 +3,9 @@
 // found from the transaction that deleted it, once, under its folder, and
 // recovered; a file still in the $MFT is not listed twice; journals that
 // cannot be read leave the scan as it was.
-#include "DataRecovery/DataRecoveryMultiImpl.h"
+#include "Velmora/DataRecoveryMultiImpl.h"
 #include "DataRecovery/Exceptions.h"
-#include "DataRecovery/RecoveryFixture.h"
+#include "Velmora/RecoveryFixture.h"
 #include "NTFS/LogRestartArea.h"
 #include "NTFS/NtfsImage.h"
 #include "support/TempDir.h"

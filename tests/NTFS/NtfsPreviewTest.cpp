@@ -4,16 +4,16 @@
 // ntfs-3g's named-stream interface. A preview reads what fills the caller's
 // buffer (plus one compression unit or chunk), never the file; the bytes are
 // icat's for the compressed file and the plaintext for the WOF one.
-#include "DataRecovery/DataRecoveryMultiImpl.h"
+#include "Velmora/DataRecoveryMultiImpl.h"
 #include "DataRecovery/Exceptions.h"
-#include "DataRecovery/RecoveryFixture.h"
-#include "DataRecovery/VelmoraContainer.h"
+#include "Velmora/RecoveryFixture.h"
+#include "Velmora/VelmoraContainer.h"
 #include "NTFS/Decompress.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsScanFixture.h"
 #include "NTFS/WofFixture.h"
-#include "Utils/PartReader.h"
-#include "Utils/ReaderBuffer.h"
+#include "Drive/PartReader.h"
+#include "Drive/ReaderBuffer.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
 

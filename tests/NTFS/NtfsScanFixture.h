@@ -1,7 +1,7 @@
 #pragma once
 // A scan of an NTFS image through the library, its found files kept by path.
-#include "DataRecovery/DataRecoveryMultiImpl.h"
-#include "DataRecovery/RecoveryFixture.h"
+#include "Velmora/DataRecoveryMultiImpl.h"
+#include "Velmora/RecoveryFixture.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 #include "support/TempDir.h"
 
 #include <Tirrane/Tirrane.h>

@@ -1,6 +1,6 @@
 // velmora-probe recover: found-file lines in, recovered files and one result
 // line per file plus a summary out; checked by sha256 against the originals.
-#include "DataRecovery/RecoveryFixture.h"
+#include "Velmora/RecoveryFixture.h"
 #include "support/ProbeOutput.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"

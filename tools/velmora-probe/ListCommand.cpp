@@ -1,7 +1,7 @@
 // velmora-probe list: one JSON line per record GetLocalDiskAndVolumeInfo returns.
 #include "Commands.h"
 
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "EventJson.h"
 
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 
 #include <chrono>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "ThreadHandOver.h"
 #include "spdlog_qt.h"
 
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 
 #include <QThreadPool>
 #include <QTimer>

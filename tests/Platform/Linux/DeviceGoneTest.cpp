@@ -3,8 +3,8 @@
 // error that costs only its bytes; a device whose node is gone is disconnected.
 #include "DataRecovery/Exceptions.h"
 #include "Platform/Linux/DeviceFile.h"
-#include "Utils/PartReader.h"
-#include "Utils/ReaderBufferController.h"
+#include "Drive/PartReader.h"
+#include "Drive/ReaderBufferController.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
 

@@ -12,7 +12,7 @@
 #include "NameTable.h"
 #include "NodeTypeCode.h"
 
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 #include "spdlog_qt.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "AppManager.h"
 #include "DataRecovery/DiskAndVolumeInfo.h"
 #include "DeviceAccessNotice.h"
-#include "DataRecovery/VelmoraExports.h"
+#include "Velmora/VelmoraExports.h"
 #include "DeviceNotifier.h"
 #include "DriveListView.h"
 #include "DriveTileRoles.h"

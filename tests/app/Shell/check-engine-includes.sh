@@ -7,7 +7,7 @@ set -euo pipefail
 root=$1
 shift
 allowed=(
-  DataRecovery/VelmoraExports.h
+  Velmora/VelmoraExports.h
   DataRecovery/DataRecoveryMulti.h
   DataRecovery/DataRecoveryInfo.h
   DataRecovery/DiskAndVolumeInfo.h
