@@ -155,7 +155,7 @@ def main():
     if problems:
         print(f"{len(problems)} include(s) or link(s) point up a floor or sideways (docs/floors.txt)")
         return 1
-    print(f"{len(sources)} files on {len(floors)} folders: every include and link points down a floor")
+    print(f"{len(sources)} files in {len(floors)} folders: every include and link points down a floor")
     return 0
 
 
