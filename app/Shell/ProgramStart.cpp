@@ -1,6 +1,6 @@
 #include "ProgramStart.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "BridgeSeams.h"
 #include "GaService.h"
 #include "Launch/Launcher.h"

@@ -2,7 +2,7 @@
 // read, then the main window. The program ends only through the main
 // window's quit sequence, which never returns here.
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "ProgramStart.h"
 
 int main(int argc, char** argv)

@@ -1,6 +1,6 @@
 #include "Guides/GuideManagement.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "CuteSettings.h"
 #include "GaService.h"
 #include "Guides/GuideKeyboardGuard.h"

@@ -1,6 +1,6 @@
 #include "Guides/GuideStepAbstract.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QEvent>
 

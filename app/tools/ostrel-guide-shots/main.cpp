@@ -4,7 +4,7 @@
 // made-up machine.
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "GuideManagement.h"
 #include "Guides/GuideStepAbstract.h"
 #include "MainWindow/MainWindow.h"

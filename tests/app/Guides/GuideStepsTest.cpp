@@ -3,7 +3,7 @@
 // edge carries the outline colour, and the holes that follow their target
 // have the widths of the design. A language change reaches hidden steps.
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "Guides/GuideManagement.h"
 #include "Guides/GuideStepAbstract.h"
 #include "Guides/RecoveryToolkitGuideStep1.h"

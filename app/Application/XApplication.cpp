@@ -1,8 +1,8 @@
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
-#include "Application/InstanceBlock.h"
-#include "Application/InstanceWire.h"
-#include "Application/UiScale.h"
+#include "InstanceBlock.h"
+#include "InstanceWire.h"
+#include "UiScale.h"
 
 #include <QDataStream>
 #include <QDebug>

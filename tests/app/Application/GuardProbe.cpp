@@ -2,7 +2,7 @@
 // prints what it became and every greeting it receives.
 //   ostrel-guard-probe [--no-secondary]
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QTextStream>
 #include <cstring>

@@ -2,8 +2,8 @@
 // second start does, that a killed primary blocks nobody, that other users
 // are apart, and how the primary treats raw peers on its socket.
 
-#include "Application/InstanceBlock.h"
-#include "Application/InstanceWire.h"
+#include "InstanceBlock.h"
+#include "InstanceWire.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kProbe = QStringLiteral(VELMORA_BINARY_DIR "/tests/app/Shell/ostrel-guard-probe");
+const QString kProbe = QStringLiteral(VELMORA_BINARY_DIR "/tests/app/Application/ostrel-guard-probe");
 
 // What a test waits for it waits for as such (a line, an exit, a byte); this
 // bound only keeps a broken guard from hanging the run, so it is far beyond

@@ -1,4 +1,4 @@
-#include "Application/UiScale.h"
+#include "UiScale.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Application/InstanceBlock.h"
+#include "InstanceBlock.h"
 
 #include <QFile>
 #include <QtEndian>

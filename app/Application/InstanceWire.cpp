@@ -1,4 +1,4 @@
-#include "Application/InstanceWire.h"
+#include "InstanceWire.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

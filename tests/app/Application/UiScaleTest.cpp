@@ -1,7 +1,7 @@
 // The UI scale steps a screen's logical DPI to one of the fixed factors.
 
-#include "Application/UiScale.h"
-#include "Application/XApplication.h"
+#include "UiScale.h"
+#include "XApplication.h"
 
 #include <QScreen>
 #include <QTest>
