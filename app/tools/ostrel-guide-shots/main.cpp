@@ -6,7 +6,7 @@
 #include "AppManager.h"
 #include "XApplication.h"
 #include "GuideManagement.h"
-#include "Guides/GuideStepAbstract.h"
+#include "GuideStepAbstract.h"
 #include "MainWindow/MainWindow.h"
 #include "Modules/ModuleManager.h"
 

@@ -1,4 +1,4 @@
-#include "Guides/GuideStepAbstract.h"
+#include "GuideStepAbstract.h"
 
 #include "XApplication.h"
 

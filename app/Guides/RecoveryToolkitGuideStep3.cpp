@@ -1,6 +1,6 @@
-#include "Guides/RecoveryToolkitGuideStep3.h"
+#include "RecoveryToolkitGuideStep3.h"
 
-#include "Guides/GuideBubble.h"
+#include "GuideBubble.h"
 #include "XPushButton.h"
 
 RecoveryToolkitGuideStep3::RecoveryToolkitGuideStep3(QWidget* parent)

@@ -1,6 +1,6 @@
-#include "Guides/StorageGuideStep1.h"
+#include "StorageGuideStep1.h"
 
-#include "Guides/GuideBubble.h"
+#include "GuideBubble.h"
 #include "XPushButton.h"
 
 StorageGuideStep1::StorageGuideStep1(QWidget* parent)

@@ -1,6 +1,6 @@
-#include "Guides/StorageGuideStep3.h"
+#include "StorageGuideStep3.h"
 
-#include "Guides/GuideBubble.h"
+#include "GuideBubble.h"
 #include "XPushButton.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "Guides/GuideBubble.h"
+#include "GuideBubble.h"
 
 #include "AppManager.h"
-#include "Guides/GuideStepAbstract.h"
+#include "GuideStepAbstract.h"
 #include "XLabel.h"
 #include "XPushButton.h"
 

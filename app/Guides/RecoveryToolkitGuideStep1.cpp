@@ -1,6 +1,6 @@
-#include "Guides/RecoveryToolkitGuideStep1.h"
+#include "RecoveryToolkitGuideStep1.h"
 
-#include "Guides/GuideBubble.h"
+#include "GuideBubble.h"
 #include "XPushButton.h"
 
 RecoveryToolkitGuideStep1::RecoveryToolkitGuideStep1(QWidget* parent)

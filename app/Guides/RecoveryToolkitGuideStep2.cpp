@@ -1,6 +1,6 @@
-#include "Guides/RecoveryToolkitGuideStep2.h"
+#include "RecoveryToolkitGuideStep2.h"
 
-#include "Guides/GuideBubble.h"
+#include "GuideBubble.h"
 #include "XPushButton.h"
 
 RecoveryToolkitGuideStep2::RecoveryToolkitGuideStep2(QWidget* parent)

@@ -1,6 +1,6 @@
-#include "Guides/RecoveryToolkitGuideStep4.h"
+#include "RecoveryToolkitGuideStep4.h"
 
-#include "Guides/GuideBubble.h"
+#include "GuideBubble.h"
 #include "XPushButton.h"
 
 #include <algorithm>

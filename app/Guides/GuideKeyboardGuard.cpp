@@ -1,4 +1,4 @@
-#include "Guides/GuideKeyboardGuard.h"
+#include "GuideKeyboardGuard.h"
 
 #include <QAction>
 #include <QApplication>

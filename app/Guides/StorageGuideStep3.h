@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Guides/GuideStepAbstract.h"
+#include "GuideStepAbstract.h"
 
 #include <memory>
 

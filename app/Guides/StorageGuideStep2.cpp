@@ -1,6 +1,6 @@
-#include "Guides/StorageGuideStep2.h"
+#include "StorageGuideStep2.h"
 
-#include "Guides/GuideBubble.h"
+#include "GuideBubble.h"
 #include "XPushButton.h"
 
 StorageGuideStep2::StorageGuideStep2(QWidget* parent)
