@@ -1,5 +1,5 @@
 #pragma once
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #include "AdvanceFilterComboBox.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileFilterManager.h"
 #include "XLabel.h"
 

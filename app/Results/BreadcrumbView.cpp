@@ -1,6 +1,6 @@
 #include "BreadcrumbView.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "StorageDeviceManager.h"
 
 #include <QEvent>

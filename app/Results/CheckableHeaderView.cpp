@@ -1,6 +1,6 @@
 #include "CheckableHeaderView.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileTypeIconProvider.h"
 #include "XPushButton.h"
 

@@ -1,6 +1,6 @@
 #include "DataRecoveryDialog.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "ResultsDialogStyle.h"
 #include "XLabel.h"
 #include "XProgressBar.h"

@@ -1,6 +1,6 @@
 #include "DataReleaseWaitDialog.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "XImageBox.h"
 #include "XLabel.h"
 

@@ -1,6 +1,6 @@
 #include "FileBrowserDelegate.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileBrowserModel.h"
 #include "FileTypeIconProvider.h"
 

@@ -1,6 +1,6 @@
 #include "FileBrowserView.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "CheckableHeaderView.h"
 #include "DocumentManager.h"
 #include "FileBrowserDelegate.h"

@@ -1,6 +1,6 @@
 #include "FileSizeComboBox.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileFilterManager.h"
 #include "SpinComboBox.h"
 #include "XLabel.h"

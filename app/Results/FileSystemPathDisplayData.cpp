@@ -4,7 +4,7 @@
 #include "FileSystemPathDisplayData.h"
 #include "FileSystemPathDisplayDataPrivate.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "CuteSettings.h"
 #include "DataReleaseWaitDialog.h"
 #include "DocumentManager.h"

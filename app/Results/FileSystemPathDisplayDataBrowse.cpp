@@ -4,7 +4,7 @@
 #include "FileSystemPathDisplayDataPrivate.h"
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DocumentManager.h"
 #include "FileBrowserView.h"
 #include "FileSystemPathNavigato.h"

@@ -1,6 +1,6 @@
 #include "FileSystemPathNavigato.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileSystemPathTreeModel.h"
 #include "FileSystemPathTreeView.h"
 #include "TreeEventBatcher.h"

@@ -1,6 +1,6 @@
 #include "FileSystemPathTreeDelegate.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DisplayLocale.h"
 #include "FileSystemPathTreeModel.h"
 #include "FileTypeIconProvider.h"

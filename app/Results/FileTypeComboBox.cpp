@@ -1,6 +1,6 @@
 #include "FileTypeComboBox.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileFilterManager.h"
 #include "GaService.h"
 #include "XLabel.h"

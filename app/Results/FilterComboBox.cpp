@@ -1,7 +1,7 @@
 #include "FilterComboBox.h"
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "XLabel.h"
 #include "XPushButton.h"
 

@@ -2,7 +2,7 @@
 
 #include "AdvanceFilterComboBox.h"
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileFilterManager.h"
 #include "FileSizeComboBox.h"
 #include "FileTypeComboBox.h"

@@ -1,7 +1,7 @@
 #include "FilterRowDelegate.h"
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "LostTipWidget.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "XPushButton.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "MemoryWarningDialog.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "ResultsDialogStyle.h"
 #include "SizeText.h"
 #include "XLabel.h"

@@ -1,6 +1,6 @@
 #include "ModifiedDateComboBox.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileFilterManager.h"
 #include "GaService.h"
 #include "XDateEdit.h"

@@ -1,6 +1,6 @@
 #include "RecoverFileInfoPanel.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DocumentInfo.h"
 #include "FileTypeIconProvider.h"
 #include "FileTypeName.h"

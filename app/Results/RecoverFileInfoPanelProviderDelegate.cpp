@@ -1,6 +1,6 @@
 #include "RecoverFileInfoPanelProviderDelegate.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>

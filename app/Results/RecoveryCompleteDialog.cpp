@@ -1,6 +1,6 @@
 #include "RecoveryCompleteDialog.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "CuteSettings.h"
 #include "DesktopHelpers.h"
 #include "ResultsDialogStyle.h"

@@ -1,6 +1,6 @@
 #include "RecoveryStateIndicator.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "PixelPictures.h"
 #include "XBusyIndicator.h"
 #include "XImageBox.h"

@@ -1,6 +1,6 @@
 #include "ResultsMainWindow.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "StorageDataRecoverMgr.h"
 
 QWidget* resultsMainWindow(QWidget* page)

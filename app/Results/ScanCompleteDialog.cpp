@@ -1,6 +1,6 @@
 #include "ScanCompleteDialog.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DisplayLocale.h"
 #include "ResultsDialogStyle.h"
 #include "SizeText.h"

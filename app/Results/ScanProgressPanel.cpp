@@ -1,7 +1,7 @@
 #include "ScanProgressPanel.h"
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DocumentManager.h"
 #include "GuideManagement.h"
 #include "XCircularProgress.h"

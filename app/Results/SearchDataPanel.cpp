@@ -1,6 +1,6 @@
 #include "SearchDataPanel.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "BreadcrumbView.h"
 #include "DisplayLocale.h"
 #include "FileFilterManager.h"

@@ -1,6 +1,6 @@
 #include "SearchGuideDialog.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "XLabel.h"
 #include "XPushButton.h"
 #include "XSearchBox.h"

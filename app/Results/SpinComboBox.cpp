@@ -1,6 +1,6 @@
 #include "SpinComboBox.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

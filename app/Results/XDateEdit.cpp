@@ -1,6 +1,6 @@
 #include "XDateEdit.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

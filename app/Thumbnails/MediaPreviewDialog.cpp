@@ -1,6 +1,6 @@
 #include "MediaPreviewDialog.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DocumentInfo.h"
 #include "FileTypeName.h"
 #include "GaService.h"

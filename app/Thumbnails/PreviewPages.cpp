@@ -1,7 +1,7 @@
 #include "PreviewPages.h"
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileTypeIconProvider.h"
 #include "NodeTypeCode.h"
 #include "ThemeColors.h"

@@ -1,7 +1,7 @@
 #include "ThumbView.h"
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DocumentInfo.h"
 #include "NodeTypeCode.h"
 #include "ThumbDelegate.h"

@@ -1,6 +1,6 @@
 #include "ThumbnailSeams.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "MainWindow/QuitSequence.h"
 #include "StorageDataRecoverMgr.h"
 #include "ThumbnailCacheEngine.h"

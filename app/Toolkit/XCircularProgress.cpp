@@ -1,6 +1,6 @@
 #include "XCircularProgress.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "XMessageBox.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "XBusyIndicator.h"
 #include "XImageBox.h"
 #include "XLabel.h"

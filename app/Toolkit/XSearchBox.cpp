@@ -1,6 +1,6 @@
 #include "XSearchBox.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

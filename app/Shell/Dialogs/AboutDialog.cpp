@@ -2,7 +2,7 @@
 
 #include "AppManager.h"
 #include "Endpoints.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "XImageBox.h"
 #include "XLabel.h"
 

@@ -1,6 +1,6 @@
 #include "Dialogs/DialogManager.h"
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "Dialogs/AboutDialog.h"
 #include "Dialogs/UpgradeDialog.h"
 #include "Modules/ModuleManager.h"

@@ -1,7 +1,7 @@
 #include "Dialogs/UpgradeDialog.h"
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "XBusyIndicator.h"
 #include "XImageBox.h"
 #include "XLabel.h"

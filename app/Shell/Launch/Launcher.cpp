@@ -2,7 +2,7 @@
 
 #include "AppManager.h"
 #include "DesktopHelpers.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "Launch/LaunchManager.h"
 #include "SystemHelpers.h"
 #include "XImageBox.h"

@@ -4,7 +4,7 @@
 #include "AppManager.h"
 #include "AppStyleSheet.h"
 #include "Endpoints.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "CuteSettings.h"
 #include "DesktopHelpers.h"
 #include "Dialogs/DialogManager.h"

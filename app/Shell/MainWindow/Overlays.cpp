@@ -1,7 +1,7 @@
 #include "MainWindow/Overlays.h"
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // face), plus the number and date inputs, one PNG each, for review.
 #include "AdvanceFilterComboBox.h"
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileFilterManager.h"
 #include "FileSizeComboBox.h"
 #include "FileTypeComboBox.h"

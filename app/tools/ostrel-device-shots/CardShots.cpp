@@ -2,7 +2,7 @@
 
 #include "AppStyleSheet.h"
 #include "MadeUpVolume.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "NoSDCardDialog.h"
 #include "NoSDCardTabBar.h"
 #include "SDCardSelectDelegate.h"

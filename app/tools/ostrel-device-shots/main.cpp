@@ -7,7 +7,7 @@
 #include "DriveListView.h"
 #include "DriveTileRoles.h"
 #include "HardDiskAndFolderSelectDelegate.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "HardDiskAndFolderSelectPage.h"
 #include "NoLocalDiskDialog.h"
 #include "RefreshDiskDialog.h"

@@ -4,9 +4,9 @@
 // made-up machine.
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "GuideManagement.h"
-#include "Guides/GuideStepAbstract.h"
+#include "GuideStepAbstract.h"
 #include "MainWindow/MainWindow.h"
 #include "Modules/ModuleManager.h"
 

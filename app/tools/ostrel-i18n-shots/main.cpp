@@ -11,7 +11,7 @@
 
 #include "Dialogs/AboutDialog.h"
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DataRecoveryDialog.h"
 #include "DataReleaseWaitDialog.h"
 #include "DeviceAccessNotice.h"

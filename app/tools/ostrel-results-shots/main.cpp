@@ -1,6 +1,6 @@
 // ostrel-results-shots --out DIR: one PNG per results-browser view and state,
 // over a small found-file tree fed through the model's intake.
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DocumentManager.h"
 #include "CheckableHeaderView.h"
 #include "FileBrowserDelegate.h"

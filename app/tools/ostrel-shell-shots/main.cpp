@@ -2,7 +2,7 @@
 // (splash, main window, about box, update dialog), for review.
 
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "Dialogs/AboutDialog.h"
 #include "Dialogs/UpgradeDialog.h"
 #include "Launch/LaunchManager.h"

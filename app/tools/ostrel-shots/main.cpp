@@ -1,7 +1,7 @@
 // ostrel-shots --out DIR   one PNG per toolkit widget and state, for review
 // ostrel-shots --show      a gallery window to try the widgets by hand
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "Gallery.h"
 #include "ImageResources.h"
 #include "Shots.h"

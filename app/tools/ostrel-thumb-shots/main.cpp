@@ -3,7 +3,7 @@
 // pages, each written as a PNG. The pictures are drawn here and read through
 // the thumbnail engine's read seam, so decoding and scaling run as in the program.
 #include "AppStyleSheet.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DocumentInfo.h"
 #include "ImageResources.h"
 #include "MediaPreviewDialog.h"

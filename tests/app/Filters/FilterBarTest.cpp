@@ -4,7 +4,7 @@
 #include "AdvanceFilterComboBox.h"
 #include "AppManager.h"
 #include "CheckableHeaderView.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "FileFilterManager.h"
 #include "FileSizeComboBox.h"
 #include "FileTypeComboBox.h"

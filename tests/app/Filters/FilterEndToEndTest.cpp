@@ -4,7 +4,7 @@
 // the ones awk picks from The Sleuth Kit's body file (fls -r -p -m /).
 #include "AdvanceFilterComboBox.h"
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DocumentManager.h"
 #include "FileFilterManager.h"
 #include "FileSizeComboBox.h"

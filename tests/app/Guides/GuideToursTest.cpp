@@ -3,12 +3,12 @@
 // setting, the overlay kept at the window's size, and the keyboard held off
 // the page under the shade. The device tour runs over the real device page.
 #include "AppManager.h"
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "CuteSettings.h"
 #include "DataRecovery/DiskAndVolumeInfo.h"
 #include "GaService.h"
-#include "Guides/GuideManagement.h"
-#include "Guides/GuideStepAbstract.h"
+#include "GuideManagement.h"
+#include "GuideStepAbstract.h"
 #include "DriveListView.h"
 #include "HardDiskAndFolderSelectPage.h"
 #include "NoLocalDiskDialog.h"

@@ -8,7 +8,7 @@
 //
 // With --shots DIR it also writes a grab() of the main window and an
 // `import -window root` picture per step (scripts/screenshot-results.sh).
-#include "Application/XApplication.h"
+#include "XApplication.h"
 #include "DocumentManager.h"
 #include "DriveListView.h"
 #include "DriveTileRoles.h"

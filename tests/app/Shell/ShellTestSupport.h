@@ -2,7 +2,7 @@
 // Shared by the shell's Qt tests: a private settings home, so the tests never
 // touch the user's settings, and the application object.
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

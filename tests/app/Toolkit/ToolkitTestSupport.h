@@ -2,7 +2,7 @@
 // Shared by the toolkit's Qt tests: the application object the widgets read
 // their scale from, and small picture helpers.
 
-#include "Application/XApplication.h"
+#include "XApplication.h"
 
 #include <QImage>
 #include <QTest>
