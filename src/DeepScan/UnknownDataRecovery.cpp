@@ -150,7 +150,12 @@ Utils::PartReader* UnknownDataRecovery::GetRawReader()
 
 void UnknownDataRecovery::FinishScan()
 {
+    ClearScanState();
     volumeEngine.reset();
+}
+
+void UnknownDataRecovery::ClearScanState()
+{
     carving.reset();
     {
         std::lock_guard lock(foundMutex);
@@ -772,6 +777,8 @@ int UnknownDataRecovery::ScanRaw()
     if (!reader)
         reader = std::make_shared<Utils::PartReader>(volumeRecord.devicePath, volumeRecord.offset, volumeLength);
     reader->LockReaderBuffer();
+    // Volumes an earlier search of this object found would be listed twice.
+    ClearScanState();
     VolumeInfoItem carvingRecord = volumeRecord;
     carvingRecord.length = volumeLength;
     carving = std::make_shared<DeepScanManager>(carvingRecord, info, reportCallback);

@@ -87,6 +87,8 @@ protected:
     VolumeInfoItem volumeRecord;
 
 private:
+    // Empties what one raw search gathers (found volumes, carving, held blocks); the volume's own engine stays.
+    void ClearScanState();
     std::vector<bool> ScanChunk(uint64_t& position, const DeepScan::Chunk& chunk, const std::vector<bool>& marks);
     bool Candidate(uint64_t position, const std::vector<bool>& marks, size_t index) const;
     void ScanBlockAt(uint64_t position, std::span<const uint8_t> block, bool candidate);

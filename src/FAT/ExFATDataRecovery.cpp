@@ -126,7 +126,7 @@ void ExFATDataRecovery::LoadUpcase(uint64_t cluster, uint64_t length, uint32_t c
         return;
     std::vector<uint8_t> bytes(static_cast<size_t>(length), 0);
     GetReader()->Read(table->ClusterOffset(cluster), bytes.data(), static_cast<uint32_t>(bytes.size()));
-    AddExtent(table->ClusterOffset(cluster), length);
+    AddVolumeExtent(table->ClusterOffset(cluster), length);
     if (UpcaseTableChecksum(bytes.data(), bytes.size()) != checksum) {
         VLOG_INFO("exFAT up-case table checksum does not match; not used");
         return;
@@ -154,14 +154,14 @@ void ExFATDataRecovery::LoadBitmap(uint64_t cluster, uint64_t length)
             reader->Read(run.offset + at, bitmap.data() + done + at, piece);
             at += piece;
         }
-        AddExtent(run.offset, n);
+        AddVolumeExtent(run.offset, n);
         done += n;
         if (done >= length)
             break;
     }
     if (done < length) { // a chain shorter than the bitmap: the rest lies after it
         reader->Read(table->ClusterOffset(cluster) + done, bitmap.data() + done, static_cast<uint32_t>(length - done));
-        AddExtent(table->ClusterOffset(cluster) + done, length - done);
+        AddVolumeExtent(table->ClusterOffset(cluster) + done, length - done);
     }
     bitmapBits = std::min<uint64_t>(length * 8, table->ClusterCount());
 }

@@ -162,6 +162,12 @@ void FATDataRecovery::AddExtent(uint64_t offset, uint64_t length)
     AddInterval(extents, offset, length);
 }
 
+void FATDataRecovery::AddVolumeExtent(uint64_t offset, uint64_t length)
+{
+    AddInterval(volumeExtents, offset, length);
+    AddInterval(extents, offset, length);
+}
+
 bool FATDataRecovery::IsClaimed(uint64_t offset, uint64_t length) const
 {
     return Overlaps(extents, offset, length) || Overlaps(claims, offset, length);
@@ -486,6 +492,9 @@ void FATDataRecovery::ClearPassState()
     heldFiles.clear();
     blockChains.clear();
     chainRuns.clear();
+    extents = volumeExtents;
+    claims.clear();
+    liveStarts.clear();
 }
 
 void FATDataRecovery::ReportResolvedNodes()
@@ -601,6 +610,9 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     if (!table)
         throw Exceptions::FATException("FAT table is not initialized.");
     CheckGeometry();
+    // What an earlier scan of this object claimed would cut this scan's chains and hide its files.
+    FinishScan();
+    ClearPassState();
     reader->SetBufferSize(table->ClusterSize());
     DirectoryQueue queue;
     VisitedSet visited;

@@ -115,6 +115,8 @@ protected:
     // Holds the volume bytes [offset, offset + length) as accounted for: a
     // directory's, or a live file's (its chain claims them).
     void AddExtent(uint64_t offset, uint64_t length);
+    // The same for the volume's own structures, read when the engine is built: they stay accounted for in every scan.
+    void AddVolumeExtent(uint64_t offset, uint64_t length);
     // Whether any of [offset, offset + length) is a directory's or a live file's.
     bool IsClaimed(uint64_t offset, uint64_t length) const;
     // A live file's runs claim their clusters, unless it is held; they are
@@ -134,6 +136,8 @@ protected:
     void ReleaseHeldBackFiles();
     // Whether a folder id is a Recycle Bin folder or directly in one.
     bool IsInRecycleBin(uint32_t parentId);
+    // Forgets what a pass learnt of the volume (extents, claims, chains, held files); the
+    // volume's own structures and the Recycle Bin folders stay.
     void ClearPassState();
     // size bytes from first over the clusters not in use.
     std::vector<DataRun> FreeClusterRuns(uint64_t first, uint64_t size);
@@ -143,6 +147,7 @@ protected:
 
     uint64_t volumeSize = 0;
     std::map<uint64_t, uint64_t> extents; // volume offset -> length
+    std::map<uint64_t, uint64_t> volumeExtents;
     std::map<uint64_t, uint64_t> claims;  // the live files' chains, cut ones included
     std::map<uint64_t, std::vector<DataRun>> blockChains;
     std::map<uint64_t, std::pair<uint64_t, uint64_t>> chainRuns; // run offset -> (run end, chain's first cluster)

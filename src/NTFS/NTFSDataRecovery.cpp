@@ -73,7 +73,7 @@ Utils::PartReader* NTFSDataRecovery::GetRawReader()
     return explorer->GetReader().get();
 }
 
-void NTFSDataRecovery::FinishScan()
+void NTFSDataRecovery::ClearScanState()
 {
     {
         std::lock_guard lock(recycleMutex);
@@ -98,9 +98,14 @@ void NTFSDataRecovery::FinishScan()
         nodeStore.idMap.clear();
         nodeStore.idMap.rehash(0);
     }
+    pool->ClearQueue();
+}
+
+void NTFSDataRecovery::FinishScan()
+{
+    ClearScanState();
     bitmap.clear();
     bitmap.shrink_to_fit();
-    pool->ClearQueue();
 }
 
 int NTFSDataRecovery::Start(const std::string& path)
@@ -186,6 +191,16 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     auto mft = explorer->GetMFT();
     if (mft->runs.empty())
         throw Exceptions::NTFSException("MFT not found");
+    // A scan starts from nothing an earlier scan of this object gathered; without
+    // the bitmap its raw pass would list every live record again as a deleted one.
+    ClearScanState();
+    if (bitmap.empty()) {
+        try {
+            ConstructBitmap();
+        } catch (const Exceptions::NTFSException& e) {
+            VLOG_INFO("ConstructBitmap fails %s\n", e.what());
+        }
+    }
     nodeStore.startId = static_cast<uint64_t>(inode);
     FileManagerSP::FileNode start;
     start.name = ".\\";

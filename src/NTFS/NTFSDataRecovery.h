@@ -101,6 +101,8 @@ public:
 
 private:
     void ConstructBitmap();
+    // Empties what one scan gathers; the allocation bitmap stays.
+    void ClearScanState();
     void ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>& record, uint64_t recordNumber,
                             const std::u16string* ownName);
     void ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t position);

@@ -163,6 +163,19 @@ TEST_F(Fat32Engine, GuessesClearedHighWords)
     }
 }
 
+// A second scan by the same engine object lists the volume again, whole.
+TEST_F(Fat32Engine, SecondScanOfOneEngineListsEveryFileAgain)
+{
+    Recorder recorder;
+    FAT::FAT32DataRecovery engine(ImageVolume(image), {}, recorder.Callback());
+    engine.Start("X:\\");
+    const auto first = recorder.Files();
+    engine.Start("X:\\");
+    const auto both = recorder.Files();
+    ASSERT_GE(both.size(), first.size());
+    EXPECT_EQ(both.size() - first.size(), first.size());
+}
+
 // A file of 300 fragments: the record carries 255 runs; a recovery run by a
 // fresh engine with node id 0 still writes every byte.
 TEST_F(Fat32Engine, LongRunListRecoveredByAFreshEngine)
