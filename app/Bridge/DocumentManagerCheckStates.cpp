@@ -216,7 +216,7 @@ void DocumentManager::updateDocumentNodeState(const QString& currentNodePath, co
                                               int checkState, int checkStateType, int viewDisplayMode)
 {
     const quint64 posted = dataGeneration();
-    postTask(UpdateNodeState, [=] {
+    postTask(UpdateNodeState, [=, this] {
         // Pointers read before a release are gone: the request no longer means anything.
         if (dataGeneration() != posted)
             return;
@@ -226,7 +226,7 @@ void DocumentManager::updateDocumentNodeState(const QString& currentNodePath, co
 
 void DocumentManager::selectionDocumentNodeState(int checkState, int viewDisplayMode)
 {
-    postTask(UpdateNodeState, [=] {
+    postTask(UpdateNodeState, [=, this] {
         if (viewDisplayMode & 4) {
             QVector<DocumentInfo*> results;
             {

@@ -173,7 +173,7 @@ void DocumentManager::findDocuments(const QString& targetPath, int viewDisplayMo
                                     Qt::SortOrder sortOrder, const QVariant& parameter,
                                     const QVector<DocumentInfo*>& items)
 {
-    postTask(DataFindOrSort, [=] {
+    postTask(DataFindOrSort, [=, this] {
         const quint64 startGeneration = dataGeneration();
         QVector<DocumentInfo*> result;
         if (!items.isEmpty()) {

@@ -258,9 +258,11 @@ const std::vector<Case>& Cases()
          "mkdir \"$M/Pictures\" && head -c 3000 /dev/zero > \"$M/Pictures/own.bin\"\n",
          nullptr,
          [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
-             for (const auto& [path, line] : scan.files)
-                 if (path.rfind("Pictures/", 0) == 0)
+             for (const auto& [path, line] : scan.files) {
+                 if (path.rfind("Pictures/", 0) == 0) {
                      EXPECT_EQ(path, "Pictures/own.bin") << "no file of Temp under the folder that took its record";
+                 }
+             }
              for (const char* lost : {"f2.bin", "f3.bin", "sub/x.bin"}) {
                  ASSERT_EQ(scan.files.count(lost), 1u) << lost;
                  EXPECT_EQ(scan.files.at(lost)["pathState"], 1) << lost;

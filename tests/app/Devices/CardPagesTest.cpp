@@ -433,7 +433,8 @@ void CardPagesTest::longModelNameTooltipOverTheFirstThird()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     auto tipAt = [&](int row, double share) {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(the last tooltip stayed shown)");
         const QRect card = SDCardSelectDelegate::cardRect(view.visualRect(model.index(row, 0)));
         const QPoint at(card.left() + int(card.width() * share), card.center().y());
         QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
@@ -689,7 +690,8 @@ void CardPagesTest::volumeNameTooltip()
     QAbstractItemView* strip = view.strip();
     auto tipAt = [&](int row, const QPoint& offset) {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(the last tooltip stayed shown)");
         const QPoint at = strip->visualRect(strip->model()->index(row, 0)).topLeft() + offset;
         QHelpEvent help(QEvent::ToolTip, at, strip->viewport()->mapToGlobal(at));
         QApplication::sendEvent(strip->viewport(), &help);

@@ -280,18 +280,18 @@ void ViewTest::pictureViewerScalesDownOnly()
     QPixmap large(2000, 1000);
     large.fill(Qt::blue);
     viewer.setPixmap(large);
-    QCOMPARE(viewer.label()->pixmap()->size(), QSize(566, 283));
+    QCOMPARE(viewer.label()->pixmap(Qt::ReturnByValue).size(), QSize(566, 283));
     QPixmap small(100, 50);
     small.fill(Qt::red);
     viewer.setPixmap(small);
-    QCOMPARE(viewer.label()->pixmap()->size(), QSize(100, 50));
+    QCOMPARE(viewer.label()->pixmap(Qt::ReturnByValue).size(), QSize(100, 50));
     viewer.setPixmap(QPixmap());
     // Shown at its pixel size: Qt's "@2x" device pixel ratio would halve it on screen.
     const QImage icon(QStringLiteral(":/images/icon_photo@2x.png"));
-    const QImage shown = viewer.label()->pixmap()->toImage();
+    const QImage shown = viewer.label()->pixmap(Qt::ReturnByValue).toImage();
     QCOMPARE(shown.size(), icon.size());
     QCOMPARE(shown.pixel(20, 60), icon.pixel(20, 60));
-    QCOMPARE(viewer.label()->pixmap()->devicePixelRatio(), 1.0);
+    QCOMPARE(viewer.label()->pixmap(Qt::ReturnByValue).devicePixelRatio(), 1.0);
 }
 
 void ViewTest::notSupportedPageLinkAndLanguage()
