@@ -10,33 +10,41 @@
 
 namespace RecoveryFixture {
 
-DiskAndVolumeInfo RegisterImage(const std::string& image, const std::string& fileSystem, uint8_t diskIndex)
+DiskAndVolumeInfo RegisterVolume(const std::string& disk, uint64_t start, uint64_t length,
+                                 const std::string& fileSystem, uint8_t diskIndex)
 {
-    const uint64_t size = std::filesystem::file_size(image);
-    DiskInfoWithVolumes disk;
-    disk.devicePath = image;
-    disk.diskNumber = diskIndex;
-    disk.diskSize = size;
+    const uint64_t size = std::filesystem::file_size(disk);
+    DiskInfoWithVolumes entry;
+    entry.devicePath = disk;
+    entry.diskNumber = diskIndex;
+    entry.diskSize = size;
     VolumeInfoItem volume;
     volume.entryKind = VolumeInfoItem::MbrPartition;
-    volume.devicePath = image;
+    volume.devicePath = disk;
     volume.fileSystem = fileSystem;
-    volume.length = size;
-    disk.volumes.push_back(volume);
+    volume.offset = start;
+    volume.length = length;
+    entry.volumes.push_back(volume);
     auto table = DiskTable::Snapshot();
     std::erase_if(table, [&](const DiskInfoWithVolumes& d) { return d.diskNumber == diskIndex; });
-    table.push_back(disk);
+    table.push_back(entry);
     DiskTable::Replace(table);
 
     DiskAndVolumeInfo info;
-    info.diskName = image;
-    info.volumePath = image;
+    info.diskName = disk;
+    info.volumePath = disk;
     info.volumeLetter = "X:\\";
     info.fileSystem = fileSystem;
-    info.endOffset = size;
+    info.startOffset = start;
+    info.endOffset = start + length;
     info.deviceSize = size;
     info.diskIndex = diskIndex;
     return info;
+}
+
+DiskAndVolumeInfo RegisterImage(const std::string& image, const std::string& fileSystem, uint8_t diskIndex)
+{
+    return RegisterVolume(image, 0, std::filesystem::file_size(image), fileSystem, diskIndex);
 }
 
 FoundFile::FoundFile(uint32_t kind, std::string foundPath, std::vector<DataRun> fileRuns, uint64_t size,

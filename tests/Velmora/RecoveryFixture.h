@@ -11,6 +11,9 @@ namespace RecoveryFixture {
 
 // Registers image (all of it one volume) as disk diskIndex, volume 0.
 DiskAndVolumeInfo RegisterImage(const std::string& image, const std::string& fileSystem, uint8_t diskIndex = 0);
+// Registers the bytes [start, start + length) of disk as disk diskIndex's one volume.
+DiskAndVolumeInfo RegisterVolume(const std::string& disk, uint64_t start, uint64_t length,
+                                 const std::string& fileSystem, uint8_t diskIndex = 0);
 
 // A found file whose strings and runs live in this object.
 struct FoundFile {

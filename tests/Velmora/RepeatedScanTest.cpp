@@ -4,9 +4,9 @@
 // Cards made by mkfs.fat and mtools or mkfs.exfat and exfat-fuse, an NTFS
 // volume made by mkntfs and ntfs-3g.
 #include "DataRecovery/DataRecoveryMulti.h"
-#include "Disk/DiskTable.h"
 #include "FAT/CardImages.h"
 #include "NTFS/NtfsImage.h"
+#include "Velmora/RecoveryFixture.h"
 #include "Velmora/VelmoraExports.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+using namespace RecoveryFixture;
 using namespace TestSupport;
 
 namespace {
@@ -50,30 +51,6 @@ private:
     std::mutex mutex;
     std::multiset<std::string> files;
 };
-
-DiskAndVolumeInfo Register(const std::string& disk, uint64_t start, uint64_t length, const std::string& fileSystem)
-{
-    DiskInfoWithVolumes entry;
-    entry.devicePath = disk;
-    entry.diskSize = std::filesystem::file_size(disk);
-    VolumeInfoItem volume;
-    volume.entryKind = VolumeInfoItem::MbrPartition;
-    volume.devicePath = disk;
-    volume.fileSystem = fileSystem;
-    volume.offset = start;
-    volume.length = length;
-    entry.volumes.push_back(volume);
-    DiskTable::Replace({entry});
-    DiskAndVolumeInfo info;
-    info.diskName = disk;
-    info.volumePath = disk;
-    info.volumeLetter = "X:\\";
-    info.fileSystem = fileSystem;
-    info.startOffset = start;
-    info.endOffset = start + length;
-    info.deviceSize = entry.diskSize;
-    return info;
-}
 
 // Whole-volume and path scans one after another on one object: each lists
 // what the first of its kind did, whatever ran before it.
@@ -124,7 +101,7 @@ TEST(RepeatedScan, CardsListTheSameFilesEveryTime)
         const auto card = exfat ? FatTest::MakeExFatCard(dir) : FatTest::MakeFat32Card(dir);
         if (!card.why.empty())
             SKIP_FOR_MISSING(card.why);
-        ExpectRepeatedScansAlike(Register(card.disk, card.volumeStart, card.volumeLength, exfat ? "EXFAT" : "FAT32"),
+        ExpectRepeatedScansAlike(RegisterVolume(card.disk, card.volumeStart, card.volumeLength, exfat ? "EXFAT" : "FAT32"),
                                  card.files.size());
     }
 }
@@ -140,7 +117,7 @@ TEST(RepeatedScan, NtfsVolumeListsTheSameFilesEveryTime)
         head -c 5000 /dev/urandom > "$M/Gone/a.bin"
         rm -r "$M/Gone"
     )");
-    ExpectRepeatedScansAlike(Register(image, 0, std::filesystem::file_size(image), "NTFS"), 40);
+    ExpectRepeatedScansAlike(RegisterImage(image, "NTFS"), 40);
 }
 
 // A disk whose table is gone: its raw search finds both volumes, numbered alike, every time.
@@ -160,5 +137,5 @@ TEST(RepeatedScan, LostVolumesAreFoundAgainAlike)
                   ".txt && dd if=" + Quote(part) + " of=" + Quote(disk) + " bs=1M seek=" + std::to_string(start) +
                   " conv=notrunc status=none");
     }
-    ExpectRepeatedScansAlike(Register(disk, 0, std::filesystem::file_size(disk), ""), 4, false);
+    ExpectRepeatedScansAlike(RegisterImage(disk, ""), 4, false);
 }
