@@ -29,11 +29,7 @@ NTFSDataRecovery::NTFSDataRecovery(const VolumeInfoItem& volume, DiskAndVolumeIn
     recordBuffer.assign(explorer->reader->recordSize, 0);
     recogniser = std::make_unique<NTFS::NTFSRecognize>();
     nodeStore.rootId = 5;
-    try {
-        ConstructBitmap();
-    } catch (const Exceptions::NTFSException& e) {
-        VLOG_INFO("ConstructBitmap fails %s\n", e.what());
-    }
+    ConstructBitmap();
 }
 
 NTFSDataRecovery::~NTFSDataRecovery()
@@ -194,13 +190,8 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     // A scan starts from nothing an earlier scan of this object gathered; without
     // the bitmap its raw pass would list every live record again as a deleted one.
     ClearScanState();
-    if (bitmap.empty()) {
-        try {
-            ConstructBitmap();
-        } catch (const Exceptions::NTFSException& e) {
-            VLOG_INFO("ConstructBitmap fails %s\n", e.what());
-        }
-    }
+    if (bitmap.empty())
+        ConstructBitmap();
     nodeStore.startId = static_cast<uint64_t>(inode);
     FileManagerSP::FileNode start;
     start.name = ".\\";

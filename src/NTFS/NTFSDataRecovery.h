@@ -100,6 +100,7 @@ public:
     uint64_t UnreadableRecords() const { return unreadableRecords; }
 
 private:
+    // Reads $Bitmap; a volume without a readable one is logged and scanned without it.
     void ConstructBitmap();
     // Empties what one scan gathers; the allocation bitmap stays.
     void ClearScanState();

@@ -46,11 +46,7 @@ bool NTFSDataRecovery::UsePlacedVolume(const NTFS::PlacedVolume& volume)
     explorer->reader = std::move(reader);
     explorer->mft = std::move(mft);
     clusterSize = volume.clusterSize;
-    try {
-        ConstructBitmap();
-    } catch (const Exceptions::NTFSException& e) {
-        VLOG_INFO("ConstructBitmap fails %s\n", e.what());
-    }
+    ConstructBitmap();
     return true;
 }
 

@@ -21,14 +21,18 @@ static constexpr const char* LogSource = "src/DataRecovery/NTFSDataRecovery";
 
 void NTFSDataRecovery::ConstructBitmap()
 {
-    auto mft = explorer->GetMFT();
-    auto record = mft->GetRecord(6);
-    if (!record)
-        throw Exceptions::NTFSException("Failed to read $Bitmap");
-    if (record->GetAttributes(NTFS::AttrData, "").empty())
-        throw Exceptions::NTFSException("Failed to read bitmap data");
-    auto value = record->ReadData("", true);
-    bitmap.assign(value->data, value->data + value->length);
+    try {
+        auto mft = explorer->GetMFT();
+        auto record = mft->GetRecord(6);
+        if (!record)
+            throw Exceptions::NTFSException("Failed to read $Bitmap");
+        if (record->GetAttributes(NTFS::AttrData, "").empty())
+            throw Exceptions::NTFSException("Failed to read bitmap data");
+        auto value = record->ReadData("", true);
+        bitmap.assign(value->data, value->data + value->length);
+    } catch (const Exceptions::NTFSException& e) {
+        VLOG_INFO("ConstructBitmap fails %s\n", e.what());
+    }
 }
 
 bool NTFSDataRecovery::GetClusterState(uint64_t position, uint64_t* length)
