@@ -23,10 +23,20 @@ enum DataRecoveryInfoKind : uint32_t {
 // How much of a found file's data its runs are known to hold. A guessed file's
 // runs were continued over clusters no structure vouches for; a cut file's
 // runs end before its size. Either is written, but not as a plain success.
+// A file without data (overwritten, or its data cannot be located) has no runs
+// and keeps the size its entry states; recovering it writes nothing.
 enum FileDataState : uint8_t {
     DataWhole = 0,
     DataGuessed = 1,
     DataCut = 2,
+    DataNone = 3,
+};
+
+// Results of recovering one file that are about the file, not about a disk:
+// the program must never read them as a source or target disk failure.
+enum FileRecoveryResult : int32_t {
+    RecoverNoData = 18,  // the file has no data left: nothing was written
+    RecoverCut = 19,     // its runs cover fewer bytes than its size: written as far as they go
 };
 
 // One run of a found file: byte offset relative to the volume start, and length in bytes.
