@@ -25,6 +25,9 @@ struct FileNode {
     // reused for another folder; 0 on either side checks nothing.
     uint16_t sequence = 0;
     uint16_t parentSequence = 0;
+    // FAT: where on the volume the entry that names this node lies (0 unknown):
+    // two entries alike in all else are still two files.
+    uint64_t entryOffset = 0;
 
     uint32_t NameLength() const { return static_cast<uint32_t>(name.size()); }
     // Unbounded on purpose: a file with more than 255 runs must stay whole.

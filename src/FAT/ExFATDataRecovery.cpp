@@ -291,6 +291,7 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     node.id = static_cast<uint32_t>(first);
     node.parentId = static_cast<uint32_t>(inode);
     node.deletedState = deleted ? 1 : 0;
+    node.entryOffset = set.position;
     auto contiguous = [&]() -> std::vector<DataRun> {
         if (!table->IsDataCluster(first) || length == 0)
             return {};
@@ -521,6 +522,7 @@ void ExFATDataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
             ignoring = entry[1] < 2 || entry[1] > 18; // no set has fewer or more secondaries
             if (!ignoring) {
                 open.file = entry;
+                open.position = offset + at;
                 open.hasFile = true;
                 open.verify = repaired || afterDamage;
                 owed = entry[1];
@@ -578,7 +580,6 @@ void ExFATDataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
             ProcessTail(set, inode, items);
         }
     }
-    (void)offset;
 }
 
 void ExFATDataRecovery::WalkDirectoryItems(DirectoryItems& items, DirectoryQueue* queue, VisitedSet* visited)

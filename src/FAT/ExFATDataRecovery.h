@@ -68,6 +68,7 @@ public:
         size_t names = 0;
         size_t benign = 0;
         bool verify = false; // a repaired entry, or met after a damaged one: listed only when its checksum holds
+        uint64_t position = 0; // the File entry's place on the volume (0 unknown)
     };
 
 private:

@@ -33,6 +33,7 @@ RawEntry Copy(const uint8_t* e)
 // One short entry with the long-name entries met before it.
 struct DirItem {
     RawEntry entry{};
+    uint64_t at = 0; // the short entry's place in its block
     bool hasShort = false;
     std::vector<RawEntry> longs;
 };
@@ -69,6 +70,7 @@ std::vector<DirItem> SplitItems(const uint8_t* block, uint64_t length, const Sho
             }
             if (auto restored = RestoreFirstByte(e, open.longs)) {
                 open.entry = *restored;
+                open.at = at;
                 open.hasShort = true;
                 items.push_back(std::move(open));
                 open = DirItem{};
@@ -88,6 +90,7 @@ std::vector<DirItem> SplitItems(const uint8_t* block, uint64_t length, const Sho
             continue;
         }
         open.entry = Copy(e);
+        open.at = at;
         open.hasShort = true;
         items.push_back(std::move(open));
         open = DirItem{};
@@ -318,7 +321,14 @@ bool FAT32DataRecovery::IsFolderAt(uint64_t cluster)
         return false;
     uint8_t start[64];
     GetReader()->Read(table->ClusterOffset(cluster), start, sizeof start);
-    return IsFAT32DirectoryStartOf(start, sizeof start, cluster);
+    if (!IsFAT32DirectoryStart(start, sizeof start))
+        return false;
+    // The parent's entry says where the folder lies: a "." that names another
+    // cluster is damage to that one field.
+    if (!IsFAT32DirectoryStartOf(start, sizeof start, cluster))
+        VLOG_INFO("Folder at cluster %llu: its \".\" names cluster %u; the parent's entry is taken",
+                  static_cast<unsigned long long>(cluster), uint32_t{EntryU16(start + 20)} << 16 | EntryU16(start + 26));
+    return true;
 }
 
 bool FAT32DataRecovery::BuildRuns(FileManagerSP::FileNode& node)
@@ -426,9 +436,10 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
         node.id = high << 16 | EntryU16(e + 26);
         node.parentId = static_cast<uint32_t>(inode);
         node.deletedState = deleted ? 1 : 0;
+        node.entryOffset = offset + item.at;
         const int64_t key = CreationKey(e);
-        // A folder begins with a "." naming its own cluster; an entry whose
-        // cluster does not is a file with a damaged attribute, or nothing.
+        // A folder begins with "." and ".."; an entry whose cluster does not
+        // is a file with a damaged attribute, or nothing.
         bool folder = (attribute & 0x10) != 0;
         if (folder && !deleted && !IsDotName(node.name) && !IsFolderAt(node.id)) {
             folder = false;

@@ -435,7 +435,8 @@ void FATDataRecovery::AddPendingFile(const FileManagerSP::FileNode& file)
         const bool sameFirstRun = held.runs.empty() == file.runs.empty() &&
                                   (held.runs.empty() || (held.runs[0].offset == file.runs[0].offset &&
                                                          held.runs[0].length == file.runs[0].length));
-        if (held.name == file.name && held.parentId == file.parentId && sameFirstRun)
+        if (held.name == file.name && held.parentId == file.parentId && sameFirstRun &&
+            held.entryOffset == file.entryOffset)
             return;
     }
     group.push_back(file);
@@ -449,8 +450,15 @@ bool FATDataRecovery::IsInRecycleBin(uint32_t parentId)
 void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, DirectoryQueue* queue,
                                       VisitedSet* visited)
 {
-    if (IsDotName(directory.name) || directory.name == "System Volume Information")
+    if (IsDotName(directory.name))
         return;
+    if (directory.name == "System Volume Information") {
+        // Not walked, yet a live folder: its blocks are known, not orphans for the raw pass.
+        if (directory.deletedState == 0)
+            for (const auto& run : GetDirectoryRuns(directory.id))
+                AddExtent(run.offset, run.length);
+        return;
+    }
     auto* table = GetTablePtr();
     if (table && !table->HasTable() && directory.deletedState == 0)
         liveStarts.insert(directory.id);

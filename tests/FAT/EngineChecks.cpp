@@ -179,4 +179,42 @@ FreshRecovery RecoverThroughFreshProbe(const std::string& image, const std::stri
     return result;
 }
 
+void ExpectWholeScanListsAsFls(const std::string& image, const std::string& kind, const std::string& skippedFolder)
+{
+    std::string output;
+    ASSERT_EQ(RunCommand(ImagesOnlyEnvironment(image) + ProbePath() + " scan --disk 0 --volume 0 2>/dev/null", &output),
+              0);
+    std::vector<Reported> files;
+    for (const auto& line : ParseJsonLines(output)) {
+        if (line.value("kind", "") != kind)
+            continue;
+        Reported r;
+        r.path = line["path"].get<std::string>();
+        r.size = line["fileSize"].get<uint64_t>();
+        r.deletedState = line["deletedState"].get<uint8_t>();
+        for (const auto& run : line["runs"])
+            r.runs.push_back({run[0].get<uint64_t>(), run[1].get<uint64_t>()});
+        files.push_back(std::move(r));
+    }
+    const std::string skipped = skippedFolder + "/";
+    std::map<std::pair<std::string, bool>, int> expected;
+    std::vector<std::pair<FlsEntry, const Reported*>> live;
+    for (const auto& entry : Fls(image)) {
+        if (entry.folder || (!skippedFolder.empty() && entry.path.rfind(skipped, 0) == 0))
+            continue;
+        ++expected[{entry.path, entry.deleted}];
+        if (entry.deleted)
+            continue;
+        const Reported* found = Match(files, entry);
+        EXPECT_NE(found, nullptr) << entry.path << " not listed live";
+        if (found)
+            live.emplace_back(entry, found);
+    }
+    std::map<std::pair<std::string, bool>, int> listed;
+    for (const auto& f : files)
+        ++listed[{FlsForm(f.path), f.deletedState != 0}];
+    EXPECT_EQ(listed, expected);
+    ExpectRunBytesMatchIcat(image, live);
+}
+
 }

@@ -47,5 +47,11 @@ const Reported* Match(const std::vector<Reported>& files, const FlsEntry& entry)
 // Each file's bytes as its runs give them, compared with icat's for its entry.
 void ExpectRunBytesMatchIcat(const std::string& image,
                              const std::vector<std::pair<FlsEntry, const Reported*>>& files);
+// The program's whole-volume scan of an image (the structure walk, then the
+// raw search over the rest) against fls: each file entry fls lists outside
+// skippedFolder is listed once, live or deleted as fls has it, a live one
+// with icat's bytes, and nothing else (no file of skippedFolder, no orphan).
+// kind: the probe's kind of the engine's files ("Fat32File", "ExFatFile").
+void ExpectWholeScanListsAsFls(const std::string& image, const std::string& kind, const std::string& skippedFolder);
 
 }

@@ -382,3 +382,41 @@ TEST(ExFatDeleted, FragmentedFileBetweenLiveFiles)
 }
 
 }
+
+namespace {
+
+// Whole-volume scans of exFAT volumes written through exfat-fuse, each with
+// one thing the walk must not lose a file over (shell run in the mount).
+struct ExFatWholeScanCase {
+    const char* name;
+    const char* script;
+};
+
+class ExFatWholeScan : public ::testing::TestWithParam<ExFatWholeScanCase> {};
+
+TEST_P(ExFatWholeScan, ListsEveryEntryAsFlsDoes)
+{
+    REQUIRE_TOOL("fls");
+    REQUIRE_TOOL("icat");
+    TempDir dir;
+    const std::string image = dir / "exfat.img";
+    ExFatMount mount(image, 32, dir / "mnt", "-c 512");
+    if (!mount.ok)
+        SKIP_FOR_MISSING(mount.why);
+    RunOrFail("cd " + Quote(mount.mountPoint) + " && " + GetParam().script + " && sync");
+    mount.Finish();
+    ExpectWholeScanListsAsFls(image, "ExFatFile", "System Volume Information");
+}
+
+const ExFatWholeScanCase exFatWholeScanCases[] = {
+    // Windows' own folder, passed over by the walk: its live files are no orphans.
+    {"SystemVolumeInformation",
+     "mkdir 'System Volume Information' && head -c 12 /dev/urandom > 'System Volume Information/WPSettings.dat' && "
+     "head -c 76 /dev/urandom > 'System Volume Information/IndexerVolumeGuid' && "
+     "head -c 2500 /dev/urandom > photo.jpg"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExFatWholeScan, ::testing::ValuesIn(exFatWholeScanCases),
+                         [](const ::testing::TestParamInfo<ExFatWholeScanCase>& info) { return info.param.name; });
+
+}

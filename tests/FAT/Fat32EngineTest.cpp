@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace FatTest;
@@ -323,5 +324,80 @@ TEST(Fat32Deleted, LongRunListOfADeletedFile)
     ASSERT_EQ(recovered.recordRuns, 255u);
     EXPECT_EQ(recovered.bytes, ReadBytes(dir / "long.bin", 0, 300 * 512));
 }
+
+}
+
+namespace {
+
+// One volume of the whole-scan table: made by mkfs.fat and mtools, then
+// given the one thing the walk must not lose a file over.
+struct WholeScanCase {
+    std::string name;
+    std::function<void(const std::string& image, const TempDir& dir)> make;
+};
+
+void PrintTo(const WholeScanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const std::vector<WholeScanCase>& WholeScanCases()
+{
+    static const std::vector<WholeScanCase> cases = {
+        // The parent's entry says where Small lies; its "." names the next cluster.
+        {"FolderDotOffByOne",
+         [](const std::string& image, const TempDir& dir) {
+             RunOrFail("mmd -i " + Quote(image) + " ::/Small");
+             CopyPatternFile(image, dir.Path(), "::/Small/a.txt", 100, 1);
+             CopyPatternFile(image, dir.Path(), "::/Small/b.bin", 3000, 2);
+             CopyPatternFile(image, dir.Path(), "::/top.bin", 1500, 3);
+             FAT::FAT32Explorer explorer(ImageVolume(image));
+             const uint64_t small = ShowFat(image, "::/Small").at(0).first;
+             const uint64_t dot = explorer.table->ClusterOffset(small);
+             ASSERT_EQ(ReadBytes(image, dot, 11), std::vector<uint8_t>(std::begin(".          "),
+                                                                        std::end(".          ") - 1));
+             Patch(image, dot + 26, {static_cast<uint8_t>((small + 1) & 0xFF), static_cast<uint8_t>((small + 1) >> 8)});
+         }},
+        // Windows' own folder, passed over by the walk: its live files are no orphans.
+        {"SystemVolumeInformation",
+         [](const std::string& image, const TempDir& dir) {
+             RunOrFail("mmd -i " + Quote(image) + " '::/System Volume Information'");
+             CopyPatternFile(image, dir.Path(), "::/System Volume Information/WPSettings.dat", 12, 4);
+             CopyPatternFile(image, dir.Path(), "::/System Volume Information/IndexerVolumeGuid", 76, 5);
+             CopyPatternFile(image, dir.Path(), "::/photo.jpg", 2500, 6);
+         }},
+        // Deleted empty files whose names read alike once their first letter is gone.
+        {"DeletedEmptyFilesOfOneName",
+         [](const std::string& image, const TempDir& dir) {
+             const std::string d = Quote(dir.Path().string());
+             std::string names;
+             for (const char* n : {"A", "B", "C", "D", "E", "F", "G"})
+                 names += std::string(" ::/") + n + ".TXT";
+             RunOrFail("cd " + d + " && mkdir -p empties && cd empties && touch A.TXT B.TXT C.TXT D.TXT E.TXT F.TXT "
+                       "G.TXT && mcopy -i " + Quote(image) + " A.TXT B.TXT C.TXT D.TXT E.TXT F.TXT G.TXT ::/ && mdel -i " +
+                       Quote(image) + names);
+             CopyPatternFile(image, dir.Path(), "::/kept.bin", 700, 7);
+         }},
+    };
+    return cases;
+}
+
+class Fat32WholeScan : public ::testing::TestWithParam<WholeScanCase> {};
+
+TEST_P(Fat32WholeScan, ListsEveryEntryAsFlsDoes)
+{
+    for (const char* tool : {"mkfs.fat", "mcopy", "fls", "icat"})
+        REQUIRE_TOOL(tool);
+    TempDir dir;
+    const std::string image = dir / "card.img";
+    MakeFat32Image(image, 40, "-s 1");
+    GetParam().make(image, dir);
+    if (HasFatalFailure())
+        return;
+    ExpectWholeScanListsAsFls(image, "Fat32File", "System Volume Information");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fat32WholeScan, ::testing::ValuesIn(WholeScanCases()),
+                         [](const ::testing::TestParamInfo<WholeScanCase>& info) { return info.param.name; });
 
 }
