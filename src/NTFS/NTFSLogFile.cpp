@@ -82,11 +82,38 @@ bool ReadIndexEntry(Span entry, FileManagerSP::FileNode& node)
         return false;
     node.name = Utils::Utf16ToUtf8(NTFS::ReadUtf16(entry.data, entry.length, 0x52, units));
     node.id = static_cast<uint32_t>(NTFS::U64(entry.data, entry.length, 0x00) & NTFS::RecordNumberMask);
+    node.sequence = static_cast<uint16_t>(NTFS::U64(entry.data, entry.length, 0x00) >> 48);
     node.parentId = static_cast<uint32_t>(NTFS::U64(entry.data, entry.length, 0x10) & NTFS::RecordNumberMask);
     node.parentSequence = static_cast<uint16_t>(NTFS::U64(entry.data, entry.length, 0x10) >> 48);
     node.time = Utils::FileTimeToUnixTime(NTFS::U64(entry.data, entry.length, 0x10 + 0x10));
     node.size = NTFS::U64(entry.data, entry.length, 0x10 + 0x30);
     return !node.name.empty();
+}
+
+bool IndexAdd(const NTFS::LogRecordRef& ref)
+{
+    return Pair(ref, OpAddIndexEntryAllocation, OpDeleteIndexEntryAllocation) ||
+           Pair(ref, OpAddIndexEntryRoot, OpDeleteIndexEntryRoot);
+}
+
+bool IndexRemove(const NTFS::LogRecordRef& ref)
+{
+    return Pair(ref, OpDeleteIndexEntryAllocation, OpAddIndexEntryAllocation) ||
+           Pair(ref, OpDeleteIndexEntryRoot, OpAddIndexEntryRoot);
+}
+
+// The name a file reference (record number, sequence number) was last given
+// in a folder's index: a rename adds the new name's entry.
+using LastNames = std::map<std::pair<uint32_t, uint16_t>, FileManagerSP::FileNode>;
+
+void NoteIndexAdd(const NTFS::LogRecordRef& ref, LastNames& names)
+{
+    constexpr uint8_t dosNameSpace = 2;
+    const Span entry = OperationData(ref, true);
+    FileManagerSP::FileNode added;
+    if (!ReadIndexEntry(entry, added) || added.sequence == 0 || entry.data[0x51] == dosNameSpace)
+        return;
+    names[{added.id, added.sequence}] = std::move(added);
 }
 
 }
@@ -140,10 +167,13 @@ void NTFSDataRecovery::ParseLogFileRecords()
         nodes.push_back(std::move(node));
     };
 
+    LastNames lastNames;
     for (const auto& transaction : transactions) {
         PollRunState(*scanState);
         for (const auto& ref : transaction) {
             try {
+                if (IndexAdd(ref))
+                    NoteIndexAdd(ref, lastNames);
                 const Span image = RecordImage(ref);
                 if (!image.data)
                     continue;
@@ -165,6 +195,13 @@ void NTFSDataRecovery::ParseLogFileRecords()
     size_t merged = 0;
     for (auto& [id, nodes] : logNodes) {
         for (auto& node : nodes) {
+            // A file renamed after the record image was logged goes by its last name.
+            if (const auto renamed = lastNames.find({node.id, node.sequence});
+                node.sequence != 0 && renamed != lastNames.end()) {
+                node.name = renamed->second.name;
+                node.parentId = renamed->second.parentId;
+                node.parentSequence = renamed->second.parentSequence;
+            }
             // A file the $MFT pass listed from its own record is not listed again.
             if (StillInMft(*mft, node))
                 continue;
@@ -196,11 +233,8 @@ bool NTFSDataRecovery::FreedFileFromIndexEntry(const NTFS::LogTransaction& trans
     if (cluster >= totalClusters || count > totalClusters - cluster)
         return false;
     for (const auto& ref : transaction) {
-        const bool add = Pair(ref, OpAddIndexEntryAllocation, OpDeleteIndexEntryAllocation) ||
-                         Pair(ref, OpAddIndexEntryRoot, OpDeleteIndexEntryRoot);
-        const bool remove = Pair(ref, OpDeleteIndexEntryAllocation, OpAddIndexEntryAllocation) ||
-                            Pair(ref, OpDeleteIndexEntryRoot, OpAddIndexEntryRoot);
-        if (!add && !remove)
+        const bool add = IndexAdd(ref);
+        if (!add && !IndexRemove(ref))
             continue;
         const Span entry = OperationData(ref, add);
         // Only the entry of the file whose record image this is: a transaction may delete several.
@@ -324,6 +358,10 @@ bool NTFSDataRecovery::StillInMft(NTFS::MFT& mft, const FileManagerSP::FileNode&
         auto record = mft.GetRecord(node.id);
         if (!record || record->BaseRecord() != 0)
             return false;
+        // The journal's reference names the file: the same sequence number is
+        // the same file whatever its name now, another is a file since gone.
+        if (node.sequence != 0 && record->ReferenceSequence() != 0)
+            return record->ReferenceSequence() == node.sequence;
         for (const auto& name : record->FileNames())
             if (name.parentRecord == node.parentId && Utils::Utf16ToUtf8(name.name) == node.name)
                 return true;

@@ -44,6 +44,13 @@ def clusters(ino):
             if not line.strip() or line.startswith("Type:"): break
             out += [int(x) for x in line.split()]
     return out
+# A log page's update sequence: the array at usa, each sector's last two bytes moved there.
+def protect(page, usa):
+    page[4:8] = struct.pack("<HH", usa, 9)
+    page[usa:usa + 2] = b"\x07\x00"
+    for i in range(1, 9):
+        page[usa + 2 * i:usa + 2 * i + 2] = page[i * 512 - 2:i * 512]
+        page[i * 512 - 2:i * 512] = b"\x07\x00"
 )PY";
 
 const char* const JournalWriter = R"PY(
@@ -69,12 +76,6 @@ lost_rec, keep_rec = open(d + "/lost.rec", "rb").read(), open(d + "/keep.rec", "
 P = 4096
 log_clusters = clusters(2)
 log = bytearray(b"\xff" * (len(log_clusters) * 4096))
-def protect(page, usa):
-    page[4:8] = struct.pack("<HH", usa, 9)
-    page[usa:usa + 2] = b"\x07\x00"
-    for i in range(1, 9):
-        page[usa + 2 * i:usa + 2 * i + 2] = page[i * 512 - 2:i * 512]
-        page[i * 512 - 2:i * 512] = b"\x07\x00"
 for at in (0, 4096):
     page = bytearray(4096)
     page[0:4] = b"RSTR"
@@ -413,59 +414,65 @@ namespace {
 // IMG WITH_JOURNAL: wipes the $MFT record of /docs/sub (a folder whose file
 // /docs/sub/deep.txt stays), and with WITH_JOURNAL 1 writes a journal whose one
 // transaction holds the record image of /docs, whose index names sub.
-const char* const FolderImageWriter = R"PY(
-img, with_journal = sys.argv[1], sys.argv[2] == "1"
+// One log page: record(ino) gives a fixed-up record image, client(...) a log
+// record's client data; write_journal(records) puts them in one transaction
+// (a bitmap change first, the forget record last) and writes restart pages
+// and the page over the $LogFile clusters.
+const char* const OnePageJournal = R"PY(
 def record(ino):
     rec = bytearray(run("icat", img, "0")[ino * 1024:(ino + 1) * 1024])
     off, cnt = struct.unpack_from("<HH", rec, 4)
     for i in range(1, cnt):
         rec[i * 512 - 2:i * 512] = rec[off + 2 * i:off + 2 * i + 2]
     return bytes(rec)
+def client(redo, undo, redo_data=b"", undo_data=b""):
+    pad = (len(redo_data) + 7) // 8 * 8
+    return struct.pack("<12HQQ", redo, undo, 0x28, len(redo_data), 0x28 + pad, len(undo_data),
+                       0, 1, 0, 0, 0, 0, 0, 0) + redo_data + b"\0" * (pad - len(redo_data)) + undo_data
+P = 4096
+page = bytearray(P)
+page[0:4] = b"RCRD"
+free = [0x40]
+def put(prev, data):
+    off = free[0]
+    lsn = (4 * P + off) // 8
+    body = struct.pack("<QQQIIIIH", lsn, prev, 0, len(data), 0, 1, 1, 0) + b"\0" * 6 + data
+    page[off:off + len(body)] = body
+    struct.pack_into("<Q", page, 0x08, lsn)
+    struct.pack_into("<Q", page, 0x20, lsn)
+    free[0] = off + (len(body) + 7) // 8 * 8
+    return lsn
+def write_journal(*records):
+    lsn = put(0, client(0x15, 0x16, struct.pack("<II", 0, 1)))
+    for data in records:
+        lsn = put(lsn, data)
+    put(lsn, client(27, 1))
+    log_clusters = clusters(2)
+    log = bytearray(b"\xff" * (len(log_clusters) * 4096))
+    for at in (0, 4096):
+        restart = bytearray(4096)
+        restart[0:4] = b"RSTR"
+        struct.pack_into("<IIH", restart, 0x10, 4096, P, 0x30)
+        struct.pack_into("<H", restart, 0x30 + 0x16, 0x30)
+        protect(restart, 0x1E)
+        log[at:at + 4096] = restart
+    protect(page, 0x28)
+    log[4 * P:5 * P] = page
+    with open(img, "r+b") as out:
+        for i, cl in enumerate(log_clusters):
+            out.seek(cl * 4096)
+            out.write(log[i * 4096:(i + 1) * 4096])
+)PY";
+
+const char* const FolderImageWriter = R"PY(
+img, with_journal = sys.argv[1], sys.argv[2] == "1"
 docs_rec, sub = record(inode("/docs")), inode("/docs/sub")
 mft = clusters(0)
 with open(img, "r+b") as out:
     out.seek(mft[sub * 1024 // 4096] * 4096 + sub * 1024 % 4096)
     out.write(b"\0" * 1024)
 if not with_journal: sys.exit(0)
-P = 4096
-log_clusters = clusters(2)
-log = bytearray(b"\xff" * (len(log_clusters) * 4096))
-def protect(page, usa):
-    page[4:8] = struct.pack("<HH", usa, 9)
-    page[usa:usa + 2] = b"\x07\x00"
-    for i in range(1, 9):
-        page[usa + 2 * i:usa + 2 * i + 2] = page[i * 512 - 2:i * 512]
-        page[i * 512 - 2:i * 512] = b"\x07\x00"
-for at in (0, 4096):
-    page = bytearray(4096)
-    page[0:4] = b"RSTR"
-    struct.pack_into("<IIH", page, 0x10, 4096, P, 0x30)
-    struct.pack_into("<H", page, 0x30 + 0x16, 0x30)
-    protect(page, 0x1E)
-    log[at:at + 4096] = page
-def client(redo, undo, redo_data=b"", undo_data=b""):
-    pad = (len(redo_data) + 7) // 8 * 8
-    return struct.pack("<12HQQ", redo, undo, 0x28, len(redo_data), 0x28 + pad, len(undo_data),
-                       0, 1, 0, 0, 0, 0, 0, 0) + redo_data + b"\0" * (pad - len(redo_data)) + undo_data
-page = bytearray(P)
-page[0:4] = b"RCRD"
-def put(off, prev, data):
-    lsn = (4 * P + off) // 8
-    body = struct.pack("<QQQIIIIH", lsn, prev, 0, len(data), 0, 1, 1, 0) + b"\0" * 6 + data
-    page[off:off + len(body)] = body
-    struct.pack_into("<Q", page, 0x08, lsn)
-    struct.pack_into("<Q", page, 0x20, lsn)
-    return lsn
-bits = struct.pack("<II", 0, 1)
-a = put(0x40, 0, client(0x15, 0x16, bits, bits))
-b = put(0xA0, a, client(0x02, 0x00, docs_rec))
-put(0xA0 + 0x30 + 0x28 + 1024, b, client(27, 1))
-protect(page, 0x28)
-log[4 * P:5 * P] = page
-with open(img, "r+b") as out:
-    for i, cl in enumerate(log_clusters):
-        out.seek(cl * 4096)
-        out.write(log[i * 4096:(i + 1) * 4096])
+write_journal(client(0x02, 0x00, docs_rec))
 )PY";
 
 }
@@ -477,7 +484,7 @@ TEST(NtfsJournalFolders, AFolderNamedByAJournalFolderImageKeepsItsFilesPaths)
     REQUIRE_NTFS_TOOLS();
     TestSupport::TempDir dir;
     const std::string base = dir / "base.img";
-    std::ofstream(dir / "folders.py") << ImageTools << FolderImageWriter;
+    std::ofstream(dir / "folders.py") << ImageTools << OnePageJournal << FolderImageWriter;
     NtfsImage::Make(base, 16, "-c 4096", R"SH(
 mkdir -p "$M/docs/sub"
 python3 -c "open('$M/docs/sub/deep.txt', 'w').write('deep line\n' * 800)"
@@ -494,4 +501,94 @@ python3 -c "open('$M/docs/other.txt', 'w').write('other line\n' * 800)"
         EXPECT_EQ(listing.records["docs/other.txt"].size(), 1u);
         EXPECT_EQ(listing.records.count("docs/sub/deep.txt"), withJournal == std::string("1") ? 1u : 0u);
     }
+}
+
+namespace {
+
+// MODE IMG DIR. created: saves the record images of "docs/New Text Document.txt"
+// and docs/tracking.log.tmp as they were made. renamed: saves the record of
+// docs/tracking.log. journal: writes one transaction that logs both created
+// images, then the index entry that gave tracking.log.tmp its new name.
+const char* const RenameWriter = R"PY(
+mode, img, d = sys.argv[1], sys.argv[2], sys.argv[3]
+if mode == "created":
+    open(d + "/created.rec", "wb").write(record(inode("/docs/New Text Document.txt")))
+    open(d + "/tmp.rec", "wb").write(record(inode("/docs/tracking.log.tmp")))
+    sys.exit(0)
+if mode == "renamed":
+    open(d + "/renamed.rec", "wb").write(record(inode("/docs/tracking.log")))
+    sys.exit(0)
+renamed = open(d + "/renamed.rec", "rb").read()
+attr = struct.unpack_from("<H", renamed, 0x14)[0]
+while struct.unpack_from("<I", renamed, attr)[0] != 0x30:
+    attr += struct.unpack_from("<I", renamed, attr + 4)[0]
+value_len, value_off = struct.unpack_from("<IH", renamed, attr + 0x10)
+name = renamed[attr + value_off:attr + value_off + value_len]
+reference = struct.unpack_from("<I", renamed, 0x2C)[0] | struct.unpack_from("<H", renamed, 0x10)[0] << 48
+entry_len = (0x10 + len(name) + 7) // 8 * 8
+entry = struct.pack("<QHHI", reference, entry_len, len(name), 0) + name
+entry += b"\0" * (entry_len - len(entry))
+write_journal(*[client(0x02, 0x00, open(d + "/" + image, "rb").read()) for image in ("created.rec", "tmp.rec")],
+              client(0x0E, 0x0F, entry))
+)PY";
+
+}
+
+// Renames through ntfs-3g after the journal logged the files' creation: a
+// live file is listed once, under its present name; a deleted one whose
+// record was reused comes back under the name its last index entry gave it.
+TEST(NtfsJournalRenames, ARenamedFileGoesByItsLastName)
+{
+    REQUIRE_NTFS_TOOLS();
+    TestSupport::TempDir dir;
+    const std::string image = dir / "renamed.img";
+    const std::string script = dir / "renames.py";
+    std::ofstream(script) << ImageTools << OnePageJournal << RenameWriter;
+    const auto write = [&](const char* mode) {
+        TestSupport::RunOrFail("python3 " + Quote(script) + " " + mode + " " + Quote(image) + " " +
+                               Quote(dir.Path().string()));
+    };
+    NtfsImage::Make(image, 16, "-c 4096", R"SH(
+mkdir "$M/docs"
+: > "$M/docs/New Text Document.txt"
+: > "$M/docs/tracking.log.tmp"
+)SH");
+    write("created");
+    NtfsImage::RunMounted(image, R"SH(
+mv "$M/docs/New Text Document.txt" "$M/docs/notes.txt"
+python3 -c "open('$M/docs/notes.txt', 'w').write('notes line\n' * 500)"
+mv "$M/docs/tracking.log.tmp" "$M/docs/tracking.log"
+)SH");
+    write("renamed");
+    NtfsImage::RunMounted(image, R"SH(
+rm "$M/docs/tracking.log"
+echo new > "$M/docs/new.txt"
+)SH");
+    write("journal");
+    if (HasFatalFailure())
+        return;
+    const auto live = NtfsImage::ListFiles(image);
+    ASSERT_EQ(live.count("docs/tracking.log"), 0u);
+    ASSERT_EQ(live.count("docs/notes.txt"), 1u);
+    const std::string renamed = RecoveryFixture::ReadFile(dir / "renamed.rec");
+    ASSERT_EQ(renamed.size(), 1024u);
+    uint32_t trackingRecord = 0;
+    std::memcpy(&trackingRecord, renamed.data() + 0x2C, 4);
+    ASSERT_EQ(live.at("docs/new.txt"), trackingRecord) << "new.txt took tracking.log's record";
+
+    Listing listing;
+    auto engine = NtfsJournalScan(image, listing);
+    // Each file fls lists, once, live, with icat's bytes.
+    for (const auto& [path, inode] : live) {
+        if (path != "docs/notes.txt" && path != "docs/new.txt")
+            continue;
+        ASSERT_EQ(listing.records[path].size(), 1u) << path;
+        const auto& found = listing.records[path].front();
+        EXPECT_EQ(found.deletedState, 0) << path;
+        EXPECT_EQ(found.fileSize, NtfsImage::Icat(image, inode).size()) << path;
+    }
+    EXPECT_EQ(listing.records.count("docs/New Text Document.txt"), 0u) << "notes.txt under its first name";
+    EXPECT_EQ(listing.records.count("docs/tracking.log.tmp"), 0u) << "tracking.log under its first name";
+    ASSERT_EQ(listing.records["docs/tracking.log"].size(), 1u);
+    EXPECT_EQ(listing.records["docs/tracking.log"].front().deletedState, 1);
 }
