@@ -112,6 +112,46 @@ std::tuple<uint8_t, uint64_t, std::string> FileNodeStore::BuildPathLocked(const 
     return {state, id, path};
 }
 
+std::map<uint64_t, std::vector<FileNodeStore::StaleParent>> FileNodeStore::StaleParents()
+{
+    std::map<uint64_t, std::vector<StaleParent>> stale;
+    std::lock_guard pendingLock(pendingMutex);
+    std::lock_guard idLock(idMutex);
+    auto check = [&](const FileNode& node) {
+        if (node.parentSequence == 0 || node.parentId == node.id)
+            return;
+        const auto parent = idMap.find(node.parentId);
+        if (parent != idMap.end() && parent->second.folderFlag && parent->second.sequence != 0 &&
+            parent->second.sequence != node.parentSequence)
+            stale[node.parentId].push_back({node.id, node.sequence, node.name});
+    };
+    for (const auto& [id, group] : pendingMap)
+        for (const auto& node : group)
+            check(node);
+    for (const auto& [id, node] : idMap)
+        check(node);
+    return stale;
+}
+
+void FileNodeStore::ConfirmParent(uint64_t folder, const StaleParent& child)
+{
+    std::lock_guard pendingLock(pendingMutex);
+    std::lock_guard idLock(idMutex);
+    const auto parent = idMap.find(folder);
+    if (parent == idMap.end())
+        return;
+    const uint16_t sequence = parent->second.sequence;
+    auto confirm = [&](FileNode& node) {
+        if (node.parentId == folder && node.name == child.name && node.sequence == child.sequence)
+            node.parentSequence = sequence;
+    };
+    if (const auto group = pendingMap.find(child.child); group != pendingMap.end())
+        for (auto& node : group->second)
+            confirm(node);
+    if (const auto known = idMap.find(child.child); known != idMap.end())
+        confirm(known->second);
+}
+
 std::vector<ResolvedNode> FileNodeStore::TakeResolvedNodes(uint64_t maxCount)
 {
     std::vector<ResolvedNode> result;

@@ -4,6 +4,7 @@
 #include "DataRecovery/FileNode.h"
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -28,6 +29,16 @@ public:
     // child's reference carries ends there, below that folder, at reusedParentId.
     std::tuple<uint8_t, uint64_t, std::string> BuildPath(const FileNode& node);
     static constexpr uint64_t reusedParentId = UINT64_MAX;
+    // A node whose reference to a known folder carries another sequence number than the folder.
+    struct StaleParent {
+        uint64_t child = 0;
+        uint16_t sequence = 0; // the child's own
+        std::string name;
+    };
+    // The pending files and known folders that hold such a reference, by folder id.
+    std::map<uint64_t, std::vector<StaleParent>> StaleParents();
+    // The folder's present sequence number is taken as the one child's reference carries.
+    void ConfirmParent(uint64_t folder, const StaleParent& child);
     std::vector<ResolvedNode> TakeResolvedNodes(uint64_t maxCount);
     std::vector<ResolvedNode> TakeAllNodes();
     void ClearPending();

@@ -275,6 +275,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     FlushUnpairedRecycleHalves();
     NameNamelessFiles(nodeStore.startId == nodeStore.rootId);
     ReleaseLiveFiles(true);
+    ConfirmParentsByIndex();
     ReportRecycleItemsUnderStart();
     ReportResolved();
     ParseLogFile();

@@ -66,6 +66,9 @@ public:
     std::pair<uint64_t, std::vector<DataRun>> GetAttributeRuns(const std::vector<NTFS::AttributePiece>& pieces,
                                                                const ResidentLocator& locate);
     // Byte runs (from cluster 0, unshifted) and size of a non-resident value's clusters.
+    // Whether a value's runs cover its allocated size, which holds its size
+    // and its valid data length (a resident value: always).
+    bool RunsCoverAllocation(const std::vector<NTFS::AttributePiece>& pieces) const;
     static std::pair<uint64_t, std::vector<DataRun>> ClusterRunsToBytes(const std::vector<NTFS::DataRun>& clusters,
                                                                         uint64_t realSize, uint64_t initializedSize,
                                                                         uint64_t clusterSize);
@@ -139,6 +142,7 @@ private:
         uint64_t record = 0;
         Listing listing = Listing::Store;
         uint64_t folder = 0; // of a Recycle Bin item
+        bool sizeAgrees = true; // its runs cover its allocated size
     };
     // A record with data whose $FILE_NAME is gone or unreadable.
     struct NamelessFile {
@@ -146,7 +150,7 @@ private:
         uint64_t record = 0;
         bool live = false; // in use, data in clusters
     };
-    void KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live);
+    void KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees = true);
     void ListRecycleItem(const FileManagerSP::FileNode& node, uint64_t folder);
     // listUnknown: a file no index names is listed under "Unknown" (a scan of
     // the whole volume, or its raw pass).
@@ -156,6 +160,8 @@ private:
     void ReleaseLiveFiles(bool flushResolved);
     static void DropRecordCopies(std::deque<LiveFile>& files);
     void CutOverlappingRuns(std::deque<LiveFile>& files);
+    // Children left out of their folder by a changed sequence number on its record, given back by its index.
+    void ConfirmParentsByIndex();
     bool ClustersInUse(uint64_t start, uint64_t length);
 
     // A file found raw whose clusters are numbered by a geometry the volume

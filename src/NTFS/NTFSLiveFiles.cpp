@@ -29,6 +29,22 @@ std::string EntryName(const NTFS::IndexEntry& entry)
     return Utils::Utf16ToUtf8(zero == std::u16string::npos ? entry.name : entry.name.substr(0, zero));
 }
 
+// The entries of a folder's index; none (logged) where the record is no
+// folder or its index cannot be read.
+std::vector<std::shared_ptr<NTFS::IndexEntry>> FolderIndex(NTFS::MFT& mft, uint64_t folder)
+{
+    try {
+        auto record = mft.GetRecord(folder);
+        if (record && record->IsDirectory())
+            return record->GetIndexEntries();
+    } catch (const Exceptions::DiskDisconnectedException&) {
+        throw;
+    } catch (const std::exception& e) {
+        VLOG_INFO("NTFS folder %llu: index unreadable (%s).", static_cast<unsigned long long>(folder), e.what());
+    }
+    return {};
+}
+
 }
 
 void NTFSDataRecovery::NameNamelessFiles(bool listUnknown)
@@ -60,18 +76,7 @@ void NTFSDataRecovery::NameNamelessFiles(bool listUnknown)
         if (longNamed == files.size())
             break;
         PollRunState(*scanState);
-        std::vector<std::shared_ptr<NTFS::IndexEntry>> entries;
-        try {
-            auto record = mft->GetRecord(folder);
-            if (!record || !record->IsDirectory())
-                continue;
-            entries = record->GetIndexEntries();
-        } catch (const Exceptions::DiskDisconnectedException&) {
-            throw;
-        } catch (const std::exception& e) {
-            VLOG_INFO("NTFS folder %llu: index unreadable (%s).", static_cast<unsigned long long>(folder), e.what());
-            continue;
-        }
+        const auto entries = FolderIndex(*mft, folder);
         for (const auto& entry : entries) {
             const auto found = byRecord.find(entry->fileReference & NTFS::RecordNumberMask);
             if (found == byRecord.end() || entry->parentRecord != folder)
@@ -118,6 +123,36 @@ void NTFSDataRecovery::NameNamelessFiles(bool listUnknown)
               files.size() - unnamed);
 }
 
+void NTFSDataRecovery::ConfirmParentsByIndex()
+{
+    auto mft = explorer->mft;
+    if (!mft)
+        return;
+    // A folder record whose sequence number changed still indexes its children:
+    // a child its index names, pointing back at the child's record, stays under it.
+    for (const auto& [folder, children] : nodeStore.StaleParents()) {
+        PollRunState(*scanState);
+        const auto entries = FolderIndex(*mft, folder);
+        size_t confirmed = 0;
+        for (const auto& child : children) {
+            const bool indexed = std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+                const auto sequence = static_cast<uint16_t>(entry->fileReference >> 48);
+                return (entry->fileReference & NTFS::RecordNumberMask) == child.child &&
+                       entry->parentRecord == folder && (sequence == 0 || sequence == child.sequence) &&
+                       EntryName(*entry) == child.name;
+            });
+            if (!indexed)
+                continue;
+            nodeStore.ConfirmParent(folder, child);
+            ++confirmed;
+        }
+        if (confirmed != 0)
+            VLOG_INFO("NTFS folder %llu: its sequence number is not the one %zu of its children name; its index "
+                      "holds them, so they stay under it.",
+                      static_cast<unsigned long long>(folder), confirmed);
+    }
+}
+
 bool NTFSDataRecovery::ClustersInUse(uint64_t start, uint64_t length)
 {
     if (bitmap.empty())
@@ -137,9 +172,14 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
     std::vector<NTFS::ClusterClaim> claims;
     for (size_t f = 0; f < files.size(); ++f) {
         const auto& runs = files[f].node.runs;
-        for (size_t r = 0; r < runs.size(); ++r)
-            if (runs[r].offset != sparseRunOffset && runs[r].length != 0)
-                claims.push_back({runs[r].offset, runs[r].length, f, r});
+        // Clusters past the file's size hold none of its bytes: they claim nothing.
+        uint64_t left = (files[f].node.size + clusterSize - 1) / clusterSize * clusterSize;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const uint64_t length = std::min(runs[r].length, left);
+            left -= length;
+            if (runs[r].offset != sparseRunOffset && length != 0)
+                claims.push_back({runs[r].offset, length, f, r, files[f].sizeAgrees});
+        }
     }
     const auto first = NTFS::FindOverlappingRuns(std::move(claims), files.size(),
                                                  [this](uint64_t start, uint64_t length) {

@@ -80,6 +80,18 @@ std::pair<uint64_t, std::vector<DataRun>> NTFSDataRecovery::GetAttributeRuns(
     return result;
 }
 
+bool NTFSDataRecovery::RunsCoverAllocation(const std::vector<NTFS::AttributePiece>& pieces) const
+{
+    if (pieces.empty() || !pieces.front().header.nonResident)
+        return true;
+    const auto& header = pieces.front().header;
+    uint64_t clusters = 0;
+    for (const auto& run : pieces.front().record->JoinRuns(pieces))
+        clusters += run.length;
+    return clusters * clusterSize == header.allocatedSize && header.realSize <= header.allocatedSize &&
+           header.initializedSize <= header.realSize;
+}
+
 std::pair<uint64_t, std::vector<DataRun>> NTFSDataRecovery::ClusterRunsToBytes(
     const std::vector<NTFS::DataRun>& clusters, uint64_t realSize, uint64_t initializedSize, uint64_t clusterSize)
 {
@@ -318,7 +330,7 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         node.name = NameToUtf8(chosen->name);
         node.parentId = static_cast<uint32_t>(chosen->parentRecord);
         node.parentSequence = chosen->parentSequence;
-        KeepFile(std::move(node), number, live);
+        KeepFile(std::move(node), number, live, live && RunsCoverAllocation(data));
         return;
     }
     if (!chosen || constructed.name.empty())
@@ -350,12 +362,12 @@ void NTFSDataRecovery::ListRecycleItem(const FileManagerSP::FileNode& node, uint
     }
 }
 
-void NTFSDataRecovery::KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live)
+void NTFSDataRecovery::KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees)
 {
     if (!live) {
         AddFileNode(node);
         return;
     }
     std::lock_guard lock(liveMutex);
-    liveFiles.push_back({std::move(node), record, Listing::Store, 0});
+    liveFiles.push_back({std::move(node), record, Listing::Store, 0, sizeAgrees});
 }

@@ -1,6 +1,7 @@
 #include "NTFS/OverlappingRuns.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace NTFS {
 
@@ -10,6 +11,27 @@ std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t
     std::vector<size_t> first(fileCount, noOverlap);
     const auto lose = [&](const ClusterClaim& claim) { first[claim.file] = std::min(first[claim.file], claim.run); };
     std::erase_if(claims, [](const ClusterClaim& claim) { return claim.length == 0; });
+    std::vector<bool> agrees(fileCount, true);
+    for (const auto& claim : claims)
+        if (!claim.sizeAgrees || !allocated(claim.start, claim.length))
+            agrees[claim.file] = false;
+    // A run of a file that disagrees loses wherever it covers one of a file that agrees.
+    std::vector<std::pair<uint64_t, uint64_t>> held; // start, the furthest end of the runs from there back
+    for (const auto& claim : claims)
+        if (agrees[claim.file])
+            held.emplace_back(claim.start, claim.start + claim.length);
+    std::sort(held.begin(), held.end());
+    for (size_t i = 1; i < held.size(); ++i)
+        held[i].second = std::max(held[i].second, held[i - 1].second);
+    std::erase_if(claims, [&](const ClusterClaim& claim) {
+        if (agrees[claim.file])
+            return false;
+        const auto after = std::lower_bound(held.begin(), held.end(), std::make_pair(claim.start + claim.length, uint64_t{0}));
+        if (after == held.begin() || std::prev(after)->second <= claim.start)
+            return false;
+        lose(claim);
+        return true;
+    });
     std::sort(claims.begin(), claims.end(), [](const ClusterClaim& a, const ClusterClaim& b) {
         return a.start != b.start ? a.start < b.start : a.length > b.length;
     });

@@ -15,6 +15,8 @@ struct ClusterClaim {
     uint64_t length = 0;
     size_t file = 0;
     size_t run = 0;
+    // Whether the file's runs cover its allocated size, which holds its size.
+    bool sizeAgrees = true;
 };
 
 // Whether every cluster of a byte range is in use in the volume's bitmap.
@@ -23,7 +25,9 @@ using AllocatedTest = std::function<bool(uint64_t start, uint64_t length)>;
 constexpr size_t noOverlap = SIZE_MAX;
 
 // For each of fileCount files, the first of its runs (by run index) that lies
-// in clusters another run holds, or noOverlap. A run that begins inside a run
+// in clusters another run holds, or noOverlap. A file that agrees with the
+// volume (its size agrees, the bitmap marks every cluster of its runs in use)
+// keeps its clusters against one that does not. Else a run that begins inside a run
 // placed before it (or where it begins) is the damaged one: an extent never
 // begins inside another. A run over clusters the bitmap calls free places
 // nothing, and loses where it covers a run that is placed. Runs beginning at

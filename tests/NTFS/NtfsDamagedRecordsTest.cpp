@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using TestSupport::Quote;
@@ -217,6 +218,39 @@ std::vector<TaggedFile> SpreadFiles(uint32_t firstId)
     return files;
 }
 
+// The check of two files whose runs overlap: the damaged one listed cut, the other whole.
+std::function<void(const ScanOutput&, const std::map<uint32_t, uint64_t>&)> CutBeside(std::string cut,
+                                                                                      std::string whole)
+{
+    return [cut, whole](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+        ASSERT_EQ(scan.files.count(cut), 1u) << "listed, as damaged";
+        EXPECT_EQ(scan.files.at(cut)["dataState"], 2);
+        ASSERT_EQ(scan.files.count(whole), 1u);
+        EXPECT_EQ(scan.files.at(whole)["dataState"], 0);
+    };
+}
+
+// The first run of small.bin, whose clusters third.bin's first run follows,
+// with a one-byte length field (checked: a fatal failure where not).
+struct SmallBeforeThird {
+    size_t runs = 0;
+    uint64_t length = 0;
+    uint64_t thirdLcn = 0;
+    int offsetBytes = 0;
+};
+
+void ReadSmallBeforeThird(const Volume& v, uint64_t small, uint64_t third, SmallBeforeThird& run)
+{
+    uint64_t lcn = 0;
+    std::tie(run.runs, lcn) = NtfsImage::FirstRun(v, small);
+    run.thirdLcn = NtfsImage::FirstRun(v, third).second;
+    const uint64_t header = v.Field(small, run.runs, 1);
+    run.offsetBytes = static_cast<int>(header >> 4);
+    run.length = v.Field(small, run.runs + 1, header & 0x0F);
+    ASSERT_EQ(header & 0x0F, 1u) << "a one-byte length field";
+    ASSERT_EQ(lcn + run.length, run.thirdLcn) << "third.bin follows small.bin";
+}
+
 const std::vector<Case>& Cases()
 {
     static const std::vector<Case> cases = {
@@ -329,13 +363,60 @@ const std::vector<Case>& Cases()
              ASSERT_LT(bigLcn + 2, 1ull << (8 * offsetBytes - 1)) << "the new offset fits the run's field";
              v.PutInRecord(inodes.at(41), runs + 1 + lengthBytes, bigLcn + 2, offsetBytes);
          },
-         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
-             ASSERT_EQ(scan.files.count("small.bin"), 1u) << "listed, as damaged";
-             EXPECT_EQ(scan.files.at("small.bin")["dataState"], 2);
-             ASSERT_EQ(scan.files.count("big.bin"), 1u);
-             EXPECT_EQ(scan.files.at("big.bin")["dataState"], 0);
-         },
+         CutBeside("small.bin", "big.bin"),
          1},
+        // small.bin's run made longer than its allocated size, over the start
+        // of third.bin written after it: the clusters past its size hold none
+        // of its bytes, so both stay whole.
+        {"run longer than its file's allocated size over the next live file",
+         {{43, "big.bin", 65536}, {44, "small.bin", 20000}, {45, "third.bin", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             SmallBeforeThird run;
+             ReadSmallBeforeThird(v, inodes.at(44), inodes.at(45), run);
+             if (!::testing::Test::HasFatalFailure())
+                 v.PutInRecord(inodes.at(44), run.runs + 1, run.length + 3, 1);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+             for (const char* path : {"small.bin", "third.bin"}) {
+                 ASSERT_EQ(scan.files.count(path), 1u) << path;
+                 EXPECT_EQ(scan.files.at(path)["dataState"], 0) << path;
+             }
+         }},
+        // small.bin's run moved to begin two clusters before third.bin and made
+        // a cluster longer than its allocated size: the damaged record begins
+        // first, but third.bin's agrees with its size and the bitmap and keeps
+        // its clusters.
+        {"run before the next live file, longer than its allocated size",
+         {{50, "big.bin", 65536}, {51, "small.bin", 20000}, {52, "third.bin", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             SmallBeforeThird run;
+             ReadSmallBeforeThird(v, inodes.at(51), inodes.at(52), run);
+             if (::testing::Test::HasFatalFailure())
+                 return;
+             v.PutInRecord(inodes.at(51), run.runs + 1, run.length + 1, 1);
+             v.PutInRecord(inodes.at(51), run.runs + 2, run.thirdLcn - 2, run.offsetBytes);
+         },
+         CutBeside("small.bin", "third.bin"),
+         1},
+        // docs' record header gets another sequence number: its children's
+        // references to it no longer agree, but its index still names them.
+        {"folder record's sequence number changed",
+         {{46, "docs/one.bin", 9000}, {47, "docs/two.txt", 700}, {48, "docs/sub/three.bin", 12000},
+          {49, "docs/gone.bin", 5000, true, {"gone.bin"}}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) {
+             const uint64_t docs = NtfsImage::ListFiles(v.image).at("docs");
+             v.PutInRecord(docs, 0x10, v.Field(docs, 0x10, 2) + 1, 2);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+             for (const char* path : {"docs/one.bin", "docs/two.txt", "docs/sub/three.bin"}) {
+                 ASSERT_EQ(scan.files.count(path), 1u) << path;
+                 EXPECT_EQ(scan.files.at(path)["pathState"], 0) << path;
+                 EXPECT_EQ(scan.files.at(path)["deletedState"], 0) << path;
+             }
+         }},
     };
     return cases;
 }

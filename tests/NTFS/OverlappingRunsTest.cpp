@@ -31,6 +31,12 @@ TEST(OverlappingRuns, TheRunThatBeginsInsideAnotherLoses)
          {noOverlap, 0, noOverlap}},
         {"a file over its own clusters", {{0, 100, 0, 0}, {50, 10, 0, 1}}, 1, {1}},
         {"empty runs claim nothing", {{0, 100, 0, 0}, {50, 0, 1, 0}}, 2, {noOverlap, noOverlap}},
+        // A file whose runs do not cover its allocated size, or lie over free clusters, gives way.
+        {"begins first, its size disagrees", {{0, 100, 0, 0, false}, {50, 100, 1, 0}}, 2, {0, noOverlap}},
+        {"same start, one size disagrees", {{0, 100, 0, 0}, {0, 50, 1, 0, false}}, 2, {noOverlap, 0}},
+        {"begins first, a later run over free clusters", {{0, 100, 0, 0}, {420, 10, 0, 1}, {50, 100, 1, 0}}, 2,
+         {0, noOverlap}},
+        {"both disagree: the later one loses", {{0, 100, 0, 0, false}, {50, 100, 1, 0, false}}, 2, {noOverlap, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindOverlappingRuns(c.claims, c.files, allocated), c.first) << c.what;
