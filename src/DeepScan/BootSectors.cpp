@@ -1,6 +1,7 @@
 #include "DeepScan/BootSectors.h"
 
 #include "DeepScan/Carving/ByteOrder.h"
+#include "DeepScan/ExFatHeapCheck.h"
 #include "Drive/PartReader.h"
 
 #include <algorithm>
@@ -24,6 +25,40 @@ bool SameBytes(Utils::PartReader& reader, uint64_t volumeLength, uint64_t first,
     std::vector<uint8_t> a(length), b(length);
     return reader.Read(first, a.data(), static_cast<uint32_t>(length)) &&
            reader.Read(second, b.data(), static_cast<uint32_t>(length)) && a == b;
+}
+}
+
+namespace {
+// A boot region (twelve sectors) whose last sector repeats the checksum of the eleven before it.
+bool ExFatRegionHolds(std::span<const uint8_t> region, uint64_t sectorSize)
+{
+    const uint32_t checksum = ExFatBootChecksum(region.first(11 * sectorSize));
+    for (uint64_t at = 11 * sectorSize; at < 12 * sectorSize; at += 4)
+        if (Carving::LE32(region, at) != checksum)
+            return false;
+    return true;
+}
+
+// Whether the exFAT boot sector, read as the volume's from start, puts its
+// root where a root lies whose up-case table and bitmap give that very heap
+// and cluster size.
+bool ExFatRootHoldsFrom(Utils::PartReader& reader, uint64_t volumeLength, uint64_t start, std::span<const uint8_t> boot)
+{
+    const uint64_t sectorShift = boot[0x6C], clusterShift = boot[0x6D];
+    if (sectorShift < 9 || sectorShift > 12 || sectorShift + clusterShift > 25)
+        return false;
+    const uint64_t clusterSize = uint64_t{1} << (sectorShift + clusterShift);
+    const uint64_t heap = SaturatingBytes(Carving::LE32(boot, 0x58), uint64_t{1} << sectorShift);
+    const uint64_t rootCluster = Carving::LE32(boot, 0x60);
+    if (rootCluster < 2 || heap >= volumeLength || start >= volumeLength - heap ||
+        rootCluster - 2 >= (volumeLength - start - heap) / clusterSize)
+        return false;
+    const uint64_t root = start + heap + (rootCluster - 2) * clusterSize;
+    std::vector<uint8_t> block(512);
+    if (root + block.size() > volumeLength || !reader.Read(root, block.data(), static_cast<uint32_t>(block.size())))
+        return false;
+    const auto layout = DeepScan::ExFatHeapOfRoot(reader, volumeLength, root, block);
+    return layout && *layout == DeepScan::ClusterLayout{start + heap, clusterSize};
 }
 }
 
@@ -116,11 +151,16 @@ uint64_t VolumeStartOfBoot(Utils::PartReader& reader, uint64_t volumeLength, int
         if (position + region.size() > volumeLength ||
             !reader.Read(position, region.data(), static_cast<uint32_t>(region.size())))
             return position;
-        const uint32_t checksum = ExFatBootChecksum(std::span(region).first(11 * sectorSize));
-        for (uint64_t at = 11 * sectorSize; at < region.size(); at += 4)
-            if (Carving::LE32(region, at) != checksum)
-                return position;
-        return SameBytes(reader, volumeLength, start + sectorSize, position + sectorSize, 11 * sectorSize) ? start : position;
+        if (ExFatRegionHolds(region, sectorSize) &&
+            SameBytes(reader, volumeLength, start + sectorSize, position + sectorSize, 11 * sectorSize))
+            return start;
+        // A main region damaged (zeroed, or changed where the backup's
+        // checksum no longer vouches for either): the volume's own root
+        // decides, read where the boot sector puts it from either place.
+        return ExFatRootHoldsFrom(reader, volumeLength, start, block) &&
+                       !ExFatRootHoldsFrom(reader, volumeLength, position, block)
+                   ? start
+                   : position;
     }
     default:
         return position;
