@@ -4,7 +4,10 @@
 // region gives the volume at its place), both boot regions (the root's
 // up-case table and bitmap give the cluster heap), and with them the root's
 // up-case checksum (nothing places the folders: their files are listed
-// without data). No recovered file may hold another file's bytes; photorec
+// without data); the main boot region alone, or its first sector with a byte
+// of the backup region (the backup's boot sector, checked against the
+// volume, places it); the FAT's first sector (the files written in one
+// stretch need no chain). No recovered file may hold another file's bytes; photorec
 // and tsk_recover run on the same disk, and the figures of all three print.
 #include "FAT/FatImages.h"
 #include "support/RecoveryTally.h"
@@ -25,7 +28,15 @@ namespace {
 constexpr uint64_t MiB = 1024 * 1024;
 constexpr uint64_t volumeStart = 1 * MiB;
 
-enum class Damage { MainBootSectorName, BootRegions, BootRegionsAndUpcaseChecksum };
+enum class Damage {
+    MainBootSectorName,
+    MainRegion,                // sectors 0-11 zeroed, the backup region whole
+    MainSectorAndBackupByte13, // sector 0 zeroed, a byte of backup sector 13 changed
+    MainSectorAndBackupByte23, // sector 0 zeroed, a byte of the backup's checksum sector changed
+    FatFirstSector,            // the FAT's first sector zeroed
+    BootRegions,
+    BootRegionsAndUpcaseChecksum
+};
 
 struct Case {
     std::string name;
@@ -91,6 +102,22 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
     case Damage::MainBootSectorName:
         FatTest::Patch(part, 3, {'Y'});
         break;
+    case Damage::MainRegion:
+        FatTest::Patch(part, 0, std::vector<uint8_t>(12 * 512, 0));
+        break;
+    case Damage::MainSectorAndBackupByte13:
+    case Damage::MainSectorAndBackupByte23: {
+        const uint64_t at = (c.damage == Damage::MainSectorAndBackupByte13 ? 13 : 23) * 512 + 200;
+        FatTest::Patch(part, at, {static_cast<uint8_t>(FatTest::ReadBytes(part, at, 1)[0] ^ 0x5A)});
+        FatTest::Patch(part, 0, std::vector<uint8_t>(512, 0));
+        break;
+    }
+    case Damage::FatFirstSector: {
+        const auto boot = FatTest::ReadBytes(part, 0, 512);
+        const uint64_t fat = (boot[80] | boot[81] << 8 | boot[82] << 16 | uint64_t{boot[83]} << 24) << boot[108];
+        FatTest::Patch(part, fat, std::vector<uint8_t>(512, 0));
+        break;
+    }
     case Damage::BootRegionsAndUpcaseChecksum: {
         const uint64_t root = RootOffset(part);
         ASSERT_NE(root, 0u);
@@ -129,6 +156,12 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
 
 INSTANTIATE_TEST_SUITE_P(Damaged, LostExFat,
                          ::testing::Values(Case{"MainBootSectorName", Damage::MainBootSectorName, true},
+                                           Case{"MainRegionZeroed", Damage::MainRegion, true},
+                                           Case{"MainSectorZeroedBackupSector13Changed",
+                                                Damage::MainSectorAndBackupByte13, true},
+                                           Case{"MainSectorZeroedBackupChecksumChanged",
+                                                Damage::MainSectorAndBackupByte23, true},
+                                           Case{"FatFirstSectorZeroed", Damage::FatFirstSector, true},
                                            Case{"BootRegionsGone", Damage::BootRegions, true},
                                            Case{"UpcaseChecksumToo", Damage::BootRegionsAndUpcaseChecksum, false}),
                          [](const auto& info) { return info.param.name; });
