@@ -319,7 +319,10 @@ DiskInfoWithVolumes::DiskInfoWithVolumes(const DiskInfoItem& disk, const std::ve
     // would be misread as an MBR. It is one volume from byte 0.
     if (CoversWholeDisk(volumes, diskNumber))
         return;
-    if (FileSystemNameAt(devicePath, 0) != "RAW" || Platform::PartitionTableType(devicePath).empty()) {
+    SectorReader sectors(devicePath);
+    const bool tableOverOldHeader = sectors.Open() && IsTableOverOldBootSector(sectors);
+    if (!tableOverOldHeader &&
+        (FileSystemNameAt(devicePath, 0) != "RAW" || Platform::PartitionTableType(devicePath).empty())) {
         VolumeInfoItem whole;
         whole.offset = 0;
         whole.length = diskSize;
