@@ -6,7 +6,8 @@
 // up-case checksum (nothing places the folders: their files are listed
 // without data); the main boot region alone, or its first sector with a byte
 // of the backup region (the backup's boot sector, checked against the
-// volume, places it); the FAT's first sector (the files written in one
+// volume, places it), also with another volume's backup boot sector copied
+// into its sector 6; the FAT's first sector (the files written in one
 // stretch need no chain). No recovered file may hold another file's bytes; photorec
 // and tsk_recover run on the same disk, and the figures of all three print.
 #include "FAT/FatImages.h"
@@ -34,6 +35,7 @@ enum class Damage {
     MainSectorAndBackupByte13, // sector 0 zeroed, a byte of backup sector 13 changed
     MainSectorAndBackupByte23, // sector 0 zeroed, a byte of the backup's checksum sector changed
     FatFirstSector,            // the FAT's first sector zeroed
+    MainSectorAndStrayBackup,  // sector 0 zeroed, a FAT32 volume's backup boot sector copied into sector 6
     BootRegions,
     BootRegionsAndUpcaseChecksum
 };
@@ -89,7 +91,7 @@ class LostExFat : public ::testing::TestWithParam<Case> {};
 TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBytes)
 {
     const Case& c = GetParam();
-    for (const char* tool : {"mkfs.exfat", "convert", "sfdisk", "photorec", "tsk_recover"})
+    for (const char* tool : {"mkfs.exfat", "mkfs.fat", "convert", "sfdisk", "photorec", "tsk_recover"})
         REQUIRE_TOOL(tool);
     TestSupport::TempDir dir;
     const std::string part = dir / "part.img", disk = dir / "disk.img";
@@ -109,6 +111,13 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
     case Damage::MainSectorAndBackupByte23: {
         const uint64_t at = (c.damage == Damage::MainSectorAndBackupByte13 ? 13 : 23) * 512 + 200;
         FatTest::Patch(part, at, {static_cast<uint8_t>(FatTest::ReadBytes(part, at, 1)[0] ^ 0x5A)});
+        FatTest::Patch(part, 0, std::vector<uint8_t>(512, 0));
+        break;
+    }
+    case Damage::MainSectorAndStrayBackup: {
+        const std::string fat = dir / "fat.img";
+        FatTest::MakeFat32Image(fat, 40, "-s 1");
+        FatTest::Patch(part, 6 * 512, FatTest::ReadBytes(fat, 6 * 512, 512));
         FatTest::Patch(part, 0, std::vector<uint8_t>(512, 0));
         break;
     }
@@ -162,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Damaged, LostExFat,
                                            Case{"MainSectorZeroedBackupChecksumChanged",
                                                 Damage::MainSectorAndBackupByte23, true},
                                            Case{"FatFirstSectorZeroed", Damage::FatFirstSector, true},
+                                           Case{"MainSectorZeroedFat32BackupInSector6",
+                                                Damage::MainSectorAndStrayBackup, true},
                                            Case{"BootRegionsGone", Damage::BootRegions, true},
                                            Case{"UpcaseChecksumToo", Damage::BootRegionsAndUpcaseChecksum, false}),
                          [](const auto& info) { return info.param.name; });
