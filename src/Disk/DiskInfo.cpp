@@ -242,6 +242,26 @@ void DropEntriesInsideVolumes(std::vector<VolumeInfoItem>& volumes, size_t from,
                   volumes.end());
 }
 
+// The free regions that begin inside the volume from start to end begin at its end; one left empty goes.
+void BeginRegionsAfter(std::vector<VolumeInfoItem>& volumes, size_t from, uint64_t start, uint64_t end)
+{
+    for (auto& region : volumes) {
+        if (region.entryKind != VolumeInfoItem::Unallocated || region.extents.empty() || region.offset < start ||
+            region.offset >= end)
+            continue;
+        const uint64_t regionEnd = region.offset + region.length;
+        region.length = regionEnd > end ? regionEnd - end : 0;
+        region.offset = end;
+        region.extents.front().start = end;
+        region.extents.front().length = region.length;
+    }
+    volumes.erase(std::remove_if(volumes.begin() + static_cast<std::ptrdiff_t>(from), volumes.end(),
+                                 [](const VolumeInfoItem& v) {
+                                     return v.entryKind == VolumeInfoItem::Unallocated && v.length == 0;
+                                 }),
+                  volumes.end());
+}
+
 bool IsTableEntry(const VolumeInfoItem& entry)
 {
     return (entry.entryKind == VolumeInfoItem::GptPartition || entry.entryKind == VolumeInfoItem::MbrPartition) &&
@@ -323,6 +343,8 @@ void MoveEntriesToTheirBootSectors(const std::string& devicePath, std::vector<Vo
                     !InsideAnother(volumes, entry, entry.offset + distance, diskNumber);
             placed = placed || (ahead && PlaceEntryAt(devicePath, reader, entry, entry.offset + distance, 0, diskSize));
         }
+        if (placed)
+            BeginRegionsAfter(volumes, from, entry.offset, entry.offset + entry.length);
     }
 }
 
@@ -355,21 +377,7 @@ void StretchEntriesToTheirVolumes(const std::string& devicePath, std::vector<Vol
                   static_cast<unsigned long long>(end - entry.offset));
         entry.length = end - entry.offset;
         entry.extents.front().length = entry.length;
-        for (auto& region : volumes) {
-            if (region.entryKind != VolumeInfoItem::Unallocated || region.extents.empty() ||
-                region.offset < entry.offset || region.offset >= end)
-                continue;
-            const uint64_t regionEnd = region.offset + region.length;
-            region.length = regionEnd > end ? regionEnd - end : 0;
-            region.offset = end;
-            region.extents.front().start = end;
-            region.extents.front().length = region.length;
-        }
-        volumes.erase(std::remove_if(volumes.begin() + static_cast<std::ptrdiff_t>(from), volumes.end(),
-                                     [](const VolumeInfoItem& v) {
-                                         return v.entryKind == VolumeInfoItem::Unallocated && v.length == 0;
-                                     }),
-                      volumes.end());
+        BeginRegionsAfter(volumes, from, entry.offset, end);
     }
 }
 

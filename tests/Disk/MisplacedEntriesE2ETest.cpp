@@ -1,5 +1,6 @@
 // An NTFS volume (mkntfs at sector 2048, files tagged block by block written
-// through ntfs-3g), or a FAT32 one (mkfs.fat, mtools), behind MBR entries
+// through ntfs-3g), or a FAT32 (mkfs.fat, mtools) or exFAT one (mkfs.exfat,
+// exfat-fuse), behind MBR entries
 // patched off: a second entry overlapping it one sector on or one sector
 // before, a lone entry up to a megabyte on or from before the volume, a
 // duplicated entry, an entry half the volume's length. Every volume the listing offers is scanned: every file comes
@@ -27,11 +28,14 @@ namespace {
 constexpr uint64_t volumeSector = 2048;
 constexpr uint32_t volumeSectors = 40 * 2048;
 
+// NTFS: mkntfs and ntfs-3g; FAT32: mkfs.fat and mtools; exFAT: mkfs.exfat and exfat-fuse.
+enum class Fs { Ntfs, Fat32, ExFat };
+
 struct Case {
     std::string name;
     std::vector<uint64_t> entrySectors; // where the table's entries begin, each volumeSectors long
     std::vector<uint64_t> listedSectors; // the partitions the listing offers
-    bool fat32 = false;                  // the volume made by mkfs.fat and mtools, not mkntfs and ntfs-3g
+    Fs fs = Fs::Ntfs;                    // the tools that make the volume
     uint32_t entryLength = volumeSectors; // sectors each entry claims
 };
 
@@ -57,10 +61,10 @@ class MisplacedEntries : public ::testing::TestWithParam<Case> {};
 TEST_P(MisplacedEntries, TheVolumeIsReadFromItsBootSectorOrNotThroughTheEntry)
 {
     const Case& c = GetParam();
-    if (c.fat32) {
+    if (c.fs == Fs::Fat32) {
         REQUIRE_TOOL("mkfs.fat");
         REQUIRE_TOOL("mcopy");
-    } else {
+    } else if (c.fs == Fs::Ntfs) {
         REQUIRE_NTFS_TOOLS();
     }
     REQUIRE_TOOL("sfdisk");
@@ -71,9 +75,15 @@ TEST_P(MisplacedEntries, TheVolumeIsReadFromItsBootSectorOrNotThroughTheEntry)
     for (uint32_t i = 1; i <= 14; ++i)
         files.push_back(TestSupport::WriteTaggedFileUnder(
             source, (i % 2 ? "Docs/page " : "Media/clip") + std::to_string(i) + ".bin", i, (2 + 6 * i) * 512 + 31 * i));
-    if (c.fat32) {
+    if (c.fs == Fs::Fat32) {
         FatTest::MakeFat32Image(part, volumeSectors / 2048, "-s 1");
         RunOrFail("mcopy -s -i " + Quote(part) + " " + Quote(source) + "/* ::/");
+    } else if (c.fs == Fs::ExFat) {
+        FatTest::ExFatMount mount(part, volumeSectors / 2048, dir / "mnt");
+        if (!mount.ok)
+            SKIP_FOR_MISSING(mount.why);
+        RunOrFail("cp -r " + Quote(source) + "/. " + Quote(mount.mountPoint));
+        mount.Finish();
     } else {
         NtfsImage::Make(part, volumeSectors / 2048, "-Q -p " + std::to_string(volumeSector),
                         "cp -r " + Quote(source) + "/. \"$M/\"\n");
@@ -119,13 +129,22 @@ INSTANTIATE_TEST_SUITE_P(Ntfs, MisplacedEntries,
                                            Case{"OneEntryAHundredSectorsBefore", {1948}, {2048}},
                                            Case{"OneEntryFromSector63", {63}, {2048}},
                                            Case{"DuplicatedEntry", {2048, 2048}, {2048}},
-                                           Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, false, volumeSectors / 2}),
+                                           Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::Ntfs,
+                                                volumeSectors / 2}),
                          [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Fat32, MisplacedEntries,
-                         ::testing::Values(Case{"OneEntrySixteenSectorsOn", {2064}, {2048}, true},
-                                           Case{"OneEntryFromSector63", {63}, {2048}, true},
-                                           Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, true, volumeSectors / 2}),
+                         ::testing::Values(Case{"OneEntrySixteenSectorsOn", {2064}, {2048}, Fs::Fat32},
+                                           Case{"OneEntryFromSector63", {63}, {2048}, Fs::Fat32},
+                                           Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::Fat32,
+                                                volumeSectors / 2}),
+                         [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(ExFat, MisplacedEntries,
+                         ::testing::Values(Case{"OneEntryAMegabyteOn", {4096}, {2048}, Fs::ExFat},
+                                           Case{"OneEntryFromSector63", {63}, {2048}, Fs::ExFat},
+                                           Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::ExFat,
+                                                volumeSectors / 2}),
                          [](const auto& info) { return info.param.name; });
 
 }
