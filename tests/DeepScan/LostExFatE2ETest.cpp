@@ -1,5 +1,6 @@
 // exFAT volumes (mkfs.exfat, files tagged block by block and two pictures
-// written through exfat-fuse) in a disk whose table is wiped, damaged where
+// written through exfat-fuse) in a disk whose table is wiped (or kept, its
+// partition scanned), damaged where
 // the raw search must place them: the main boot sector's name (the backup
 // region gives the volume at its place), both boot regions (the root's
 // up-case table and bitmap give the cluster heap), and with them the root's
@@ -44,7 +45,13 @@ struct Case {
     std::string name;
     Damage damage;
     bool placed; // the raw search can place the folders: every file comes back by name
+    bool tableKept = false; // the partition's entry stays: its volume is scanned, not the whole disk
 };
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<TestSupport::WrittenFile> WriteVolume(const TestSupport::TempDir& dir, const std::string& part,
                                                   std::string* why)
@@ -141,7 +148,8 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
     RunOrFail("echo 'start=" + std::to_string(volumeStart / 512) + ", size=" + std::to_string(64 * MiB / 512) +
               ", type=7' | sfdisk -q " + Quote(disk));
     RunOrFail("dd if=" + Quote(part) + " of=" + Quote(disk) + " bs=1M seek=1 conv=notrunc status=none");
-    RunOrFail("sfdisk -q --delete " + Quote(disk));
+    if (!c.tableKept)
+        RunOrFail("sfdisk -q --delete " + Quote(disk));
 
     fs::create_directories(dir / "ours");
     std::vector<std::string> found;
@@ -171,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Damaged, LostExFat,
                                            Case{"MainSectorZeroedBackupChecksumChanged",
                                                 Damage::MainSectorAndBackupByte23, true},
                                            Case{"FatFirstSectorZeroed", Damage::FatFirstSector, true},
+                                           Case{"FatFirstSectorZeroedTableKept", Damage::FatFirstSector, true, true},
+                                           Case{"MainRegionZeroedTableKept", Damage::MainRegion, true, true},
                                            Case{"MainSectorZeroedFat32BackupInSector6",
                                                 Damage::MainSectorAndStrayBackup, true},
                                            Case{"BootRegionsGone", Damage::BootRegions, true},
