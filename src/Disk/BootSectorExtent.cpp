@@ -33,6 +33,8 @@ uint64_t BootSectorVolumeBytes(const uint8_t* s)
 {
     const uint64_t sector = SectorSize(s);
     uint64_t sectors = 0;
+    if (Named(s, "-FVE-FS-"))
+        return 0; // BitLocker's header tells nothing of the volume's length
     if (Named(s, "NTFS    "))
         sectors = DiskBytes::U64(s, sectorBytes, 0x28) + 1;
     else if (Named(s, "EXFAT   "))

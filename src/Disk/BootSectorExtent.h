@@ -5,7 +5,7 @@
 #include <functional>
 
 // The volume's length in bytes by its boot sector (NTFS with the backup past
-// its sectors, FAT32, exFAT); 0 when the sector names none.
+// its sectors, FAT, exFAT); 0 when the sector names none (BitLocker).
 uint64_t BootSectorVolumeBytes(const uint8_t* sector);
 // How many bytes after the boot sector its copy lies (FAT32: the sector it
 // names, exFAT: sector 12); 0 for NTFS, whose copy closes the volume.
