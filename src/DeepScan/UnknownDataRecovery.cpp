@@ -312,17 +312,47 @@ bool UnknownDataRecovery::RecognizeBoot(uint64_t position, std::span<const uint8
         const uint64_t start = VolumeStartOfBoot(*reader, volumeLength, type, position, block);
         if (start == 0 && type == ownFileSystem)
             return false; // the own volume's
+        if (IsStrayCopy(type, position, start, block)) {
+            VLOG_INFO("RecognizeBoot: the boot sector at %llu is a stray copy, no volume",
+                      static_cast<unsigned long long>(position));
+            return false;
+        }
         VLOG_INFO("RecognizeBoot: %d, Found Position: %llu\n", type, static_cast<unsigned long long>(start));
         const uint64_t said = BootSectorVolumeLength(type, block);
         const uint64_t length = said ? std::min(said, volumeLength - start) : volumeLength - start;
         const uint64_t backup = BootSectorBackupOffset(type, block);
         const VolumeInfoItem record = LostVolumeRecord(start, length);
         auto* r = recogniser.get();
-        return AddLostVolume(
-            type, start, length, [&] { return r->CreateRecovery(record, info, reportCallback); }, false,
-            start + backup);
+        if (!AddLostVolume(
+                type, start, length, [&] { return r->CreateRecovery(record, info, reportCallback); }, false,
+                start + backup))
+            return false;
+        std::lock_guard lock(foundMutex);
+        found[type].back().serial = BootSectorSerial(type, block);
+        return true;
     }
     return false;
+}
+
+bool UnknownDataRecovery::IsStrayCopy(int type, uint64_t position, uint64_t start,
+                                      std::span<const uint8_t> block) const
+{
+    const auto list = found.find(type);
+    if (list != found.end() && std::any_of(list->second.begin(), list->second.end(), [&](const FoundVolume& row) {
+            return row.FoundByBootSector() && row.start == start;
+        }))
+        return true;
+    if (start != position)
+        return false;
+    // A serial of zero names no volume.
+    const uint32_t serial = BootSectorSerial(type, block);
+    const bool own = type == ownFileSystem && volumeEngine && volumeEngine->GetVolumeSerial() == serial;
+    const bool foundBefore = list != found.end() && std::any_of(list->second.begin(), list->second.end(),
+                                                                [&](const FoundVolume& row) {
+                                                                    return row.FoundByBootSector() && row.serial == serial;
+                                                                });
+    const bool known = serial != 0 && (own || foundBefore);
+    return known && !BootStructuresHold(*reader, volumeLength, type, position, block);
 }
 
 bool UnknownDataRecovery::IsKnownBackup(int type, uint64_t position) const

@@ -63,6 +63,7 @@ public:
         bool fromLayout = false; // built from directory starts, over the whole range
         uint64_t backupAt = UINT64_MAX; // where its backup boot sector lies; none unless found by its boot sector
         bool FoundByBootSector() const { return backupAt != UINT64_MAX; }
+        uint32_t serial = 0; // of the boot sector it was found by
     };
     const std::map<int, std::vector<FoundVolume>>& FoundVolumes() const { return found; }
 
@@ -122,6 +123,11 @@ private:
                        bool fromLayout = false, uint64_t backupAt = UINT64_MAX);
     // Whether a boot sector of the type at position is the backup of the own volume or of one found.
     bool IsKnownBackup(int type, uint64_t position) const;
+    // A boot sector that is no volume of its own: its volume starts where one
+    // found already does, or it repeats the serial of the own volume or of one
+    // found and its structures do not hold where it lies (a clone's boot
+    // sector or another volume's backup copied into a volume).
+    bool IsStrayCopy(int type, uint64_t position, uint64_t start, std::span<const uint8_t> block) const;
     std::pair<uint64_t, uint64_t> Geometry(const FoundVolume& row);
     VolumeInfoItem LostVolumeRecord(uint64_t start, uint64_t length) const;
     void ReportProgress(uint64_t position);

@@ -1,6 +1,8 @@
 #include "Disk/DiskInfo.h"
 
 #include "DataRecovery/Log.h"
+#include "Disk/BootSectorExtent.h"
+#include "Disk/MbrSector.h"
 #include "Disk/PartitionLayout.h"
 #include "Disk/VolumeDescription.h"
 #include "Platform/Linux/BlockDevices.h"
@@ -240,46 +242,142 @@ void DropEntriesInsideVolumes(std::vector<VolumeInfoItem>& volumes, size_t from,
                   volumes.end());
 }
 
+// The free regions that begin inside the volume from start to end begin at its end; one left empty goes.
+void BeginRegionsAfter(std::vector<VolumeInfoItem>& volumes, size_t from, uint64_t start, uint64_t end)
+{
+    for (auto& region : volumes) {
+        if (region.entryKind != VolumeInfoItem::Unallocated || region.extents.empty() || region.offset < start ||
+            region.offset >= end)
+            continue;
+        const uint64_t regionEnd = region.offset + region.length;
+        region.length = regionEnd > end ? regionEnd - end : 0;
+        region.offset = end;
+        region.extents.front().start = end;
+        region.extents.front().length = region.length;
+    }
+    volumes.erase(std::remove_if(volumes.begin() + static_cast<std::ptrdiff_t>(from), volumes.end(),
+                                 [](const VolumeInfoItem& v) {
+                                     return v.entryKind == VolumeInfoItem::Unallocated && v.length == 0;
+                                 }),
+                  volumes.end());
+}
+
+bool IsTableEntry(const VolumeInfoItem& entry)
+{
+    return (entry.entryKind == VolumeInfoItem::GptPartition || entry.entryKind == VolumeInfoItem::MbrPartition) &&
+           !entry.extents.empty();
+}
+
+// Whether a volume of the disk other than entry holds the byte at.
+bool InsideAnother(const std::vector<VolumeInfoItem>& volumes, const VolumeInfoItem& entry, uint64_t at,
+                   uint64_t diskNumber)
+{
+    return std::any_of(volumes.begin(), volumes.end(), [&](const VolumeInfoItem& volume) {
+        return &volume != &entry &&
+               std::any_of(volume.extents.begin(), volume.extents.end(), [&](const VolumeExtent& extent) {
+                   return extent.diskNumber == diskNumber && at >= extent.start && at - extent.start < extent.length;
+               });
+    });
+}
+
+// The entry read from the volume whose boot sector lies at (reach bytes
+// before the entry's start, or inside it with reach 0), over the length that
+// boot sector gives; false where no volume starts there (no boot sector, the
+// copy a volume keeps after its boot sector, a volume that ends before the
+// entry, nothing libblkid or the boot sector's name takes).
+bool PlaceEntryAt(const std::string& devicePath, SectorReader& reader, VolumeInfoItem& entry, uint64_t at,
+                  uint64_t reach, uint64_t diskSize)
+{
+    uint8_t sector[512] = {};
+    uint8_t before[512] = {};
+    if (!reader.ReadAt(at, sector, sizeof sector) || !IsVolumeBootSector(sector))
+        return false;
+    const uint64_t bytes = BootSectorVolumeBytes(sector);
+    if (reach != 0 && bytes != 0 && bytes <= reach)
+        return false;
+    const uint64_t copy = BootSectorCopyDistance(sector);
+    if (copy != 0 && copy <= at && reader.ReadAt(at - copy, before, sizeof before) && SameBootSector(before, sector))
+        return false;
+    if (!FatOpensWhereItSays(sector, [&](uint64_t offset, uint8_t* entry) { return reader.ReadAt(at + offset, entry, 4); }))
+        return false;
+    VolumeInfoItem moved = entry;
+    moved.offset = at;
+    const uint64_t end = entry.offset + entry.length;
+    moved.length = bytes != 0 ? std::min(bytes, diskSize > at ? diskSize - at : 0) : (end > at ? end - at : 0);
+    // libblkid reads past the boot sector (NTFS: its $MFT), so a backup boot sector is no start.
+    if (moved.length == 0 || !Platform::ProbeFileSystem(devicePath, moved.offset, moved.length) ||
+        !DescribeUnmountedEntry(devicePath, moved))
+        return false;
+    VLOG_INFO("Partition entry at %llu: its volume's boot sector lies at %llu, where it is read from, %llu bytes.",
+              static_cast<unsigned long long>(entry.offset), static_cast<unsigned long long>(at),
+              static_cast<unsigned long long>(moved.length));
+    moved.extents.front().start = moved.offset;
+    moved.extents.front().length = moved.length;
+    entry = std::move(moved);
+    return true;
+}
+
 // A partition entry with no file system at its start whose volume's boot
-// sector lies a few sectors before it (a table written one sector off): the
-// volume is read from its boot sector, not from the entry's start, unless
-// that sector belongs to another volume of the disk.
+// sector lies near it (a table written off by some sectors, up to a
+// megabyte, either way): the volume is read from its boot sector, not from
+// the entry's start, unless that sector belongs to another volume of the
+// disk. The nearest boot sector wins.
 void MoveEntriesToTheirBootSectors(const std::string& devicePath, std::vector<VolumeInfoItem>& volumes, size_t from,
-                                   uint64_t diskNumber)
+                                   uint64_t diskNumber, uint64_t diskSize)
 {
     constexpr uint64_t sector = 512;
-    constexpr uint64_t maxSectorsOff = 8;
+    constexpr uint64_t maxSectorsOff = 2048;
+    SectorReader reader(devicePath);
+    if (!reader.Open())
+        return;
     for (size_t i = from; i < volumes.size(); ++i) {
         VolumeInfoItem& entry = volumes[i];
-        if ((entry.entryKind != VolumeInfoItem::GptPartition && entry.entryKind != VolumeInfoItem::MbrPartition) ||
-            !entry.fileSystem.empty() || entry.extents.empty())
+        if (!IsTableEntry(entry) || !entry.fileSystem.empty())
             continue;
-        for (uint64_t off = 1; off <= maxSectorsOff && off * sector <= entry.offset; ++off) {
-            const uint64_t at = entry.offset - off * sector;
-            const bool another = std::any_of(volumes.begin(), volumes.end(), [&](const VolumeInfoItem& volume) {
-                return &volume != &entry && std::any_of(volume.extents.begin(), volume.extents.end(),
-                                                        [&](const VolumeExtent& extent) {
-                                                            return extent.diskNumber == diskNumber &&
-                                                                   at >= extent.start &&
-                                                                   at - extent.start < extent.length;
-                                                        });
-            });
-            if (another)
-                break;
-            VolumeInfoItem moved = entry;
-            moved.offset = at;
-            moved.length = entry.length + off * sector;
-            // libblkid reads past the boot sector (NTFS: its $MFT), so a backup boot sector is no start.
-            if (!Platform::ProbeFileSystem(devicePath, moved.offset, moved.length) ||
-                !DescribeUnmountedEntry(devicePath, moved))
-                continue;
-            VLOG_INFO("Partition entry at %llu: its volume's boot sector lies at %llu, where it is read from.",
-                      static_cast<unsigned long long>(entry.offset), static_cast<unsigned long long>(at));
-            moved.extents.front().start = moved.offset;
-            moved.extents.front().length = moved.length;
-            entry = std::move(moved);
-            break;
+        bool back = true, ahead = true, placed = false;
+        for (uint64_t off = 1; off <= maxSectorsOff && (back || ahead) && !placed; ++off) {
+            const uint64_t distance = off * sector;
+            back = back && distance <= entry.offset && !InsideAnother(volumes, entry, entry.offset - distance, diskNumber);
+            placed = back && PlaceEntryAt(devicePath, reader, entry, entry.offset - distance, distance, diskSize);
+            ahead = ahead && !placed && distance < entry.length &&
+                    !InsideAnother(volumes, entry, entry.offset + distance, diskNumber);
+            placed = placed || (ahead && PlaceEntryAt(devicePath, reader, entry, entry.offset + distance, 0, diskSize));
         }
+        if (placed)
+            BeginRegionsAfter(volumes, from, entry.offset, entry.offset + entry.length);
+    }
+}
+
+// A partition entry shorter than the volume at its start (a table that cut
+// it, an entry whose end is damaged): the volume is read over the length its
+// boot sector gives, up to the next volume of the disk and the disk's end. A
+// free region that began inside it now begins after it.
+void StretchEntriesToTheirVolumes(const std::string& devicePath, std::vector<VolumeInfoItem>& volumes, size_t from,
+                                  uint64_t diskNumber, uint64_t diskSize)
+{
+    SectorReader reader(devicePath);
+    if (!reader.Open())
+        return;
+    for (size_t i = from; i < volumes.size(); ++i) {
+        VolumeInfoItem& entry = volumes[i];
+        uint8_t sector[512] = {};
+        if (!IsTableEntry(entry) || entry.fileSystem.empty() || !reader.ReadAt(entry.offset, sector, sizeof sector) ||
+            !IsVolumeBootSector(sector))
+            continue;
+        uint64_t end = std::min(entry.offset + BootSectorVolumeBytes(sector), diskSize);
+        for (const auto& volume : volumes)
+            for (const auto& extent : volume.extents)
+                if (&volume != &entry && volume.entryKind != VolumeInfoItem::Unallocated &&
+                    extent.diskNumber == diskNumber && extent.start > entry.offset)
+                    end = std::min(end, extent.start);
+        if (end <= entry.offset + entry.length)
+            continue;
+        VLOG_INFO("Partition entry at %llu holds %llu bytes of a volume of %llu: read whole.",
+                  static_cast<unsigned long long>(entry.offset), static_cast<unsigned long long>(entry.length),
+                  static_cast<unsigned long long>(end - entry.offset));
+        entry.length = end - entry.offset;
+        entry.extents.front().length = entry.length;
+        BeginRegionsAfter(volumes, from, entry.offset, end);
     }
 }
 
@@ -319,7 +417,10 @@ DiskInfoWithVolumes::DiskInfoWithVolumes(const DiskInfoItem& disk, const std::ve
     // would be misread as an MBR. It is one volume from byte 0.
     if (CoversWholeDisk(volumes, diskNumber))
         return;
-    if (FileSystemNameAt(devicePath, 0) != "RAW" || Platform::PartitionTableType(devicePath).empty()) {
+    SectorReader sectors(devicePath);
+    const bool tableOverOldHeader = sectors.Open() && IsTableOverOldBootSector(sectors);
+    if (!tableOverOldHeader &&
+        (FileSystemNameAt(devicePath, 0) != "RAW" || Platform::PartitionTableType(devicePath).empty())) {
         VolumeInfoItem whole;
         whole.offset = 0;
         whole.length = diskSize;
@@ -344,5 +445,6 @@ DiskInfoWithVolumes::DiskInfoWithVolumes(const DiskInfoItem& disk, const std::ve
             DescribeUnmountedEntry(devicePath, entry);
     }
     DropEntriesInsideVolumes(volumes, scannedFrom, diskNumber);
-    MoveEntriesToTheirBootSectors(devicePath, volumes, scannedFrom, diskNumber);
+    MoveEntriesToTheirBootSectors(devicePath, volumes, scannedFrom, diskNumber, diskSize);
+    StretchEntriesToTheirVolumes(devicePath, volumes, scannedFrom, diskNumber, diskSize);
 }

@@ -64,7 +64,12 @@ bool IsVolumeBootSector(const uint8_t* sector)
 
 bool IsPlausibleMbr(const uint8_t* sector, uint64_t diskSectors)
 {
-    if (sector[510] != 0x55 || sector[511] != 0xAA || IsVolumeBootSector(sector))
+    return !IsVolumeBootSector(sector) && HasPlausibleRecords(sector, diskSectors);
+}
+
+bool HasPlausibleRecords(const uint8_t* sector, uint64_t diskSectors)
+{
+    if (sector[510] != 0x55 || sector[511] != 0xAA)
         return false;
     for (size_t slot = 0; slot < 4; ++slot) {
         const auto r = MbrPartitionEntry::Decode(sector, 0x1BE + 16 * slot);

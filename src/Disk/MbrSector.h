@@ -19,3 +19,6 @@ bool IsVolumeBootSector(const uint8_t* sector);
 // table written off by a sector, which the listing reads from the volumes'
 // boot sectors: no sign of boot code.
 bool IsPlausibleMbr(const uint8_t* sector, uint64_t diskSectors);
+// The signature and four records as IsPlausibleMbr reads them, whatever
+// else the sector holds (an old volume's boot sector under a table written later).
+bool HasPlausibleRecords(const uint8_t* sector, uint64_t diskSectors);

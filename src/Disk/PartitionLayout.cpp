@@ -22,9 +22,26 @@ std::string GetDiskPartitionStyle(SectorReader& reader)
         return "Unknown";
     // A volume's boot sector (a card formatted without a table) ends the same way.
     const uint32_t sectorSize = reader.SectorSize();
-    if (!IsPlausibleMbr(first, sectorSize ? reader.GetDiskSize() / sectorSize : 0))
+    if (!IsPlausibleMbr(first, sectorSize ? reader.GetDiskSize() / sectorSize : 0) && !IsTableOverOldBootSector(reader))
         return "Unknown";
     return first[0x1C2] == 0xEE ? "GPT with Protective MBR" : "MBR";
+}
+
+bool IsTableOverOldBootSector(SectorReader& reader)
+{
+    uint8_t first[512] = {};
+    const uint32_t sectorSize = reader.SectorSize();
+    if (!reader.ReadSector(0, first, sizeof first) || !IsVolumeBootSector(first) ||
+        !HasPlausibleRecords(first, sectorSize ? reader.GetDiskSize() / sectorSize : 0))
+        return false;
+    uint8_t start[512] = {};
+    for (size_t slot = 0; slot < 4; ++slot) {
+        const auto record = MbrPartitionEntry::Decode(first, 0x1BE + 16 * slot);
+        if (record.sectorCount != 0 && !IsExtendedPartitionType(record.type) &&
+            reader.ReadSector(record.firstSector, start, sizeof start) && IsVolumeBootSector(start))
+            return true;
+    }
+    return false;
 }
 
 PartitionLayout ReadPartitionLayout(SectorReader& reader)

@@ -24,6 +24,10 @@ struct PartitionLayout {
 
 std::string GetDiskPartitionStyle(SectorReader& reader);
 PartitionLayout ReadPartitionLayout(SectorReader& reader);
+// Sector 0 holds a volume's boot sector (a card once formatted without a
+// table) and a table written over its end whose records are plausible and
+// lead to a volume's boot sector: the table is the disk's, the header stale.
+bool IsTableOverOldBootSector(SectorReader& reader);
 
 // Free regions worth offering for a scan: at least 100 MiB on GPT disks, more
 // than 32 MiB on MBR disks.

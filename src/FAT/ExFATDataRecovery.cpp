@@ -93,11 +93,24 @@ ExFATDataRecovery::~ExFATDataRecovery()
     std::fill(bitmap.begin(), bitmap.end(), 0);
 }
 
-void ExFATDataRecovery::LoadRootSpecials()
+std::vector<DataRun> ExFATDataRecovery::RootRuns(ChainEnd& end)
 {
     auto table = GetTable();
+    auto runs = table->GetClusterRuns(rootCluster, &end);
+    if (runs.empty() && table->IsDataCluster(rootCluster) && table->ClusterOffset(rootCluster) < volumeSize) {
+        // A wiped FAT sector frees the root's entry: its first cluster still holds it.
+        const uint64_t offset = table->ClusterOffset(rootCluster);
+        runs.push_back({offset, std::min<uint64_t>(table->ClusterSize(), volumeSize - offset)});
+        end = ChainEnd::Broken;
+    }
+    return runs;
+}
+
+void ExFATDataRecovery::LoadRootSpecials()
+{
     auto reader = GetReader();
-    const auto runs = table->GetClusterRuns(rootCluster);
+    ChainEnd end = ChainEnd::Mark;
+    const auto runs = RootRuns(end);
     if (runs.empty())
         return;
     std::vector<uint8_t> root(static_cast<size_t>(std::min<uint64_t>(runs[0].length, 64 * 1024)), 0);
@@ -242,7 +255,7 @@ std::vector<DataRun> ExFATDataRecovery::GetDirectoryRuns(uint64_t cluster)
 {
     if (cluster == rootCluster) {
         ChainEnd end = ChainEnd::Mark;
-        auto runs = GetTable()->GetClusterRuns(cluster, &end);
+        auto runs = RootRuns(end);
         if (end == ChainEnd::Broken) {
             std::lock_guard lock(directoryRunsMutex);
             untrustedEnds.insert(cluster);

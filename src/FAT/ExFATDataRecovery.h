@@ -73,6 +73,8 @@ public:
 
 private:
     void LoadRootSpecials();
+    // The root's chain; its first cluster alone (end untrusted) where its FAT entry reads free.
+    std::vector<DataRun> RootRuns(ChainEnd& end);
     void LoadUpcase(uint64_t cluster, uint64_t length, uint32_t checksum);
     void LoadBitmap(uint64_t cluster, uint64_t length);
     bool BitmapBit(uint64_t cluster) const;

@@ -335,6 +335,10 @@ VolumeGeometry ReadFAT32Geometry(Utils::PartReader& reader, uint32_t clusterSize
     if (clusterSizeHint == 0 && dataStartHint == 0 &&
         (FindBootSector(reader, ParseFAT32BootSector, FAT32GeometryHolds, 6, g, rejected) ||
          (!rejected.empty() && FindFAT32ClusterSize(reader, g)))) {
+        if (const VolumeGeometry sound = WithSoundFat(reader, g); sound.tableStart != g.tableStart) {
+            g = sound;
+            g.source += ", its first FAT's first sector wiped: FAT from the second copy";
+        }
         LogGeometry(g, "FAT32");
         return g;
     }

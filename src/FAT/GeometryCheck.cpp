@@ -50,8 +50,15 @@ bool LooksLikeFatStart(const uint8_t* f, bool exfat)
     return media || endMark;
 }
 
+bool IsZero(const std::vector<uint8_t>& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+}
+
 // Every FAT copy lies where the boot sector puts it: it begins like a FAT, or
-// it repeats (past its first two entries) a copy that does.
+// it repeats (past its first two entries) a copy that does. A first copy
+// whose first sector is wiped stands where the second begins like a FAT: a
+// wrong FAT size or count moves the later copies, never the first alone.
 bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat, std::string& why)
 {
     const uint64_t length = std::min<uint64_t>(512, g.tableLength);
@@ -71,6 +78,7 @@ bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfa
         bool repeats = like[copy];
         for (uint32_t k = 0; k < copies && !repeats; ++k)
             repeats = like[k] && std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8);
+        repeats = repeats || (copy == 0 && copies > 1 && like[1] && IsZero(starts[0]));
         if (!repeats) {
             why = "FAT " + std::to_string(copy + 1) + " does not begin where the boot sector puts it";
             return false;
@@ -185,11 +193,35 @@ bool ReadRootProbe(Utils::PartReader& reader, const VolumeGeometry& g, std::vect
 
 }
 
-bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)
+bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& g)
 {
+    std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(512, g.tableLength)), 0);
+    std::string why;
+    return g.hasTable && !start.empty() && ReadAt(reader, g.tableStart, start.data(), start.size(), why) &&
+           IsZero(start);
+}
+
+VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& g)
+{
+    VolumeGeometry sound = g;
+    if (g.tableCount < 2 || !FirstFatSectorWiped(reader, g))
+        return sound;
+    std::vector<uint8_t> second(static_cast<size_t>(std::min<uint64_t>(512, g.tableLength)), 0);
+    std::string why;
+    if (second.size() < 8 || !ReadAt(reader, g.tableStart + g.tableLength, second.data(), second.size(), why) ||
+        !LooksLikeFatStart(second.data(), false))
+        return sound;
+    sound.tableStart += g.tableLength;
+    sound.tableCount = g.tableCount - 1;
+    return sound;
+}
+
+bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why)
+{
+    if (geometry.hasTable && !FatCopiesHold(reader, geometry, false, why))
+        return false;
+    const VolumeGeometry g = WithSoundFat(reader, geometry);
     if (g.hasTable) {
-        if (!FatCopiesHold(reader, g, false, why))
-            return false;
         uint8_t entry[4];
         if (!ReadAt(reader, g.tableStart + 4 * uint64_t{g.rootCluster}, entry, 4, why))
             return false;
@@ -222,7 +254,9 @@ bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& 
 
 bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)
 {
-    if (g.hasTable && !FatCopiesHold(reader, g, true, why))
+    // Its one FAT's first sector wiped: the root must show its bitmap and up-case table, as a guess must.
+    const bool tableWiped = g.hasTable && !FatCopiesHold(reader, g, true, why);
+    if (tableWiped && !FirstFatSectorWiped(reader, g))
         return false;
     std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(g.clusterSize, rootProbeBytes)), 0);
     const uint64_t root = g.dataStart + (uint64_t{g.rootCluster} - 2) * g.clusterSize;
@@ -243,7 +277,7 @@ bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std:
             upcase = true;
     }
     const auto count = CountExFATEntries(block.data(), block.size());
-    if (!g.hasTable) {
+    if (!g.hasTable || tableWiped) {
         // A guessed layout must show both, in a cluster of entries.
         if (!bitmap || !upcase || !count.Holds()) {
             why = !count.Holds() ? std::string("the root cluster holds no directory")

@@ -26,7 +26,13 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometr
 // bear its cluster size out and none contradicts it: strong enough to take a
 // cluster size no boot sector gives.
 bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why);
-// exFAT: the FAT begins like a FAT, and the root cluster reads as a root
+// Whether the first FAT's first sector reads as zeros (wiped).
+bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& geometry);
+// FAT32: the geometry reading its FAT from the second copy where the first's
+// first sector is wiped and the second begins like a FAT; else the same.
+VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& geometry);
+// exFAT: the FAT begins like a FAT (or its first sector is wiped and the root
+// shows both its bitmap and up-case entries), and the root cluster reads as a root
 // directory: mostly entries, among them its label, bitmap or up-case entry. A
 // guess must show the bitmap and up-case entries, both pointing into the heap.
 bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why);

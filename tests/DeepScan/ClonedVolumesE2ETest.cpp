@@ -4,7 +4,10 @@
 // disk zapped by sgdisk, and two FAT32 volumes made by mkfs.fat -i with one
 // volume ID in an MBR disk emptied by sfdisk. Both volumes are found and
 // every file comes back whole under its name in its folder; TestDisk, run on
-// the same disk, finds both too (tsk_recover reads what it finds).
+// the same disk, finds both too (tsk_recover reads what it finds). The same
+// disks with the second volume's boot sector zeroed and the clone's boot
+// sector copied a few sectors into it: that copy is no volume, and the second
+// is found by its backup at its own start.
 #include "NTFS/NtfsImage.h"
 #include "support/RecoveryTally.h"
 #include "support/TempDir.h"
@@ -114,21 +117,14 @@ void ExpectBothVolumes(const std::string& name, const TestSupport::TempDir& dir,
     }
 }
 
-}
-
-TEST(ClonedVolumes, TwoNtfsVolumesWithOneSerialAreBothFound)
+// Two NTFS volumes, the second with the first's serial in both boot sectors, in a GPT disk zapped by sgdisk.
+std::string MakeNtfsDisk(const TestSupport::TempDir& dir, std::vector<TestSupport::WrittenFile>& files)
 {
-    REQUIRE_NTFS_TOOLS();
-    REQUIRE_TOOL("sgdisk");
-    REQUIRE_TOOL("testdisk");
-    REQUIRE_TOOL("tsk_recover");
-    TestSupport::TempDir dir;
     const std::string disk = dir / "disk.img";
     RunOrFail("truncate -s 88M " + Quote(disk));
     RunOrFail("sgdisk -q -n 1:" + std::to_string(starts[0] / 512) + ":+" + std::to_string(partitionMiB) + "M -n 2:" +
               std::to_string(starts[1] / 512) + ":+" + std::to_string(partitionMiB) + "M -t 1:0700 -t 2:0700 " +
               Quote(disk));
-    std::vector<TestSupport::WrittenFile> files;
     std::string parts[2];
     for (int v = 0; v < 2; ++v) {
         const std::string source = dir / ("src" + std::to_string(v));
@@ -145,20 +141,17 @@ TEST(ClonedVolumes, TwoNtfsVolumesWithOneSerialAreBothFound)
     for (int v = 0; v < 2; ++v)
         Place(disk, parts[v], starts[v]);
     RunOrFail("sgdisk -q --zap-all " + Quote(disk) + " >/dev/null");
-    ExpectBothVolumes("NtfsOneSerial", dir, disk, files);
+    return disk;
 }
 
-TEST(ClonedVolumes, TwoFat32VolumesWithOneVolumeIdAreBothFound)
+// Two FAT32 volumes made by mkfs.fat -i with one volume ID, in an MBR disk emptied by sfdisk.
+std::string MakeFat32Disk(const TestSupport::TempDir& dir, std::vector<TestSupport::WrittenFile>& files)
 {
-    for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk", "testdisk", "tsk_recover"})
-        REQUIRE_TOOL(tool);
-    TestSupport::TempDir dir;
     const std::string disk = dir / "disk.img";
     RunOrFail("truncate -s 88M " + Quote(disk));
     RunOrFail("printf 'start=" + std::to_string(starts[0] / 512) + ", size=" + std::to_string(partitionMiB * 2048) +
               ", type=c\\nstart=" + std::to_string(starts[1] / 512) + ", size=" + std::to_string(partitionMiB * 2048) +
               ", type=c\\n' | sfdisk -q " + Quote(disk));
-    std::vector<TestSupport::WrittenFile> files;
     for (int v = 0; v < 2; ++v) {
         const std::string source = dir / ("src" + std::to_string(v));
         const auto written = SourceFiles(source, v);
@@ -172,5 +165,67 @@ TEST(ClonedVolumes, TwoFat32VolumesWithOneVolumeIdAreBothFound)
         Place(disk, part, starts[v]);
     }
     RunOrFail("sfdisk -q --delete " + Quote(disk));
+    return disk;
+}
+
+}
+
+TEST(ClonedVolumes, TwoNtfsVolumesWithOneSerialAreBothFound)
+{
+    REQUIRE_NTFS_TOOLS();
+    REQUIRE_TOOL("sgdisk");
+    REQUIRE_TOOL("testdisk");
+    REQUIRE_TOOL("tsk_recover");
+    TestSupport::TempDir dir;
+    std::vector<TestSupport::WrittenFile> files;
+    const std::string disk = MakeNtfsDisk(dir, files);
+    ExpectBothVolumes("NtfsOneSerial", dir, disk, files);
+}
+
+TEST(ClonedVolumes, TwoFat32VolumesWithOneVolumeIdAreBothFound)
+{
+    for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk", "testdisk", "tsk_recover"})
+        REQUIRE_TOOL(tool);
+    TestSupport::TempDir dir;
+    std::vector<TestSupport::WrittenFile> files;
+    const std::string disk = MakeFat32Disk(dir, files);
     ExpectBothVolumes("Fat32OneVolumeId", dir, disk, files);
+}
+
+namespace {
+
+// A stray copy of a boot sector inside the second volume, whose own boot sector is zeroed and whose backup holds.
+struct StrayCase {
+    std::string name;
+    bool ntfs;
+    uint64_t copyAt; // sectors into the second volume where the first volume's boot sector is copied
+};
+
+class StrayBootSector : public ::testing::TestWithParam<StrayCase> {};
+
+TEST_P(StrayBootSector, DoesNotHideTheVolumeItLiesIn)
+{
+    const StrayCase& c = GetParam();
+    if (c.ntfs) {
+        REQUIRE_NTFS_TOOLS();
+        REQUIRE_TOOL("sgdisk");
+    }
+    for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk", "testdisk", "tsk_recover"})
+        REQUIRE_TOOL(tool);
+    TestSupport::TempDir dir;
+    std::vector<TestSupport::WrittenFile> files;
+    const std::string disk = c.ntfs ? MakeNtfsDisk(dir, files) : MakeFat32Disk(dir, files);
+    // The clone's boot sector, read before the second volume's is zeroed.
+    CopyBytes(disk, starts[0], disk, starts[1] + c.copyAt * 512, 512);
+    RunOrFail("dd if=/dev/zero of=" + Quote(disk) + " bs=512 count=1 seek=" + std::to_string(starts[1] / 512) +
+              " conv=notrunc status=none");
+    ExpectBothVolumes(c.name, dir, disk, files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrayBootSector,
+                         ::testing::Values(StrayCase{"Fat32CloneOneSectorIn", false, 1},
+                                           StrayCase{"Fat32CloneThreeSectorsIn", false, 3},
+                                           StrayCase{"NtfsCloneOneSectorIn", true, 1}),
+                         [](const auto& info) { return info.param.name; });
+
 }

@@ -1,10 +1,15 @@
 // exFAT volumes (mkfs.exfat, files tagged block by block and two pictures
-// written through exfat-fuse) in a disk whose table is wiped, damaged where
+// written through exfat-fuse) in a disk whose table is wiped (or kept, its
+// partition scanned), damaged where
 // the raw search must place them: the main boot sector's name (the backup
 // region gives the volume at its place), both boot regions (the root's
 // up-case table and bitmap give the cluster heap), and with them the root's
 // up-case checksum (nothing places the folders: their files are listed
-// without data). No recovered file may hold another file's bytes; photorec
+// without data); the main boot region alone, or its first sector with a byte
+// of the backup region (the backup's boot sector, checked against the
+// volume, places it), also with another volume's backup boot sector copied
+// into its sector 6; the FAT's first sector (the files written in one
+// stretch need no chain). No recovered file may hold another file's bytes; photorec
 // and tsk_recover run on the same disk, and the figures of all three print.
 #include "FAT/FatImages.h"
 #include "support/RecoveryTally.h"
@@ -25,13 +30,28 @@ namespace {
 constexpr uint64_t MiB = 1024 * 1024;
 constexpr uint64_t volumeStart = 1 * MiB;
 
-enum class Damage { MainBootSectorName, BootRegions, BootRegionsAndUpcaseChecksum };
+enum class Damage {
+    MainBootSectorName,
+    MainRegion,                // sectors 0-11 zeroed, the backup region whole
+    MainSectorAndBackupByte13, // sector 0 zeroed, a byte of backup sector 13 changed
+    MainSectorAndBackupByte23, // sector 0 zeroed, a byte of the backup's checksum sector changed
+    FatFirstSector,            // the FAT's first sector zeroed
+    MainSectorAndStrayBackup,  // sector 0 zeroed, a FAT32 volume's backup boot sector copied into sector 6
+    BootRegions,
+    BootRegionsAndUpcaseChecksum
+};
 
 struct Case {
     std::string name;
     Damage damage;
     bool placed; // the raw search can place the folders: every file comes back by name
+    bool tableKept = false; // the partition's entry stays: its volume is scanned, not the whole disk
 };
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<TestSupport::WrittenFile> WriteVolume(const TestSupport::TempDir& dir, const std::string& part,
                                                   std::string* why)
@@ -78,7 +98,7 @@ class LostExFat : public ::testing::TestWithParam<Case> {};
 TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBytes)
 {
     const Case& c = GetParam();
-    for (const char* tool : {"mkfs.exfat", "convert", "sfdisk", "photorec", "tsk_recover"})
+    for (const char* tool : {"mkfs.exfat", "mkfs.fat", "convert", "sfdisk", "photorec", "tsk_recover"})
         REQUIRE_TOOL(tool);
     TestSupport::TempDir dir;
     const std::string part = dir / "part.img", disk = dir / "disk.img";
@@ -91,6 +111,29 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
     case Damage::MainBootSectorName:
         FatTest::Patch(part, 3, {'Y'});
         break;
+    case Damage::MainRegion:
+        FatTest::Patch(part, 0, std::vector<uint8_t>(12 * 512, 0));
+        break;
+    case Damage::MainSectorAndBackupByte13:
+    case Damage::MainSectorAndBackupByte23: {
+        const uint64_t at = (c.damage == Damage::MainSectorAndBackupByte13 ? 13 : 23) * 512 + 200;
+        FatTest::Patch(part, at, {static_cast<uint8_t>(FatTest::ReadBytes(part, at, 1)[0] ^ 0x5A)});
+        FatTest::Patch(part, 0, std::vector<uint8_t>(512, 0));
+        break;
+    }
+    case Damage::MainSectorAndStrayBackup: {
+        const std::string fat = dir / "fat.img";
+        FatTest::MakeFat32Image(fat, 40, "-s 1");
+        FatTest::Patch(part, 6 * 512, FatTest::ReadBytes(fat, 6 * 512, 512));
+        FatTest::Patch(part, 0, std::vector<uint8_t>(512, 0));
+        break;
+    }
+    case Damage::FatFirstSector: {
+        const auto boot = FatTest::ReadBytes(part, 0, 512);
+        const uint64_t fat = (boot[80] | boot[81] << 8 | boot[82] << 16 | uint64_t{boot[83]} << 24) << boot[108];
+        FatTest::Patch(part, fat, std::vector<uint8_t>(512, 0));
+        break;
+    }
     case Damage::BootRegionsAndUpcaseChecksum: {
         const uint64_t root = RootOffset(part);
         ASSERT_NE(root, 0u);
@@ -105,7 +148,8 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
     RunOrFail("echo 'start=" + std::to_string(volumeStart / 512) + ", size=" + std::to_string(64 * MiB / 512) +
               ", type=7' | sfdisk -q " + Quote(disk));
     RunOrFail("dd if=" + Quote(part) + " of=" + Quote(disk) + " bs=1M seek=1 conv=notrunc status=none");
-    RunOrFail("sfdisk -q --delete " + Quote(disk));
+    if (!c.tableKept)
+        RunOrFail("sfdisk -q --delete " + Quote(disk));
 
     fs::create_directories(dir / "ours");
     std::vector<std::string> found;
@@ -129,6 +173,16 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
 
 INSTANTIATE_TEST_SUITE_P(Damaged, LostExFat,
                          ::testing::Values(Case{"MainBootSectorName", Damage::MainBootSectorName, true},
+                                           Case{"MainRegionZeroed", Damage::MainRegion, true},
+                                           Case{"MainSectorZeroedBackupSector13Changed",
+                                                Damage::MainSectorAndBackupByte13, true},
+                                           Case{"MainSectorZeroedBackupChecksumChanged",
+                                                Damage::MainSectorAndBackupByte23, true},
+                                           Case{"FatFirstSectorZeroed", Damage::FatFirstSector, true},
+                                           Case{"FatFirstSectorZeroedTableKept", Damage::FatFirstSector, true, true},
+                                           Case{"MainRegionZeroedTableKept", Damage::MainRegion, true, true},
+                                           Case{"MainSectorZeroedFat32BackupInSector6",
+                                                Damage::MainSectorAndStrayBackup, true},
                                            Case{"BootRegionsGone", Damage::BootRegions, true},
                                            Case{"UpcaseChecksumToo", Damage::BootRegionsAndUpcaseChecksum, false}),
                          [](const auto& info) { return info.param.name; });

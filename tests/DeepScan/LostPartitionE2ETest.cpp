@@ -134,7 +134,9 @@ std::string ReadText(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void ExpectEachVolumeOnce(const TestSupport::TempDir& dir, const std::string& disk, const std::vector<Volume>& volumes)
+// reference: the disk fls and icat read (the undamaged twin of a damaged disk); empty: disk itself.
+void ExpectEachVolumeOnce(const TestSupport::TempDir& dir, const std::string& disk, const std::vector<Volume>& volumes,
+                          const std::string& reference = "")
 {
     std::string lines;
     const auto found = ScanLost(disk, &lines);
@@ -150,7 +152,7 @@ void ExpectEachVolumeOnce(const TestSupport::TempDir& dir, const std::string& di
         SCOPED_TRACE(volume.kind + " at " + std::to_string(volume.start));
         const auto it = found.find(static_cast<int>(number++));
         ASSERT_NE(it, found.end());
-        const auto expected = FlsFiles(disk, volume.start);
+        const auto expected = FlsFiles(reference.empty() ? disk : reference, volume.start);
         ASSERT_FALSE(expected.empty());
         std::set<std::string> listed;
         std::ofstream input(dir / "found.jsonl");
@@ -215,6 +217,38 @@ TEST(LostPartitionE2E, VolumesOfAWipedTableAreFoundOnceInDiskOrder)
         SCOPED_TRACE("sector 0 zeroed");
         ExpectEachVolumeOnce(dir, wiped, volumes);
     }
+}
+
+// FAT32 volumes of a wiped table whose first FAT has lost its first sector
+// (zeroed; the second copy whole): each is found, read through its second
+// FAT, and lists and gives back what fls and icat read of its undamaged twin.
+TEST(LostPartitionE2E, Fat32WhoseFirstFatSectorIsWipedIsReadThroughItsSecondFat)
+{
+    REQUIRE_TOOL("mkfs.fat");
+    REQUIRE_TOOL("mcopy");
+    REQUIRE_TOOL("fls");
+    TestSupport::TempDir dir;
+    const std::vector<Volume> volumes = {{1 * MiB, 48 * MiB, "FAT32"}, {49 * MiB, 48 * MiB, "FAT32"}};
+    const std::string disk = Disk(dir), twin = dir / "twin.img";
+    RunOrFail("truncate -s 128M " + Quote(disk));
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        const std::string part = dir / ("part" + std::to_string(i) + ".img");
+        MakeFat32(dir, part, volumes[i].length, "vol" + std::to_string(i));
+        Place(disk, part, volumes[i].start);
+    }
+    RunOrFail("cp " + Quote(disk) + " " + Quote(twin));
+    for (const auto& volume : volumes) {
+        std::fstream image(disk, std::ios::binary | std::ios::in | std::ios::out);
+        uint8_t b[512];
+        image.seekg(static_cast<std::streamoff>(volume.start));
+        image.read(reinterpret_cast<char*>(b), sizeof b);
+        const uint64_t fat = volume.start + (uint64_t{b[14]} | uint64_t{b[15]} << 8) * 512;
+        const std::string zeros(512, '\0');
+        image.seekp(static_cast<std::streamoff>(fat));
+        image.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        ASSERT_TRUE(image.good());
+    }
+    ExpectEachVolumeOnce(dir, disk, volumes, twin);
 }
 
 // A FAT32 volume whose data area lies 4 MiB into the disk, where the

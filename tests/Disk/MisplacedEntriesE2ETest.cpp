@@ -1,10 +1,13 @@
 // An NTFS volume (mkntfs at sector 2048, files tagged block by block written
-// through ntfs-3g) behind MBR entries patched one sector off: a second entry
-// overlapping it one sector on or one sector before, and a lone entry one
-// sector on. Every volume the listing offers is scanned: every file comes
+// through ntfs-3g), or a FAT32 (mkfs.fat, mtools) or exFAT one (mkfs.exfat,
+// exfat-fuse), behind MBR entries
+// patched off: a second entry overlapping it one sector on or one sector
+// before, a lone entry up to a megabyte on or from before the volume, a
+// duplicated entry, an entry half the volume's length. Every volume the listing offers is scanned: every file comes
 // back whole under its name and none holds another file's bytes (read from
 // the entry's start, the volume was read 512 bytes off). tsk_recover reads
 // each entry's start on the same disk, as a reader of the table would.
+#include "FAT/FatImages.h"
 #include "NTFS/NtfsImage.h"
 #include "support/ProbeOutput.h"
 #include "support/RecoveryTally.h"
@@ -25,19 +28,29 @@ namespace {
 constexpr uint64_t volumeSector = 2048;
 constexpr uint32_t volumeSectors = 40 * 2048;
 
+// NTFS: mkntfs and ntfs-3g; FAT32: mkfs.fat and mtools; exFAT: mkfs.exfat and exfat-fuse.
+enum class Fs { Ntfs, Fat32, ExFat };
+
 struct Case {
     std::string name;
     std::vector<uint64_t> entrySectors; // where the table's entries begin, each volumeSectors long
     std::vector<uint64_t> listedSectors; // the partitions the listing offers
+    Fs fs = Fs::Ntfs;                    // the tools that make the volume
+    uint32_t entryLength = volumeSectors; // sectors each entry claims
 };
 
-void PatchEntry(const std::string& disk, int slot, uint64_t first)
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void PatchEntry(const std::string& disk, int slot, uint64_t first, uint32_t sectors)
 {
     std::fstream out(disk, std::ios::binary | std::ios::in | std::ios::out);
     uint8_t entry[16] = {0x00, 0xFE, 0xFF, 0xFF, 0x07, 0xFE, 0xFF, 0xFF};
     for (int i = 0; i < 4; ++i) {
         entry[8 + i] = static_cast<uint8_t>(first >> (8 * i));
-        entry[12 + i] = static_cast<uint8_t>(volumeSectors >> (8 * i));
+        entry[12 + i] = static_cast<uint8_t>(sectors >> (8 * i));
     }
     out.seekp(0x1BE + 16 * slot);
     out.write(reinterpret_cast<const char*>(entry), sizeof entry);
@@ -48,7 +61,12 @@ class MisplacedEntries : public ::testing::TestWithParam<Case> {};
 TEST_P(MisplacedEntries, TheVolumeIsReadFromItsBootSectorOrNotThroughTheEntry)
 {
     const Case& c = GetParam();
-    REQUIRE_NTFS_TOOLS();
+    if (c.fs == Fs::Fat32) {
+        REQUIRE_TOOL("mkfs.fat");
+        REQUIRE_TOOL("mcopy");
+    } else if (c.fs == Fs::Ntfs) {
+        REQUIRE_NTFS_TOOLS();
+    }
     REQUIRE_TOOL("sfdisk");
     REQUIRE_TOOL("tsk_recover");
     TestSupport::TempDir dir;
@@ -57,15 +75,26 @@ TEST_P(MisplacedEntries, TheVolumeIsReadFromItsBootSectorOrNotThroughTheEntry)
     for (uint32_t i = 1; i <= 14; ++i)
         files.push_back(TestSupport::WriteTaggedFileUnder(
             source, (i % 2 ? "Docs/page " : "Media/clip") + std::to_string(i) + ".bin", i, (2 + 6 * i) * 512 + 31 * i));
-    NtfsImage::Make(part, volumeSectors / 2048, "-Q -p " + std::to_string(volumeSector),
-                    "cp -r " + Quote(source) + "/. \"$M/\"\n");
+    if (c.fs == Fs::Fat32) {
+        FatTest::MakeFat32Image(part, volumeSectors / 2048, "-s 1");
+        RunOrFail("mcopy -s -i " + Quote(part) + " " + Quote(source) + "/* ::/");
+    } else if (c.fs == Fs::ExFat) {
+        FatTest::ExFatMount mount(part, volumeSectors / 2048, dir / "mnt");
+        if (!mount.ok)
+            SKIP_FOR_MISSING(mount.why);
+        RunOrFail("cp -r " + Quote(source) + "/. " + Quote(mount.mountPoint));
+        mount.Finish();
+    } else {
+        NtfsImage::Make(part, volumeSectors / 2048, "-Q -p " + std::to_string(volumeSector),
+                        "cp -r " + Quote(source) + "/. \"$M/\"\n");
+    }
     RunOrFail("truncate -s 64M " + Quote(disk) + " && echo 'start=" + std::to_string(volumeSector) +
               ", size=" + std::to_string(volumeSectors) + ", type=7' | sfdisk -q " + Quote(disk));
     RunOrFail("dd if=" + Quote(part) + " of=" + Quote(disk) + " bs=512 seek=" + std::to_string(volumeSector) +
               " conv=notrunc status=none");
     // sfdisk refuses entries that overlap: they are written into the table by hand.
     for (size_t slot = 0; slot < c.entrySectors.size(); ++slot)
-        PatchEntry(disk, static_cast<int>(slot), c.entrySectors[slot]);
+        PatchEntry(disk, static_cast<int>(slot), c.entrySectors[slot], c.entryLength);
 
     std::string list;
     TestSupport::RunCommand(TestSupport::ImagesOnlyEnvironment(disk) + TestSupport::ProbePath() + " list", &list);
@@ -94,7 +123,28 @@ TEST_P(MisplacedEntries, TheVolumeIsReadFromItsBootSectorOrNotThroughTheEntry)
 INSTANTIATE_TEST_SUITE_P(Ntfs, MisplacedEntries,
                          ::testing::Values(Case{"OverlapOneSectorOn", {2048, 2049}, {2048}},
                                            Case{"OverlapOneSectorBefore", {2048, 2047}, {2048, 2047}},
-                                           Case{"OneEntryOneSectorOn", {2049}, {2048}}),
+                                           Case{"OneEntryOneSectorOn", {2049}, {2048}},
+                                           Case{"OneEntrySixteenSectorsOn", {2064}, {2048}},
+                                           Case{"OneEntryAMegabyteOn", {4096}, {2048}},
+                                           Case{"OneEntryAHundredSectorsBefore", {1948}, {2048}},
+                                           Case{"OneEntryFromSector63", {63}, {2048}},
+                                           Case{"DuplicatedEntry", {2048, 2048}, {2048}},
+                                           Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::Ntfs,
+                                                volumeSectors / 2}),
+                         [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Fat32, MisplacedEntries,
+                         ::testing::Values(Case{"OneEntrySixteenSectorsOn", {2064}, {2048}, Fs::Fat32},
+                                           Case{"OneEntryFromSector63", {63}, {2048}, Fs::Fat32},
+                                           Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::Fat32,
+                                                volumeSectors / 2}),
+                         [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(ExFat, MisplacedEntries,
+                         ::testing::Values(Case{"OneEntryAMegabyteOn", {4096}, {2048}, Fs::ExFat},
+                                           Case{"OneEntryFromSector63", {63}, {2048}, Fs::ExFat},
+                                           Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::ExFat,
+                                                volumeSectors / 2}),
                          [](const auto& info) { return info.param.name; });
 
 }

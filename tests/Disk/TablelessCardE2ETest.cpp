@@ -4,7 +4,13 @@
 // records are then the boot code's bytes. The disk is offered whole, from
 // byte 0, never as a table with a region from sector 1, and its scan gives
 // every file back whole by name. tsk_recover reads the same disk from byte 0.
+// The other way round, a card once formatted without a table and later
+// partitioned (FAT32 by mkfs.fat + mtools, NTFS by mkntfs + ntfs-3g, the table
+// by sfdisk) keeps the old boot sector's header before the table: the table,
+// whose records lead to the volumes, is the disk's; each partition is offered
+// and gives its files back, as tsk_recover reads them at the table's offsets.
 #include "FAT/FatImages.h"
+#include "NTFS/NtfsImage.h"
 #include "support/ProbeOutput.h"
 #include "support/RecoveryTally.h"
 #include "support/TempDir.h"
@@ -12,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using TestSupport::Quote;
@@ -76,4 +83,71 @@ INSTANTIATE_TEST_SUITE_P(Fat32, TablelessCard,
                                            Case{"MediaByte", {{21, 0x00}}}),
                          [](const auto& info) { return info.param.name; });
 
+}
+
+TEST(TablelessCard, PartitionedLaterKeepsTheOldHeaderAndIsReadByItsTable)
+{
+    for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk", "tsk_recover"})
+        REQUIRE_TOOL(tool);
+    REQUIRE_NTFS_TOOLS();
+    TestSupport::TempDir dir;
+    constexpr uint64_t MiB = 1 << 20, partMiB = 40;
+    const uint64_t starts[2] = {1 * MiB, 42 * MiB};
+    const std::string disk = dir / "card.img", old = dir / "old.img", fat = dir / "fat.img", ntfs = dir / "ntfs.img";
+    std::vector<TestSupport::WrittenFile> files;
+    for (uint32_t i = 1; i <= 16; ++i) {
+        const std::string folder = i <= 8 ? "fat/" : "ntfs/";
+        files.push_back(TestSupport::WriteTaggedFileUnder(dir / "src",
+                                                          folder + (i % 2 ? "DCIM/IMG_" : "DOC") + std::to_string(i) +
+                                                              ".BIN",
+                                                          i, (2 + 7 * i) * 512 + 29 * i));
+    }
+    FatTest::MakeFat32Image(fat, partMiB, "-s 1 -n NEWFAT");
+    RunOrFail("mcopy -s -i " + Quote(fat) + " " + Quote(dir / "src/fat") + "/* ::/");
+    NtfsImage::Make(ntfs, partMiB, "-Q -p " + std::to_string(starts[1] / 512),
+                    "cp -r " + Quote(dir / "src/ntfs") + "/. \"$M/\"\n");
+    // The card's first format, without a table, then the table written over the end of its boot sector.
+    FatTest::MakeFat32Image(old, 96, "-I -s 1 -n OLDCARD");
+    RunOrFail("cp " + Quote(old) + " " + Quote(disk));
+    RunOrFail("printf 'start=" + std::to_string(starts[0] / 512) + ", size=" + std::to_string(partMiB * 2048) +
+              ", type=c\\nstart=" + std::to_string(starts[1] / 512) + ", size=" + std::to_string(partMiB * 2048) +
+              ", type=7\\n' | sfdisk -q --wipe never " + Quote(disk));
+    for (const auto& [part, start] : {std::pair{fat, starts[0]}, std::pair{ntfs, starts[1]}})
+        RunOrFail("dd if=" + Quote(part) + " of=" + Quote(disk) + " bs=1M seek=" + std::to_string(start / MiB) +
+                  " conv=notrunc status=none");
+    ASSERT_EQ(FatTest::ReadBytes(disk, 82, 8), FatTest::ReadBytes(old, 82, 8)) << "the old header is gone";
+
+    std::string list;
+    TestSupport::RunCommand(TestSupport::ImagesOnlyEnvironment(disk) + TestSupport::ProbePath() + " list", &list);
+    std::vector<uint64_t> listed;
+    for (const auto& row : TestSupport::ParseJsonLines(list))
+        listed.push_back(row["startOffset"].get<uint64_t>());
+    EXPECT_EQ(listed, (std::vector<uint64_t>{starts[0], starts[1]})) << list;
+
+    fs::create_directories(dir / "ours");
+    std::vector<std::string> found;
+    const auto ours = TestSupport::ProbeTally(files, disk, {}, dir / "ours", &found);
+    for (int i = 0; i < 2; ++i) {
+        const std::string work = dir / ("tsk/" + std::to_string(i));
+        fs::create_directories(work);
+        TestSupport::TskTally(files, disk, starts[i], work);
+    }
+    const auto tsk = TestSupport::TallyOutputs(files, dir / "tsk", "");
+    TestSupport::PrintTallies("PartitionedLater", {{"velmora", ours}, {"tsk_recover", tsk}});
+
+    const std::string listing = TestSupport::Listing(found);
+    EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
+    for (const auto& file : files) {
+        // Written under fat/ or ntfs/ here; on its volume from the root.
+        const std::string path = file.path.substr(file.path.find('/') + 1);
+        for (const auto* tally : {&ours, &tsk}) {
+            const auto named = tally->namedAs.find(file.path);
+            ASSERT_TRUE(named != tally->namedAs.end())
+                << file.path << " not recovered whole by " << (tally == &ours ? "velmora" : "tsk_recover")
+                << "\nlisted:\n" << listing;
+            EXPECT_TRUE(std::any_of(named->second.begin(), named->second.end(),
+                                    [&](const std::string& p) { return p.ends_with(path); }))
+                << ::testing::PrintToString(named->second);
+        }
+    }
 }

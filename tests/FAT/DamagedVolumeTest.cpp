@@ -349,6 +349,11 @@ const std::vector<DamageCase>& Cases()
              PatchU32(img, 6 * 512 + 36, U32(ReadBytes(img, 6 * 512 + 36, 4), 0) + 8);
          },
          5},
+        // The first FAT's first sector wiped: the second copy holds every chain.
+        {"Fat32FirstFatSectorWiped", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             Patch(img, Fat32Layout(img).fatStart, std::vector<uint8_t>(512, 0));
+         }},
         {"ExFatRootLoop", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              const auto l = ExFatLayout(img);
