@@ -59,7 +59,8 @@ QByteArray pattern(int size, int seed)
 }
 
 // Runs the probe tool's scan and export; returns its recoveryCompleted line.
-QJsonObject exportImage(const QString& image, const QString& out, int* progressLines, QByteArray* output)
+QJsonObject exportImage(const QString& image, const QString& out, int* progressLines, QByteArray* output,
+                        const QStringList& extra = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VELMORA_IMAGES_ONLY", "1");
@@ -67,7 +68,7 @@ QJsonObject exportImage(const QString& image, const QString& out, int* progressL
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(OSTREL_BRIDGE_TOOL, {"scan", "--disk", "0", "--volume", "0", "--export", out});
+    process.start(OSTREL_BRIDGE_TOOL, QStringList{"scan", "--disk", "0", "--volume", "0", "--export", out} + extra);
     process.waitForFinished(120000);
     *output = process.readAllStandardOutput();
     QJsonObject completed;
@@ -79,6 +80,40 @@ QJsonObject exportImage(const QString& image, const QString& out, int* progressL
         *progressLines += object.value("signal") == "fileRecoveryProgress";
     }
     return completed;
+}
+
+// A FAT32 image made by mkfs.fat holding the files given (8.3 names) through mcopy.
+bool makeFatImage(const QString& image, const QString& work, const QList<QPair<QString, QByteArray>>& files)
+{
+    if (!run("mkfs.fat", {"-F", "32", "-s", "1", "-S", "512", "-C", image, "65536"}))
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MTOOLS_SKIP_CHECK", "1");
+    QDir().mkpath(work);
+    for (const auto& [name, bytes] : files) {
+        QFile file(QDir(work).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        if (!run("mcopy", {"-i", image, file.fileName(), "::/" + name}, nullptr, env))
+            return false;
+    }
+    return true;
+}
+
+// The little-endian value of size bytes at offset.
+quint32 readLe(const QByteArray& bytes, int offset, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | uchar(bytes.at(offset + i));
+    return value;
+}
+
+void writeLe32(QByteArray& bytes, int offset, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char(value >> (8 * i));
 }
 
 // Exports the disk image into out: a file whose name ends in name holds expected's bytes.
@@ -222,6 +257,126 @@ private slots:
         QCOMPARE(noInodes.value("errorType").toInt(), 3); // TargetDiskFull
         QCOMPARE(noInodes.value("totalErrorCount").toInt(), 1);
         QVERIFY(filesBelow(QDir(fewInodes).filePath("out")).size() < progressLines);
+    }
+
+    // A deleted 8.3 name shows its lost first letter as "\u00E5"; a search for the
+    // name as the camera wrote it finds it, and the export writes its bytes as
+    // tsk_recover reads them. Any letter stands for the lost one; another name does not match.
+    void searchFindsALostFirstLetter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        QTest::newRow("the camera's name") << "DSC0187" << 1;
+        QTest::newRow("lower case, with its extension") << "dsc0187.jpg" << 1;
+        QTest::newRow("another first letter") << "XSC0187" << 1;
+        QTest::newRow("the rest alone") << "SC0187" << 1;
+        QTest::newRow("another number") << "DSC0188" << 0;
+    }
+    void searchFindsALostFirstLetter()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"), QStringLiteral("mdel"),
+                      QStringLiteral("tsk_recover"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString image = dir.filePath("card.img");
+        const QByteArray photo = pattern(9000, 187);
+        QVERIFY(makeFatImage(image, dir.filePath("src"), {{"DSC0187.JPG", photo}, {"DSC0190.JPG", pattern(5000, 190)}}));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MTOOLS_SKIP_CHECK", "1");
+        QVERIFY(run("mdel", {"-i", image, "::/DSC0187.JPG"}, nullptr, env));
+        const QString tskDeleted = dir.filePath("tsk-deleted");
+        QVERIFY(run("tsk_recover", {image, tskDeleted}));
+        const QList<QByteArray> theirs = filesBelow(tskDeleted).values();
+        QCOMPARE(theirs, QList<QByteArray>{QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex()});
+
+        const QString out = dir.filePath("out");
+        QByteArray output;
+        int progressLines = 0;
+        const QJsonObject completed = exportImage(image, out, &progressLines, &output, {"--search", text});
+        QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
+        QCOMPARE(completed.value("errorType").toInt(-1), 0);
+        const QMap<QString, QByteArray> exported = filesBelow(out);
+        QCOMPARE(progressLines, found);
+        QCOMPARE(exported.size(), found);
+        if (found) {
+            // The name stays as the disk shows it.
+            QVERIFY2(exported.firstKey().endsWith(QString::fromUtf8("/\xC3\xA5SC0187.JPG")), qPrintable(exported.firstKey()));
+            QCOMPARE(exported.first(), theirs.first());
+        }
+    }
+
+    // A card whose table was damaged: one file's entry claims more than its chain
+    // holds (cut to the chain), another's chain breaks off (the rest guessed over
+    // the free clusters after it). The export writes all three, and names the two
+    // that are not whole with their state; no volume fails.
+    void cardFilesThatAreNotWholeAreNamed()
+    {
+        REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"), QStringLiteral("fls"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString image = dir.filePath("card.img");
+        const QByteArray whole = pattern(3000, 1), cut = pattern(1024, 2), guessed = pattern(1536, 3);
+        QVERIFY(makeFatImage(image, dir.filePath("src"), {{"WHOLE.JPG", whole}, {"CUT.JPG", cut}, {"GUESSED.JPG", guessed}}));
+        QFile file(image);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const quint32 sector = readLe(bytes, 11, 2), perCluster = readLe(bytes, 13, 1), reserved = readLe(bytes, 14, 2);
+        const quint32 fats = readLe(bytes, 16, 1), fatSectors = readLe(bytes, 36, 4), rootCluster = readLe(bytes, 44, 4);
+        QCOMPARE(perCluster * sector, 512u);
+        const int dataStart = int(reserved + fats * fatSectors) * sector;
+        const int root = dataStart + int(rootCluster - 2) * perCluster * sector;
+        auto entryOf = [&](const char* shortName) {
+            for (int at = root; at < root + 512; at += 32) {
+                if (bytes.mid(at, 11) == shortName)
+                    return at;
+            }
+            return int(-1);
+        };
+        const int cutEntry = entryOf("CUT     JPG"), guessedEntry = entryOf("GUESSED JPG");
+        QVERIFY(cutEntry > 0);
+        QVERIFY(guessedEntry > 0);
+        // The entry claims five clusters; its chain holds two.
+        writeLe32(bytes, cutEntry + 28, 5 * 512);
+        // The chain of three clusters breaks after the second: its link is marked free in both tables.
+        const quint32 first = (readLe(bytes, guessedEntry + 20, 2) << 16) | readLe(bytes, guessedEntry + 26, 2);
+        const quint32 second = readLe(bytes, int(reserved) * sector + first * 4, 4) & 0x0FFFFFFF;
+        QCOMPARE(second, first + 1);
+        for (quint32 k = 0; k < fats; ++k)
+            writeLe32(bytes, int(reserved + k * fatSectors) * sector + second * 4, 0);
+        file.seek(0);
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+        // The peer still lists the three as live files.
+        QByteArray live;
+        QVERIFY(run("fls", {"-r", "-p", "-u", "-F", image}, &live));
+        for (const char* name : {"WHOLE.JPG", "CUT.JPG", "GUESSED.JPG"})
+            QVERIFY2(live.contains(name), live.constData());
+
+        const QString out = dir.filePath("out");
+        QByteArray output;
+        int progressLines = 0;
+        const QJsonObject completed = exportImage(image, out, &progressLines, &output);
+        QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
+        QCOMPARE(completed.value("errorType").toInt(-1), 0);
+        QCOMPARE(completed.value("totalErrorCount").toInt(-1), 0);
+        QMap<QString, int> named;
+        const QJsonObject notWhole = completed.value("notWhole").toObject();
+        for (auto it = notWhole.begin(); it != notWhole.end(); ++it)
+            named.insert(it.key().section(QLatin1Char('/'), -1), it.value().toInt());
+        QCOMPARE(named, (QMap<QString, int>{{"CUT.JPG", 2}, {"GUESSED.JPG", 1}}));
+        QCOMPARE(completed.value("incompleteCount").toInt(), 2);
+        // What was written: the whole file and the guessed one's bytes (its clusters
+        // lay in a row), the cut one as far as its chain goes.
+        QMap<QString, QByteArray> byName;
+        const QMap<QString, QByteArray> exported = filesBelow(out);
+        for (auto it = exported.cbegin(); it != exported.cend(); ++it)
+            byName.insert(it.key().section(QLatin1Char('/'), -1), it.value());
+        auto hash = [](const QByteArray& data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); };
+        QCOMPARE(byName.value("WHOLE.JPG"), hash(whole));
+        QCOMPARE(byName.value("CUT.JPG"), hash(cut));
+        QCOMPARE(byName.value("GUESSED.JPG"), hash(guessed));
     }
 
     // Directory entries patched so their long names read ".." and "a/b": both
