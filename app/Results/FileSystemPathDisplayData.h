@@ -97,6 +97,7 @@ private:
     SearchConfig currentConfig() const;
     SearchConfig folderConfig(const QString& path, int viewMode) const;
     void storeConfig(const SearchConfig& config);
+    void countSearchRows(const QVector<DocumentInfo*>& documents);
     QString categoryName() const;
     void showScanSummary(int errorType, const QString& description, int totalErrorCount);
     void connectSignals();
