@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DamagedCard.h"
 #include "FileHash.h"
 #include "MountSupport.h"
 
@@ -80,40 +81,6 @@ QJsonObject exportImage(const QString& image, const QString& out, int* progressL
         *progressLines += object.value("signal") == "fileRecoveryProgress";
     }
     return completed;
-}
-
-// A FAT32 image made by mkfs.fat holding the files given (8.3 names) through mcopy.
-bool makeFatImage(const QString& image, const QString& work, const QList<QPair<QString, QByteArray>>& files)
-{
-    if (!run("mkfs.fat", {"-F", "32", "-s", "1", "-S", "512", "-C", image, "65536"}))
-        return false;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("MTOOLS_SKIP_CHECK", "1");
-    QDir().mkpath(work);
-    for (const auto& [name, bytes] : files) {
-        QFile file(QDir(work).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return false;
-        file.close();
-        if (!run("mcopy", {"-i", image, file.fileName(), "::/" + name}, nullptr, env))
-            return false;
-    }
-    return true;
-}
-
-// The little-endian value of size bytes at offset.
-quint32 readLe(const QByteArray& bytes, int offset, int size)
-{
-    quint32 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | uchar(bytes.at(offset + i));
-    return value;
-}
-
-void writeLe32(QByteArray& bytes, int offset, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = char(value >> (8 * i));
 }
 
 // Exports the disk image into out: a file whose name ends in name holds expected's bytes.
@@ -282,7 +249,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString image = dir.filePath("card.img");
         const QByteArray photo = pattern(9000, 187);
-        QVERIFY(makeFatImage(image, dir.filePath("src"), {{"DSC0187.JPG", photo}, {"DSC0190.JPG", pattern(5000, 190)}}));
+        QVERIFY(DamagedCard::makeFatImage(image, dir.filePath("src"),
+                                          {{"DSC0187.JPG", photo}, {"DSC0190.JPG", pattern(5000, 190)}}));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("MTOOLS_SKIP_CHECK", "1");
         QVERIFY(run("mdel", {"-i", image, "::/DSC0187.JPG"}, nullptr, env));
@@ -307,47 +275,18 @@ private slots:
         }
     }
 
-    // A card whose table was damaged: one file's entry claims more than its chain
-    // holds (cut to the chain), another's chain breaks off (the rest guessed over
-    // the free clusters after it). The export writes all three, and names the two
-    // that are not whole with their state; no volume fails.
+    // A card whose table was damaged (DamagedCard): one file cut to its chain,
+    // one guessed past its broken chain. The export writes all three, and names
+    // the two that are not whole with their state; no volume fails.
     void cardFilesThatAreNotWholeAreNamed()
     {
         REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"), QStringLiteral("fls"));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString image = dir.filePath("card.img");
-        const QByteArray whole = pattern(3000, 1), cut = pattern(1024, 2), guessed = pattern(1536, 3);
-        QVERIFY(makeFatImage(image, dir.filePath("src"), {{"WHOLE.JPG", whole}, {"CUT.JPG", cut}, {"GUESSED.JPG", guessed}}));
-        QFile file(image);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QByteArray bytes = file.readAll();
-        const quint32 sector = readLe(bytes, 11, 2), perCluster = readLe(bytes, 13, 1), reserved = readLe(bytes, 14, 2);
-        const quint32 fats = readLe(bytes, 16, 1), fatSectors = readLe(bytes, 36, 4), rootCluster = readLe(bytes, 44, 4);
-        QCOMPARE(perCluster * sector, 512u);
-        const int dataStart = int(reserved + fats * fatSectors) * sector;
-        const int root = dataStart + int(rootCluster - 2) * perCluster * sector;
-        auto entryOf = [&](const char* shortName) {
-            for (int at = root; at < root + 512; at += 32) {
-                if (bytes.mid(at, 11) == shortName)
-                    return at;
-            }
-            return int(-1);
-        };
-        const int cutEntry = entryOf("CUT     JPG"), guessedEntry = entryOf("GUESSED JPG");
-        QVERIFY(cutEntry > 0);
-        QVERIFY(guessedEntry > 0);
-        // The entry claims five clusters; its chain holds two.
-        writeLe32(bytes, cutEntry + 28, 5 * 512);
-        // The chain of three clusters breaks after the second: its link is marked free in both tables.
-        const quint32 first = (readLe(bytes, guessedEntry + 20, 2) << 16) | readLe(bytes, guessedEntry + 26, 2);
-        const quint32 second = readLe(bytes, int(reserved) * sector + first * 4, 4) & 0x0FFFFFFF;
-        QCOMPARE(second, first + 1);
-        for (quint32 k = 0; k < fats; ++k)
-            writeLe32(bytes, int(reserved + k * fatSectors) * sector + second * 4, 0);
-        file.seek(0);
-        QCOMPARE(file.write(bytes), qint64(bytes.size()));
-        file.close();
+        const DamagedCard::Card card = DamagedCard::make(dir.path());
+        QVERIFY2(card.why.isEmpty(), qPrintable(card.why));
+        const QString image = card.path;
+        const QByteArray &whole = card.whole, &cut = card.cut, &guessed = card.guessed;
         // The peer still lists the three as live files.
         QByteArray live;
         QVERIFY(run("fls", {"-r", "-p", "-u", "-F", image}, &live));
