@@ -75,18 +75,21 @@ int paintStateMark(QPainter* painter, const QRect& nameBox, const QModelIndex& i
         return 0;
     QFont small = font;
     small.setPointSizeF(9);
-    const QFontMetrics metrics(small);
+    painter->save();
+    painter->setFont(small);
+    // The painter's metrics: the device's resolution decides the text's width.
+    const QFontMetrics metrics = painter->fontMetrics();
     const int pad = sx(6);
-    const int width = qMin(metrics.horizontalAdvance(text) + 2 * pad, nameBox.width() / 2);
+    const int needed = metrics.horizontalAdvance(text) + 2 * pad;
+    const int width = qMin(needed, nameBox.width() * 2 / 3);
     const int height = metrics.height() + sy(4);
     const QRect pill(nameBox.right() - width, nameBox.center().y() - height / 2, width, height);
-    painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(stateFill);
     painter->drawRoundedRect(pill, height / 2.0, height / 2.0);
-    painter->setFont(small);
     painter->setPen(stateInk);
-    painter->drawText(pill, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, width - 2 * pad));
+    const QString shown = width == needed ? text : metrics.elidedText(text, Qt::ElideRight, width - 2 * pad);
+    painter->drawText(pill, Qt::AlignCenter | Qt::TextDontClip, shown);
     painter->restore();
     return width + sx(6);
 }
@@ -351,7 +354,12 @@ bool FileBrowserDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, 
     const bool search = isSearchList(index);
     const QRect area = nameArea(option, icon, search);
     if (!area.contains(event->pos())) {
-        QToolTip::hideText();
+        // The picture's badge says which state it marks.
+        const QString state = FileDataStateText::of(quint32(index.data(FileBrowserModel::DataStateRole).toInt()));
+        if (icon && !state.isEmpty() && option.rect.contains(event->pos()))
+            QToolTip::showText(event->globalPos(), state, view);
+        else
+            QToolTip::hideText();
         return true;
     }
     const QString name = index.data(Qt::DisplayRole).toString();

@@ -74,9 +74,14 @@ RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks,
         auto* item = new QListWidgetItem(notWholeLine(file), notWholeList_);
         item->setToolTip(item->text().toHtmlEscaped());
     }
-    notWholeList_->setMinimumHeight(XApplication::scaledY(qMin(int(notWhole.size()), 5) * 20 + 6));
+    notWholeList_->setMinimumHeight(XApplication::scaledY(120));
     layout->addWidget(notWholeList_, 1);
     notWholeList_->setVisible(!notWhole.isEmpty());
+    if (!notWhole.isEmpty()) {
+        // Room for the list and long paths.
+        setMinimumSize(XApplication::scaledX(600), XApplication::scaledY(560));
+        layout->addSpacing(XApplication::scaledY(16));
+    }
 
     layout->addStretch();
     auto* row = new QHBoxLayout;
