@@ -126,7 +126,7 @@ QString RecoveryCompleteDialog::incompleteText(int count)
 
 QString RecoveryCompleteDialog::notWholeLine(const NotWholeFile& file)
 {
-    return tr("%1 (%2)").arg(QDir::toNativeSeparators(file.path), FileDataStateText::of(file.dataState));
+    return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file.path), FileDataStateText::of(file.dataState));
 }
 
 void RecoveryCompleteDialog::showEvent(QShowEvent* event)
