@@ -48,16 +48,7 @@ QMap<QString, QByteArray> filesBelow(const QString& root, QStringList* links = n
     return files;
 }
 
-QByteArray pattern(int size, int seed)
-{
-    QByteArray bytes(size, '\0');
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (int i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        bytes[i] = char(x >> 24);
-    }
-    return bytes;
-}
+using DamagedCard::pattern;
 
 // Runs the probe tool's scan and export; returns its recoveryCompleted line.
 QJsonObject exportImage(const QString& image, const QString& out, int* progressLines, QByteArray* output,
