@@ -89,17 +89,16 @@ class CardExportTest : public QObject {
                                   [&flow](int type, const QString& text, int count, int, const NotWholeFiles& files) {
                                       flow.onRecoveryCompleted(type, text, count, files);
                                   }, Qt::QueuedConnection);
+        // The progress dialog is a dialog too: only the two ends are answered.
         Completion seen;
-        ModalAnswerer<QDialog> answer([&](QDialog* dialog) {
-            seen.shown = QString::fromLatin1(dialog->metaObject()->className());
-            seen.text = dialogText(dialog);
-            if (auto* box = qobject_cast<XMessageBox*>(dialog)) {
-                clickButton(box, 1);
-                return;
-            }
-            auto* complete = qobject_cast<RecoveryCompleteDialog*>(dialog);
-            if (!complete)
-                return;
+        ModalAnswerer<XMessageBox> message([&](XMessageBox* box) {
+            seen.shown = QStringLiteral("XMessageBox");
+            seen.text = dialogText(box);
+            clickButton(box, 1);
+        });
+        ModalAnswerer<RecoveryCompleteDialog> answer([&](RecoveryCompleteDialog* complete) {
+            seen.shown = QStringLiteral("RecoveryCompleteDialog");
+            seen.text = dialogText(complete);
             seen.title = complete->titleLabelOfOutcome()->text();
             if (complete->incompleteLabel()->isVisibleTo(complete))
                 seen.countLine = complete->incompleteLabel()->text();
@@ -110,7 +109,7 @@ class CardExportTest : public QObject {
             complete->okButton()->click();
         });
         start(flow);
-        QTest::qWaitFor([&] { return answer.done(); }, kWait);
+        QTest::qWaitFor([&] { return answer.done() || message.done(); }, kWait);
         disconnect(done);
         return seen;
     }
