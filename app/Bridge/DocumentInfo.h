@@ -54,7 +54,7 @@ struct DocumentInfo {
     quint32 level() const { return (loadFlags() >> LevelShift) & 7; }
     quint32 pathState() const { return (loadFlags() >> PathStateShift) & 7; }
     quint32 deletedState() const { return (loadFlags() >> DeletedStateShift) & 7; }
-    // The engine's FileDataState of a found file: 0 whole, 1 guessed, 2 cut.
+    // The engine's FileDataState of a found file: 0 whole, 1 guessed, 2 cut, 3 no data.
     quint32 dataState() const { return (loadFlags() >> DataStateShift) & 3; }
     quint32 checkState(bool searchView) const
     {

@@ -28,6 +28,7 @@ void registerMetaTypes()
     qRegisterMetaType<QVector<DocumentInfo*>>("QVector<DocumentInfo*>");
     qRegisterMetaType<FileTreeNode*>("FileTreeNode*");
     qRegisterMetaType<QDiskAndVolumeInfo>("QDiskAndVolumeInfo");
+    qRegisterMetaType<NotWholeFiles>("NotWholeFiles");
 }
 
 // The last recovery percent emitted, process-wide.
@@ -278,6 +279,12 @@ void DocumentManager::setVolumeNameResolver(VolumeNameResolver resolver)
 {
     std::lock_guard lock(d->hooksMutex);
     d->volumeNameResolver = std::move(resolver);
+}
+
+void DocumentManager::setSourceGoneCheck(SourceGoneCheck check)
+{
+    std::lock_guard lock(d->hooksMutex);
+    d->sourceGoneCheck = std::move(check);
 }
 
 void DocumentManager::setScanStatisticsSender(ScanStatisticsSender sender)

@@ -1,6 +1,7 @@
 #pragma once
 #include "DocumentInfo.h"
 #include "FileTreeNode.h"
+#include "NotWholeFile.h"
 #include "QDiskAndVolumeInfo.h"
 #include "ScanTargetInfo.h"
 
@@ -155,6 +156,9 @@ public:
     void setRecoverFunction(RecoverFunction recover);
     using VolumeNameResolver = std::function<QString(quint64 volumeKey, const QString& fallback)>;
     void setVolumeNameResolver(VolumeNameResolver resolver);
+    // Whether a volume's disk is really gone (tests); unset, the device is opened and measured.
+    using SourceGoneCheck = std::function<bool(quint64 volumeKey)>;
+    void setSourceGoneCheck(SourceGoneCheck check);
     using ScanStatisticsSender = std::function<void(bool completed, double minutes, quint64 percent,
                                                     quint64 foundBytes, quint64 foundCount)>;
     void setScanStatisticsSender(ScanStatisticsSender sender);
@@ -179,8 +183,10 @@ signals:
     void nodeStateChanged(QString folderPath, Qt::CheckState state, int index, bool isLast);
     void fileRecoveryProgress(QString filePath, qulonglong recoveredCount, qulonglong totalCount);
     void overallRecoveryProgress(int progressPercent);
-    // incompleteCount: files written from a guessed or cut run list (not plain successes).
-    void recoveryCompleted(int errorType, QString description, int totalErrorCount, int incompleteCount);
+    // incompleteCount: the files that are not whole (written from a guessed or cut run
+    // list, or without data and not written); notWhole names each of them.
+    void recoveryCompleted(int errorType, QString description, int totalErrorCount, int incompleteCount,
+                           NotWholeFiles notWhole);
     void filterCompleted();
     void findDocumentsCompleted(QString targetPath, int viewDisplayMode, QVector<DocumentInfo*> documents,
                                 QVariant parameter);

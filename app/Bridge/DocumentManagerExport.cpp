@@ -4,10 +4,13 @@
 #include "DocumentManagerPrivate.h"
 #include "NodeTypeCode.h"
 #include "RecoveryFailureTable.h"
+#include "SourceDevicePresence.h"
 #include "StorageDataRecoverMgr.h"
 #include "StorageDeviceManager.h"
 
 #include "spdlog_qt.h"
+
+#include "DataRecovery/DataRecoveryInfo.h"
 
 #include <algorithm>
 #include <vector>
@@ -108,6 +111,21 @@ QString DocumentManagerPrivate::failedVolumeNamesOf(const RecoveryFailureTable& 
     return names.join(DocumentManager::tr(", "));
 }
 
+// A read error (7) says the disk is gone only when it is: it no longer opens, or
+// its size changed. A volume the bridge no longer knows cannot be checked.
+bool DocumentManagerPrivate::sourceGone(quint64 volumeKey)
+{
+    DocumentManager::SourceGoneCheck check;
+    {
+        std::lock_guard lock(hooksMutex);
+        check = sourceGoneCheck;
+    }
+    if (check)
+        return check(volumeKey);
+    const auto volume = StorageDataRecoverMgr::instance()->diskInfo(volumeKey);
+    return volume && sourceDeviceGone(volume->diskName, volume->deviceSize);
+}
+
 void DocumentManagerPrivate::beginExport(quint64 totalBytes)
 {
     stopRecovery.store(false);
@@ -127,16 +145,31 @@ void DocumentManagerPrivate::beginExport(quint64 totalBytes)
 void DocumentManagerPrivate::finishExport(const RecoveryFailureTable& table)
 {
     emit owner->recoveryCompleted(table.errorType(), failedVolumeNamesOf(table), table.volumeCount(),
-                                  table.incompleteCount());
+                                  table.incompleteCount(), table.notWhole());
 }
 
+// A file without data is never handed to the engine: an empty file under its
+// name would pass for a recovered one. Codes about the file (no data, cut) and
+// a read error on a disk still present name the file; they fail no volume.
 void DocumentManagerPrivate::exportRecord(const QString& folder, const DocumentInfo* record,
                                           RecoveryFailureTable& table, bool* stopped)
 {
-    const int code = recoverOne(folder, record);
-    if (code == 0 && record->dataState() != 0)
-        table.noteIncomplete();
-    if (!table.note(recordVolumeKey(record), code))
+    const quint8 state = quint8(record->dataState());
+    if (state == DataNone) {
+        table.noteNotWhole(exportPathOf(record), DataNone);
+        return;
+    }
+    const quint64 volumeKey = recordVolumeKey(record);
+    int code = recoverOne(folder, record);
+    if (code == 7 && !sourceGone(volumeKey))
+        code = RecoverCut;
+    if (code == RecoverNoData || code == RecoverCut) {
+        table.noteNotWhole(exportPathOf(record), code == RecoverNoData ? DataNone : DataCut);
+        return;
+    }
+    if (code == 0 && state != DataWhole)
+        table.noteNotWhole(exportPathOf(record), state);
+    if (!table.note(volumeKey, code))
         *stopped = true;
 }
 
@@ -199,7 +232,7 @@ void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo
         logError(QStringLiteral("export of one file dropped: its scan data was released"));
         beginExport(0);
         table.note(0, 17);
-        emit owner->recoveryCompleted(table.errorType(), QString(), 0, 0);
+        emit owner->recoveryCompleted(table.errorType(), QString(), 0, 0, {});
         return;
     }
     beginExport(quint64(record->size));

@@ -76,6 +76,7 @@ public:
     DocumentManager::FilterFunction filter;
     std::atomic<bool> filterSet{false};
     DocumentManager::VolumeNameResolver volumeNameResolver;
+    DocumentManager::SourceGoneCheck sourceGoneCheck;
     DocumentManager::RecoverFunction recoverFunction;
     DocumentManager::ScanStatisticsSender statisticsSender;
 
@@ -111,6 +112,7 @@ public:
     // One file to the engine; its outcome into the table (*stopped when the engine was stopped).
     void exportRecord(const QString& folder, const DocumentInfo* record, RecoveryFailureTable& table, bool* stopped);
     QString failedVolumeNamesOf(const RecoveryFailureTable& table);
+    bool sourceGone(quint64 volumeKey);
 
     // Check states (DocumentManagerCheckStates.cpp); helpers taking no lock need treeLock held.
     FileTreeNode* nodeOfPath(const QString& path) const;

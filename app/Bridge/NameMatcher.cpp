@@ -72,6 +72,16 @@ bool NameMatcher::matchesName(const char* utf8, int size) const
     return false;
 }
 
+// The text begins at the lost letter, whatever letter it was, and runs on in the rest of the name.
+bool NameMatcher::matchesWithLostFirstLetter(const char* utf8, int size) const
+{
+    const QVector<uint> text = text_.toUcs4();
+    if (text.isEmpty())
+        return false;
+    const QString rest = QString::fromUtf8(utf8 + 2, size - 2);
+    return rest.startsWith(QString::fromUcs4(text.constData() + 1, text.size() - 1), Qt::CaseInsensitive);
+}
+
 bool NameMatcher::operator()(const DocumentInfo* record) const
 {
     const char* path = record->pathData();
@@ -79,5 +89,11 @@ bool NameMatcher::operator()(const DocumentInfo* record) const
     int begin = size;
     while (begin > 0 && path[begin - 1] != '/')
         --begin;
-    return matchesName(path + begin, size - begin);
+    if (matchesName(path + begin, size - begin))
+        return true;
+    // U+00E5 in UTF-8: the byte the FAT's deleted mark wrote over the first letter.
+    constexpr quint32 fat32FileKind = 9;
+    return record->eventKind() == fat32FileKind && record->deletedState() != 0 && size - begin >= 2
+           && uchar(path[begin]) == 0xC3 && uchar(path[begin + 1]) == 0xA5
+           && matchesWithLostFirstLetter(path + begin, size - begin);
 }

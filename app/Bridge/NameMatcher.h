@@ -14,11 +14,14 @@ public:
     explicit NameMatcher(const QString& text);
 
     bool matchesName(const char* utf8, int size) const;
-    // The record's name: the bytes after the last "/" of its path.
+    // The record's name: the bytes after the last "/" of its path. A deleted FAT
+    // short name shows its lost first letter as "\u00E5": any one letter of the
+    // text matches it there.
     bool operator()(const DocumentInfo* record) const;
 
 private:
     bool decodedMatch(const char* utf8, int size) const;
+    bool matchesWithLostFirstLetter(const char* utf8, int size) const;
 
     QString text_;
     QByteArray lowered_;

@@ -1,4 +1,6 @@
 #pragma once
+#include "NotWholeFile.h"
+
 #include <QtGlobal>
 
 #include <map>
@@ -10,9 +12,11 @@ public:
     // The engine's answer for one file of the volume; false when the run must end
     // (the engine was told to stop).
     bool note(quint64 volumeKey, int resultCode);
-    // A file written whose data the engine guessed or found cut.
-    void noteIncomplete() { ++incomplete_; }
-    int incompleteCount() const { return incomplete_; }
+    // A file that is not whole: written from guessed or cut data, or not written
+    // for want of data. It is said by name, not counted as a failed volume.
+    void noteNotWhole(const QString& path, quint8 dataState) { notWhole_.append({path, dataState}); }
+    const NotWholeFiles& notWhole() const { return notWhole_; }
+    int incompleteCount() const { return int(notWhole_.size()); }
     // A RecoveryErrorType: the last failure decides between source and target, and a
     // full target (code 10) is told apart from one that went away.
     int errorType() const;
@@ -26,5 +30,5 @@ public:
 private:
     std::map<quint64, int> codes_;
     int lastCode_ = 0;
-    int incomplete_ = 0;
+    NotWholeFiles notWhole_;
 };

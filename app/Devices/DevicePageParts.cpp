@@ -3,16 +3,20 @@
 #include "AppManager.h"
 #include "DeviceAccessNotice.h"
 #include "DeviceScale.h"
+#include "DisplayLocale.h"
 #include "HardDiskAndFolderSelectDelegate.h"
 #include "ScanTarget.h"
 #include "SizeText.h"
 #include "StorageDeviceManager.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScrollBar>
+
+#include <algorithm>
 
 QPixmap tileImage(const QString& name, const QSize& size)
 {
@@ -85,12 +89,47 @@ QWidget* makeActionBar(QWidget* parent, std::initializer_list<QWidget*> leading,
     return bar;
 }
 
+QString driveSourceName(const QDiskAndVolumeInfo& record)
+{
+    return QFileInfo(record.volumePath.isEmpty() ? record.diskName : record.volumePath).fileName();
+}
+
+QString diskTitle(const QDiskAndVolumeInfo& record)
+{
+    const QString model = record.diskModel.trimmed();
+    const QString device = QFileInfo(record.diskName).fileName();
+    if (model.isEmpty() || model == device)
+        return device;
+    return device.isEmpty() ? model : QStringLiteral("%1 (%2)").arg(model, device);
+}
+
+QString deviceSizeText(quint64 bytes)
+{
+    // A value of 1000 units or more is written in the next unit up, as a disk's
+    // maker and its user count it: 1023 MiB is "1.00 GB", not "1,023.00 MB".
+    static constexpr struct {
+        quint64 divisor;
+        const char* suffix;
+    } units[] = {{1ull << 30, "GB"}, {1ull << 20, "MB"}, {1ull << 10, "KB"}};
+    for (const auto& unit : units) {
+        if (bytes >= unit.divisor / 1024 * 1000) {
+            return displayLocale().toString(double(bytes) / double(unit.divisor), 'f', 2) + QLatin1Char(' ')
+                   + QLatin1String(unit.suffix);
+        }
+    }
+    return formatFileSize(bytes, 2, false);
+}
+
 QString driveTileName(const QDiskAndVolumeInfo& record, const QFontMetrics& metrics, int width)
 {
     const QString name = translateDisplayName(record.displayName);
     if (!isNumberedVolume(record))
         return name;
-    const QString distinct = volumeDistinctName(record);
+    // Two cards or images of one label ("CAMERA") differ by their device or image file.
+    QString distinct = volumeDistinctName(record);
+    const QString source = driveSourceName(record);
+    if (!distinct.isEmpty() && !source.isEmpty() && distinct != source)
+        distinct = QStringLiteral("%1, %2").arg(distinct, source);
     if (distinct.isEmpty())
         return name;
     const QString both = QStringLiteral("%1 (%2)").arg(name, distinct);
@@ -121,10 +160,12 @@ void paintNumberedName(QPainter* painter, const QRect& band, const QDiskAndVolum
 QString driveSizeText(const QDiskAndVolumeInfo& record)
 {
     // Formatted at painting, so a language chosen after the list was loaded shows at once.
-    const QString total = formatFileSize(record.totalBytes, 2, false);
+    const QString total = deviceSizeText(record.totalBytes);
     if (record.freeBytesUnknown)
         return total;
-    return QStringLiteral("%1 / %2").arg(formatFileSize(record.freeBytes, 2, false), total);
+    // The used part, as the bar under it shows.
+    const quint64 used = record.totalBytes - std::min(record.freeBytes, record.totalBytes);
+    return QStringLiteral("%1 / %2").arg(deviceSizeText(used), total);
 }
 
 void paintDriveStateLine(QPainter* painter, const QRect& rect, const QDiskAndVolumeInfo& record)

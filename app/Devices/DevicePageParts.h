@@ -36,17 +36,27 @@ void setupTileList(QListView* list, QAbstractItemView::ScrollMode scrollMode, co
 // `trailing` at the right, a line above.
 QWidget* makeActionBar(QWidget* parent, std::initializer_list<QWidget*> leading, QWidget* trailing);
 
+// The image file or device node a volume is read from ("card.img", "sdc1").
+QString driveSourceName(const QDiskAndVolumeInfo& record);
+// A whole disk's name: its model and its device node ("card.img (loop3)",
+// "Samsung SSD (nvme0n1)"), or the node alone where it has no model.
+QString diskTitle(const QDiskAndVolumeInfo& record);
+// A disk's or volume's size in the chosen language, never 1000 units or more
+// below GB ("1.00 GB" for 1023 MiB).
+QString deviceSizeText(quint64 bytes);
+
 // What a drive tile names. A numbered volume (lost, unmounted, unallocated)
-// also shows what tells it apart from others like it: "Unmounted Partition - 1
-// (CAMERA)" where both fit into width, else "CAMERA" alone, its display name
-// then leading its tooltip.
+// also shows what tells it apart from others like it, its label and its image
+// or device: "Unmounted Partition - 1 (CAMERA, a.img)" where both fit into
+// width, else "CAMERA, a.img" alone, its display name then leading its tooltip.
 QString driveTileName(const QDiskAndVolumeInfo& record, const QFontMetrics& metrics, int width);
 // Where a numbered volume's tile names it by its label or device alone, its
 // display name ("Unmounted Partition - 1") takes the line of the usage bar it
 // has none of (its free space is unknown), in band.
 void paintNumberedName(QPainter* painter, const QRect& band, const QDiskAndVolumeInfo& record,
                        const QString& shownName);
-// "free / total" in the current language; the total alone where the free space is unknown.
+// "used / total" in the current language, as the usage bar shows; the total
+// alone where the free space is unknown.
 QString driveSizeText(const QDiskAndVolumeInfo& record);
 // The line under the sizes: the file system, or the "No access" mark (in the
 // warning colour) of a device this user may not read.

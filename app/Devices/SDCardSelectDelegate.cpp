@@ -55,7 +55,7 @@ void SDCardSelectDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     font.setWeight(50);
     painter->setFont(font);
     const QRect column2(QPoint(column1.right(), r.top()), QPoint(column1.right() + third - 1, r.bottom()));
-    painter->drawText(column2, Qt::AlignHCenter | Qt::AlignVCenter, formatFileSizeCached(card.totalBytes, 2, true));
+    painter->drawText(column2, Qt::AlignHCenter | Qt::AlignVCenter, deviceSizeText(card.totalBytes));
     const QRect column3(QPoint(column2.right(), r.top()), QPoint(column2.right() + third - 1, r.bottom()));
     const QString disk = tr("Disk %1").arg(card.diskIndex);
     if (!card.isUnreadable) {

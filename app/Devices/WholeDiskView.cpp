@@ -1,6 +1,7 @@
 #include "WholeDiskView.h"
 
 #include "DeviceButtons.h"
+#include "DevicePageParts.h"
 #include "DeviceScale.h"
 #include "DriveTileRoles.h"
 #include "SizeText.h"
@@ -85,15 +86,15 @@ void WholeDiskView::setPartitions(const QVector<QDiskAndVolumeInfo>& volumes)
     quint64 total = 0;
     for (const QDiskAndVolumeInfo& record : volumes) {
         total += record.totalBytes;
-        if (title.isEmpty() && !record.diskModel.isEmpty())
-            title = record.diskModel;
+        if (title.isEmpty())
+            title = diskTitle(record);
         auto* item = new QStandardItem;
         item->setData(DriveTileRoles::LocalDrives, DriveTileRoles::SectionRole);
         item->setData(DriveTileRoles::DriveId, DriveTileRoles::ItemIdRole);
         item->setData(QVariant::fromValue(record), WholeDiskDelegate::RecordRole);
         model_->appendRow(item);
     }
-    title_->setText(QStringLiteral("%1 (%2)").arg(title, formatFileSizeCached(total, 2, true)));
+    title_->setText(QStringLiteral("%1 (%2)").arg(title, deviceSizeText(total)));
 }
 
 QVector<QDiskAndVolumeInfo> WholeDiskView::partitions() const

@@ -2,6 +2,7 @@
 
 #include "XApplication.h"
 #include "FileBrowserModel.h"
+#include "FileDataStateText.h"
 #include "FileTypeIconProvider.h"
 
 #include <QAbstractItemView>
@@ -60,6 +61,57 @@ const FileTypeIconProvider& icons()
 QString toolTipText(const QString& name, bool search)
 {
     return search ? name : QStringLiteral("<qt>%1</qt>").arg(name.toHtmlEscaped());
+}
+
+const QColor stateInk("#B45309");
+const QColor stateFill("#FEF3C7");
+
+// A file that is not whole carries its state on its row: a pill at the end of
+// the name column. Returns the width it took (0 for a whole file).
+int paintStateMark(QPainter* painter, const QRect& nameBox, const QModelIndex& index, const QFont& font)
+{
+    const QString text = FileDataStateText::of(quint32(index.data(FileBrowserModel::DataStateRole).toInt()));
+    if (text.isEmpty())
+        return 0;
+    QFont small = font;
+    small.setPointSizeF(9);
+    painter->save();
+    painter->setFont(small);
+    // The painter's metrics: the device's resolution decides the text's width.
+    const QFontMetrics metrics = painter->fontMetrics();
+    const int pad = sx(6);
+    const int needed = metrics.horizontalAdvance(text) + 2 * pad;
+    const int width = qMin(needed, nameBox.width() * 2 / 3);
+    const int height = metrics.height() + sy(4);
+    const QRect pill(nameBox.right() - width, nameBox.center().y() - height / 2, width, height);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(stateFill);
+    painter->drawRoundedRect(pill, height / 2.0, height / 2.0);
+    painter->setPen(stateInk);
+    const QString shown = width == needed ? text : metrics.elidedText(text, Qt::ElideRight, width - 2 * pad);
+    painter->drawText(pill, Qt::AlignCenter | Qt::TextDontClip, shown);
+    painter->restore();
+    return width + sx(6);
+}
+
+// In the icon grid the mark is a badge on the picture's top left corner.
+void paintStateBadge(QPainter* painter, const QRect& picture, const QModelIndex& index)
+{
+    if (FileDataStateText::of(quint32(index.data(FileBrowserModel::DataStateRole).toInt())).isEmpty())
+        return;
+    const int side = sx(18);
+    const QRect badge(picture.left() + sx(6), picture.top() + sy(6), side, side);
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(stateInk);
+    painter->drawEllipse(badge);
+    QFont font = painter->font();
+    font.setBold(true);
+    font.setPointSizeF(9);
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    painter->drawText(badge, Qt::AlignCenter, QStringLiteral("!"));
+    painter->restore();
 }
 
 } // namespace
@@ -167,8 +219,9 @@ void FileBrowserDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem
                          iconSize.width(), iconSize.height());
     painter->drawPixmap(iconRect, icons().scaledIcon(quint8(index.data(FileBrowserModel::TypeCodeRole).toInt()),
                                                      iconSize));
-    const QRect nameBox(iconRect.right() + 1 + sx(5), r.top(), r.left() + n - sx(10) - iconRect.right() - sx(5),
-                        r.height());
+    QRect nameBox(iconRect.right() + 1 + sx(5), r.top(), r.left() + n - sx(10) - iconRect.right() - sx(5),
+                  r.height());
+    nameBox.setRight(nameBox.right() - paintStateMark(painter, nameBox, index, font));
     const QString name = index.data(Qt::DisplayRole).toString();
     if (!search) {
         painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
@@ -228,6 +281,7 @@ void FileBrowserDelegate::paintCell(QPainter* painter, const QStyleOptionViewIte
     }
     painter->drawPixmap(t.center().x() - picture.width() / 2 + 1, t.center().y() - picture.height() / 2 + 1, picture);
     painter->restore();
+    paintStateBadge(painter, t, index);
 
     const QRect nameBox = nameArea(option, true, false);
     const QFont font = textFont(option);
@@ -300,7 +354,12 @@ bool FileBrowserDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, 
     const bool search = isSearchList(index);
     const QRect area = nameArea(option, icon, search);
     if (!area.contains(event->pos())) {
-        QToolTip::hideText();
+        // The picture's badge says which state it marks.
+        const QString state = FileDataStateText::of(quint32(index.data(FileBrowserModel::DataStateRole).toInt()));
+        if (icon && !state.isEmpty() && option.rect.contains(event->pos()))
+            QToolTip::showText(event->globalPos(), state, view);
+        else
+            QToolTip::hideText();
         return true;
     }
     const QString name = index.data(Qt::DisplayRole).toString();

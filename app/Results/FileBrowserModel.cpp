@@ -88,6 +88,8 @@ QVariant FileBrowserModel::data(const QModelIndex& index, int role) const
         return viewDisplayMode();
     case FilterPassRole:
         return doc->passesFilter();
+    case DataStateRole:
+        return int(doc->dataState());
     default:
         return {};
     }

@@ -25,6 +25,8 @@ public:
         TypeNameRole = 265,
         ViewDisplayModeRole = 266,
         FilterPassRole = 270,
+        // The engine's FileDataState: 0 whole, 1 guessed, 2 cut, 3 no data.
+        DataStateRole = 271,
     };
     static constexpr int firstExposed = 257;
     static constexpr int fetchBatch = 256;

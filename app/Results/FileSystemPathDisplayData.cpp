@@ -338,9 +338,10 @@ void FileSystemPathDisplayData::onOverallRecoveryProgress(int progressPercent)
 }
 
 void FileSystemPathDisplayData::onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                                                    int incompleteCount)
+                                                    int incompleteCount, const NotWholeFiles& notWhole)
 {
-    d->exportFlow->onRecoveryCompleted(errorType, description, totalErrorCount, incompleteCount);
+    Q_UNUSED(incompleteCount)
+    d->exportFlow->onRecoveryCompleted(errorType, description, totalErrorCount, notWhole);
 }
 
 FileSystemPathNavigato* FileSystemPathDisplayData::navigator() const { return d->navigator; }

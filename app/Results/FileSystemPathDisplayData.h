@@ -1,5 +1,6 @@
 #pragma once
 #include "DocumentInfo.h"
+#include "NotWholeFile.h"
 
 #include <QAtomicInteger>
 #include <QPixmap>
@@ -67,8 +68,8 @@ public slots:
     void onViewActionTriggered(const QVariant& item);
     void onFileRecoveryProgress(const QString& filePath, qulonglong recoveredCount, qulonglong totalCount);
     void onOverallRecoveryProgress(int progressPercent);
-    void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                             int incompleteCount = 0);
+    void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount, int incompleteCount,
+                             const NotWholeFiles& notWhole);
     void onScanStarted();
     void onScanPaused();
     void onScanFinished(int errorType, const QString& description, int totalErrorCount);
@@ -96,6 +97,7 @@ private:
     SearchConfig currentConfig() const;
     SearchConfig folderConfig(const QString& path, int viewMode) const;
     void storeConfig(const SearchConfig& config);
+    void countSearchRows(const QVector<DocumentInfo*>& documents);
     QString categoryName() const;
     void showScanSummary(int errorType, const QString& description, int totalErrorCount);
     void connectSignals();

@@ -153,6 +153,28 @@ void FileSystemPathDisplayData::onFindDocumentsCompleted(const QString& targetPa
     if (viewDisplayMode != shown || (!(shown & 4) && targetPath != d->browser->currentPath()))
         return;
     d->browser->setDocuments(documents, parameter);
+    if ((shown & 4) && targetPath.isEmpty())
+        countSearchRows(documents);
+}
+
+// The count over the search results says what the list shows: a filter (the
+// deleted-files switch among them) narrows both.
+void FileSystemPathDisplayData::countSearchRows(const QVector<DocumentInfo*>& documents)
+{
+    SearchConfig config = currentConfig();
+    if (config.kind != 4 || !config.pathParts.isEmpty())
+        return;
+    quint64 bytes = 0;
+    for (const DocumentInfo* document : documents) {
+        if (document && document->isFile())
+            bytes += quint64(document->size);
+    }
+    const quint32 count = quint32(documents.size());
+    if (config.matchCount == count && config.totalBytes == bytes)
+        return;
+    config.matchCount = count;
+    config.totalBytes = bytes;
+    storeConfig(config);
 }
 
 void FileSystemPathDisplayData::onSearchDataChanged(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "XApplication.h"
 #include "DocumentInfo.h"
+#include "FileDataStateText.h"
 #include "FileTypeIconProvider.h"
 #include "FileTypeName.h"
 #include "RecoverFileInfoPanelProviderDelegate.h"
@@ -27,6 +28,7 @@ struct RecoverFileInfoPanel::Private {
     QString name;
     QString dateText;
     quint8 typeCode = 0;
+    quint32 dataState = 0;
     QString sizeText;
     QString path;
     QVariant document;
@@ -122,6 +124,7 @@ void RecoverFileInfoPanel::setDocument(const QVariant& value)
         d->dateText = DocumentInfo::timeText(doc);
         d->sizeText = DocumentInfo::sizeText(doc);
         d->typeCode = quint8(doc->typeCode);
+        d->dataState = doc->dataState();
         d->path = DocumentInfo::filePath(doc);
         d->previewable = d->typeCode >= 29 && d->typeCode <= 38;
         d->hasDocument = true;
@@ -131,6 +134,7 @@ void RecoverFileInfoPanel::setDocument(const QVariant& value)
         d->dateText.clear();
         d->sizeText.clear();
         d->typeCode = 0;
+        d->dataState = 0;
         d->path.clear();
         d->previewable = false;
         d->hasDocument = false;
@@ -162,6 +166,13 @@ void RecoverFileInfoPanel::fillRows()
             shown = fileTypeName(d->typeCode, true);
         auto* item = new QStandardItem(shown);
         item->setData(kind, Qt::UserRole + 1);
+        d->model->appendRow(item);
+    }
+    // A file that is not whole says so in one line of its own.
+    const QString state = FileDataStateText::of(d->dataState);
+    if (!state.isEmpty()) {
+        auto* item = new QStandardItem(state);
+        item->setData(RecoverFileInfoPanelProviderDelegate::StateRow, Qt::UserRole + 1);
         d->model->appendRow(item);
     }
     retranslateUi();

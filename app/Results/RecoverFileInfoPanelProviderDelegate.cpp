@@ -30,6 +30,8 @@ QString RecoverFileInfoPanelProviderDelegate::formatRow(int kind, const QString&
 {
     static const char* const labels[] = {QT_TR_NOOP("Name"), QT_TR_NOOP("Date Modified"), QT_TR_NOOP("Type"),
                                          QT_TR_NOOP("Size"), QT_TR_NOOP("Path")};
+    if (kind == StateRow)
+        return QStringLiteral("<font color=\"#B45309\">%1</font>").arg(value.toHtmlEscaped());
     if (kind < 0 || kind > 4)
         return QString();
     return QStringLiteral("<font color=\"#64748B\">%1</font><br>%2")

@@ -3,6 +3,8 @@
 #include "XApplication.h"
 #include "CuteSettings.h"
 #include "DesktopHelpers.h"
+#include "DisplayLocale.h"
+#include "FileDataStateText.h"
 #include "ResultsDialogStyle.h"
 #include "XLabel.h"
 #include "XMessageBox.h"
@@ -11,10 +13,11 @@
 #include <QDir>
 #include <QLocale>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks, QWidget* parent, Outcome outcome,
-                                               int incompleteCount)
+                                               const NotWholeFiles& notWhole)
     : XDialog(parent), disconnectedDisks_(disconnectedDisks), opener_(defaultFolderOpener())
 {
     setMinimumSize(XApplication::scaledX(473), XApplication::scaledY(389));
@@ -57,9 +60,28 @@ RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks,
     incomplete_->setFontPointSize(10.5);
     incomplete_->setTextColor(QColor("#B45309"));
     incomplete_->setAlignment(Qt::AlignCenter);
-    incomplete_->setText(incompleteText(incompleteCount));
+    incomplete_->setText(incompleteText(int(notWhole.size())));
     layout->addWidget(incomplete_);
-    incomplete_->setVisible(incompleteCount > 0);
+    incomplete_->setVisible(!notWhole.isEmpty());
+    // Paths come from the disks: list items are plain text.
+    notWholeList_ = new QListWidget(content);
+    notWholeList_->setSelectionMode(QAbstractItemView::NoSelection);
+    notWholeList_->setFocusPolicy(Qt::NoFocus);
+    notWholeList_->setTextElideMode(Qt::ElideMiddle);
+    notWholeList_->setUniformItemSizes(true);
+    notWholeList_->setStyleSheet(QStringLiteral("QListWidget{border:1px solid #E2E8F0;border-radius:4px;color:#0F172A;}"));
+    for (const NotWholeFile& file : notWhole) {
+        auto* item = new QListWidgetItem(notWholeLine(file), notWholeList_);
+        item->setToolTip(item->text().toHtmlEscaped());
+    }
+    notWholeList_->setMinimumHeight(XApplication::scaledY(120));
+    layout->addWidget(notWholeList_, 1);
+    notWholeList_->setVisible(!notWhole.isEmpty());
+    if (!notWhole.isEmpty()) {
+        // Room for the list and long paths.
+        setMinimumSize(XApplication::scaledX(600), XApplication::scaledY(560));
+        layout->addSpacing(XApplication::scaledY(16));
+    }
 
     layout->addStretch();
     auto* row = new QHBoxLayout;
@@ -99,7 +121,12 @@ QString RecoveryCompleteDialog::titleText(Outcome outcome)
 
 QString RecoveryCompleteDialog::incompleteText(int count)
 {
-    return tr("Files recovered incomplete (part of their data may be wrong or missing): %1").arg(QLocale().toString(count));
+    return tr("Files recovered incomplete (part of their data may be wrong or missing): %1").arg(formatCount(count));
+}
+
+QString RecoveryCompleteDialog::notWholeLine(const NotWholeFile& file)
+{
+    return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file.path), FileDataStateText::of(file.dataState));
 }
 
 void RecoveryCompleteDialog::showEvent(QShowEvent* event)

@@ -1,11 +1,14 @@
 #pragma once
+#include "NotWholeFile.h"
 #include "XDialog.h"
 
+class QListWidget;
 class XLabel;
 class XPushButton;
 
-// The end of an export: its outcome, the disks that went away (when any),
-// "OK" and "Check Recovered Data", which opens the export folder.
+// The end of an export: its outcome, the disks that went away (when any), every
+// file that is not whole with what it lacks, "OK" and "Check Recovered Data",
+// which opens the export folder.
 class RecoveryCompleteDialog : public XDialog {
     Q_OBJECT
 public:
@@ -13,9 +16,10 @@ public:
     // never called successful.
     enum Outcome { Succeeded = 0, Stopped = 1, Incomplete = 2 };
 
-    // incompleteCount: files written from guessed or cut data, said in a line of their own.
+    // notWhole: files written from guessed or cut data, or not written for want of
+    // data; counted in a line of their own and listed by path below the export folder.
     explicit RecoveryCompleteDialog(const QString& disconnectedDisks, QWidget* parent = nullptr,
-                                    Outcome outcome = Succeeded, int incompleteCount = 0);
+                                    Outcome outcome = Succeeded, const NotWholeFiles& notWhole = {});
     ~RecoveryCompleteDialog() override;
 
     static QString titleText(Outcome outcome);
@@ -24,7 +28,10 @@ public:
     XLabel* warningLabel() const { return warning_; }
     XLabel* disksLabel() const { return disks_; }
     XLabel* incompleteLabel() const { return incomplete_; }
+    QListWidget* notWholeList() const { return notWholeList_; }
     static QString incompleteText(int count);
+    // One line of the list: the path and what the file lacks.
+    static QString notWholeLine(const NotWholeFile& file);
     XPushButton* okButton() const { return okButton_; }
     XPushButton* checkButton() const { return checkButton_; }
     // The program that opens a folder on the desktop (xdg-open where there is one).
@@ -40,6 +47,7 @@ private:
     XLabel* warning_ = nullptr;
     XLabel* disks_ = nullptr;
     XLabel* incomplete_ = nullptr;
+    QListWidget* notWholeList_ = nullptr;
     XPushButton* checkButton_ = nullptr;
     XPushButton* okButton_ = nullptr;
     QString disconnectedDisks_;

@@ -14,9 +14,9 @@ void showMessage(QWidget* parent, const QString& text)
 }
 
 void runRecoveryCompleteDialog(QWidget* parent, const QString& disks, RecoveryCompleteDialog::Outcome outcome,
-                               int incompleteCount = 0)
+                               const NotWholeFiles& notWhole = {})
 {
-    RecoveryCompleteDialog dialog(disks, parent, outcome, incompleteCount);
+    RecoveryCompleteDialog dialog(disks, parent, outcome, notWhole);
     dialog.setModal(true);
     dialog.exec();
 }
@@ -51,9 +51,9 @@ void SuccessHandler<>::handle(bool isRecovery)
     if (!isRecovery)
         return;
     const auto outcome = stopped_         ? RecoveryCompleteDialog::Stopped
-                         : incomplete_ > 0 ? RecoveryCompleteDialog::Incomplete
-                                           : RecoveryCompleteDialog::Succeeded;
-    runRecoveryCompleteDialog(parent_, QString(), outcome, incomplete_);
+                         : !notWhole_.isEmpty() ? RecoveryCompleteDialog::Incomplete
+                                                : RecoveryCompleteDialog::Succeeded;
+    runRecoveryCompleteDialog(parent_, QString(), outcome, notWhole_);
 }
 
 void SuccessHandler<const quint64&, const quint64&>::handle(bool isRecovery, const quint64& totalBytes,
@@ -70,10 +70,10 @@ void SourceDiskErrorHandler<const int&, const QString&>::handle(bool isRecovery,
 {
     if (!isRecovery)
         return;
-    if (totalErrorCount == 1)
+    if (totalErrorCount == 1 && notWhole_.isEmpty())
         showMessage(parent_, sourceDiskDisconnectedText());
     else
-        runRecoveryCompleteDialog(parent_, description, RecoveryCompleteDialog::Incomplete, incomplete_);
+        runRecoveryCompleteDialog(parent_, description, RecoveryCompleteDialog::Incomplete, notWhole_);
 }
 
 void SourceDiskErrorHandler<const int&, const QString&, const quint64&, const quint64&>::handle(
@@ -98,16 +98,16 @@ void TargetDiskErrorHandler<const QString&, const int&>::handle(bool isRecovery,
 }
 
 std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, const QString& description,
-                                             int totalErrorCount, bool stopped, int incompleteCount)
+                                             int totalErrorCount, bool stopped, const NotWholeFiles& notWhole)
 {
     switch (errorType) {
     case 0: {
-        SuccessHandler<> handler(parent, stopped, incompleteCount);
+        SuccessHandler<> handler(parent, stopped, notWhole);
         handler.handle(true);
         return handler.isSuccess();
     }
     case 1: {
-        SourceDiskErrorHandler<const int&, const QString&> handler(parent, incompleteCount);
+        SourceDiskErrorHandler<const int&, const QString&> handler(parent, notWhole);
         handler.handle(true, totalErrorCount, description);
         return handler.isSuccess();
     }

@@ -2,6 +2,8 @@
 // The end of a scan or an export turned into its summary dialog or disk
 // message. One handler per completion, used once; isSuccess decides the
 // analytics event that follows. isRecovery tells an export (true) from a scan.
+#include "NotWholeFile.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -24,22 +26,21 @@ template <typename... Args>
 class TargetDiskErrorHandler;
 
 // An export without a failed file. After the user's Stop it reports the stop,
-// and with files written from guessed or cut data it says how many: neither
-// counts as a success.
+// and with files that are not whole it names them: neither counts as a success.
 template <>
 class SuccessHandler<> : public RecoveryCompletionHandler<> {
 public:
-    explicit SuccessHandler(QWidget* parent, bool stopped = false, int incompleteCount = 0)
-        : parent_(parent), stopped_(stopped), incomplete_(incompleteCount)
+    explicit SuccessHandler(QWidget* parent, bool stopped = false, NotWholeFiles notWhole = {})
+        : parent_(parent), stopped_(stopped), notWhole_(std::move(notWhole))
     {
     }
     void handle(bool isRecovery) override;
-    bool isSuccess() const override { return !stopped_ && incomplete_ == 0; }
+    bool isSuccess() const override { return !stopped_ && notWhole_.isEmpty(); }
 
 private:
     QPointer<QWidget> parent_;
     bool stopped_;
-    int incomplete_;
+    NotWholeFiles notWhole_;
 };
 
 // A scan that ended normally: (total bytes, file count) found.
@@ -55,11 +56,12 @@ private:
 };
 
 // An export that could not read some files: (totalErrorCount, the lost disks' names).
+// One lost disk is a message of its own, unless files that are not whole must be named.
 template <>
 class SourceDiskErrorHandler<const int&, const QString&> : public RecoveryCompletionHandler<const int&, const QString&> {
 public:
-    explicit SourceDiskErrorHandler(QWidget* parent, int incompleteCount = 0)
-        : parent_(parent), incomplete_(incompleteCount)
+    explicit SourceDiskErrorHandler(QWidget* parent, NotWholeFiles notWhole = {})
+        : parent_(parent), notWhole_(std::move(notWhole))
     {
     }
     void handle(bool isRecovery, const int& totalErrorCount, const QString& description) override;
@@ -67,7 +69,7 @@ public:
 
 private:
     QPointer<QWidget> parent_;
-    int incomplete_;
+    NotWholeFiles notWhole_;
 };
 
 // A scan that lost disks: (totalErrorCount, names, total bytes, file count).
@@ -100,7 +102,7 @@ private:
 // The handler an errorType (0 none, 1 source disk, 2 target disk, 3 target full) picks,
 // run to its end; the completion's success, or none (no dialog) for another errorType.
 std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, const QString& description,
-                                             int totalErrorCount, bool stopped, int incompleteCount = 0);
+                                             int totalErrorCount, bool stopped, const NotWholeFiles& notWhole = {});
 std::optional<bool> handleScanCompletion(QWidget* parent, int errorType, const QString& description,
                                          int totalErrorCount, quint64 totalBytes, quint64 fileCount);
 

@@ -360,7 +360,7 @@ void ResultsExportFlow::onOverallRecoveryProgress(int progressPercent)
 }
 
 void ResultsExportFlow::onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                                            int incompleteCount)
+                                            const NotWholeFiles& notWhole)
 {
     if (dialog_) {
         dialog_->setProgress(100);
@@ -371,7 +371,7 @@ void ResultsExportFlow::onRecoveryCompleted(int errorType, const QString& descri
     const bool stopped = stopRequested_;
     stopRequested_ = false;
     const std::optional<bool> success =
-        handleRecoveryCompletion(mainWindow(), errorType, description, totalErrorCount, stopped, incompleteCount);
+        handleRecoveryCompletion(mainWindow(), errorType, description, totalErrorCount, stopped, notWhole);
     if (!success)
         return;
     sendEvent(category(), *success ? QStringLiteral("ExportSucc") : QStringLiteral("ExportFail"));

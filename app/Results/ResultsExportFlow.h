@@ -8,6 +8,7 @@
 //   connect(DocumentManager::instance(), &DocumentManager::fileRecoveryProgress, flow,
 //           &ResultsExportFlow::onFileRecoveryProgress);  // likewise overallRecoveryProgress, recoveryCompleted
 // The scan's completion goes through handleScanCompletion (RecoveryCompletionHandler.h).
+#include "NotWholeFile.h"
 #include "ScannedDiskCheck.h"
 #include "ScanTargetInfo.h"
 #include "StorageDataRecoverMgr.h"
@@ -70,8 +71,9 @@ public slots:
     void onDataRecoveryTryClosed();
     void onFileRecoveryProgress(const QString& filePath, qulonglong recoveredCount, qulonglong totalCount);
     void onOverallRecoveryProgress(int progressPercent);
+    // notWhole: the files that are not whole, each named in the summary.
     void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                             int incompleteCount = 0);
+                             const NotWholeFiles& notWhole = {});
 
 private:
     // Folder choice and checks, the pause, the export folder's name: the

@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>Geschätzt</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>Teilweise wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>Überschrieben: keine Daten mehr</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>Estimé</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>Partiellement récupéré</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>Écrasé : plus aucune donnée</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>Diperkirakan</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>Dipulihkan sebagian</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>Tertimpa: tidak ada data tersisa</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

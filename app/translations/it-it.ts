@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>Stimato</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>Recuperato parzialmente</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>Sovrascritto: nessun dato rimasto</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>推定</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>一部のみ復元</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>上書き済み：データなし</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>추정됨</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>일부만 복구됨</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>덮어씀: 남은 데이터 없음</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

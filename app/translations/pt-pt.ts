@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>Estimado</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>Recuperado parcialmente</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>Substituído: sem dados restantes</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

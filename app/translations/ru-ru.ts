@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>Предположительно</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>Восстановлен частично</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>Перезаписан: данных не осталось</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>Ước đoán</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>Khôi phục một phần</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>Đã bị ghi đè: không còn dữ liệu</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>推测</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>部分恢复</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>已覆盖：无剩余数据</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

@@ -110,6 +110,21 @@
     </message>
 </context>
 <context>
+    <name>FileDataStateText</name>
+    <message>
+        <source>Guessed</source>
+        <translation>推測</translation>
+    </message>
+    <message>
+        <source>Partly recovered</source>
+        <translation>部分復原</translation>
+    </message>
+    <message>
+        <source>Overwritten: no data left</source>
+        <translation>已覆寫：無剩餘資料</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeComboBox</name>
     <message>
         <source>No Limit</source>

@@ -112,9 +112,13 @@ int exportEverything(QCoreApplication& app, DocumentManager* model, const QStrin
         });
     const QMetaObject::Connection done = QObject::connect(
         model, &DocumentManager::recoveryCompleted, &app,
-        [&](int type, const QString& description, int count, int incomplete) {
+        [&](int type, const QString& description, int count, int incomplete, const NotWholeFiles& notWhole) {
+            QJsonObject named;
+            for (const NotWholeFile& file : notWhole)
+                named.insert(file.path, int(file.dataState));
             print({{"signal", "recoveryCompleted"},
                    {"incompleteCount", incomplete},
+                   {"notWhole", named},
                    {"errorType", type},
                    {"description", description},
                    {"totalErrorCount", count}});

@@ -254,7 +254,11 @@ void takeDialogs(Run& run, MainWindow& window)
         run.take(dialog, QStringLiteral("recovery-complete-%1").arg(int(outcome)));
     }
     {
-        RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Incomplete, 1234);
+        // Every data state's words in the list, and a count the language groups.
+        NotWholeFiles notWhole;
+        for (int i = 0; i < 1234; ++i)
+            notWhole.append({QStringLiteral("CARD - 1/DCIM/IMG_%1.JPG").arg(i), quint8(1 + i % 3)});
+        RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Incomplete, notWhole);
         run.take(dialog, QStringLiteral("recovery-complete-incomplete-files"));
     }
     {

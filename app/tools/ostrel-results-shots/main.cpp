@@ -40,7 +40,7 @@
 
 namespace {
 
-void send(DocumentManager& manager, const std::string& path, bool deleted = false)
+void send(DocumentManager& manager, const std::string& path, bool deleted = false, quint8 dataState = DataWhole)
 {
     static const DataRun run{4096, 4096};
     QDiskAndVolumeInfo volume;
@@ -50,8 +50,10 @@ void send(DocumentManager& manager, const std::string& path, bool deleted = fals
     DataRecoveryInfo info = MakeDataRecoveryInfo(NtfsFile);
     info.fileSize = 123456;
     info.modifyTime = 1600000000;
-    info.runs = &run;
-    info.runCount = 1;
+    // A file without data has no runs.
+    info.runs = dataState == DataNone ? nullptr : &run;
+    info.runCount = dataState == DataNone ? 0 : 1;
+    info.dataState = dataState;
     info.path = path.c_str();
     info.pathLength = uint16_t(path.size());
     info.deletedState = deleted ? 1 : 0;
@@ -89,6 +91,11 @@ int main(int argc, char** argv)
                              "\\Users\\ann\\Documents\\a very long file name that does not fit the column at all.txt"})
         send(manager, path);
     send(manager, "\\Users\\ann\\Videos\\clip.mp4", true);
+    // A card's photos in every data state.
+    send(manager, "\\DCIM\\DSC0185.JPG");
+    send(manager, "\\DCIM\\DSC0186.JPG", true, DataGuessed);
+    send(manager, "\\DCIM\\DSC0187.JPG", false, DataCut);
+    send(manager, "\\DCIM\\DSC0188.JPG", true, DataNone);
     manager.waitForIdle(20000);
 
     bool ok = true;
@@ -127,9 +134,17 @@ int main(int argc, char** argv)
         list.viewport()->update();
         ok &= save(shots, list, QStringLiteral("list-search"));
         model.setViewDisplayMode(1);
+        model.setSearchKeyword(QString());
+        QVector<DocumentInfo*> card;
+        for (DocumentInfo* doc : docs) {
+            if (DocumentInfo::filePath(doc).contains(QLatin1String("/DCIM/")))
+                card.append(doc);
+        }
+        model.setDocuments(card);
+        ok &= save(shots, list, QStringLiteral("list-data-states"));
+        model.setDocuments(docs);
         list.setViewMode(QListView::IconMode);
         list.setSpacing(10);
-        model.setSearchKeyword(QString());
         ok &= save(shots, list, QStringLiteral("list-icons"));
     }
     {
@@ -183,6 +198,12 @@ int main(int argc, char** argv)
                 panel.setDocument(QVariant::fromValue(doc));
         }
         ok &= save(shots, panel, QStringLiteral("info-panel"));
+        for (DocumentInfo* doc : manager.allFileRecords()) {
+            if (doc->dataState() != DataWhole) {
+                panel.setDocument(QVariant::fromValue(doc));
+                ok &= save(shots, panel, QStringLiteral("info-panel-state-%1").arg(doc->dataState()));
+            }
+        }
         panel.setDocument(QVariant());
         ok &= save(shots, panel, QStringLiteral("info-panel-empty"));
     }
@@ -237,8 +258,17 @@ int main(int argc, char** argv)
             RecoveryCompleteDialog complete(disks, nullptr, outcome);
             ok &= save(shots, complete, QStringLiteral("recovery-complete-%1").arg(int(outcome)));
         }
-        RecoveryCompleteDialog incompleteFiles(QString(), nullptr, RecoveryCompleteDialog::Incomplete, 1234);
+        NotWholeFiles notWhole{{QStringLiteral("CARD - 1/DCIM/DSC0186.JPG"), DataGuessed},
+                               {QStringLiteral("CARD - 1/DCIM/DSC0187.JPG"), DataCut},
+                               {QStringLiteral("CARD - 1/DCIM/DSC0188.JPG"), DataNone},
+                               {QStringLiteral("CARD - 1/DCIM/<b>x</b> & y.jpg"), DataCut}};
+        RecoveryCompleteDialog incompleteFiles(QString(), nullptr, RecoveryCompleteDialog::Incomplete, notWhole);
         ok &= save(shots, incompleteFiles, QStringLiteral("recovery-complete-incomplete-files"));
+        for (int i = 0; i < 40; ++i)
+            notWhole.append({QStringLiteral("CARD - 1/DCIM/100CANON/IMG_%1.JPG").arg(2000 + i), quint8(1 + i % 3)});
+        RecoveryCompleteDialog manyFiles(QStringLiteral("Data (sdc1)"), nullptr, RecoveryCompleteDialog::Incomplete,
+                                         notWhole);
+        ok &= save(shots, manyFiles, QStringLiteral("recovery-complete-many-incomplete-files"));
         ScanCompleteDialog scanned(3221225472ULL, 12345, QString());
         ok &= save(shots, scanned, QStringLiteral("scan-complete"));
         ScanCompleteDialog scannedLost(3221225472ULL, 12345, QStringLiteral("<i>L</i> (sdb1), Data (sdc1)"));

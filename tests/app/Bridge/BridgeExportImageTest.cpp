@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DamagedCard.h"
 #include "FileHash.h"
 #include "MountSupport.h"
 
@@ -47,19 +48,11 @@ QMap<QString, QByteArray> filesBelow(const QString& root, QStringList* links = n
     return files;
 }
 
-QByteArray pattern(int size, int seed)
-{
-    QByteArray bytes(size, '\0');
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (int i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        bytes[i] = char(x >> 24);
-    }
-    return bytes;
-}
+using DamagedCard::pattern;
 
 // Runs the probe tool's scan and export; returns its recoveryCompleted line.
-QJsonObject exportImage(const QString& image, const QString& out, int* progressLines, QByteArray* output)
+QJsonObject exportImage(const QString& image, const QString& out, int* progressLines, QByteArray* output,
+                        const QStringList& extra = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VELMORA_IMAGES_ONLY", "1");
@@ -67,7 +60,7 @@ QJsonObject exportImage(const QString& image, const QString& out, int* progressL
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(OSTREL_BRIDGE_TOOL, {"scan", "--disk", "0", "--volume", "0", "--export", out});
+    process.start(OSTREL_BRIDGE_TOOL, QStringList{"scan", "--disk", "0", "--volume", "0", "--export", out} + extra);
     process.waitForFinished(120000);
     *output = process.readAllStandardOutput();
     QJsonObject completed;
@@ -222,6 +215,98 @@ private slots:
         QCOMPARE(noInodes.value("errorType").toInt(), 3); // TargetDiskFull
         QCOMPARE(noInodes.value("totalErrorCount").toInt(), 1);
         QVERIFY(filesBelow(QDir(fewInodes).filePath("out")).size() < progressLines);
+    }
+
+    // A deleted 8.3 name shows its lost first letter as "\u00E5"; a search for the
+    // name as the camera wrote it finds it, and the export writes its bytes as
+    // tsk_recover reads them. Any letter stands for the lost one; another name does not match.
+    void searchFindsALostFirstLetter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        QTest::newRow("the camera's name") << "DSC0187" << 1;
+        QTest::newRow("lower case, with its extension") << "dsc0187.jpg" << 1;
+        QTest::newRow("another first letter") << "XSC0187" << 1;
+        QTest::newRow("the rest alone") << "SC0187" << 1;
+        QTest::newRow("another number") << "DSC0188" << 0;
+    }
+    void searchFindsALostFirstLetter()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"), QStringLiteral("mdel"),
+                      QStringLiteral("tsk_recover"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString image = dir.filePath("card.img");
+        const QByteArray photo = pattern(9000, 187);
+        QVERIFY(DamagedCard::makeFatImage(image, dir.filePath("src"),
+                                          {{"DSC0187.JPG", photo}, {"DSC0190.JPG", pattern(5000, 190)}}));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MTOOLS_SKIP_CHECK", "1");
+        QVERIFY(run("mdel", {"-i", image, "::/DSC0187.JPG"}, nullptr, env));
+        const QString tskDeleted = dir.filePath("tsk-deleted");
+        QVERIFY(run("tsk_recover", {image, tskDeleted}));
+        const QList<QByteArray> theirs = filesBelow(tskDeleted).values();
+        QCOMPARE(theirs, QList<QByteArray>{QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex()});
+
+        const QString out = dir.filePath("out");
+        QByteArray output;
+        int progressLines = 0;
+        const QJsonObject completed = exportImage(image, out, &progressLines, &output, {"--search", text});
+        QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
+        QCOMPARE(completed.value("errorType").toInt(-1), 0);
+        const QMap<QString, QByteArray> exported = filesBelow(out);
+        QCOMPARE(progressLines, found);
+        QCOMPARE(exported.size(), found);
+        if (found) {
+            // The name stays as the disk shows it.
+            QVERIFY2(exported.firstKey().endsWith(QString::fromUtf8("/\xC3\xA5SC0187.JPG")), qPrintable(exported.firstKey()));
+            QCOMPARE(exported.first(), theirs.first());
+        }
+    }
+
+    // A card whose table was damaged (DamagedCard): one file cut to its chain,
+    // one guessed past its broken chain. The export writes all three, and names
+    // the two that are not whole with their state; no volume fails.
+    void cardFilesThatAreNotWholeAreNamed()
+    {
+        REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"), QStringLiteral("fls"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const DamagedCard::Card card = DamagedCard::make(dir.path());
+        QVERIFY2(card.why.isEmpty(), qPrintable(card.why));
+        const QString image = card.path;
+        const QByteArray &whole = card.whole, &cut = card.cut, &guessed = card.guessed;
+        // The peer still lists the three as live files.
+        QByteArray live;
+        QVERIFY(run("fls", {"-r", "-p", "-u", "-F", image}, &live));
+        for (const char* name : {"WHOLE.JPG", "CUT.JPG", "GUESSED.JPG"})
+            QVERIFY2(live.contains(name), live.constData());
+
+        const QString out = dir.filePath("out");
+        QByteArray output;
+        int progressLines = 0;
+        const QJsonObject completed = exportImage(image, out, &progressLines, &output);
+        QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
+        QCOMPARE(completed.value("errorType").toInt(-1), 0);
+        QCOMPARE(completed.value("totalErrorCount").toInt(-1), 0);
+        QMap<QString, int> named;
+        const QJsonObject notWhole = completed.value("notWhole").toObject();
+        for (auto it = notWhole.begin(); it != notWhole.end(); ++it)
+            named.insert(it.key().section(QLatin1Char('/'), -1), it.value().toInt());
+        QCOMPARE(named, (QMap<QString, int>{{"CUT.JPG", 2}, {"GUESSED.JPG", 1}}));
+        QCOMPARE(completed.value("incompleteCount").toInt(), 2);
+        // What was written: the whole file and the guessed one's bytes (its clusters
+        // lay in a row), the cut one as far as its chain goes.
+        QMap<QString, QByteArray> byName;
+        const QMap<QString, QByteArray> exported = filesBelow(out);
+        for (auto it = exported.cbegin(); it != exported.cend(); ++it)
+            byName.insert(it.key().section(QLatin1Char('/'), -1), it.value());
+        auto hash = [](const QByteArray& data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); };
+        QCOMPARE(byName.value("WHOLE.JPG"), hash(whole));
+        QCOMPARE(byName.value("CUT.JPG"), hash(cut));
+        QCOMPARE(byName.value("GUESSED.JPG"), hash(guessed));
     }
 
     // Directory entries patched so their long names read ".." and "a/b": both

@@ -4,9 +4,11 @@
 #include "ModelTestSupport.h"
 #include "NodeTypeCode.h"
 #include "RecoveryFailureTable.h"
+#include "SourceDevicePresence.h"
 
 #include "NameTable.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -41,11 +43,17 @@ public:
                 onCall(calls_.size());
             return codes.value(call.path, 0);
         });
+        // Volume 5's disk is gone; every other one is still there.
+        manager->setSourceGoneCheck([](quint64 key) { return (key & 0xFFFFFFFF) == 5; });
         QObject::connect(manager, &DocumentManager::recoveryCompleted, manager,
-                         [this](int type, const QString& text, int count, int incomplete) {
+                         [this](int type, const QString& text, int count, int incomplete, const NotWholeFiles& files) {
                              std::lock_guard lock(mutex_);
                              completed_.append({type, text, count});
                              incomplete_.append(incomplete);
+                             QMap<QString, int> named;
+                             for (const NotWholeFile& file : files)
+                                 named.insert(file.path, file.dataState);
+                             notWhole_.append(named);
                          }, Qt::DirectConnection);
         QObject::connect(manager, &DocumentManager::fileRecoveryProgress, manager,
                          [this](const QString& path, qulonglong index, qulonglong total) {
@@ -85,6 +93,12 @@ public:
         std::lock_guard lock(mutex_);
         return incomplete_;
     }
+    // Per run: path below the export folder -> data state of each file that is not whole.
+    QList<QMap<QString, int>> notWhole()
+    {
+        std::lock_guard lock(mutex_);
+        return notWhole_;
+    }
 
 private:
     DocumentManager* manager_;
@@ -93,6 +107,7 @@ private:
     QList<QVariantList> completed_;
     QList<QVariantList> progress_;
     QList<int> incomplete_;
+    QList<QMap<QString, int>> notWhole_;
 };
 
 std::unique_ptr<DocumentManager> newManager(const ScanTargetInfo& target = volumeTarget())
@@ -163,8 +178,13 @@ private slots:
                                       << outcome(2, "Vol1, Vol2, Vol3", 3) << 3;
         // Codes without a disk meaning still mean the file was not written.
         QTest::newRow("no engine (17)") << QVariantList{row("\\a.txt", 1, 17)} << outcome(1, "Vol1", 1) << 1;
-        QTest::newRow("short runs (7) and 12") << QVariantList{row("\\a.txt", 1, 7), row("\\b.txt", 2, 12)}
-                                               << outcome(1, "Vol1, Vol2", 2) << 2;
+        // A read error (7) on a disk still there is the file's, not the disk's.
+        QTest::newRow("read error (7) on a present disk, and 12")
+            << QVariantList{row("\\a.txt", 1, 7), row("\\b.txt", 2, 12)} << outcome(1, "Vol2", 1) << 2;
+        QTest::newRow("read error (7) on a disk that is gone")
+            << QVariantList{row("\\a.txt", 1, 0), row("\\b.txt", 5, 7)} << outcome(1, "Vol5", 1) << 2;
+        QTest::newRow("no data (18) and cut (19) fail no volume")
+            << QVariantList{row("\\a.txt", 1, 18), row("\\b.txt", 2, 19)} << outcome(0, "", 0) << 2;
         QTest::newRow("uncached volume counts, unnamed") << QVariantList{row("\\a.txt", 9, 10)}
                                                          << outcome(3, "", 1) << 1;
         QTest::newRow("stop (14) ends the run uncounted")
@@ -334,9 +354,10 @@ private slots:
         QCOMPARE(engine.completed(), QList<QVariantList>{outcome(3, "Vol0", 1)});
     }
 
-    // Files written from guessed or cut data are counted apart, on both exports; one
-    // that was not written is a failure, not an incomplete file.
-    void incompleteFilesAreCounted()
+    // Files that are not whole are named with their state, on both exports: written
+    // from guessed or cut data, cut or without data by the engine's answer, or a
+    // record without data, which never reaches the engine. None fails a volume.
+    void notWholeFilesAreNamed()
     {
         auto manager = newManager();
         FakeEngine engine(manager.get());
@@ -344,8 +365,10 @@ private slots:
             const char* path;
             quint8 dataState;
             int code;
-        } files[] = {{"\\whole.jpg", DataWhole, 0}, {"\\guessed.jpg", DataGuessed, 0},
-                     {"\\cut.jpg", DataCut, 0}, {"\\unwritten.jpg", DataGuessed, 7}};
+        } files[] = {{"\\whole.jpg", DataWhole, 0},       {"\\guessed.jpg", DataGuessed, 0},
+                     {"\\cut.jpg", DataCut, 0},           {"\\unreadable.jpg", DataGuessed, 7},
+                     {"\\none.jpg", DataNone, 0},         {"\\emptied.jpg", DataWhole, RecoverNoData},
+                     {"\\short.jpg", DataWhole, RecoverCut}};
         for (const auto& file : files) {
             FoundFile found = onVolume(file.path, 0);
             found.dataState = file.dataState;
@@ -356,26 +379,34 @@ private slots:
         checkAll(manager.get());
         manager->exportAllDocumentsToDisk("/out", false);
         QVERIFY(manager->waitForIdle(idleTimeout));
-        // The engine's request carries each record's state back.
+        // The engine's request carries each record's state back; the file without data is not asked for.
         QMap<QString, int> states;
         for (const auto& call : engine.calls())
             states[call.path] = call.info.dataState;
-        QCOMPARE(states.keys(), (QStringList{"sdb1/cut.jpg", "sdb1/guessed.jpg", "sdb1/unwritten.jpg", "sdb1/whole.jpg"}));
-        QCOMPARE(states.value("sdb1/guessed.jpg"), int(DataGuessed));
-        QCOMPARE(states.value("sdb1/cut.jpg"), int(DataCut));
-        QCOMPARE(states.value("sdb1/whole.jpg"), int(DataWhole));
-        QCOMPARE(engine.incompleteCounts(), QList<int>{2});
-        QCOMPARE(engine.completed().value(0).value(0).toInt(), int(DocumentManager::SourceDiskError));
+        QCOMPARE(states, (QMap<QString, int>{{"sdb1/cut.jpg", DataCut},         {"sdb1/emptied.jpg", DataWhole},
+                                             {"sdb1/guessed.jpg", DataGuessed}, {"sdb1/short.jpg", DataWhole},
+                                             {"sdb1/unreadable.jpg", DataGuessed}, {"sdb1/whole.jpg", DataWhole}}));
+        const QMap<QString, int> named{{"sdb1/cut.jpg", DataCut},           {"sdb1/emptied.jpg", DataNone},
+                                       {"sdb1/guessed.jpg", DataGuessed},   {"sdb1/none.jpg", DataNone},
+                                       {"sdb1/short.jpg", DataCut},         {"sdb1/unreadable.jpg", DataCut}};
+        QCOMPARE(engine.notWhole(), (QList<QMap<QString, int>>{named}));
+        QCOMPARE(engine.incompleteCounts(), QList<int>{6});
+        QCOMPARE(engine.completed(), QList<QVariantList>{outcome(0, "", 0)});
+        QCOMPARE(engine.progress().size(), 7);
 
         for (DocumentInfo* record : manager->allFileRecords()) {
-            if (DocumentInfo::fileName(record) != QLatin1String("cut.jpg"))
-                continue;
-            QCOMPARE(record->dataState(), quint32(DataCut));
-            manager->exportSingleDocumentToDisk("/out", record);
+            const QString name = DocumentInfo::fileName(record);
+            if (name == QLatin1String("cut.jpg"))
+                QCOMPARE(record->dataState(), quint32(DataCut));
+            if (name == QLatin1String("none.jpg"))
+                QCOMPARE(record->dataState(), quint32(DataNone));
+            if (name == QLatin1String("cut.jpg") || name == QLatin1String("none.jpg"))
+                manager->exportSingleDocumentToDisk("/out", record);
         }
         QVERIFY(manager->waitForIdle(idleTimeout));
-        QCOMPARE(engine.incompleteCounts(), (QList<int>{2, 1}));
-        QCOMPARE(engine.completed().value(1), outcome(0, "", 0));
+        QCOMPARE(engine.incompleteCounts(), (QList<int>{6, 1, 1}));
+        QCOMPARE(engine.calls().size(), 7);
+        QCOMPARE(engine.completed().mid(1), (QList<QVariantList>{outcome(0, "", 0), outcome(0, "", 0)}));
     }
 
     // A record posted before a release is gone: it is not read, and the run is no success.
@@ -392,6 +423,36 @@ private slots:
         QVERIFY(engine.calls().isEmpty());
         QCOMPARE(engine.completed().size(), 1);
         QVERIFY(engine.completed().first()[0].toInt() != 0);
+    }
+
+    // A disk is gone only when it no longer opens or its size changed.
+    void sourceDeviceGoneRules_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("unchanged") << "" << false;
+        QTest::newRow("size unknown to the list") << "any size" << false;
+        QTest::newRow("shrunk") << "shrink" << true;
+        QTest::newRow("removed") << "remove" << true;
+    }
+    void sourceDeviceGoneRules()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, gone);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile image(dir.filePath("card.img"));
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        QVERIFY(image.resize(1 << 20));
+        image.close();
+        quint64 expected = 1 << 20;
+        if (change == "any size")
+            expected = 0;
+        else if (change == "shrink")
+            QVERIFY(image.resize(1 << 19));
+        else if (change == "remove")
+            QVERIFY(image.remove());
+        QCOMPARE(sourceDeviceGone(image.fileName(), expected), gone);
     }
 
     void failureTableRules()

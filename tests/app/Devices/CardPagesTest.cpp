@@ -6,6 +6,7 @@
 #include "AppManager.h"
 #include "CardMachine.h"
 #include "DeviceAccessNotice.h"
+#include "DevicePageParts.h"
 #include "DeviceNotifier.h"
 #include "DeviceScale.h"
 #include "GaService.h"
@@ -35,6 +36,7 @@
 #include "XMessageBox.h"
 #include "XPushButton.h"
 
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -536,8 +538,11 @@ void CardPagesTest::wholeDiskViewsFollowTheListing()
     quint64 total = 0;
     for (const auto& record : nvme->partitions())
         total += record.totalBytes;
-    QCOMPARE(nvme->title()->text(), QStringLiteral("%1 (%2)").arg(nvme->partitions().first().diskModel,
-                                                                  formatFileSizeCached(total, 2, true)));
+    // Named as the device page names a disk: its model and its device node.
+    QCOMPARE(nvme->title()->text(), QStringLiteral("Samsung SSD 980 (%1) (%2)")
+                                        .arg(QFileInfo(nvme->partitions().first().diskName).fileName(),
+                                             deviceSizeText(total)));
+    QVERIFY(!nvme->partitions().first().diskName.isEmpty());
 }
 
 void CardPagesTest::diskGrouping_data()
@@ -641,6 +646,13 @@ void CardPagesTest::viewTitle_data()
                               << quint64(1 << 20);
     QTest::newRow("markup in a name is text")
         << QVector<QDiskAndVolumeInfo>{volume("1", 0, 0, "<img src=x>Card", 1000)} << "<img src=x>Card" << quint64(1000);
+    QDiskAndVolumeInfo system = volume("/", 0, 0, {}, 256ull << 30);
+    system.diskName = QStringLiteral("/dev/vda");
+    QTest::newRow("no model: the device") << QVector<QDiskAndVolumeInfo>{system} << "vda" << (256ull << 30);
+    QDiskAndVolumeInfo loop = volume("1", 0, 0, "card.img", 1023ull << 20);
+    loop.diskName = QStringLiteral("/dev/loop3");
+    QTest::newRow("an image on a loop device") << QVector<QDiskAndVolumeInfo>{loop} << "card.img (loop3)"
+                                               << (1023ull << 20);
 }
 
 void CardPagesTest::viewTitle()
@@ -650,11 +662,11 @@ void CardPagesTest::viewTitle()
     QFETCH(quint64, total);
     WholeDiskView view;
     view.setPartitions(volumes);
-    QCOMPARE(view.title()->text(), QStringLiteral("%1 (%2)").arg(model, formatFileSizeCached(total, 2, true)));
+    QCOMPARE(view.title()->text(), QStringLiteral("%1 (%2)").arg(model, deviceSizeText(total)));
     QCOMPARE(view.title()->textFormat(), Qt::PlainText);
     QCOMPARE(letters(view.partitions()), letters(volumes));
     view.setPartitions({});  // an empty list keeps the title
-    QCOMPARE(view.title()->text(), QStringLiteral("%1 (%2)").arg(model, formatFileSizeCached(total, 2, true)));
+    QCOMPARE(view.title()->text(), QStringLiteral("%1 (%2)").arg(model, deviceSizeText(total)));
 }
 
 void CardPagesTest::wheelDoesNotScrollTheStrip()

@@ -257,11 +257,12 @@ void DeviceFakeMachineTest::paintedTilesShowTheRecord()
             if (kind == 0) {
                 QVERIFY2(shows(name), qPrintable(shown + " for " + name));
             } else {
-                // A numbered volume shows what tells it apart: its label, else its device;
-                // its tooltip leads with the name.
+                // A numbered volume shows what tells it apart: its label and its device,
+                // else its device; its tooltip leads with the name.
                 const QString label = row["label"].toString();
-                const QString distinct =
-                    label.isEmpty() ? QFileInfo(row["volumePath"].toString()).fileName() : label;
+                const QString volumePath = row["volumePath"].toString();
+                const QString device = QFileInfo(volumePath.isEmpty() ? row["diskName"].toString() : volumePath).fileName();
+                const QString distinct = label.isEmpty() || label == device ? device : label + ", " + device;
                 QVERIFY2(shows(name + " (" + distinct + ")") || shows(distinct),
                          qPrintable(shown + " for " + name + " (" + distinct + ")"));
                 const auto record = tile.data(DriveTileRoles::RecordRole).value<QDiskAndVolumeInfo>();

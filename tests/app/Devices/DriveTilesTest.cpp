@@ -7,12 +7,18 @@
 #include "DeviceScale.h"
 #include "FoundPath.h"
 #include "HardDiskAndFolderSelectDelegate.h"
+#include "MountSupport.h"
 #include "ScanTarget.h"
+#include "StorageDeviceManager.h"
+#include "WholeDiskView.h"
+#include "XLabel.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -81,6 +87,9 @@ private slots:
     void numberedVolumesAreToldApart_data();
     void numberedVolumesAreToldApart();
     void unknownFreeSpaceShowsTheSizeAlone();
+    void deviceSizesStayBelowAThousand_data();
+    void deviceSizesStayBelowAThousand();
+    void imagesOfOneLabelAreToldApart();
     void unreadableTileIsMarked();
 };
 
@@ -246,13 +255,14 @@ void DriveTilesTest::numberedVolumesAreToldApart_data()
     QTest::addColumn<QString>("shown");
     const quint32 unmounted = UnmountedPartitionCategory;
     QTest::newRow("mounted: its own name") << quint32(0) << "Data" << "/dev/sdb1" << 40 << "Volume";
-    QTest::newRow("room for both") << unmounted << "CAMERA" << "/images/a.img" << 2000 << "Volume (CAMERA)";
-    QTest::newRow("no room: the label") << unmounted << "CAMERA" << "/images/a.img" << 40 << "CAMERA";
+    QTest::newRow("room for both") << unmounted << "CAMERA" << "/images/a.img" << 2000 << "Volume (CAMERA, a.img)";
+    QTest::newRow("no room: the label and image") << unmounted << "CAMERA" << "/images/a.img" << 40
+                                                  << "CAMERA, a.img";
     QTest::newRow("no label: the image") << unmounted << "" << "/images/card2.img" << 40 << "card2.img";
     QTest::newRow("placeholder label: the device") << unmounted << "UnknowPartition" << "/dev/sdc" << 40 << "sdc";
     QTest::newRow("lost partition's node") << quint32(LostPartitionCategory) << "" << "/dev/loop1p2" << 40
                                            << "loop1p2";
-    QTest::newRow("a slash in the label") << unmounted << "A/B\\C" << "/dev/sdc" << 40 << "A_B_C";
+    QTest::newRow("a slash in the label") << unmounted << "A/B\\C" << "/dev/sdc" << 40 << "A_B_C, sdc";
 }
 
 void DriveTilesTest::numberedVolumesAreToldApart()
@@ -278,9 +288,73 @@ void DriveTilesTest::unknownFreeSpaceShowsTheSizeAlone()
 {
     QDiskAndVolumeInfo record = drive("/data");
     record.totalBytes = 511ull << 20;
-    QCOMPARE(driveSizeText(record), QStringLiteral("0 B / 511.00 MB"));
+    // The text says what the bar shows: the used part.
+    QCOMPARE(driveSizeText(record), QStringLiteral("511.00 MB / 511.00 MB"));
+    record.freeBytes = 111ull << 20;
+    QCOMPARE(driveSizeText(record), QStringLiteral("400.00 MB / 511.00 MB"));
     record.freeBytesUnknown = true;
     QCOMPARE(driveSizeText(record), QStringLiteral("511.00 MB"));
+}
+
+void DriveTilesTest::deviceSizesStayBelowAThousand_data()
+{
+    QTest::addColumn<quint64>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("999 B") << quint64(999) << "999 B";
+    QTest::newRow("1000 B") << quint64(1000) << "0.98 KB";
+    QTest::newRow("1023 MiB") << quint64(1023) * 1048576 << "1.00 GB";
+    QTest::newRow("999 MiB") << quint64(999) * 1048576 << "999.00 MB";
+    QTest::newRow("1 GiB") << (quint64(1) << 30) << "1.00 GB";
+    QTest::newRow("2000 GiB") << (quint64(2000) << 30) << "2,000.00 GB";
+}
+
+void DriveTilesTest::deviceSizesStayBelowAThousand()
+{
+    QFETCH(quint64, bytes);
+    QFETCH(QString, shown);
+    QCOMPARE(deviceSizeText(bytes), shown);
+}
+
+// Images made by mkfs.fat (two of one label, one behind an sfdisk partition
+// table) as the engine lists them: each tile names its image, the 1 GiB image's
+// partition reads "1.00 GB", and the Scan Disk page names the disk by its image.
+void DriveTilesTest::imagesOfOneLabelAreToldApart()
+{
+    REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("sfdisk"), QStringLiteral("truncate"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString a = dir.filePath("a.img"), b = dir.filePath("b.img"), disk = dir.filePath("disk.img");
+    auto sh = [](const QString& script) { return QProcess::execute(QStringLiteral("sh"), {"-c", script}) == 0; };
+    QVERIFY(sh(QStringLiteral("mkfs.fat -F 32 -n CAMERA -C '%1' 40960 >/dev/null").arg(a)));
+    QVERIFY(sh(QStringLiteral("mkfs.fat -F 32 -n CAMERA -C '%1' 40960 >/dev/null").arg(b)));
+    QVERIFY(sh(QStringLiteral("truncate -s 1G '%1' && echo ',,c' | sfdisk -q '%1' >/dev/null && "
+                              "mkfs.fat --offset=2048 -F 32 -n CAMERA '%1' 1047552 >/dev/null")
+                   .arg(disk)));
+    qputenv("VELMORA_IMAGES_ONLY", "1");
+    qputenv("VELMORA_DISK_IMAGES", QStringLiteral("%1:%2:%3").arg(a, b, disk).toUtf8());
+    const QVector<QDiskAndVolumeInfo> list = StorageDeviceManager::instance().refreshDiskList();
+    qunsetenv("VELMORA_DISK_IMAGES");
+    qunsetenv("VELMORA_IMAGES_ONLY");
+    QCOMPARE(list.size(), 3);
+    const QFontMetrics metrics(QApplication::font());
+    QStringList names;
+    for (const QDiskAndVolumeInfo& record : list) {
+        QCOMPARE(record.label, QStringLiteral("CAMERA"));
+        const QString image = QFileInfo(record.diskName).fileName();
+        // Cut short to what tells it apart, the tile still names its image.
+        const QString shown = driveTileName(record, metrics, 40);
+        QCOMPARE(shown, QStringLiteral("CAMERA, ") + image);
+        names << driveTileName(record, metrics, 4000);
+        if (image != QLatin1String("disk.img"))
+            continue;
+        QCOMPARE(record.totalBytes, quint64(1023) << 20);
+        QCOMPARE(driveSizeText(record), QStringLiteral("1.00 GB"));
+        WholeDiskView view;
+        view.setPartitions({record});
+        QCOMPARE(view.title()->text(), QStringLiteral("disk.img (1.00 GB)"));
+    }
+    names.removeDuplicates();
+    QCOMPARE(names.size(), 3);
 }
 
 void DriveTilesTest::unreadableTileIsMarked()

@@ -5,6 +5,7 @@
 #include "FolderOpener.h"
 
 #include "CuteSettings.h"
+#include "DisplayLocale.h"
 #include "DataRecoveryDialog.h"
 #include "DataReleaseWaitDialog.h"
 #include "ImageResources.h"
@@ -18,6 +19,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -100,46 +102,74 @@ private slots:
         QTest::newRow("unknown kind") << 7 << 1 << false << "" << "" << false << "";
     }
 
-    // Files written from guessed or cut data: the completion says how many and is no success.
-    void incompleteFilesAreSaid_data()
+    // Files that are not whole: the completion counts them in the chosen language's
+    // numbers, names each with its state, and is no success; one lost disk does not
+    // hide them behind the disconnection message.
+    void notWholeFilesAreNamed_data()
     {
         QTest::addColumn<int>("errorType");
         QTest::addColumn<int>("errors");
         QTest::addColumn<bool>("stopped");
-        QTest::addColumn<int>("incomplete");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("language");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("count");
         QTest::addColumn<int>("success");
-        QTest::newRow("all whole") << 0 << 0 << false << 0 << "Recovery successful." << 1;
-        QTest::newRow("three incomplete") << 0 << 0 << false << 3 << "Recovery incomplete." << 0;
-        QTest::newRow("incomplete, stopped") << 0 << 0 << true << 1234 << "Recovery stopped." << 0;
-        QTest::newRow("incomplete and two disks lost") << 1 << 2 << false << 5 << "Recovery incomplete." << 0;
+        QTest::newRow("all whole") << 0 << 0 << false << 0 << 0 << "Recovery successful." << "0" << 1;
+        QTest::newRow("three not whole") << 0 << 0 << false << 3 << 0 << "Recovery incomplete." << "3" << 0;
+        QTest::newRow("not whole, stopped") << 0 << 0 << true << 1234 << 0 << "Recovery stopped." << "1,234" << 0;
+        QTest::newRow("German numbers") << 0 << 0 << false << 1234 << 4 << "Recovery incomplete." << "1.234" << 0;
+        QTest::newRow("not whole and one disk lost") << 1 << 1 << false << 2 << 0 << "Recovery incomplete." << "2"
+                                                     << 0;
+        QTest::newRow("not whole and two disks lost") << 1 << 2 << false << 5 << 0 << "Recovery incomplete." << "5"
+                                                      << 0;
     }
 
-    void incompleteFilesAreSaid()
+    void notWholeFilesAreNamed()
     {
         QFETCH(int, errorType);
         QFETCH(int, errors);
         QFETCH(bool, stopped);
-        QFETCH(int, incomplete);
+        QFETCH(int, files);
+        QFETCH(int, language);
         QFETCH(QString, title);
+        QFETCH(QString, count);
         QFETCH(int, success);
+        NotWholeFiles notWhole;
+        QStringList expectedLines;
+        const char* const states[] = {"Guessed", "Partly recovered", "Overwritten: no data left"};
+        for (int i = 0; i < files; ++i) {
+            const quint8 state = quint8(1 + i % 3);
+            // A name from the disk, markup and all.
+            notWhole.append({QStringLiteral("CARD - 1/DCIM/<b>%1</b>.JPG").arg(i), state});
+            expectedLines << QStringLiteral("CARD - 1/DCIM/<b>%1</b>.JPG (%2)").arg(i).arg(QLatin1String(states[i % 3]));
+        }
+        setDisplayLanguage(language);
         QString seenTitle;
         QString seenLine;
         bool lineShown = false;
+        bool listShown = false;
+        QStringList seenLines;
         ModalAnswerer<RecoveryCompleteDialog> answer([&](RecoveryCompleteDialog* dialog) {
             seenTitle = dialog->titleLabelOfOutcome()->text();
             seenLine = dialog->incompleteLabel()->text();
             lineShown = dialog->incompleteLabel()->isVisibleTo(dialog);
+            listShown = dialog->notWholeList()->isVisibleTo(dialog);
+            for (int row = 0; row < dialog->notWholeList()->count(); ++row)
+                seenLines << dialog->notWholeList()->item(row)->text();
             dialog->okButton()->click();
         });
         const std::optional<bool> result =
-            handleRecoveryCompletion(&window_, errorType, hostileDisks, errors, stopped, incomplete);
+            handleRecoveryCompletion(&window_, errorType, hostileDisks, errors, stopped, notWhole);
+        setDisplayLanguage(0);
         QVERIFY(answer.done());
         QCOMPARE(result.has_value() ? int(*result) : -1, success);
         QCOMPARE(seenTitle, title);
-        QCOMPARE(lineShown, incomplete > 0);
-        QCOMPARE(seenLine, QStringLiteral("Files recovered incomplete (part of their data may be wrong or missing): ") +
-                               QLocale().toString(incomplete));
+        QCOMPARE(lineShown, files > 0);
+        QCOMPARE(listShown, files > 0);
+        QCOMPARE(seenLines, expectedLines);
+        QCOMPARE(seenLine,
+                 QStringLiteral("Files recovered incomplete (part of their data may be wrong or missing): ") + count);
     }
 
     void recoveryCompletion()

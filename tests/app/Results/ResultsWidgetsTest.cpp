@@ -17,11 +17,15 @@
 #include "XPushButton.h"
 
 #include "NameTable.h"
+#include "PaintRecorder.h"
+
+#include "DataRecovery/DataRecoveryInfo.h"
 
 #include <QApplication>
 #include <QListView>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -245,6 +249,63 @@ private slots:
         panel.setDocument(QVariant());
         for (int row = 0; row < 5; ++row)
             QVERIFY(panel.rows()->item(row)->text().isEmpty());
+    }
+
+    // A file that is not whole carries its state on its list row and as one line
+    // of the information panel; a whole file carries neither.
+    void notWholeFilesAreMarked_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << int(DataWhole) << QString();
+        QTest::newRow("guessed") << int(DataGuessed) << "Guessed";
+        QTest::newRow("cut") << int(DataCut) << "Partly recovered";
+        QTest::newRow("no data") << int(DataNone) << "Overwritten: no data left";
+    }
+    void notWholeFilesAreMarked()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        auto manager = std::make_unique<DocumentManager>();
+        manager->resetForScan(volumeTarget());
+        FoundFile photo;
+        photo.path = "\\DCIM\\DSC0187.JPG";
+        photo.dataState = quint8(state);
+        manager->onEngineEvent(mountedVolume(), photo.info());
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        DocumentInfo* record = manager->allFileRecords().value(0);
+        QVERIFY(record);
+        QCOMPARE(int(record->dataState()), state);
+
+        QListView list;
+        list.resize(900, 300);
+        FileBrowserModel model;
+        list.setModel(&model);
+        auto* delegate = new FileBrowserDelegate(&list);
+        list.setItemDelegate(delegate);
+        model.setDocuments({record});
+        QCOMPARE(model.index(0, 0).data(FileBrowserModel::DataStateRole).toInt(), state);
+        PaintRecorder recorder(900, 48);
+        {
+            QPainter painter(&recorder);
+            QStyleOptionViewItem option;
+            option.rect = QRect(0, 0, 900, 48);
+            option.font = list.font();
+            delegate->paint(&painter, option, model.index(0, 0));
+        }
+        QVERIFY2(recorder.texts.contains(QStringLiteral("DSC0187.JPG")), qPrintable(recorder.texts.join('|')));
+        QCOMPARE(recorder.texts.contains(text), !text.isEmpty());
+
+        RecoverFileInfoPanel panel;
+        panel.setDocument(QVariant::fromValue(record));
+        QCOMPARE(panel.rows()->rowCount(), text.isEmpty() ? 5 : 6);
+        if (!text.isEmpty()) {
+            QStandardItem* line = panel.rows()->item(5);
+            QCOMPARE(line->text(), text);
+            QCOMPARE(plain(RecoverFileInfoPanelProviderDelegate::formatRow(line->data(Qt::UserRole + 1).toInt(),
+                                                                           line->text())),
+                     text);
+        }
     }
 
     // Press table over the hit areas of a search row, with the signal each emits.

@@ -4,7 +4,9 @@
 #include "CuteSettings.h"
 #include "DocumentManager.h"
 #include "ExportTestSupport.h"
+#include "FileBrowserModel.h"
 #include "FileBrowserView.h"
+#include "FileFilterManager.h"
 #include "FileSystemPathDisplayData.h"
 #include "FileSystemPathNavigato.h"
 #include "XListView.h"
@@ -214,6 +216,39 @@ private slots:
         QCOMPARE(p->browser()->viewDisplayMode(), 4);
         QCOMPARE(p->browser()->currentPath(), QString());
         SearchDataPanelMgr::instance()->setSearchData(QString());
+    }
+
+    // "View Deleted Files" over search results: the count above the list follows
+    // the rows the list shows, and comes back when the switch is turned off.
+    void searchCountFollowsTheDeletedSwitch()
+    {
+        FileSystemPathDisplayData* p = page();
+        SearchDataPanelMgr::instance()->setSearchData("txt");
+        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0 && DocumentManager::instance()->waitForIdle(0), kWait);
+        auto rows = [&] { return p->browser()->model()->rowCount(); };
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), int(currentConfig().matchCount), kWait);
+        const int all = rows();
+        QCOMPARE(all, 3);  // one.txt, report.txt and the deleted "old notes.txt"
+        auto countFollows = [&](int expected) {
+            return QTest::qWaitFor([&] {
+                return DocumentManager::instance()->waitForIdle(0) && rows() == expected
+                       && int(currentConfig().matchCount) == expected;
+            }, kWait);
+        };
+        // Every filter's end reaches the page before the search is left.
+        QSignalSpy filtered(DocumentManager::instance(), &DocumentManager::filterCompleted);
+        auto restore = qScopeGuard([&] {
+            const int before = filtered.count();
+            FileFilterManager::instance()->setFileStateFilter(false);
+            QTest::qWaitFor([&] { return filtered.count() > before; }, kWait);
+            QCoreApplication::processEvents();
+            SearchDataPanelMgr::instance()->setSearchData(QString());
+        });
+        FileFilterManager::instance()->setFileStateFilter(true);
+        QVERIFY2(countFollows(1), qPrintable(QString("%1 rows, count %2").arg(rows()).arg(currentConfig().matchCount)));
+        QCOMPARE(DocumentInfo::fileName(p->browser()->model()->documentAt(0)), QStringLiteral("old notes.txt"));
+        FileFilterManager::instance()->setFileStateFilter(false);
+        QVERIFY2(countFollows(all), qPrintable(QString("%1 rows, count %2").arg(rows()).arg(currentConfig().matchCount)));
     }
 
     void clearingTheSearchRestoresTheFolder()
