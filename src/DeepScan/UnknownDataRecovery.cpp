@@ -392,7 +392,7 @@ DataRecoveryEntity* UnknownDataRecovery::BuildExFatLayout(uint64_t heap, uint64_
     const VolumeInfoItem record = LostVolumeRecord(0, volumeLength);
     if (!AddLostVolume(
             2, 0, volumeLength,
-            [&] { return r->CreateRecoveryWithLayout(record, info, reportCallback, heap, clusterSize); }, true))
+            [&] { return r->CreateRecoveryWithLayout(record, info, SparingOwnFiles(), heap, clusterSize); }, true))
         return nullptr;
     VLOG_INFO("FileSystemType: %d, Found Position: %llu\n", 2, static_cast<unsigned long long>(heap));
     return found[2].back().engine.get();
@@ -422,9 +422,10 @@ bool UnknownDataRecovery::FitsOwnLayout(uint64_t position, uint64_t cluster) con
 // without a boot sector, or to an earlier format of the own one (a quick
 // format with other parameters leaves the old folders where the new layout
 // puts other clusters). Its layout is taken only where the volume's blocks
-// bear it out: the folders this start names lie where the layout puts them,
-// or an earlier unplaced start fits the same layout and no folder either
-// names contradicts it. Files then never get runs from a mere guess.
+// bear it out (Fat32LayoutCheck): the folders this start names lie where the
+// layout puts them, or its files begin there with what their names say; an
+// earlier unplaced start that fits the same layout adds its own evidence,
+// never standing in for it. Files then never get runs from a mere guess.
 void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const uint8_t> block)
 {
     constexpr size_t maxUnplaced = 64;
@@ -439,8 +440,7 @@ void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const
         const auto layout = LayoutPlacing(position, cluster, clusterSize);
         if (!layout)
             continue;
-        const auto evidence = check.Check(*layout, block);
-        if (evidence.contradicted == 0 && evidence.confirmed > 0 && BuildEarlierLayout(*layout))
+        if (check.Holds(*layout, block) && BuildEarlierLayout(*layout))
             return;
     }
     for (const auto& earlier : unplacedStarts) {
@@ -456,9 +456,13 @@ void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const
         const auto layout = LayoutPlacing(position, cluster, clusterSize);
         if (!layout)
             continue;
-        auto evidence = check.Check(*layout, block);
-        evidence += check.Check(*layout, earlier.block);
-        if (evidence.contradicted == 0 && !knownGeometries[1].count({layout->dataStart, layout->clusterSize})) {
+        auto folders = check.Check(*layout, block);
+        folders += check.Check(*layout, earlier.block);
+        auto content = check.CheckContent(*layout, block);
+        content += check.CheckContent(*layout, earlier.block);
+        // Two stale starts that fit one another alone make no layout.
+        if (DeepScan::LayoutHolds(folders, content) &&
+            !knownGeometries[1].count({layout->dataStart, layout->clusterSize})) {
             // Building drops the unplaced starts the layout places, this one among them.
             BuildEarlierLayout(*layout);
             return;
@@ -481,6 +485,51 @@ std::optional<DeepScan::ClusterLayout> UnknownDataRecovery::LayoutPlacing(uint64
     return DeepScan::ClusterLayout{position - before, clusterSize};
 }
 
+// Reports the files of a volume built from a layout over the own one: their
+// runs end where a live file of the own volume holds the bytes (the file is
+// then cut, or without data when its first byte is taken), so a file an
+// earlier format placed never carries a live file's bytes.
+DataRecoveryCallback UnknownDataRecovery::SparingOwnFiles()
+{
+    return [this, callback = reportCallback](const DataRecoveryInfo& record) {
+        if ((record.kind != Fat32File && record.kind != ExFatFile) || !record.runs || record.runCount == 0 ||
+            !volumeEngine) {
+            callback(record);
+            return;
+        }
+        // The own structures lie before its data area; its files begin on its cluster grid from there.
+        const uint64_t ownData = ownType ? volumeEngine->GetDataAreaOffset() : 0;
+        std::vector<DataRun> runs;
+        bool taken = false;
+        for (uint8_t r = 0; r < record.runCount && !taken; ++r) {
+            const DataRun& run = record.runs[r];
+            uint64_t spared = 0;
+            while (spared < run.length) {
+                const uint64_t at = run.offset + spared;
+                uint64_t length = 0;
+                if (at < ownData || volumeEngine->GetClusterState(at, &length)) {
+                    taken = true;
+                    break;
+                }
+                const uint64_t step = std::max<uint64_t>(length, blockSize);
+                spared += step - (at - ownData) % step;
+            }
+            spared = std::min(spared, run.length);
+            if (spared > 0)
+                runs.push_back({run.offset, spared});
+        }
+        if (!taken) {
+            callback(record);
+            return;
+        }
+        DataRecoveryInfo copy = record;
+        copy.runs = runs.empty() ? nullptr : runs.data();
+        copy.runCount = static_cast<uint8_t>(runs.size());
+        copy.dataState = runs.empty() ? DataNone : DataCut;
+        callback(copy);
+    };
+}
+
 bool UnknownDataRecovery::BuildEarlierLayout(const DeepScan::ClusterLayout& layout)
 {
     if (!knownGeometries[1].insert({layout.dataStart, layout.clusterSize}).second)
@@ -490,7 +539,8 @@ bool UnknownDataRecovery::BuildEarlierLayout(const DeepScan::ClusterLayout& layo
     if (!AddLostVolume(
             1, 0, volumeLength,
             [&] {
-                return r->CreateRecoveryWithLayout(record, info, reportCallback, layout.dataStart, layout.clusterSize);
+                return r->CreateRecoveryWithLayout(record, info, SparingOwnFiles(), layout.dataStart,
+                                                   layout.clusterSize);
             },
             true))
         return false;
@@ -511,6 +561,9 @@ void UnknownDataRecovery::FlushHeldBlocks()
     auto held = std::move(heldBlocks);
     heldBlocks.clear();
     heldBytes = 0;
+    for (const auto& block : held)
+        if (block.type == 1)
+            Fat32RootBlock(block.position, block.bytes);
     for (const auto& block : held) {
         try {
             RouteHeldBlock(block);
@@ -520,6 +573,26 @@ void UnknownDataRecovery::FlushHeldBlocks()
             VLOG_ERROR("UnknownDataRecovery: block at %llu: %s", static_cast<unsigned long long>(block.position),
                        e.what());
         }
+    }
+}
+
+// A FAT32 directory block without "." and ".." entries may be an earlier
+// format's root, whose first cluster begins the data area: a layout starting
+// there is taken where the files it names begin with what their names say.
+void UnknownDataRecovery::Fat32RootBlock(uint64_t position, std::span<const uint8_t> block)
+{
+    auto* recogniser = recognisers.at(1).get();
+    const auto entries = DeepScan::ReadFat32FolderEntries(block);
+    if (entries.self != 0 || entries.parent != 0 || recogniser->IsDirectoryStart(position, block.data(), block.size()))
+        return;
+    const auto own = OwnLayout();
+    const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
+    for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2) {
+        const DeepScan::ClusterLayout layout{position, clusterSize};
+        if (layout == own || knownGeometries[1].count({position, clusterSize}))
+            return;
+        if (check.Holds(layout, block) && BuildEarlierLayout(layout))
+            return;
     }
 }
 
@@ -557,13 +630,15 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
     // earlier format's folders in the free space only.
     if (own && volumeEngine->MarksInUse(position) && check.Check(*own, block).contradicted == 0)
         return volumeEngine.get();
-    // A block past a folder's first cluster: the folders it names tell, else
-    // a layout whose root lies there, else the one layout that can hold it.
+    // A block past a folder's first cluster: the folders and typed files it
+    // names tell, else a layout whose root lies there, else the one layout
+    // that can hold it.
     std::vector<const Candidate*> confirmed, open;
     for (const auto& candidate : candidates) {
-        const auto evidence = check.Check(candidate.layout, block);
-        if (evidence.contradicted == 0)
-            (evidence.confirmed ? confirmed : open).push_back(&candidate);
+        const auto folders = check.Check(candidate.layout, block);
+        const auto content = check.CheckContent(candidate.layout, block);
+        if (folders.contradicted == 0 && content.contradicted * 4 <= content.confirmed)
+            (DeepScan::LayoutHolds(folders, content) ? confirmed : open).push_back(&candidate);
     }
     if (!confirmed.empty())
         return confirmed.size() == 1 ? confirmed.front()->engine : nullptr;
@@ -626,7 +701,7 @@ void UnknownDataRecovery::ListWithoutData(int type, uint64_t position, std::span
             copy.runs = nullptr;
             copy.runCount = 0;
             copy.pathState = 1;
-            copy.dataState = record.fileSize ? DataCut : DataWhole;
+            copy.dataState = record.fileSize ? DataNone : DataWhole;
             callback(copy);
         };
         const VolumeInfoItem record = LostVolumeRecord(0, volumeLength);

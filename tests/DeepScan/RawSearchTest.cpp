@@ -202,17 +202,19 @@ protected:
         Put(at, block);
     }
     // A directory start whose "." entry names a cluster, ".." its parent's,
-    // and entries after them the subfolders' clusters.
+    // and entries after them the subfolders' clusters, then photos' (JPEG
+    // files of 1000 bytes).
     void PutDirectoryStart(uint64_t at, int type, uint32_t cluster, uint32_t parent = 0,
-                           const std::vector<uint32_t>& subfolders = {})
+                           const std::vector<uint32_t>& subfolders = {}, const std::vector<uint32_t>& photos = {})
     {
         std::vector<uint8_t> block(512, 0);
         std::memcpy(block.data(), "DST", 3);
         block[3] = static_cast<uint8_t>('0' + type);
-        const auto entry = [&](size_t index, const char* name, uint32_t named) {
+        const auto entry = [&](size_t index, const char* name, uint32_t named, uint8_t attribute = 0x10) {
             uint8_t* e = block.data() + 32 * index;
             std::memcpy(e, name, 11);
-            e[11] = 0x10;
+            e[11] = attribute;
+            e[29] = attribute == 0x20 ? 0x03 : 0; // 768 bytes
             e[20] = static_cast<uint8_t>(named >> 16);
             e[21] = static_cast<uint8_t>(named >> 24);
             e[26] = static_cast<uint8_t>(named);
@@ -222,8 +224,12 @@ protected:
         entry(2, "..         ", parent);
         for (size_t i = 0; i < subfolders.size(); ++i)
             entry(3 + i, "SUB        ", subfolders[i]);
+        for (size_t i = 0; i < photos.size(); ++i)
+            entry(3 + subfolders.size() + i, "IMG     JPG", photos[i], 0x20);
         Put(at, block);
     }
+    // The first bytes of a JPEG file.
+    void PutPhoto(uint64_t at) { Put(at, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00}); }
 
     // An up-case table of 600 bytes (character i to i) at the place; returns its checksum.
     uint32_t PutUpcaseTable(uint64_t at)
@@ -500,8 +506,9 @@ TEST_F(RawSearch, LayoutsTheNamedFoldersContradictAreNotBuilt)
 }
 
 // A quick format with other parameters: the old directories lie where neither
-// the new layout nor the usual guesses place them. Two of their starts give
-// the old layout; its starts and its root (where its data area begins) go to
+// the new layout nor the usual guesses place them. Two of their starts, each
+// with a photo that begins where the layout puts its first cluster, give the
+// old layout; its starts and its root (where its data area begins) go to
 // the old volume only, the new volume's own directory start to the own engine
 // only. A block past a folder's first cluster that either layout could hold
 // has its files listed without data.
@@ -510,9 +517,11 @@ TEST_F(RawSearch, TwoDirectoryStartsOfAnEarlierFormatGiveItsLayout)
     MakeImage(8 * MiB);
     const uint64_t oldData = 2 * MiB + 3 * 512; // clusters of 512 bytes
     PutText(oldData, "DIR1");                   // the old root: no "." entry
-    PutDirectoryStart(oldData + 3 * 512, 1, 5);
+    PutDirectoryStart(oldData + 3 * 512, 1, 5, 0, {}, {7});
     PutText(oldData + 4 * 512, "DIR1");
-    PutDirectoryStart(oldData + 7 * 512, 1, 9);
+    PutPhoto(oldData + 5 * 512);
+    PutDirectoryStart(oldData + 7 * 512, 1, 9, 0, {}, {10});
+    PutPhoto(oldData + 8 * 512);
     const uint64_t ownStart = 1 * MiB + (3000 - 2) * 1024;
     PutDirectoryStart(ownStart, 1, 3000); // the new layout's: data area 1 MiB, clusters of 1024
     auto own = OwnFat32(1 * MiB, 1024);
@@ -530,9 +539,11 @@ TEST_F(RawSearch, BlocksOnlyAnEarlierLayoutCanHoldGoToIt)
 {
     MakeImage(8 * MiB);
     const uint64_t oldData = 2 * MiB + 3 * 512;
-    PutDirectoryStart(oldData + 3 * 512, 1, 5);
+    PutDirectoryStart(oldData + 3 * 512, 1, 5, 0, {}, {7});
     PutText(oldData + 4 * 512, "DIR1");
-    PutDirectoryStart(oldData + 7 * 512, 1, 9);
+    PutPhoto(oldData + 5 * 512);
+    PutDirectoryStart(oldData + 7 * 512, 1, 9, 0, {}, {10});
+    PutPhoto(oldData + 8 * 512);
     auto own = OwnFat32(1 * MiB, 1024);
     auto search = Make(own);
     search->ScanRaw();
@@ -607,8 +618,64 @@ TEST_F(RawSearch, DirectoryBlocksNoLayoutPlacesAreListedWithoutData)
     EXPECT_EQ(listed->runCount, 0);
     EXPECT_EQ(listed->runs, nullptr);
     EXPECT_EQ(listed->pathState, 1);
-    EXPECT_EQ(listed->dataState, DataCut);
+    EXPECT_EQ(listed->dataState, DataNone);
     EXPECT_EQ(listed->lostPartitionFlag, 0);
+}
+
+// Two stale starts that fit one layout, but whose photos do not begin where
+// it puts them (overwritten, or the starts of some older format), build no
+// layout: their files would get the bytes that lie there now.
+TEST_F(RawSearch, TwoDirectoryStartsWhoseFilesTheContentDoesNotBearOutGiveNoLayout)
+{
+    MakeImage(8 * MiB);
+    const uint64_t oldData = 2 * MiB + 3 * 512;
+    PutDirectoryStart(oldData + 3 * 512, 1, 5, 0, {}, {7});
+    PutDirectoryStart(oldData + 7 * 512, 1, 9, 0, {}, {10});
+    PutText(oldData + 8 * 512, "%PDF-1.4"); // another type where the layout puts the second photo
+    auto own = OwnFat32(1 * MiB, 1024);
+    auto search = Make(own);
+    search->ScanRaw();
+    EXPECT_EQ(seen.layouts, (std::vector<std::pair<uint64_t, uint64_t>>{listingLayout}));
+    EXPECT_TRUE(BlocksOf(0).empty());
+}
+
+// A root block of an earlier format (no "." entry) whose photos begin where a
+// layout with its data area there puts them gives that layout; photos
+// elsewhere give none.
+TEST_F(RawSearch, AnEarlierRootWhosePhotosTheLayoutPlacesGivesIt)
+{
+    struct Row {
+        const char* what;
+        bool photosThere;
+    };
+    for (const Row row : {Row{"photos where the layout puts them", true}, Row{"no photos there", false}}) {
+        SCOPED_TRACE(row.what);
+        seen = {};
+        MakeImage(8 * MiB, std::string("root") + (row.photosThere ? "1" : "0") + ".img");
+        const uint64_t oldData = 2 * MiB + 3 * 512;
+        std::vector<uint8_t> root(512, 0);
+        std::memcpy(root.data(), "DIR1", 4);
+        for (uint32_t i = 0; i < 3; ++i) {
+            uint8_t* e = root.data() + 32 * (1 + i);
+            std::memcpy(e, "IMG     JPG", 11);
+            e[11] = 0x20;
+            e[26] = static_cast<uint8_t>(4 + 2 * i);
+            e[29] = 3;
+            if (row.photosThere)
+                PutPhoto(oldData + (2 + 2 * i) * 4096);
+        }
+        Put(oldData, root);
+        auto own = OwnFat32(1 * MiB, 1024);
+        auto search = Make(own);
+        search->ScanRaw();
+        if (row.photosThere) {
+            EXPECT_EQ(seen.layouts, (std::vector<std::pair<uint64_t, uint64_t>>{{oldData, 4096}}));
+            EXPECT_EQ(BlocksOf(1), (std::vector<uint64_t>{oldData}));
+        } else {
+            EXPECT_EQ(seen.layouts, (std::vector<std::pair<uint64_t, uint64_t>>{listingLayout}));
+        }
+        EXPECT_TRUE(BlocksOf(0).empty());
+    }
 }
 
 // A volume found by its boot sector whose data area lies 4 MiB into the
