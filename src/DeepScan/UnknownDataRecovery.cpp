@@ -486,9 +486,9 @@ std::optional<DeepScan::ClusterLayout> UnknownDataRecovery::LayoutPlacing(uint64
 }
 
 // Reports the files of a volume built from a layout over the own one: their
-// runs end where a live file of the own volume holds the bytes (the file is
-// then cut, or without data when its first byte is taken), so a file an
-// earlier format placed never carries a live file's bytes.
+// runs end where a live file of the own volume, or its structures, hold the
+// bytes (the file is then cut, or without data when its first byte is
+// taken), so a file an earlier format placed never carries a live file's bytes.
 DataRecoveryCallback UnknownDataRecovery::SparingOwnFiles()
 {
     return [this, callback = reportCallback](const DataRecoveryInfo& record) {
@@ -518,10 +518,15 @@ DataRecoveryCallback UnknownDataRecovery::SparingOwnFiles()
             if (spared > 0)
                 runs.push_back({run.offset, spared});
         }
-        if (!taken) {
+        // A record of the most runs it can carry leaves the rest of a long
+        // list to the engine, unchecked: the file ends before them.
+        const bool longList = record.runCount == DataRecoveryEntity::maxRecordRuns;
+        if (!taken && !longList) {
             callback(record);
             return;
         }
+        if (!taken)
+            runs.pop_back();
         DataRecoveryInfo copy = record;
         copy.runs = runs.empty() ? nullptr : runs.data();
         copy.runCount = static_cast<uint8_t>(runs.size());

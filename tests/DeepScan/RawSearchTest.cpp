@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -678,6 +679,51 @@ TEST_F(RawSearch, AnEarlierRootWhosePhotosTheLayoutPlacesGivesIt)
     }
 }
 
+// A file an earlier layout places ends where a live file of the own volume
+// holds the bytes: cut there, or without data where its first byte is taken.
+// A record of the most runs it carries ends before the runs left to the engine.
+TEST_F(RawSearch, FilesOfAnEarlierLayoutEndWhereALiveFileHoldsTheBytes)
+{
+    struct Row {
+        const char* what;
+        std::optional<uint64_t> taken; // the live file's cluster
+        uint8_t runs;
+        uint8_t state;
+    };
+    const uint8_t carried = static_cast<uint8_t>(DataRecoveryEntity::maxRecordRuns);
+    for (const Row row : {Row{"no live file there", std::nullopt, static_cast<uint8_t>(carried - 1), DataCut},
+                          Row{"a live file at its sixth run", 5 * 8192, 5, DataCut},
+                          Row{"a live file at its start", 0, 0, DataNone}}) {
+        SCOPED_TRACE(row.what);
+        seen = {};
+        MakeImage(8 * MiB, std::string("spared") + std::to_string(row.runs) + ".img");
+        // The earlier root: "DIR1L" makes the engine report a file of 300
+        // runs of 4 KiB, 8 KiB apart from 0; its photos give the layout.
+        const uint64_t oldData = 2 * MiB + 3 * 512;
+        std::vector<uint8_t> root(512, 0);
+        std::memcpy(root.data(), "DIR1L", 5);
+        for (uint32_t i = 0; i < 3; ++i) {
+            uint8_t* e = root.data() + 32 * (1 + i);
+            std::memcpy(e, "IMG     JPG", 11);
+            e[11] = 0x20;
+            e[26] = static_cast<uint8_t>(4 + 2 * i);
+            e[29] = 3;
+            PutPhoto(oldData + (2 + 2 * i) * 4096);
+        }
+        Put(oldData, root);
+        auto own = OwnFat32(0, 4096);
+        own->inUse = [taken = row.taken](uint64_t position) { return taken && position / 4096 == *taken / 4096; };
+        auto search = Make(own);
+        search->ScanRaw();
+        const auto file = std::find_if(seen.events.begin(), seen.events.end(),
+                                       [](const DataRecoveryInfo& e) { return e.kind == Fat32File; });
+        ASSERT_NE(file, seen.events.end());
+        EXPECT_EQ(file->runCount, row.runs);
+        EXPECT_EQ(file->dataState, row.state);
+        EXPECT_EQ(file->fileSize, 300u * 4096) << "the entry keeps its size";
+    }
+}
+
 // A volume found by its boot sector whose data area lies 4 MiB into the
 // scanned volume is the same volume the directory-start guess would build.
 TEST_F(RawSearch, GeometriesOfBootSectorVolumesAreKeptInTheScannedVolumesFrame)
@@ -779,13 +825,26 @@ TEST_F(RawSearch, DeepScanManagerStartAndScanRaw)
 {
     MakeImage(2 * MiB);
     const auto png = TestSupport::ReadFileBytes(TestSupport::CarvingFixtureDir() + "/png.png");
-    // A PDF that holds a PNG at a block start: only several carves at once find both.
-    std::string pdf = "%PDF-1.4\n%";
-    pdf.resize(4096, 'x');
-    Put(512 * KiB, std::vector<uint8_t>(pdf.begin(), pdf.end()));
-    Put(512 * KiB + 4096, png);
-    const std::string end = "\n%%EOF\n";
-    Put(512 * KiB + 4096 + png.size(), std::vector<uint8_t>(end.begin(), end.end()));
+    // A WAVE whose samples hold a PNG at a block start (its chunks give its
+    // length): only several carves at once find both.
+    const auto le32 = [](std::vector<uint8_t>& to, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            to.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    const uint32_t samples = static_cast<uint32_t>((4096 - 44 + png.size() + 1) / 2 * 2);
+    std::vector<uint8_t> wave = {'R', 'I', 'F', 'F'};
+    le32(wave, 36 + samples);
+    for (const char c : std::string("WAVEfmt "))
+        wave.push_back(static_cast<uint8_t>(c));
+    le32(wave, 16);
+    for (const uint32_t field : {1u | 1u << 16, 8000u, 8000u, 1u | 8u << 16}) // PCM, mono, 8 kHz, 8 bits
+        le32(wave, field);
+    for (const char c : std::string("data"))
+        wave.push_back(static_cast<uint8_t>(c));
+    le32(wave, samples);
+    wave.resize(44 + samples, 0x80);
+    std::copy(png.begin(), png.end(), wave.begin() + 4096);
+    Put(512 * KiB, wave);
     VolumeInfoItem volume;
     volume.devicePath = image;
     volume.length = volumeSize;
@@ -799,10 +858,10 @@ TEST_F(RawSearch, DeepScanManagerStartAndScanRaw)
             manager.Start();
         else
             manager.ScanRaw();
-        const std::string first = "pdf_" + std::to_string(512 * KiB) + ".pdf";
+        const std::string first = "wav_" + std::to_string(512 * KiB) + ".wav";
         const std::string second = "png_" + std::to_string(512 * KiB + 4096) + ".png";
         if (sequential)
-            EXPECT_EQ(names, std::vector<std::string>{"pdf/" + first});
+            EXPECT_EQ(names, std::vector<std::string>{"wav/" + first});
         else
             EXPECT_EQ(names, (std::vector<std::string>{first, second}));
     }
