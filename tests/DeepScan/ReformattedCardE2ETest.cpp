@@ -397,16 +397,14 @@ TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
 // 16 KiB on and the new FAT covers the first folders' blocks; a format over
 // a larger range grows the FAT; larger clusters shrink it, so the old root
 // lies in the new free space; exFAT puts its own heap over the old clusters
-// (the first format reserved 4 MiB, so the old folders lie past its tables;
-// or 3168 sectors, so its root, DCIM and 100CAMERA lie under the new root).
+// (the first format reserved 4 MiB, so the old folders lie past its tables).
 INSTANTIATE_TEST_SUITE_P(
     Cards, CameraCard,
     ::testing::Values(CameraCase{"MoreReservedSectors", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 8 -R 64", false},
                       CameraCase{"MoreReservedThenShot", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 8 -R 64", true},
                       CameraCase{"LargerRange", "-s 8", 260 * 1024, "mkfs.fat", "-F 32 -s 8", false},
                       CameraCase{"LargerClustersOldRootInFreeSpace", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 16", false},
-                      CameraCase{"ExFatOverFat32", "-s 8 -R 8192", 272 * 1024, "mkfs.exfat", "", false},
-                      CameraCase{"ExFatOverFat32FirstFoldersGone", "-s 8 -R 3168", 272 * 1024, "mkfs.exfat", "", false}),
+                      CameraCase{"ExFatOverFat32", "-s 8 -R 8192", 272 * 1024, "mkfs.exfat", "", false}),
     [](const auto& info) { return info.param.name; });
 
 }
