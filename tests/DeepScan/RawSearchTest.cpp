@@ -231,6 +231,24 @@ protected:
     }
     // The first bytes of a JPEG file.
     void PutPhoto(uint64_t at) { Put(at, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00}); }
+    // An earlier format's root block (tag first, no "." entry) naming three
+    // photos at clusters 4, 6 and 8; with photos, their first bytes lie where
+    // 4 KiB clusters from the block put them.
+    void PutEarlierRoot(uint64_t at, const std::string& tag, bool photos)
+    {
+        std::vector<uint8_t> root(512, 0);
+        std::memcpy(root.data(), tag.data(), tag.size());
+        for (uint32_t i = 0; i < 3; ++i) {
+            uint8_t* e = root.data() + 32 * (1 + i);
+            std::memcpy(e, "IMG     JPG", 11);
+            e[11] = 0x20;
+            e[26] = static_cast<uint8_t>(4 + 2 * i);
+            e[29] = 3;
+            if (photos)
+                PutPhoto(at + (2 + 2 * i) * 4096);
+        }
+        Put(at, root);
+    }
 
     // An up-case table of 600 bytes (character i to i) at the place; returns its checksum.
     uint32_t PutUpcaseTable(uint64_t at)
@@ -654,18 +672,7 @@ TEST_F(RawSearch, AnEarlierRootWhosePhotosTheLayoutPlacesGivesIt)
         seen = {};
         MakeImage(8 * MiB, std::string("root") + (row.photosThere ? "1" : "0") + ".img");
         const uint64_t oldData = 2 * MiB + 3 * 512;
-        std::vector<uint8_t> root(512, 0);
-        std::memcpy(root.data(), "DIR1", 4);
-        for (uint32_t i = 0; i < 3; ++i) {
-            uint8_t* e = root.data() + 32 * (1 + i);
-            std::memcpy(e, "IMG     JPG", 11);
-            e[11] = 0x20;
-            e[26] = static_cast<uint8_t>(4 + 2 * i);
-            e[29] = 3;
-            if (row.photosThere)
-                PutPhoto(oldData + (2 + 2 * i) * 4096);
-        }
-        Put(oldData, root);
+        PutEarlierRoot(oldData, "DIR1", row.photosThere);
         auto own = OwnFat32(1 * MiB, 1024);
         auto search = Make(own);
         search->ScanRaw();
@@ -700,17 +707,7 @@ TEST_F(RawSearch, FilesOfAnEarlierLayoutEndWhereALiveFileHoldsTheBytes)
         // The earlier root: "DIR1L" makes the engine report a file of 300
         // runs of 4 KiB, 8 KiB apart from 0; its photos give the layout.
         const uint64_t oldData = 2 * MiB + 3 * 512;
-        std::vector<uint8_t> root(512, 0);
-        std::memcpy(root.data(), "DIR1L", 5);
-        for (uint32_t i = 0; i < 3; ++i) {
-            uint8_t* e = root.data() + 32 * (1 + i);
-            std::memcpy(e, "IMG     JPG", 11);
-            e[11] = 0x20;
-            e[26] = static_cast<uint8_t>(4 + 2 * i);
-            e[29] = 3;
-            PutPhoto(oldData + (2 + 2 * i) * 4096);
-        }
-        Put(oldData, root);
+        PutEarlierRoot(oldData, "DIR1L", true);
         auto own = OwnFat32(0, 4096);
         own->inUse = [taken = row.taken](uint64_t position) { return taken && position / 4096 == *taken / 4096; };
         auto search = Make(own);
