@@ -51,11 +51,14 @@ const TypesOfExtension* TypesOf(std::span<const uint8_t> block, size_t at)
 }
 }
 
+bool LayoutContradicted(const LayoutEvidence& folders, const LayoutEvidence& content)
+{
+    return folders.contradicted > 0 || content.contradicted * 4 > content.confirmed;
+}
+
 bool LayoutHolds(const LayoutEvidence& folders, const LayoutEvidence& content)
 {
-    if (folders.contradicted > 0 || content.contradicted * 4 > content.confirmed)
-        return false;
-    return folders.confirmed > 0 || content.confirmed >= 2;
+    return !LayoutContradicted(folders, content) && (folders.confirmed > 0 || content.confirmed >= 2);
 }
 
 std::optional<uint64_t> ClusterLayout::PositionOf(uint64_t cluster) const

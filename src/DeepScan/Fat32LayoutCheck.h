@@ -51,9 +51,11 @@ struct LayoutEvidence {
     }
 };
 
-// Whether a layout holds by what it was checked against: nothing contradicts
-// the folders, most files whose type their names tell agree, and a folder or
-// two such files at least are found where it puts them.
+// Whether what a layout was checked against speaks against it: a folder
+// contradicts it, or more than one in five files whose type their names tell.
+bool LayoutContradicted(const LayoutEvidence& folders, const LayoutEvidence& content);
+// Whether a layout holds: nothing speaks against it, and a folder or two such
+// files at least are found where it puts them.
 bool LayoutHolds(const LayoutEvidence& folders, const LayoutEvidence& content);
 
 class Fat32LayoutCheck {

@@ -590,15 +590,17 @@ void UnknownDataRecovery::Fat32RootBlock(uint64_t position, std::span<const uint
     const auto entries = DeepScan::ReadFat32FolderEntries(block);
     if (entries.self != 0 || entries.parent != 0 || recogniser->IsDirectoryStart(position, block.data(), block.size()))
         return;
+    // The root of a layout known already: the own one's, or one built.
     const auto own = OwnLayout();
+    const auto& known = knownGeometries[1];
+    if ((own && own->dataStart == position) ||
+        std::any_of(known.begin(), known.end(), [&](const auto& geometry) { return geometry.first == position; }))
+        return;
     const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
-    for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2) {
-        const DeepScan::ClusterLayout layout{position, clusterSize};
-        if (layout == own || knownGeometries[1].count({position, clusterSize}))
+    for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2)
+        if (const DeepScan::ClusterLayout layout{position, clusterSize};
+            check.Holds(layout, block) && BuildEarlierLayout(layout))
             return;
-        if (check.Holds(layout, block) && BuildEarlierLayout(layout))
-            return;
-    }
 }
 
 // The engine whose checked layout places a FAT32 directory block: the own
@@ -642,7 +644,7 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
     for (const auto& candidate : candidates) {
         const auto folders = check.Check(candidate.layout, block);
         const auto content = check.CheckContent(candidate.layout, block);
-        if (folders.contradicted == 0 && content.contradicted * 4 <= content.confirmed)
+        if (!DeepScan::LayoutContradicted(folders, content))
             (DeepScan::LayoutHolds(folders, content) ? confirmed : open).push_back(&candidate);
     }
     if (!confirmed.empty())
