@@ -16,8 +16,8 @@ constexpr uint64_t blockSize = 512;
 // Folders looked up per block: enough to tell a layout, few enough to stay cheap.
 constexpr size_t maxLookups = 8;
 
-// Files looked up per block by their content.
-constexpr size_t maxFileLookups = 16;
+// Files looked up per folder cluster by their content.
+constexpr size_t maxFileLookups = 64;
 
 uint64_t EntryCluster(std::span<const uint8_t> block, size_t at)
 {
@@ -162,9 +162,22 @@ LayoutEvidence Fat32LayoutCheck::CheckContent(const ClusterLayout& layout, std::
     return evidence;
 }
 
-bool Fat32LayoutCheck::Holds(const ClusterLayout& layout, std::span<const uint8_t> block) const
+std::vector<uint8_t> Fat32LayoutCheck::ClusterAt(const ClusterLayout& layout, uint64_t position) const
 {
-    return LayoutHolds(Check(layout, block), CheckContent(layout, block));
+    if (position >= volumeLength)
+        return {};
+    std::vector<uint8_t> bytes(std::min(layout.clusterSize, volumeLength - position));
+    if (!reader.Read(position, bytes.data(), static_cast<uint32_t>(bytes.size())))
+        return {};
+    return bytes;
+}
+
+bool Fat32LayoutCheck::Holds(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const
+{
+    auto cluster = ClusterAt(layout, position);
+    if (cluster.size() < block.size())
+        cluster.assign(block.begin(), block.end());
+    return LayoutHolds(Check(layout, block), CheckContent(layout, cluster));
 }
 
 }

@@ -71,8 +71,12 @@ public:
     // (confirmed), with another type's (contradicted), or with none of the
     // known ones (overwritten or unknown: nothing).
     LayoutEvidence CheckContent(const ClusterLayout& layout, std::span<const uint8_t> block) const;
-    // Both checks, held by LayoutHolds.
-    bool Holds(const ClusterLayout& layout, std::span<const uint8_t> block) const;
+    // Both checks, held by LayoutHolds, for the folder whose first block is
+    // block at position: its files are those of its whole first cluster
+    // where the layout puts it (a start's later blocks are its own).
+    bool Holds(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const;
+    // The bytes of the cluster the layout puts at position; fewer at the volume's end.
+    std::vector<uint8_t> ClusterAt(const ClusterLayout& layout, uint64_t position) const;
 
 private:
     // The folder entries of the directory start at position; none when there is no start there.

@@ -440,7 +440,7 @@ void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const
         const auto layout = LayoutPlacing(position, cluster, clusterSize);
         if (!layout)
             continue;
-        if (check.Holds(*layout, block) && BuildEarlierLayout(*layout))
+        if (check.Holds(*layout, position, block) && BuildEarlierLayout(*layout))
             return;
     }
     for (const auto& earlier : unplacedStarts) {
@@ -458,8 +458,8 @@ void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const
             continue;
         auto folders = check.Check(*layout, block);
         folders += check.Check(*layout, earlier.block);
-        auto content = check.CheckContent(*layout, block);
-        content += check.CheckContent(*layout, earlier.block);
+        auto content = check.CheckContent(*layout, check.ClusterAt(*layout, position));
+        content += check.CheckContent(*layout, check.ClusterAt(*layout, earlier.position));
         // Two stale starts that fit one another alone make no layout.
         if (DeepScan::LayoutHolds(folders, content) &&
             !knownGeometries[1].count({layout->dataStart, layout->clusterSize})) {
@@ -599,7 +599,7 @@ void UnknownDataRecovery::Fat32RootBlock(uint64_t position, std::span<const uint
     const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
     for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2)
         if (const DeepScan::ClusterLayout layout{position, clusterSize};
-            check.Holds(layout, block) && BuildEarlierLayout(layout))
+            check.Holds(layout, position, block) && BuildEarlierLayout(layout))
             return;
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -202,7 +203,7 @@ struct CameraCase {
     uint64_t firstKiB;          // ... over this size
     std::string secondFormat;   // the second format's command ...
     std::string secondOptions;  // ... and its options, the image path after them
-    bool shootAfter;            // photos written to the new format afterwards: live files the old ones must spare
+    bool shootAfter;            // photos written to the new format afterwards, over old ones whose entries survive
 };
 
 std::string PhotoScript(const std::string& name, int width)
@@ -267,8 +268,8 @@ bool LiesWhole(const std::string& imageBytes, const std::string& bytes)
     return false;
 }
 
-// Whether the short entry of an 8.3 name ("IMG_1001.JPG") lies on the image.
-bool ShortEntrySurvives(const std::string& imageBytes, const std::string& name)
+// Where the short entry of an 8.3 name ("IMG_1001.JPG") lies on the image.
+std::optional<size_t> ShortEntryAt(const std::string& imageBytes, const std::string& name)
 {
     const size_t dot = name.find('.');
     std::string entry = name.substr(0, dot);
@@ -277,8 +278,31 @@ bool ShortEntrySurvives(const std::string& imageBytes, const std::string& name)
     entry.resize(11, ' ');
     for (size_t at = imageBytes.find(entry); at != std::string::npos; at = imageBytes.find(entry, at + 1))
         if (at % 32 == 0)
-            return true;
-    return false;
+            return at;
+    return std::nullopt;
+}
+
+uint32_t Le(const std::string& bytes, size_t at, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// Points the FAT32 volume's next-free hint (FSInfo) at the cluster holding
+// the byte at position: mtools allocates the next files after it.
+void AllocateAfter(const std::string& image, uint64_t position)
+{
+    std::string boot(512, '\0');
+    std::fstream file(image, std::ios::binary | std::ios::in | std::ios::out);
+    file.read(boot.data(), 512);
+    const uint64_t dataStart = (Le(boot, 14, 2) + uint64_t{static_cast<uint8_t>(boot[16])} * Le(boot, 36, 4)) * 512;
+    const uint64_t clusterSize = uint64_t{static_cast<uint8_t>(boot[13])} * 512;
+    ASSERT_GE(position, dataStart);
+    const uint32_t cluster = static_cast<uint32_t>((position - dataStart) / clusterSize + 2);
+    file.seekp(static_cast<std::streamoff>(Le(boot, 48, 2) * 512 + 492));
+    file.write(reinterpret_cast<const char*>(&cluster), 4); // little-endian host
 }
 
 // The bytes of every regular file under the folders (missing ones hold none).
@@ -317,9 +341,14 @@ TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
     const size_t oldFiles = files.size();
     RunOrFail(c.secondFormat + " " + c.secondOptions + " " + Quote(image) + " >/dev/null 2>&1");
     if (c.shootAfter) {
+        // The new photos go right after the old DCIM/101CAMERA's block, over
+        // the old photos its surviving entries name.
+        const auto oldFolder = ShortEntryAt(ReadAll(image), "IMG_1011.JPG");
+        ASSERT_TRUE(oldFolder);
+        AllocateAfter(image, *oldFolder);
         std::string copy;
         RunOrFail("mmd -i " + Quote(image) + " ::DCIM ::DCIM/100NEW");
-        for (int i = 1; i <= 12; ++i) {
+        for (int i = 1; i <= 6; ++i) {
             const std::string name = "NEW_" + std::to_string(i) + ".JPG", local = dir / name;
             RunOrFail(PhotoScript(local, 400 + 8 * i));
             copy += " " + Quote(local);
@@ -376,7 +405,7 @@ TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
         }
         if (f >= oldFiles || !LiesWhole(imageBytes, file.bytes))
             continue;
-        if (ShortEntrySurvives(imageBytes, Leaf(file.path))) {
+        if (ShortEntryAt(imageBytes, Leaf(file.path))) {
             EXPECT_TRUE(named != ours.namedAs.end()) << "its bytes and its entry survive\nlisted:\n" << listing;
         }
     }
