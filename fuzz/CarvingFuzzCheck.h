@@ -19,6 +19,7 @@ struct Answer {
     int32_t typeId = -1;
     uint64_t start = 0;
     uint64_t size = 0;
+    bool cut = false;
     bool operator==(const Answer&) const = default;
 };
 
@@ -49,13 +50,13 @@ inline Answer Run(int32_t typeId, const uint8_t* data, size_t size, size_t step)
         if (!result.keepGoing) {
             const ST_FileInfo kept = info;
             const ParseResult again = parser->Parse(span, info);
-            if (again.keepGoing || again.valid != result.valid || info.size != kept.size)
+            if (again.keepGoing || again.valid != result.valid || info.size != kept.size || info.cut != kept.cut)
                 Fail("a stopped parser changed its answer");
-            return {true, result.valid, info.typeId, info.startOffset, info.size};
+            return {true, result.valid, info.typeId, info.startOffset, info.size, info.cut};
         }
         at += length;
         if (at >= size)
-            return {false, false, info.typeId, info.startOffset, info.size};
+            return {false, false, info.typeId, info.startOffset, info.size, info.cut};
         length = std::min(step, size - at);
     }
 }

@@ -245,6 +245,11 @@ damages = [
     ('tiff-next-ifd.tiff', 'tiff-ii.tiff', tiff_next_ifd, 'bmp.bmp'),
     ('tiff-ifd0.tiff', 'tiff-mm.tiff', lambda b: put(b, 4, 4, 'big', 0x10000), 'jpg.jpg'),
     ('pdf-eof.pdf', 'pdf.pdf', set_byte(lambda b: b.rfind(b'%%EOF') + 3, ord('0')), 'pdf-linear.pdf'),
+    # Both the keyword before the cross-reference offset and the marker after it.
+    ('pdf-trailer.pdf', 'pdf.pdf', lambda b: (set_byte(lambda b: b.rfind(b'startxref') + 8, ord('F'))(b),
+                                              set_byte(lambda b: b.rfind(b'%%EOF') + 3, ord('0'))(b)), 'jpg.jpg'),
+    # The first member's extra-field length: its data seems to begin 0x7F bytes on.
+    ('zip-extra.zip', 'zip.zip', lambda b: put(b, 28, 2, 'little', 0x7F), 'png.png'),
     ('ogg-segments.ogg', 'vorbis.ogg', set_byte(lambda b: b.rfind(b'OggS') + 26, 0xFF), 'flac.ogg'),
     ('jpg-eoi.jpg', 'jpg.jpg', set_byte(lambda b: len(b) - 1, 0), 'jpg.jpg'),
     ('png-iend.png', 'png.png', lambda b: put(b, b.rfind(b'IEND') - 4, 4, 'big', 0x4000), 'png.png'),

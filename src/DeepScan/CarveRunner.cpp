@@ -20,7 +20,8 @@ bool CarveRunner::Give(Carve& carve, std::span<const uint8_t> bytes)
     if (result.keepGoing)
         return true;
     if (result.valid && carve.info.size != 0 && TypeExtension(carve.info.typeId))
-        finished.emplace(carve.info.startOffset, CarvedFile{carve.info.typeId, carve.info.startOffset, carve.info.size});
+        finished.emplace(carve.info.startOffset, CarvedFile{carve.info.typeId, carve.info.startOffset, carve.info.size,
+                                                                  carve.info.cut});
     if (oneAtATime) {
         const uint64_t end = carve.info.startOffset + carve.info.size;
         resumeAt = std::max(resumeAt, std::max(carve.info.startOffset + blockSize,

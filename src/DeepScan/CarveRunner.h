@@ -17,6 +17,7 @@ struct CarvedFile {
     int32_t typeId = -1;
     uint64_t start = 0;
     uint64_t size = 0;
+    bool cut = false; // ended before any end its format vouches for
 };
 
 class CarveRunner {

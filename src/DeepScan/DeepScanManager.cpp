@@ -57,6 +57,7 @@ void DeepScanManager::Report(const std::vector<DeepScan::CarvedFile>& files, boo
         record.pathLength = static_cast<uint16_t>(path.size());
         record.deletedState = 1;
         record.pathState = 2;
+        record.dataState = file.cut ? DataCut : DataWhole;
         reportCallback(record);
     }
 }

@@ -1,10 +1,13 @@
 #include "DeepScan/Fat32LayoutCheck.h"
 
 #include "DeepScan/Carving/ByteOrder.h"
+#include "DeepScan/Carving/SignatureTable.h"
 #include "EngineBase/DataRecognize.h"
 #include "Drive/PartReader.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace DeepScan {
 
@@ -13,10 +16,49 @@ constexpr uint64_t blockSize = 512;
 // Folders looked up per block: enough to tell a layout, few enough to stay cheap.
 constexpr size_t maxLookups = 8;
 
+// Files looked up per folder cluster by their content.
+constexpr size_t maxFileLookups = 64;
+
 uint64_t EntryCluster(std::span<const uint8_t> block, size_t at)
 {
     return uint64_t{Carving::LE16(block, at + 20)} << 16 | Carving::LE16(block, at + 26);
 }
+
+// The carving types a short name's extension (upper case, as stored) tells:
+// the ones whose signature a file of that name begins with (-1: none).
+struct TypesOfExtension {
+    std::string_view extension;
+    std::array<int32_t, 2> types;
+};
+constexpr TypesOfExtension typesOfExtension[] = {
+    {"JPG", {1, -1}},  {"JPE", {1, -1}},  {"PNG", {0, -1}},  {"GIF", {12, -1}}, {"BMP", {4, -1}},
+    {"TIF", {5, -1}},  {"CR2", {5, -1}},  {"NEF", {5, -1}},  {"ARW", {5, -1}},  {"DNG", {5, -1}},
+    {"RAF", {8, -1}},  {"PSD", {3, -1}},  {"PDF", {41, -1}}, {"ZIP", {30, -1}}, {"DOC", {34, -1}},
+    {"XLS", {34, -1}}, {"PPT", {34, -1}}, {"RAR", {32, -1}}, {"MP3", {24, -1}}, {"OGG", {27, -1}},
+    {"AVI", {15, -1}}, {"WAV", {15, -1}}, {"MKV", {17, -1}}, {"FLV", {18, -1}}, {"MPG", {19, -1}},
+    {"MP4", {13, 14}}, {"MOV", {13, 14}}, {"M4V", {16, 13}}, {"3GP", {21, 13}}, {"HEI", {2, -1}},
+    {"CR3", {7, -1}},
+};
+
+const TypesOfExtension* TypesOf(std::span<const uint8_t> block, size_t at)
+{
+    std::string_view extension(reinterpret_cast<const char*>(block.data() + at + 8), 3);
+    extension = extension.substr(0, extension.find(' '));
+    const auto* end = std::end(typesOfExtension);
+    const auto* it = std::find_if(std::begin(typesOfExtension), end,
+                                  [&](const TypesOfExtension& row) { return row.extension == extension; });
+    return it == end ? nullptr : it;
+}
+}
+
+bool LayoutContradicted(const LayoutEvidence& folders, const LayoutEvidence& content)
+{
+    return folders.contradicted > 0 || content.contradicted * 4 > content.confirmed;
+}
+
+bool LayoutHolds(const LayoutEvidence& folders, const LayoutEvidence& content)
+{
+    return !LayoutContradicted(folders, content) && (folders.confirmed > 0 || content.confirmed >= 2);
 }
 
 std::optional<uint64_t> ClusterLayout::PositionOf(uint64_t cluster) const
@@ -86,6 +128,56 @@ LayoutEvidence Fat32LayoutCheck::Check(const ClusterLayout& layout, std::span<co
         }
     }
     return evidence;
+}
+
+LayoutEvidence Fat32LayoutCheck::CheckContent(const ClusterLayout& layout, std::span<const uint8_t> block) const
+{
+    LayoutEvidence evidence;
+    size_t lookups = 0;
+    for (size_t at = 0; at + 32 <= block.size() && lookups < maxFileLookups; at += 32) {
+        const uint8_t first = block[at];
+        const uint8_t attribute = block[at + 11];
+        if (first == 0)
+            break;
+        // Live files only: a deleted file's clusters may hold a later file.
+        if (first == 0xE5 || first == '.' || attribute == 0x0F || (attribute & 0x18))
+            continue;
+        const auto* types = TypesOf(block, at);
+        const auto position = layout.PositionOf(EntryCluster(block, at));
+        if (!types || Carving::LE32(block, at + 28) == 0 || !position || volumeLength < blockSize ||
+            *position > volumeLength - blockSize)
+            continue;
+        ++lookups;
+        std::array<uint8_t, blockSize> data{};
+        if (!reader.Read(*position, data.data(), blockSize))
+            continue;
+        const auto type = SignatureTable::Instance().Match(data);
+        if (!type)
+            continue;
+        if (std::find(types->types.begin(), types->types.end(), *type) != types->types.end())
+            ++evidence.confirmed;
+        else
+            ++evidence.contradicted;
+    }
+    return evidence;
+}
+
+std::vector<uint8_t> Fat32LayoutCheck::ClusterAt(const ClusterLayout& layout, uint64_t position) const
+{
+    if (position >= volumeLength)
+        return {};
+    std::vector<uint8_t> bytes(std::min(layout.clusterSize, volumeLength - position));
+    if (!reader.Read(position, bytes.data(), static_cast<uint32_t>(bytes.size())))
+        return {};
+    return bytes;
+}
+
+bool Fat32LayoutCheck::Holds(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const
+{
+    auto cluster = ClusterAt(layout, position);
+    if (cluster.size() < block.size())
+        cluster.assign(block.begin(), block.end());
+    return LayoutHolds(Check(layout, block), CheckContent(layout, cluster));
 }
 
 }

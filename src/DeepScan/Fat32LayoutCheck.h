@@ -3,7 +3,9 @@
 // infers from directory blocks without a boot sector, against the volume's
 // own blocks: a folder's start names its own cluster in its "." entry, so
 // every folder a block names (its subfolders, its parent) must lie where the
-// layout puts that cluster.
+// layout puts that cluster; and a file whose name tells its type (a JPEG, a
+// PDF) begins where the layout puts its first cluster with that type's
+// signature.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -49,6 +51,13 @@ struct LayoutEvidence {
     }
 };
 
+// Whether what a layout was checked against speaks against it: a folder
+// contradicts it, or more than one in five files whose type their names tell.
+bool LayoutContradicted(const LayoutEvidence& folders, const LayoutEvidence& content);
+// Whether a layout holds: nothing speaks against it, and a folder or two such
+// files at least are found where it puts them.
+bool LayoutHolds(const LayoutEvidence& folders, const LayoutEvidence& content);
+
 class Fat32LayoutCheck {
 public:
     // reader spans the scanned volume of volumeLength bytes; recogniser tells directory starts.
@@ -57,6 +66,17 @@ public:
     // What the blocks at the places the layout gives the folders block names
     // say. A place holding no directory start (overwritten since) says nothing.
     LayoutEvidence Check(const ClusterLayout& layout, std::span<const uint8_t> block) const;
+    // What the data at the places the layout gives the block's live files
+    // says: it begins with the signature of the type their names tell
+    // (confirmed), with another type's (contradicted), or with none of the
+    // known ones (overwritten or unknown: nothing).
+    LayoutEvidence CheckContent(const ClusterLayout& layout, std::span<const uint8_t> block) const;
+    // Both checks, held by LayoutHolds, for the folder whose first block is
+    // block at position: its files are those of its whole first cluster
+    // where the layout puts it (a start's later blocks are its own).
+    bool Holds(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const;
+    // The bytes of the cluster the layout puts at position; fewer at the volume's end.
+    std::vector<uint8_t> ClusterAt(const ClusterLayout& layout, uint64_t position) const;
 
 private:
     // The folder entries of the directory start at position; none when there is no start there.

@@ -422,7 +422,7 @@ DataRecoveryEntity* UnknownDataRecovery::BuildExFatLayout(uint64_t heap, uint64_
     const VolumeInfoItem record = LostVolumeRecord(0, volumeLength);
     if (!AddLostVolume(
             2, 0, volumeLength,
-            [&] { return r->CreateRecoveryWithLayout(record, info, reportCallback, heap, clusterSize); }, true))
+            [&] { return r->CreateRecoveryWithLayout(record, info, SparingOwnFiles(), heap, clusterSize); }, true))
         return nullptr;
     VLOG_INFO("FileSystemType: %d, Found Position: %llu\n", 2, static_cast<unsigned long long>(heap));
     return found[2].back().engine.get();
@@ -452,9 +452,10 @@ bool UnknownDataRecovery::FitsOwnLayout(uint64_t position, uint64_t cluster) con
 // without a boot sector, or to an earlier format of the own one (a quick
 // format with other parameters leaves the old folders where the new layout
 // puts other clusters). Its layout is taken only where the volume's blocks
-// bear it out: the folders this start names lie where the layout puts them,
-// or an earlier unplaced start fits the same layout and no folder either
-// names contradicts it. Files then never get runs from a mere guess.
+// bear it out (Fat32LayoutCheck): the folders this start names lie where the
+// layout puts them, or its files begin there with what their names say; an
+// earlier unplaced start that fits the same layout adds its own evidence,
+// never standing in for it. Files then never get runs from a mere guess.
 void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const uint8_t> block)
 {
     constexpr size_t maxUnplaced = 64;
@@ -469,8 +470,7 @@ void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const
         const auto layout = LayoutPlacing(position, cluster, clusterSize);
         if (!layout)
             continue;
-        const auto evidence = check.Check(*layout, block);
-        if (evidence.contradicted == 0 && evidence.confirmed > 0 && BuildEarlierLayout(*layout))
+        if (check.Holds(*layout, position, block) && BuildEarlierLayout(*layout))
             return;
     }
     for (const auto& earlier : unplacedStarts) {
@@ -486,9 +486,13 @@ void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const
         const auto layout = LayoutPlacing(position, cluster, clusterSize);
         if (!layout)
             continue;
-        auto evidence = check.Check(*layout, block);
-        evidence += check.Check(*layout, earlier.block);
-        if (evidence.contradicted == 0 && !knownGeometries[1].count({layout->dataStart, layout->clusterSize})) {
+        auto folders = check.Check(*layout, block);
+        folders += check.Check(*layout, earlier.block);
+        auto content = check.CheckContent(*layout, check.ClusterAt(*layout, position));
+        content += check.CheckContent(*layout, check.ClusterAt(*layout, earlier.position));
+        // Two stale starts that fit one another alone make no layout.
+        if (DeepScan::LayoutHolds(folders, content) &&
+            !knownGeometries[1].count({layout->dataStart, layout->clusterSize})) {
             // Building drops the unplaced starts the layout places, this one among them.
             BuildEarlierLayout(*layout);
             return;
@@ -511,6 +515,56 @@ std::optional<DeepScan::ClusterLayout> UnknownDataRecovery::LayoutPlacing(uint64
     return DeepScan::ClusterLayout{position - before, clusterSize};
 }
 
+// Reports the files of a volume built from a layout over the own one: their
+// runs end where a live file of the own volume, or its structures, hold the
+// bytes (the file is then cut, or without data when its first byte is
+// taken), so a file an earlier format placed never carries a live file's bytes.
+DataRecoveryCallback UnknownDataRecovery::SparingOwnFiles()
+{
+    return [this, callback = reportCallback](const DataRecoveryInfo& record) {
+        if ((record.kind != Fat32File && record.kind != ExFatFile) || !record.runs || record.runCount == 0 ||
+            !volumeEngine) {
+            callback(record);
+            return;
+        }
+        // The own structures lie before its data area; its files begin on its cluster grid from there.
+        const uint64_t ownData = ownType ? volumeEngine->GetDataAreaOffset() : 0;
+        std::vector<DataRun> runs;
+        bool taken = false;
+        for (uint8_t r = 0; r < record.runCount && !taken; ++r) {
+            const DataRun& run = record.runs[r];
+            uint64_t spared = 0;
+            while (spared < run.length) {
+                const uint64_t at = run.offset + spared;
+                uint64_t length = 0;
+                if (at < ownData || volumeEngine->GetClusterState(at, &length)) {
+                    taken = true;
+                    break;
+                }
+                const uint64_t step = std::max<uint64_t>(length, blockSize);
+                spared += step - (at - ownData) % step;
+            }
+            spared = std::min(spared, run.length);
+            if (spared > 0)
+                runs.push_back({run.offset, spared});
+        }
+        // A record of the most runs it can carry leaves the rest of a long
+        // list to the engine, unchecked: the file ends before them.
+        const bool longList = record.runCount == DataRecoveryEntity::maxRecordRuns;
+        if (!taken && !longList) {
+            callback(record);
+            return;
+        }
+        if (!taken)
+            runs.pop_back();
+        DataRecoveryInfo copy = record;
+        copy.runs = runs.empty() ? nullptr : runs.data();
+        copy.runCount = static_cast<uint8_t>(runs.size());
+        copy.dataState = runs.empty() ? DataNone : DataCut;
+        callback(copy);
+    };
+}
+
 bool UnknownDataRecovery::BuildEarlierLayout(const DeepScan::ClusterLayout& layout)
 {
     if (!knownGeometries[1].insert({layout.dataStart, layout.clusterSize}).second)
@@ -520,7 +574,8 @@ bool UnknownDataRecovery::BuildEarlierLayout(const DeepScan::ClusterLayout& layo
     if (!AddLostVolume(
             1, 0, volumeLength,
             [&] {
-                return r->CreateRecoveryWithLayout(record, info, reportCallback, layout.dataStart, layout.clusterSize);
+                return r->CreateRecoveryWithLayout(record, info, SparingOwnFiles(), layout.dataStart,
+                                                   layout.clusterSize);
             },
             true))
         return false;
@@ -541,6 +596,9 @@ void UnknownDataRecovery::FlushHeldBlocks()
     auto held = std::move(heldBlocks);
     heldBlocks.clear();
     heldBytes = 0;
+    for (const auto& block : held)
+        if (block.type == 1)
+            Fat32RootBlock(block.position, block.bytes);
     for (const auto& block : held) {
         try {
             RouteHeldBlock(block);
@@ -551,6 +609,28 @@ void UnknownDataRecovery::FlushHeldBlocks()
                        e.what());
         }
     }
+}
+
+// A FAT32 directory block without "." and ".." entries may be an earlier
+// format's root, whose first cluster begins the data area: a layout starting
+// there is taken where the files it names begin with what their names say.
+void UnknownDataRecovery::Fat32RootBlock(uint64_t position, std::span<const uint8_t> block)
+{
+    auto* recogniser = recognisers.at(1).get();
+    const auto entries = DeepScan::ReadFat32FolderEntries(block);
+    if (entries.self != 0 || entries.parent != 0 || recogniser->IsDirectoryStart(position, block.data(), block.size()))
+        return;
+    // The root of a layout known already: the own one's, or one built.
+    const auto own = OwnLayout();
+    const auto& known = knownGeometries[1];
+    if ((own && own->dataStart == position) ||
+        std::any_of(known.begin(), known.end(), [&](const auto& geometry) { return geometry.first == position; }))
+        return;
+    const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
+    for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2)
+        if (const DeepScan::ClusterLayout layout{position, clusterSize};
+            check.Holds(layout, position, block) && BuildEarlierLayout(layout))
+            return;
 }
 
 // The engine whose checked layout places a FAT32 directory block: the own
@@ -587,13 +667,15 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
     // earlier format's folders in the free space only.
     if (own && volumeEngine->MarksInUse(position) && check.Check(*own, block).contradicted == 0)
         return volumeEngine.get();
-    // A block past a folder's first cluster: the folders it names tell, else
-    // a layout whose root lies there, else the one layout that can hold it.
+    // A block past a folder's first cluster: the folders and typed files it
+    // names tell, else a layout whose root lies there, else the one layout
+    // that can hold it.
     std::vector<const Candidate*> confirmed, open;
     for (const auto& candidate : candidates) {
-        const auto evidence = check.Check(candidate.layout, block);
-        if (evidence.contradicted == 0)
-            (evidence.confirmed ? confirmed : open).push_back(&candidate);
+        const auto folders = check.Check(candidate.layout, block);
+        const auto content = check.CheckContent(candidate.layout, block);
+        if (!DeepScan::LayoutContradicted(folders, content))
+            (DeepScan::LayoutHolds(folders, content) ? confirmed : open).push_back(&candidate);
     }
     if (!confirmed.empty())
         return confirmed.size() == 1 ? confirmed.front()->engine : nullptr;
@@ -656,7 +738,7 @@ void UnknownDataRecovery::ListWithoutData(int type, uint64_t position, std::span
             copy.runs = nullptr;
             copy.runCount = 0;
             copy.pathState = 1;
-            copy.dataState = record.fileSize ? DataCut : DataWhole;
+            copy.dataState = record.fileSize ? DataNone : DataWhole;
             callback(copy);
         };
         const VolumeInfoItem record = LostVolumeRecord(0, volumeLength);

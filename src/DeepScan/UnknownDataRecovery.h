@@ -107,6 +107,8 @@ private:
     std::optional<DeepScan::ClusterLayout> LayoutPlacing(uint64_t position, uint64_t cluster, uint64_t clusterSize) const;
     // Builds the volume of a layout found from directory starts; false when known or not built.
     bool BuildEarlierLayout(const DeepScan::ClusterLayout& layout);
+    DataRecoveryCallback SparingOwnFiles();
+    void Fat32RootBlock(uint64_t position, std::span<const uint8_t> block);
     void FeedOwn(uint64_t position, std::span<const uint8_t> block);
     void FlushHeldBlocks();
     DataRecoveryEntity* PlacingEngine(uint64_t position, std::span<const uint8_t> block, bool ownMayTake);

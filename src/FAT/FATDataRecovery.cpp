@@ -368,8 +368,7 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
     }
     VLOG_INFO("File %s at cluster %u: %llu of %llu bytes found; cut", node.name.c_str(), node.id,
               static_cast<unsigned long long>(have), static_cast<unsigned long long>(node.size));
-    node.size = have;
-    node.dataState = DataCut;
+    node.dataState = node.runs.empty() ? DataNone : DataCut;
 }
 
 void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)

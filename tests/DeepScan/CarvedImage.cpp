@@ -26,7 +26,8 @@ std::map<uint64_t, CarvedEntry> CarveImage(const std::string& image, const std::
         if (line["kind"] != "CarvedFile")
             continue;
         const uint64_t offset = line["runs"][0][0].get<uint64_t>();
-        carved[offset] = {line["path"].get<std::string>(), line["fileSize"].get<uint64_t>()};
+        carved[offset] = {line["path"].get<std::string>(), line["fileSize"].get<uint64_t>(),
+                          line.value("dataState", 0)};
     }
     const std::string found = outDir + ".jsonl";
     std::ofstream(found) << out;

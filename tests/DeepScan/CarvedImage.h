@@ -11,6 +11,7 @@ namespace CarvingTest {
 struct CarvedEntry {
     std::string path;
     uint64_t size = 0;
+    int dataState = 0; // FileDataState: a carve that reached no end its format vouches for is cut
 };
 
 // Scans image and recovers every carved file into outDir; the files by start offset.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 
 using namespace CarvingTest;
@@ -105,6 +106,33 @@ TEST(CarvingBoundaries, Id3v2HeaderAcrossTheFirstBlockBoundary)
     }
 }
 
+// A one-page PDF of three objects with the given line ends; its startxref
+// names the cross-reference section, or the offset given.
+std::string SmallPdf(const std::string& eol, std::optional<size_t> statedXref = std::nullopt)
+{
+    std::string pdf = "%PDF-1.4" + eol;
+    std::vector<size_t> offsets;
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 72 72] >>",
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj" + eol + objects[i] + eol + "endobj" + eol;
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref" + eol + "0 4" + eol + "0000000000 65535 f\r\n";
+    for (size_t at : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", at);
+        pdf += line;
+    }
+    pdf += "trailer" + eol + "<< /Size 4 /Root 1 0 R >>" + eol + "startxref" + eol +
+           std::to_string(statedXref.value_or(xref)) + eol + "%%EOF" + eol;
+    return pdf;
+}
+
 // A PDF smaller than one block ends after the line end that follows %%EOF,
 // whichever line end it is.
 TEST(CarvingFaults, PdfEndsAfterTheLineEndOfItsMarker)
@@ -112,26 +140,7 @@ TEST(CarvingFaults, PdfEndsAfterTheLineEndOfItsMarker)
     REQUIRE_TOOL("gs");
     TestSupport::TempDir dir;
     for (const std::string eol : {"\n", "\r\n", "\r"}) {
-        std::string pdf = "%PDF-1.4" + eol;
-        std::vector<size_t> offsets;
-        const std::string objects[] = {
-            "<< /Type /Catalog /Pages 2 0 R >>",
-            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 72 72] >>",
-        };
-        for (size_t i = 0; i < 3; ++i) {
-            offsets.push_back(pdf.size());
-            pdf += std::to_string(i + 1) + " 0 obj" + eol + objects[i] + eol + "endobj" + eol;
-        }
-        const size_t xref = pdf.size();
-        pdf += "xref" + eol + "0 4" + eol + "0000000000 65535 f\r\n";
-        for (size_t at : offsets) {
-            char line[32];
-            std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", at);
-            pdf += line;
-        }
-        pdf += "trailer" + eol + "<< /Size 4 /Root 1 0 R >>" + eol + "startxref" + eol + std::to_string(xref) + eol +
-               "%%EOF" + eol;
+        const std::string pdf = SmallPdf(eol);
         ASSERT_LT(pdf.size(), 512u);
         const std::string path = dir / "small.pdf";
         WriteFile(path, Bytes(pdf));
@@ -150,6 +159,30 @@ TEST(CarvingFaults, PdfEndsAfterTheLineEndOfItsMarker)
             EXPECT_TRUE(outcome.finished && outcome.valid);
             EXPECT_EQ(outcome.info.size, pdf.size()) << "line end of " << eol.size() << " bytes";
         }
+    }
+}
+
+// The cross-reference section lies before its startxref: a PDF whose offset
+// points past that keyword ends at its marker as before, but cut.
+TEST(CarvingFaults, PdfWhoseStartxrefPointsPastItselfIsCut)
+{
+    struct Case {
+        const char* what;
+        std::optional<size_t> statedXref;
+        bool cut;
+    };
+    const Case cases[] = {{"its own section", std::nullopt, false},
+                          {"past the keyword", 400, true},
+                          {"past 64 bits", SIZE_MAX, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pdf = SmallPdf("\n", c.statedXref);
+        auto volume = Bytes(pdf);
+        Append(volume, std::vector<uint8_t>(2048, 0));
+        const Outcome outcome = Carve(volume, 0);
+        EXPECT_TRUE(outcome.finished && outcome.valid);
+        EXPECT_EQ(outcome.info.size, pdf.size());
+        EXPECT_EQ(outcome.info.cut, c.cut);
     }
 }
 

@@ -2,6 +2,7 @@
 // file after it. Real files are laid one after another on a small raw image,
 // the named field damaged in the first, and the image is carved end to end by
 // the engine and by photorec.
+#include "DataRecovery/DataRecoveryInfo.h"
 #include "DeepScan/CarveRunner.h"
 #include "DeepScan/CarvedImage.h"
 #include "DeepScan/CarvingHarness.h"
@@ -30,6 +31,8 @@ struct Case {
     const char* next;
     // The damage spares the format's own length: the damaged file is carved exactly.
     bool firstExact;
+    // The damaged file reaches no end its format vouches for: where carved, it is listed cut.
+    bool firstCut = false;
 };
 
 const Case cases[] = {
@@ -41,6 +44,8 @@ const Case cases[] = {
     {"TIFF next-IFD offset", "tiff-ii.tiff", "tiff-next-ifd.tiff", "bmp.bmp", true},
     {"TIFF IFD0 offset", "tiff-mm.tiff", "tiff-ifd0.tiff", "jpg.jpg", false},
     {"PDF end-of-file marker", "pdf.pdf", "pdf-eof.pdf", "pdf-linear.pdf", true},
+    {"PDF startxref and end-of-file marker", "pdf.pdf", "pdf-trailer.pdf", "jpg.jpg", false, true},
+    {"ZIP local extra-field length", "zip.zip", "zip-extra.zip", "png.png", false, true},
     {"Ogg segment count", "vorbis.ogg", "ogg-segments.ogg", "flac.ogg", true},
     {"JPEG end-of-image marker", "jpg.jpg", "jpg-eoi.jpg", "jpg.jpg", false},
     {"PNG IEND length", "png.png", "png-iend.png", "png.png", true},
@@ -152,6 +157,12 @@ TEST(CarvingNextFile, ADamagedLengthNeverCarriesAFileIntoTheNext)
         }
         if (c.firstExact) {
             EXPECT_TRUE(oursFirst.exact) << "the damaged file: " << Describe(oursFirst);
+        }
+        if (c.firstCut) {
+            EXPECT_TRUE(oursFirst.found) << "the damaged file's start";
+            if (oursFirst.found) {
+                EXPECT_EQ(carved.at(firstAt).dataState, DataCut) << "the damaged file: " << Describe(oursFirst);
+            }
         }
         // Whatever photorec recovers exactly, the engine does too.
         EXPECT_TRUE(oursFirst.exact || !theirFirst.exact);

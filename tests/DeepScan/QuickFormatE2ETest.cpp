@@ -39,6 +39,9 @@ struct Case {
     bool allNamed;
     bool fullPaths;
     bool nestedFolders;
+    // Folders whose start survives though the folders that name them do not:
+    // their surviving files are found by name.
+    std::set<std::string> namedFolders = {};
 };
 
 std::string ReadText(const std::string& path)
@@ -288,6 +291,9 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
         if (c.fullPaths) {
             EXPECT_TRUE(folderKept) << "its folder's entries survive, it is found without them";
         }
+        if (c.namedFolders.count(Folder(file->path))) {
+            EXPECT_TRUE(named) << "its folder's start survives, it is not found by name";
+        }
         if (c.nestedFolders && Folder(file->path).find('/') != std::string::npos) {
             EXPECT_TRUE(nestedKept) << "its folder's entry survives in the parent folder, it is found without it";
         }
@@ -312,9 +318,14 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
 
 // mkfs.fat picks 512-byte clusters for 128 MiB; -s 2 doubles them and halves the
 // tables, so the data area starts earlier and the old directories survive.
+// Four more reserved sectors move the data area 2 KiB on: the root and DCIM
+// lie under the new FAT, 100CAM under the new root; Music and Docs, named by
+// nothing that survives, are placed by what their files begin with.
 INSTANTIATE_TEST_SUITE_P(Cards, QuickFormat,
                          ::testing::Values(Case{"FAT32SameLayout", "fat32", "-s 1", "-s 1", true, false, true},
                                            Case{"FAT32OtherClusterSize", "fat32", "-s 1", "-s 2", true, true, true},
+                                           Case{"FAT32MoreReservedSectors", "fat32", "-s 2", "-s 2 -R 36", false, false,
+                                                false, {"Music", "Docs"}},
                                            Case{"ExFAT", "exfat", "", "", false, false, false}),
                          [](const auto& info) { return info.param.name; });
 

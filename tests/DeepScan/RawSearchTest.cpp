@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -202,17 +203,19 @@ protected:
         Put(at, block);
     }
     // A directory start whose "." entry names a cluster, ".." its parent's,
-    // and entries after them the subfolders' clusters.
+    // and entries after them the subfolders' clusters, then photos' (JPEG
+    // files of 1000 bytes).
     void PutDirectoryStart(uint64_t at, int type, uint32_t cluster, uint32_t parent = 0,
-                           const std::vector<uint32_t>& subfolders = {})
+                           const std::vector<uint32_t>& subfolders = {}, const std::vector<uint32_t>& photos = {})
     {
         std::vector<uint8_t> block(512, 0);
         std::memcpy(block.data(), "DST", 3);
         block[3] = static_cast<uint8_t>('0' + type);
-        const auto entry = [&](size_t index, const char* name, uint32_t named) {
+        const auto entry = [&](size_t index, const char* name, uint32_t named, uint8_t attribute = 0x10) {
             uint8_t* e = block.data() + 32 * index;
             std::memcpy(e, name, 11);
-            e[11] = 0x10;
+            e[11] = attribute;
+            e[29] = attribute == 0x20 ? 0x03 : 0; // 768 bytes
             e[20] = static_cast<uint8_t>(named >> 16);
             e[21] = static_cast<uint8_t>(named >> 24);
             e[26] = static_cast<uint8_t>(named);
@@ -222,7 +225,29 @@ protected:
         entry(2, "..         ", parent);
         for (size_t i = 0; i < subfolders.size(); ++i)
             entry(3 + i, "SUB        ", subfolders[i]);
+        for (size_t i = 0; i < photos.size(); ++i)
+            entry(3 + subfolders.size() + i, "IMG     JPG", photos[i], 0x20);
         Put(at, block);
+    }
+    // The first bytes of a JPEG file.
+    void PutPhoto(uint64_t at) { Put(at, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00}); }
+    // An earlier format's root block (tag first, no "." entry) naming three
+    // photos at clusters 4, 6 and 8; with photos, their first bytes lie where
+    // 4 KiB clusters from the block put them.
+    void PutEarlierRoot(uint64_t at, const std::string& tag, bool photos)
+    {
+        std::vector<uint8_t> root(512, 0);
+        std::memcpy(root.data(), tag.data(), tag.size());
+        for (uint32_t i = 0; i < 3; ++i) {
+            uint8_t* e = root.data() + 32 * (1 + i);
+            std::memcpy(e, "IMG     JPG", 11);
+            e[11] = 0x20;
+            e[26] = static_cast<uint8_t>(4 + 2 * i);
+            e[29] = 3;
+            if (photos)
+                PutPhoto(at + (2 + 2 * i) * 4096);
+        }
+        Put(at, root);
     }
 
     // An up-case table of 600 bytes (character i to i) at the place; returns its checksum.
@@ -500,8 +525,9 @@ TEST_F(RawSearch, LayoutsTheNamedFoldersContradictAreNotBuilt)
 }
 
 // A quick format with other parameters: the old directories lie where neither
-// the new layout nor the usual guesses place them. Two of their starts give
-// the old layout; its starts and its root (where its data area begins) go to
+// the new layout nor the usual guesses place them. Two of their starts, each
+// with a photo that begins where the layout puts its first cluster, give the
+// old layout; its starts and its root (where its data area begins) go to
 // the old volume only, the new volume's own directory start to the own engine
 // only. A block past a folder's first cluster that either layout could hold
 // has its files listed without data.
@@ -510,9 +536,11 @@ TEST_F(RawSearch, TwoDirectoryStartsOfAnEarlierFormatGiveItsLayout)
     MakeImage(8 * MiB);
     const uint64_t oldData = 2 * MiB + 3 * 512; // clusters of 512 bytes
     PutText(oldData, "DIR1");                   // the old root: no "." entry
-    PutDirectoryStart(oldData + 3 * 512, 1, 5);
+    PutDirectoryStart(oldData + 3 * 512, 1, 5, 0, {}, {7});
     PutText(oldData + 4 * 512, "DIR1");
-    PutDirectoryStart(oldData + 7 * 512, 1, 9);
+    PutPhoto(oldData + 5 * 512);
+    PutDirectoryStart(oldData + 7 * 512, 1, 9, 0, {}, {10});
+    PutPhoto(oldData + 8 * 512);
     const uint64_t ownStart = 1 * MiB + (3000 - 2) * 1024;
     PutDirectoryStart(ownStart, 1, 3000); // the new layout's: data area 1 MiB, clusters of 1024
     auto own = OwnFat32(1 * MiB, 1024);
@@ -530,9 +558,11 @@ TEST_F(RawSearch, BlocksOnlyAnEarlierLayoutCanHoldGoToIt)
 {
     MakeImage(8 * MiB);
     const uint64_t oldData = 2 * MiB + 3 * 512;
-    PutDirectoryStart(oldData + 3 * 512, 1, 5);
+    PutDirectoryStart(oldData + 3 * 512, 1, 5, 0, {}, {7});
     PutText(oldData + 4 * 512, "DIR1");
-    PutDirectoryStart(oldData + 7 * 512, 1, 9);
+    PutPhoto(oldData + 5 * 512);
+    PutDirectoryStart(oldData + 7 * 512, 1, 9, 0, {}, {10});
+    PutPhoto(oldData + 8 * 512);
     auto own = OwnFat32(1 * MiB, 1024);
     auto search = Make(own);
     search->ScanRaw();
@@ -607,8 +637,88 @@ TEST_F(RawSearch, DirectoryBlocksNoLayoutPlacesAreListedWithoutData)
     EXPECT_EQ(listed->runCount, 0);
     EXPECT_EQ(listed->runs, nullptr);
     EXPECT_EQ(listed->pathState, 1);
-    EXPECT_EQ(listed->dataState, DataCut);
+    EXPECT_EQ(listed->dataState, DataNone);
     EXPECT_EQ(listed->lostPartitionFlag, 0);
+}
+
+// Two stale starts that fit one layout, but whose photos do not begin where
+// it puts them (overwritten, or the starts of some older format), build no
+// layout: their files would get the bytes that lie there now.
+TEST_F(RawSearch, TwoDirectoryStartsWhoseFilesTheContentDoesNotBearOutGiveNoLayout)
+{
+    MakeImage(8 * MiB);
+    const uint64_t oldData = 2 * MiB + 3 * 512;
+    PutDirectoryStart(oldData + 3 * 512, 1, 5, 0, {}, {7});
+    PutDirectoryStart(oldData + 7 * 512, 1, 9, 0, {}, {10});
+    PutText(oldData + 8 * 512, "%PDF-1.4"); // another type where the layout puts the second photo
+    auto own = OwnFat32(1 * MiB, 1024);
+    auto search = Make(own);
+    search->ScanRaw();
+    EXPECT_EQ(seen.layouts, (std::vector<std::pair<uint64_t, uint64_t>>{listingLayout}));
+    EXPECT_TRUE(BlocksOf(0).empty());
+}
+
+// A root block of an earlier format (no "." entry) whose photos begin where a
+// layout with its data area there puts them gives that layout; photos
+// elsewhere give none.
+TEST_F(RawSearch, AnEarlierRootWhosePhotosTheLayoutPlacesGivesIt)
+{
+    struct Row {
+        const char* what;
+        bool photosThere;
+    };
+    for (const Row row : {Row{"photos where the layout puts them", true}, Row{"no photos there", false}}) {
+        SCOPED_TRACE(row.what);
+        seen = {};
+        MakeImage(8 * MiB, std::string("root") + (row.photosThere ? "1" : "0") + ".img");
+        const uint64_t oldData = 2 * MiB + 3 * 512;
+        PutEarlierRoot(oldData, "DIR1", row.photosThere);
+        auto own = OwnFat32(1 * MiB, 1024);
+        auto search = Make(own);
+        search->ScanRaw();
+        if (row.photosThere) {
+            EXPECT_EQ(seen.layouts, (std::vector<std::pair<uint64_t, uint64_t>>{{oldData, 4096}}));
+            EXPECT_EQ(BlocksOf(1), (std::vector<uint64_t>{oldData}));
+        } else {
+            EXPECT_EQ(seen.layouts, (std::vector<std::pair<uint64_t, uint64_t>>{listingLayout}));
+        }
+        EXPECT_TRUE(BlocksOf(0).empty());
+    }
+}
+
+// A file an earlier layout places ends where a live file of the own volume
+// holds the bytes: cut there, or without data where its first byte is taken.
+// A record of the most runs it carries ends before the runs left to the engine.
+TEST_F(RawSearch, FilesOfAnEarlierLayoutEndWhereALiveFileHoldsTheBytes)
+{
+    struct Row {
+        const char* what;
+        std::optional<uint64_t> taken; // the live file's cluster
+        uint8_t runs;
+        uint8_t state;
+    };
+    const uint8_t carried = static_cast<uint8_t>(DataRecoveryEntity::maxRecordRuns);
+    for (const Row row : {Row{"no live file there", std::nullopt, static_cast<uint8_t>(carried - 1), DataCut},
+                          Row{"a live file at its sixth run", 5 * 8192, 5, DataCut},
+                          Row{"a live file at its start", 0, 0, DataNone}}) {
+        SCOPED_TRACE(row.what);
+        seen = {};
+        MakeImage(8 * MiB, std::string("spared") + std::to_string(row.runs) + ".img");
+        // The earlier root: "DIR1L" makes the engine report a file of 300
+        // runs of 4 KiB, 8 KiB apart from 0; its photos give the layout.
+        const uint64_t oldData = 2 * MiB + 3 * 512;
+        PutEarlierRoot(oldData, "DIR1L", true);
+        auto own = OwnFat32(0, 4096);
+        own->inUse = [taken = row.taken](uint64_t position) { return taken && position / 4096 == *taken / 4096; };
+        auto search = Make(own);
+        search->ScanRaw();
+        const auto file = std::find_if(seen.events.begin(), seen.events.end(),
+                                       [](const DataRecoveryInfo& e) { return e.kind == Fat32File; });
+        ASSERT_NE(file, seen.events.end());
+        EXPECT_EQ(file->runCount, row.runs);
+        EXPECT_EQ(file->dataState, row.state);
+        EXPECT_EQ(file->fileSize, 300u * 4096) << "the entry keeps its size";
+    }
 }
 
 // A volume found by its boot sector whose data area lies 4 MiB into the
@@ -712,13 +822,26 @@ TEST_F(RawSearch, DeepScanManagerStartAndScanRaw)
 {
     MakeImage(2 * MiB);
     const auto png = TestSupport::ReadFileBytes(TestSupport::CarvingFixtureDir() + "/png.png");
-    // A PDF that holds a PNG at a block start: only several carves at once find both.
-    std::string pdf = "%PDF-1.4\n%";
-    pdf.resize(4096, 'x');
-    Put(512 * KiB, std::vector<uint8_t>(pdf.begin(), pdf.end()));
-    Put(512 * KiB + 4096, png);
-    const std::string end = "\n%%EOF\n";
-    Put(512 * KiB + 4096 + png.size(), std::vector<uint8_t>(end.begin(), end.end()));
+    // A WAVE whose samples hold a PNG at a block start (its chunks give its
+    // length): only several carves at once find both.
+    const auto le32 = [](std::vector<uint8_t>& to, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            to.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    const uint32_t samples = static_cast<uint32_t>((4096 - 44 + png.size() + 1) / 2 * 2);
+    std::vector<uint8_t> wave = {'R', 'I', 'F', 'F'};
+    le32(wave, 36 + samples);
+    for (const char c : std::string("WAVEfmt "))
+        wave.push_back(static_cast<uint8_t>(c));
+    le32(wave, 16);
+    for (const uint32_t field : {1u | 1u << 16, 8000u, 8000u, 1u | 8u << 16}) // PCM, mono, 8 kHz, 8 bits
+        le32(wave, field);
+    for (const char c : std::string("data"))
+        wave.push_back(static_cast<uint8_t>(c));
+    le32(wave, samples);
+    wave.resize(44 + samples, 0x80);
+    std::copy(png.begin(), png.end(), wave.begin() + 4096);
+    Put(512 * KiB, wave);
     VolumeInfoItem volume;
     volume.devicePath = image;
     volume.length = volumeSize;
@@ -732,10 +855,10 @@ TEST_F(RawSearch, DeepScanManagerStartAndScanRaw)
             manager.Start();
         else
             manager.ScanRaw();
-        const std::string first = "pdf_" + std::to_string(512 * KiB) + ".pdf";
+        const std::string first = "wav_" + std::to_string(512 * KiB) + ".wav";
         const std::string second = "png_" + std::to_string(512 * KiB + 4096) + ".png";
         if (sequential)
-            EXPECT_EQ(names, std::vector<std::string>{"pdf/" + first});
+            EXPECT_EQ(names, std::vector<std::string>{"wav/" + first});
         else
             EXPECT_EQ(names, (std::vector<std::string>{first, second}));
     }

@@ -6,6 +6,7 @@
 // holds another file's bytes, and the files of folders no checked layout
 // places are listed without data. photorec and tsk_recover run on the same
 // image; the figures of all three are printed.
+#include "support/ProbeOutput.h"
 #include "support/RecoveryTally.h"
 #include "support/TaggedFiles.h"
 #include "support/TempDir.h"
@@ -13,9 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <unordered_map>
 
 using TestSupport::Quote;
@@ -183,6 +188,252 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"KeptPlace", 64, 64 * 1024, 1, 1, 400, true},
                       Case{"LargerClusters", 272, 272 * 1024, 1, 8, 0, true},
                       Case{"SmallerClusters", 272, 272 * 1024, 8, 1, 20000, true}),
+    [](const auto& info) { return info.param.name; });
+
+// Camera cards: DCIM/100CAMERA and its photos, then DCIM/101CAMERA and its
+// photos (real JPEGs), a text file in the root and one among the photos,
+// written in that order with mtools; then formatted again. Per written file:
+// back exact by name, carved only, listed without data, or lost. A file whose
+// bytes and entry survive comes back by name, every listed entry keeps its
+// size, no named file holds another's bytes; photorec runs on the same image
+// and whatever it carves exact we recover too.
+struct CameraCase {
+    std::string name;
+    std::string firstOptions;   // mkfs.fat's for the first format ...
+    uint64_t firstKiB;          // ... over this size
+    std::string secondFormat;   // the second format's command ...
+    std::string secondOptions;  // ... and its options, the image path after them
+    bool shootAfter;            // photos written to the new format afterwards, over old ones whose entries survive
+};
+
+std::string PhotoScript(const std::string& name, int width)
+{
+    return "convert -size " + std::to_string(width) + "x" + std::to_string(width * 3 / 4) +
+           " xc: +noise Random -quality 90 " + Quote(name) + "; ";
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Makes the files under src in the order a camera writes them, copies them
+// to the image folder by folder, and returns them in that order.
+std::vector<TestSupport::WrittenFile> ShootCard(const TestSupport::TempDir& dir, const std::string& image)
+{
+    const std::string src = dir / "src";
+    fs::create_directories(src);
+    std::vector<std::pair<std::string, std::vector<std::string>>> folders = {
+        {"", {"INFO.TXT"}}, {"DCIM/100CAMERA", {}}, {"DCIM/101CAMERA", {}}};
+    std::string script = "set -e; cd " + Quote(src) + "; ";
+    std::string text = "card of the camera\n";
+    for (int line = 0; line < 300; ++line)
+        text += "line " + std::to_string(line) + " of the notes\n";
+    script += "printf " + Quote(text) + " > INFO.TXT; printf " + Quote(text + text) + " > NOTES.TXT; ";
+    for (int i = 1; i <= 40; ++i) {
+        const std::string name = "IMG_" + std::to_string(1000 + i) + ".JPG";
+        script += PhotoScript(name, 160 + 16 * (i % 13));
+        folders[i <= 10 ? 1 : 2].second.push_back(name);
+    }
+    folders[2].second.push_back("NOTES.TXT");
+    RunOrFail(script);
+    std::vector<TestSupport::WrittenFile> files;
+    std::set<std::string> made;
+    for (const auto& [folder, names] : folders) {
+        std::string copy;
+        for (const auto& name : names) {
+            copy += " " + Quote(src + "/" + name);
+            files.push_back({folder.empty() ? name : folder + "/" + name, ReadAll(src + "/" + name)});
+        }
+        for (size_t slash = folder.find('/'); !folder.empty(); slash = folder.find('/', slash + 1)) {
+            const std::string part = folder.substr(0, slash);
+            if (made.insert(part).second)
+                RunOrFail("mmd -i " + Quote(image) + " ::" + part);
+            if (slash == std::string::npos)
+                break;
+        }
+        RunOrFail("mcopy -i " + Quote(image) + copy + " ::" + folder + "/");
+    }
+    return files;
+}
+
+// Where each file's bytes lie whole on the image, at a block boundary.
+bool LiesWhole(const std::string& imageBytes, const std::string& bytes)
+{
+    for (size_t at = 0; at + bytes.size() <= imageBytes.size(); at += 512)
+        if (std::memcmp(imageBytes.data() + at, bytes.data(), std::min<size_t>(512, bytes.size())) == 0 &&
+            std::memcmp(imageBytes.data() + at, bytes.data(), bytes.size()) == 0)
+            return true;
+    return false;
+}
+
+// Where the short entry of an 8.3 name ("IMG_1001.JPG") lies on the image.
+std::optional<size_t> ShortEntryAt(const std::string& imageBytes, const std::string& name)
+{
+    const size_t dot = name.find('.');
+    std::string entry = name.substr(0, dot);
+    entry.resize(8, ' ');
+    entry += name.substr(dot + 1);
+    entry.resize(11, ' ');
+    for (size_t at = imageBytes.find(entry); at != std::string::npos; at = imageBytes.find(entry, at + 1))
+        if (at % 32 == 0)
+            return at;
+    return std::nullopt;
+}
+
+uint32_t Le(const std::string& bytes, size_t at, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// Points the FAT32 volume's next-free hint (FSInfo) at the cluster holding
+// the byte at position: mtools allocates the next files after it.
+void AllocateAfter(const std::string& image, uint64_t position)
+{
+    std::string boot(512, '\0');
+    std::fstream file(image, std::ios::binary | std::ios::in | std::ios::out);
+    file.read(boot.data(), 512);
+    const uint64_t dataStart = (Le(boot, 14, 2) + uint64_t{static_cast<uint8_t>(boot[16])} * Le(boot, 36, 4)) * 512;
+    const uint64_t clusterSize = uint64_t{static_cast<uint8_t>(boot[13])} * 512;
+    ASSERT_GE(position, dataStart);
+    const uint32_t cluster = static_cast<uint32_t>((position - dataStart) / clusterSize + 2);
+    file.seekp(static_cast<std::streamoff>(Le(boot, 48, 2) * 512 + 492));
+    file.write(reinterpret_cast<const char*>(&cluster), 4); // little-endian host
+}
+
+// The bytes of every regular file under the folders (missing ones hold none).
+std::set<std::string> Contents(const std::vector<std::string>& folders)
+{
+    std::set<std::string> contents;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        if (fs::is_directory(folder, error))
+            for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+                if (entry.is_regular_file())
+                    contents.insert(ReadAll(entry.path()));
+    }
+    return contents;
+}
+
+void PrintTo(const CameraCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CameraCard : public ::testing::TestWithParam<CameraCase> {};
+
+TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
+{
+    const CameraCase& c = GetParam();
+    for (const char* tool : {"mkfs.fat", "mcopy", "convert", "photorec"})
+        REQUIRE_TOOL(tool);
+    if (c.secondFormat != "mkfs.fat")
+        REQUIRE_TOOL(c.secondFormat);
+    TestSupport::TempDir dir;
+    const std::string image = dir / "card.img";
+    RunOrFail("truncate -s 272M " + Quote(image) + " && mkfs.fat -F 32 " + c.firstOptions + " " + Quote(image) + " " +
+              std::to_string(c.firstKiB) + " >/dev/null 2>&1");
+    auto files = ShootCard(dir, image);
+    const size_t oldFiles = files.size();
+    RunOrFail(c.secondFormat + " " + c.secondOptions + " " + Quote(image) + " >/dev/null 2>&1");
+    if (c.shootAfter) {
+        // The new photos go right after the old DCIM/101CAMERA's block, over
+        // the old photos its surviving entries name.
+        const auto oldFolder = ShortEntryAt(ReadAll(image), "IMG_1011.JPG");
+        ASSERT_TRUE(oldFolder);
+        AllocateAfter(image, *oldFolder);
+        std::string copy;
+        RunOrFail("mmd -i " + Quote(image) + " ::DCIM ::DCIM/100NEW");
+        for (int i = 1; i <= 6; ++i) {
+            const std::string name = "NEW_" + std::to_string(i) + ".JPG", local = dir / name;
+            RunOrFail(PhotoScript(local, 400 + 8 * i));
+            copy += " " + Quote(local);
+            files.push_back({"DCIM/100NEW/" + name, ReadAll(local)});
+        }
+        RunOrFail("mcopy -i " + Quote(image) + copy + " ::DCIM/100NEW/");
+    }
+    const std::string imageBytes = ReadAll(image);
+
+    std::string scan;
+    ASSERT_EQ(TestSupport::RunCommand(TestSupport::ImagesOnlyEnvironment(image) + TestSupport::ProbePath() +
+                                          " scan --disk 0 --volume 0 2>/dev/null",
+                                      &scan),
+              0);
+    std::vector<nlohmann::json> lines;
+    {
+        std::ofstream named(dir / "named.jsonl"), carved(dir / "carved.jsonl");
+        for (const auto& line : TestSupport::ParseJsonLines(scan))
+            if (line.contains("runs")) {
+                lines.push_back(line);
+                (line["kind"] == "CarvedFile" ? carved : named) << line.dump() << "\n";
+            }
+    }
+    for (const char* kind : {"named", "carved"})
+        RunOrFail(TestSupport::ImagesOnlyEnvironment(image) + TestSupport::ProbePath() + " recover --out " +
+                  Quote(dir / kind) + " < " + Quote(dir / (std::string(kind) + ".jsonl")) + " >/dev/null 2>&1; true");
+    const auto ours = TestSupport::TallyOutputs(files, dir / "named", dir / "carved");
+    const auto photorec = TestSupport::PhotorecTally(files, image, dir.Path().string());
+    TestSupport::PrintTallies(c.name, {{"velmora", ours}, {"photorec", photorec}});
+    std::string listing;
+    for (const auto& line : lines)
+        listing += line["path"].get<std::string>() + " " + line["fileSize"].dump() + " runs " +
+                   std::to_string(line["runs"].size()) + "\n";
+    EXPECT_EQ(ours.foreign, 0u) << "recovered with another file's bytes: "
+                                << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
+
+    // Named lines by leaf name.
+    std::map<std::string, std::vector<const nlohmann::json*>> byLeaf;
+    for (const auto& line : lines)
+        if (line["kind"] != "CarvedFile")
+            byLeaf[Leaf(line["path"].get<std::string>())].push_back(&line);
+    size_t withoutData = 0; // listed by name, not recovered by it
+    for (size_t f = 0; f < files.size(); ++f) {
+        const auto& file = files[f];
+        SCOPED_TRACE(file.path);
+        const auto named = ours.namedAs.find(file.path);
+        const auto leaf = byLeaf.find(Leaf(file.path));
+        withoutData += named == ours.namedAs.end() && leaf != byLeaf.end();
+        // An entry's size is its size: an old entry listed is listed with it.
+        if (leaf != byLeaf.end()) {
+            for (const auto* line : leaf->second) {
+                EXPECT_EQ((*line)["fileSize"].get<uint64_t>(), file.bytes.size()) << (*line)["path"];
+            }
+        }
+        if (f >= oldFiles || !LiesWhole(imageBytes, file.bytes))
+            continue;
+        if (ShortEntryAt(imageBytes, Leaf(file.path))) {
+            EXPECT_TRUE(named != ours.namedAs.end()) << "its bytes and its entry survive\nlisted:\n" << listing;
+        }
+    }
+    // Whatever photorec carves exact we recover too, by name or carved.
+    const auto ourContents = Contents({dir / "named", dir / "carved"});
+    const auto photorecContents = Contents({dir / "photorec"});
+    // Text has no signature: it is carved by no one here but photorec's guesses.
+    for (const auto& file : files)
+        if (photorecContents.count(file.bytes) && !file.path.ends_with(".TXT")) {
+            EXPECT_TRUE(ourContents.count(file.bytes)) << file.path << ": photorec carves it exact, we do not";
+        }
+    std::cout << c.name << ": " << files.size() << " written, by name " << ours.exactByName << ", listed without data "
+              << withoutData << ", carved only " << ours.carvedOnly
+              << ", lost " << ours.lost << "; photorec " << photorec.carvedOnly << "\n";
+}
+
+// 272 MiB with 4 KiB clusters. More reserved sectors move the data area
+// 16 KiB on and the new FAT covers the first folders' blocks; a format over
+// a larger range grows the FAT; larger clusters shrink it, so the old root
+// lies in the new free space; exFAT puts its own heap over the old clusters
+// (the first format reserved 4 MiB, so the old folders lie past its tables).
+INSTANTIATE_TEST_SUITE_P(
+    Cards, CameraCard,
+    ::testing::Values(CameraCase{"MoreReservedSectors", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 8 -R 64", false},
+                      CameraCase{"MoreReservedThenShot", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 8 -R 64", true},
+                      CameraCase{"LargerRange", "-s 8", 260 * 1024, "mkfs.fat", "-F 32 -s 8", false},
+                      CameraCase{"LargerClustersOldRootInFreeSpace", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 16", false},
+                      CameraCase{"ExFatOverFat32", "-s 8 -R 8192", 272 * 1024, "mkfs.exfat", "", false}),
     [](const auto& info) { return info.param.name; });
 
 }

@@ -15,6 +15,9 @@ struct ST_FileInfo {
     uint64_t size = 0;
     // Bytes the volume holds from startOffset on: no size may pass it.
     uint64_t volumeBytes = 0;
+    // The carve ended before any end the format vouches for: what it holds is
+    // the file's start, not the whole file.
+    bool cut = false;
 };
 
 struct ParseResult {

@@ -30,7 +30,9 @@ size_t LineEnd(std::span<const uint8_t> bytes, size_t at)
 }
 
 // A PDF ends after the line end that follows its first %%EOF; a linearized
-// file's /L names its length, held against where its last %%EOF ends.
+// file's /L names its length, held against where its last %%EOF ends. A PDF
+// holds no other file at a block start: one that starts before its end is
+// found ends the carve there, cut.
 class Parser_pdf : public StreamParser {
     uint64_t markerEnd = 0;
     // Linearized: the stated length, and where the last marker found ends.
@@ -54,14 +56,14 @@ class Parser_pdf : public StreamParser {
                     if (length > info.volumeBytes)
                         return Finish(false);
                     linearizedLength = length;
-                    return Search({endMarker}, length);
+                    return SearchBeforeNextFile({endMarker}, length);
                 }
             }
         }
         SearchEnd();
     }
 
-    void SearchEnd() { Search({endMarker, xrefKeyword}); }
+    void SearchEnd() { SearchBeforeNextFile({endMarker, xrefKeyword}); }
 
     // The end the file's markers give, with what comes of it.
     void Ended(ST_FileInfo& info, uint64_t end)
@@ -69,7 +71,16 @@ class Parser_pdf : public StreamParser {
         if (linearizedLength == 0)
             return Finish(RaiseTo(info, end));
         lastEnd = end;
-        Search({endMarker}, linearizedLength);
+        SearchBeforeNextFile({endMarker}, linearizedLength);
+    }
+
+    void NextFile(ST_FileInfo& info, uint64_t at) override
+    {
+        // A linearized file whose last marker is known ends there.
+        if (lastEnd != 0)
+            return Finish(RaiseTo(info, lastEnd));
+        info.cut = true;
+        Finish(RaiseTo(info, at));
     }
 
     void NotFound(ST_FileInfo& info) override
@@ -117,9 +128,16 @@ class Parser_pdf : public StreamParser {
         while (at < tail.size() && IsSpace(tail[at]))
             ++at;
         const size_t digitsStart = at;
-        while (at < tail.size() && tail[at] >= '0' && tail[at] <= '9' && at - digitsStart < 20)
-            ++at;
+        uint64_t xref = 0;
+        for (; at < tail.size() && tail[at] >= '0' && tail[at] <= '9' && at - digitsStart < 20; ++at)
+            xref = xref > (UINT64_MAX - 9) / 10 ? UINT64_MAX : xref * 10 + (tail[at] - '0');
         const size_t digits = at - digitsStart;
+        // The cross-reference section lies before its offset's keyword: an
+        // offset past it is no offset of this file, which then holds less
+        // than its trailer says. (A linearized file's first trailer may name
+        // the main section at its end.)
+        if (linearizedLength == 0 && digits != 0 && xref >= tailStart)
+            info.cut = true;
         while (at < tail.size() && IsSpace(tail[at]) && tail[at] != '\r' && tail[at] != '\n')
             ++at;
         const size_t offsetLineEnd = LineEnd(tail, at);

@@ -13,13 +13,16 @@ namespace {
 constexpr uint32_t unknown32 = 0xFFFFFFFF;
 
 // ZIP records in order up to the end of the central directory. Members of
-// unknown length (streamed, flag bit 3) end at their data descriptor.
+// unknown length (streamed, flag bit 3) end at their data descriptor. An
+// archive whose records stop before that end is cut: a damaged length put
+// something else where the next record should be.
 class Parser_zip : public StreamParser {
     uint32_t signature = 0;
     uint32_t fixedLength = 0;
     bool refined = false;
     bool zip64Descriptor = false;
     bool resyncing = false;
+    bool complete = false; // the end of the central directory was read
 
     void Begin(std::span<const uint8_t> first, ST_FileInfo& info) override
     {
@@ -28,7 +31,19 @@ class Parser_zip : public StreamParser {
         Collect(4);
     }
 
-    void End(const ST_FileInfo& info) { Finish(info.size != 0); }
+    void End(ST_FileInfo& info)
+    {
+        info.cut = true;
+        Finish(info.size != 0);
+    }
+
+    // Past the end of the central directory only its comment can end at a
+    // file that starts: the archive is whole. Anywhere else it is cut there.
+    void NextFile(ST_FileInfo& info, uint64_t at) override
+    {
+        info.cut = info.cut || !complete;
+        Finish(RaiseTo(info, at));
+    }
 
     void Collected(ST_FileInfo& info) override
     {
@@ -52,6 +67,7 @@ class Parser_zip : public StreamParser {
         case zipEndOfCentralDirectory: {
             if (!Grow(info, 4 + fixedLength))
                 return End(info);
+            complete = true;
             // The comment's length is checked by nothing, and a comment holds
             // no file: one that starts inside it is the next file.
             const uint64_t comment = LE16(header, 4 + 16);
