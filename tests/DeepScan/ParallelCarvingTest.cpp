@@ -305,9 +305,14 @@ protected:
         volume.length = 512 * MiB;
         DiskAndVolumeInfo info;
         info.endOffset = volume.length;
+        // Only progress is counted: how many found files come between two
+        // progress events depends on how far the workers have got.
         search = std::make_unique<UnknownDataRecovery>(nullptr, volume, info, [this](const DataRecoveryInfo& e) {
-            const int count = ++events;
-            if (e.kind == RawScanProgress && onProgress)
+            ++events;
+            if (e.kind != RawScanProgress)
+                return;
+            const int count = ++progressEvents;
+            if (onProgress)
                 onProgress(count);
         });
         search->SetCarveWorkers(8);
@@ -317,6 +322,7 @@ protected:
     std::string image;
     std::unique_ptr<UnknownDataRecovery> search;
     std::atomic<int> events{0};
+    std::atomic<int> progressEvents{0};
     std::function<void(int)> onProgress;
 };
 
@@ -331,8 +337,8 @@ TEST_F(ParallelCarvingStop, AStopEndsThePassAndItsWorkersAtOnce)
     // At most the rest of the chunk under way reports after the stop (the whole
     // pass would report 512 times); nothing after the pass, not even while the
     // search and whatever it still owns are torn down.
+    EXPECT_LE(progressEvents.load(), 22);
     const int after = events.load();
-    EXPECT_LE(after, 22);
     search.reset();
     EXPECT_EQ(events.load(), after);
 }
@@ -363,6 +369,6 @@ TEST_F(ParallelCarvingStop, APauseHoldsThePassUntilStopped)
     });
     EXPECT_THROW(search->ScanRaw(), Exceptions::ProcessControllerException);
     control.join();
-    EXPECT_LE(held, 3);
+    EXPECT_LE(progressEvents.load(), 3);
     EXPECT_EQ(events.load(), held);
 }
