@@ -10,6 +10,7 @@
 #include "spdlog_qt.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -34,6 +35,33 @@ QString keepDotNames(const QString& path)
     }
     return parts.join(QLatin1Char('/'));
 }
+
+// The shown file and count move a few times a second, not once per file: every
+// emission wakes the window's thread, and a run of small files would spend as
+// long on those wake-ups as on the files. The first and the last file always show.
+class ProgressPace {
+public:
+    explicit ProgressPace(quint64 total) : total(total) {}
+
+    bool due(quint64 count)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (count != 1 && count != total && now - last < interval)
+            return false;
+        last = now;
+        shown = count;
+        return true;
+    }
+
+    // The run's last file was not shown yet.
+    bool behind(quint64 count) const { return count != shown; }
+
+private:
+    static constexpr std::chrono::milliseconds interval{200};
+    quint64 total;
+    quint64 shown = 0;
+    std::chrono::steady_clock::time_point last{};
+};
 
 } // namespace
 
@@ -148,6 +176,8 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
     const bool filterActive = filterSet.load();
     RecoveryFailureTable table;
     quint64 count = 0;
+    ProgressPace pace(total);
+    const DocumentInfo* lastHandled = nullptr;
     bool stopped = false;
     std::vector<FileTreeNode*> stack;
     {
@@ -173,9 +203,15 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
             // What the totals count is what is written: a file the filter hides is not.
             if (!countsAsChecked(entry, onlySearchResults, filterActive))
                 continue;
-            emit owner->fileRecoveryProgress(DocumentInfo::filePath(entry), ++count, total);
+            lastHandled = entry;
+            if (pace.due(++count))
+                emit owner->fileRecoveryProgress(DocumentInfo::filePath(entry), count, total);
             exportRecord(folder, entry, table, &stopped);
         }
+    }
+    if (lastHandled && pace.behind(count)) {
+        std::shared_lock lock(treeLock);
+        emit owner->fileRecoveryProgress(DocumentInfo::filePath(lastHandled), count, total);
     }
     logInfo(QStringLiteral("end recovery select data to disk=%1").arg(folder));
     logInfo(QStringLiteral("export: %1 of %2 files handled, %3 failed volumes, %4 incomplete%5")

@@ -58,8 +58,9 @@ QByteArray pattern(int size, int seed)
     return bytes;
 }
 
-// Runs the probe tool's scan and export; returns its recoveryCompleted line.
-QJsonObject exportImage(const QString& image, const QString& out, int* progressLines, QByteArray* output)
+// Runs the probe tool's scan and export; returns its recoveryCompleted line. handled is
+// the count of files the export went through, as its last progress line shows it.
+QJsonObject exportImage(const QString& image, const QString& out, int* handled, QByteArray* output)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VELMORA_IMAGES_ONLY", "1");
@@ -71,12 +72,13 @@ QJsonObject exportImage(const QString& image, const QString& out, int* progressL
     process.waitForFinished(120000);
     *output = process.readAllStandardOutput();
     QJsonObject completed;
-    *progressLines = 0;
+    *handled = 0;
     for (const QByteArray& line : output->split('\n')) {
         const QJsonObject object = QJsonDocument::fromJson(line).object();
         if (object.value("signal") == "recoveryCompleted")
             completed = object;
-        *progressLines += object.value("signal") == "fileRecoveryProgress";
+        if (object.value("signal") == "fileRecoveryProgress")
+            *handled = object.value("recoveredCount").toInt();
     }
     return completed;
 }
@@ -85,8 +87,8 @@ QJsonObject exportImage(const QString& image, const QString& out, int* progressL
 void exportHoldsTheFile(const QString& disk, const QString& out, const QString& name, const QByteArray& expected)
 {
     QByteArray output;
-    int progressLines = 0;
-    const QJsonObject completed = exportImage(disk, out, &progressLines, &output);
+    int handled = 0;
+    const QJsonObject completed = exportImage(disk, out, &handled, &output);
     QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
     const QByteArray want = QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex();
     int named = 0;
@@ -147,8 +149,8 @@ private slots:
 
         const QString out = dir.filePath("out");
         QByteArray output;
-        int progressLines = 0;
-        const QJsonObject completed = exportImage(image, out, &progressLines, &output);
+        int handled = 0;
+        const QJsonObject completed = exportImage(image, out, &handled, &output);
         QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
         QCOMPARE(completed.value("errorType").toInt(-1), 0);
         QCOMPARE(completed.value("totalErrorCount").toInt(-1), 0);
@@ -156,7 +158,7 @@ private slots:
         QStringList links;
         const QMap<QString, QByteArray> exported = filesBelow(out, &links);
         QVERIFY(links.isEmpty());
-        QCOMPARE(exported.size(), progressLines);
+        QCOMPARE(exported.size(), handled);
         const QStringList volumes = QDir(out).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(volumes.size(), 1);
 
@@ -202,7 +204,7 @@ private slots:
             QVERIFY(filler.open(QIODevice::WriteOnly));
             filler.write(QByteArray(1024 * 1024 - 64 * 1024, 'x'));
         }
-        const QJsonObject full = exportImage(image, QDir(small).filePath("out"), &progressLines, &output);
+        const QJsonObject full = exportImage(image, QDir(small).filePath("out"), &handled, &output);
         QVERIFY2(!full.isEmpty(), output.right(2000).constData());
         QCOMPARE(full.value("errorType").toInt(), 3); // TargetDiskFull
         QCOMPARE(full.value("totalErrorCount").toInt(), 1);
@@ -217,11 +219,11 @@ private slots:
             QString path;
             ~UnmountInodes() { run("umount", {path}); }
         } unmountInodes{fewInodes};
-        const QJsonObject noInodes = exportImage(image, QDir(fewInodes).filePath("out"), &progressLines, &output);
+        const QJsonObject noInodes = exportImage(image, QDir(fewInodes).filePath("out"), &handled, &output);
         QVERIFY2(!noInodes.isEmpty(), output.right(2000).constData());
         QCOMPARE(noInodes.value("errorType").toInt(), 3); // TargetDiskFull
         QCOMPARE(noInodes.value("totalErrorCount").toInt(), 1);
-        QVERIFY(filesBelow(QDir(fewInodes).filePath("out")).size() < progressLines);
+        QVERIFY(filesBelow(QDir(fewInodes).filePath("out")).size() < handled);
     }
 
     // Directory entries patched so their long names read ".." and "a/b": both
@@ -275,8 +277,8 @@ private slots:
         const QString parent = dir.filePath("target");
         const QString out = QDir(parent).filePath("out");
         QByteArray output;
-        int progressLines = 0;
-        const QJsonObject completed = exportImage(image, out, &progressLines, &output);
+        int handled = 0;
+        const QJsonObject completed = exportImage(image, out, &handled, &output);
         QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
         QCOMPARE(completed.value("errorType").toInt(-1), 0);
         QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
@@ -284,7 +286,7 @@ private slots:
         QStringList links;
         const QMap<QString, QByteArray> exported = filesBelow(out, &links);
         QVERIFY(links.isEmpty());
-        QCOMPARE(progressLines, 2);
+        QCOMPARE(handled, 2);
         QList<QByteArray> ours = exported.values();
         QList<QByteArray> theirs;
         for (const QByteArray& data : contents)
@@ -456,8 +458,8 @@ dd if=/dev/zero of="$disk" bs=512 count=1 conv=notrunc status=none
         const QString parent = dir.filePath("target");
         const QString out = QDir(parent).filePath("out");
         QByteArray output;
-        int progressLines = 0;
-        const QJsonObject completed = exportImage(image, out, &progressLines, &output);
+        int handled = 0;
+        const QJsonObject completed = exportImage(image, out, &handled, &output);
         QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
         QCOMPARE(completed.value("errorType").toInt(-1), 0);
         // Nothing beside the export folder, no link, every exported file once.
@@ -466,7 +468,7 @@ dd if=/dev/zero of="$disk" bs=512 count=1 conv=notrunc status=none
         QStringList links;
         const QMap<QString, QByteArray> exported = filesBelow(out, &links);
         QVERIFY(links.isEmpty());
-        QCOMPARE(exported.size(), progressLines);
+        QCOMPARE(exported.size(), handled);
         // Every file tsk_recover writes (system files aside) has its bytes in the export.
         QList<QByteArray> ours = exported.values();
         const QMap<QString, QByteArray> theirs = filesBelow(tskAll);
