@@ -6,13 +6,15 @@
 
 #include "Velmora/VelmoraExports.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -41,15 +43,29 @@ uint64_t Field(const nlohmann::json& line, const char* key, uint64_t max, bool r
     return number;
 }
 
+// The kind a line names, by its name; -1 for a line without one.
+int KindOf(const nlohmann::json& line)
+{
+    static const std::map<std::string, int, std::less<>> kinds = [] {
+        std::map<std::string, int, std::less<>> names;
+        for (uint32_t k = StructureScanProgress; k <= CarvedFile; ++k)
+            names.emplace(DataRecoveryInfoKindName(k), static_cast<int>(k));
+        return names;
+    }();
+    if (!line.is_object())
+        return -1;
+    const auto kind = line.find("kind");
+    if (kind == line.end() || !kind->is_string())
+        return -1;
+    const auto known = kinds.find(kind->get_ref<const std::string&>());
+    return known == kinds.end() ? -1 : known->second;
+}
+
 // A line of scan output that is no found file (progress, end, failure).
 bool IsScanEvent(const nlohmann::json& line)
 {
-    if (!line.is_object() || !line.contains("kind") || !line["kind"].is_string())
-        return false;
-    for (uint32_t k = StructureScanProgress; k < NtfsFile; ++k)
-        if (line["kind"] == DataRecoveryInfoKindName(k))
-            return true;
-    return false;
+    const int kind = KindOf(line);
+    return kind >= 0 && kind < static_cast<int>(NtfsFile);
 }
 
 // One found-file line; std::invalid_argument names what is wrong with it.
@@ -59,11 +75,8 @@ std::unique_ptr<InputFile> ParseFoundFile(const nlohmann::json& line)
         throw std::invalid_argument("not a JSON object");
     if (!line.contains("kind") || !line["kind"].is_string())
         throw std::invalid_argument("missing field kind");
-    int kind = -1;
-    for (uint32_t k = NtfsFile; k <= CarvedFile; ++k)
-        if (line["kind"] == DataRecoveryInfoKindName(k))
-            kind = static_cast<int>(k);
-    if (kind < 0)
+    const int kind = KindOf(line);
+    if (kind < static_cast<int>(NtfsFile))
         throw std::invalid_argument("unknown kind " + line["kind"].get<std::string>());
     if (!line.contains("path") || !line["path"].is_string())
         throw std::invalid_argument("missing field path");
@@ -109,6 +122,26 @@ struct Outcome {
     uint64_t bytes = 0;
 };
 
+// The order the files are written in: by volume and by where their data begins,
+// so neighbouring files are read together. Input order where two files go to
+// one path: which of them keeps the name must not depend on the disk.
+std::vector<size_t> WritingOrder(const std::vector<std::unique_ptr<InputFile>>& files)
+{
+    std::vector<size_t> order(files.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::set<std::string> paths;
+    for (const auto& f : files)
+        if (!paths.insert(f->path).second)
+            return order;
+    const auto key = [&](size_t i) {
+        const auto& r = files[i]->record;
+        return std::make_tuple(r.diskIndex, r.volIndex, files[i]->runs.empty() ? 0 : files[i]->runs.front().offset);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    return order;
+}
+
 }
 
 int RunRecover(const Arguments& args)
@@ -134,8 +167,17 @@ int RunRecover(const Arguments& args)
     };
     std::vector<std::unique_ptr<InputFile>> files;
     std::vector<Answer> answers;
+    // Standard input in large reads, not a character at a time as std::cin
+    // synchronised with stdio reads it.
+    std::string input;
+    {
+        std::vector<char> block(1 << 20);
+        for (size_t n; (n = std::fread(block.data(), 1, block.size(), stdin)) > 0;)
+            input.append(block.data(), n);
+    }
+    std::istringstream lines(std::move(input));
     std::string text;
-    for (size_t number = 1; std::getline(std::cin, text); ++number) {
+    for (size_t number = 1; std::getline(lines, text); ++number) {
         if (text.empty())
             continue;
         auto json = nlohmann::json::parse(text, nullptr, false);
@@ -193,7 +235,7 @@ int RunRecover(const Arguments& args)
             records.push_back(f->record);
         engine->RecoverData(out, records);
     } else {
-        for (size_t i = 0; i < files.size(); ++i) {
+        for (const size_t i : WritingOrder(files)) {
             {
                 std::lock_guard lock(mutex);
                 current = i;
