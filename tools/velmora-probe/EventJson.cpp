@@ -1,5 +1,7 @@
 #include "EventJson.h"
 
+#include <charconv>
+
 nlohmann::json EventToJson(const DataRecoveryInfo& info)
 {
     nlohmann::json out;
@@ -56,4 +58,59 @@ nlohmann::json EventToJson(const DataRecoveryInfo& info)
 std::string JsonLine(const nlohmann::json& value)
 {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+namespace {
+
+template <typename Number>
+void Append(std::string& out, Number value)
+{
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    out.append(text, end);
+}
+
+}
+
+// The keys in the order JsonLine prints an object's (sorted by name).
+std::string FoundFileLine(const DataRecoveryInfo& info, double t)
+{
+    std::string out;
+    out.reserve(256 + info.pathLength + 40u * info.runCount);
+    out += "{\"dataState\":";
+    Append(out, unsigned{info.dataState});
+    out += ",\"deletedState\":";
+    Append(out, unsigned{info.deletedState});
+    out += ",\"diskIndex\":";
+    Append(out, unsigned{info.diskIndex});
+    out += ",\"fileSize\":";
+    Append(out, info.fileSize);
+    out += ",\"kind\":";
+    out += JsonLine(DataRecoveryInfoKindName(info.kind));
+    out += ",\"lostPartitionFlag\":";
+    Append(out, unsigned{info.lostPartitionFlag});
+    out += ",\"lostPartitionNumber\":";
+    Append(out, unsigned{info.lostPartitionNumber});
+    out += ",\"modifyTime\":";
+    Append(out, info.modifyTime);
+    out += ",\"nodeId\":";
+    Append(out, info.nodeId);
+    out += ",\"path\":";
+    out += JsonLine(info.path ? std::string(info.path, info.pathLength) : std::string());
+    out += ",\"pathState\":";
+    Append(out, unsigned{info.pathState});
+    out += ",\"runs\":[";
+    for (uint8_t i = 0; info.runs && i < info.runCount; ++i) {
+        out += i == 0 ? "[" : ",[";
+        Append(out, info.runs[i].offset);
+        out += ',';
+        Append(out, info.runs[i].length);
+        out += ']';
+    }
+    out += "],\"t\":";
+    out += JsonLine(t);
+    out += ",\"volIndex\":";
+    Append(out, unsigned{info.volIndex});
+    out += '}';
+    return out;
 }

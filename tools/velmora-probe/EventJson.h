@@ -8,3 +8,6 @@
 nlohmann::json EventToJson(const DataRecoveryInfo& info);
 // One line of text; bytes that are not UTF-8 are replaced, never fatal.
 std::string JsonLine(const nlohmann::json& value);
+// A found file's line with its time "t": the same text as JsonLine(EventToJson)
+// with "t" added, written without building the object (a scan prints one per file).
+std::string FoundFileLine(const DataRecoveryInfo& info, double t);
