@@ -1,6 +1,7 @@
 #include "EventJson.h"
 
 #include <charconv>
+#include <cstring>
 
 nlohmann::json EventToJson(const DataRecoveryInfo& info)
 {
@@ -70,6 +71,24 @@ void Append(std::string& out, Number value)
     out.append(text, end);
 }
 
+// A JSON string: printable ASCII written as it stands (quote and backslash
+// escaped), anything else through JsonLine's escaping.
+void AppendString(std::string& out, const char* text, size_t size)
+{
+    for (size_t i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(text[i]) < 0x20 || static_cast<unsigned char>(text[i]) > 0x7E) {
+            out += JsonLine(std::string(text, size));
+            return;
+        }
+    out += '"';
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] == '"' || text[i] == '\\')
+            out += '\\';
+        out += text[i];
+    }
+    out += '"';
+}
+
 }
 
 // The keys in the order JsonLine prints an object's (sorted by name).
@@ -86,7 +105,8 @@ std::string FoundFileLine(const DataRecoveryInfo& info, double t)
     out += ",\"fileSize\":";
     Append(out, info.fileSize);
     out += ",\"kind\":";
-    out += JsonLine(DataRecoveryInfoKindName(info.kind));
+    const char* kind = DataRecoveryInfoKindName(info.kind);
+    AppendString(out, kind, std::strlen(kind));
     out += ",\"lostPartitionFlag\":";
     Append(out, unsigned{info.lostPartitionFlag});
     out += ",\"lostPartitionNumber\":";
@@ -96,7 +116,7 @@ std::string FoundFileLine(const DataRecoveryInfo& info, double t)
     out += ",\"nodeId\":";
     Append(out, info.nodeId);
     out += ",\"path\":";
-    out += JsonLine(info.path ? std::string(info.path, info.pathLength) : std::string());
+    AppendString(out, info.path ? info.path : "", info.path ? info.pathLength : 0);
     out += ",\"pathState\":";
     Append(out, unsigned{info.pathState});
     out += ",\"runs\":[";
