@@ -71,9 +71,21 @@ void Append(std::string& out, Number value)
     out.append(text, end);
 }
 
-// A JSON string: printable ASCII written as it stands (quote and backslash
-// escaped), anything else through JsonLine's escaping.
-void AppendString(std::string& out, const char* text, size_t size)
+}
+
+void AppendJsonNumber(std::string& out, uint64_t value)
+{
+    Append(out, value);
+}
+
+void AppendJsonNumber(std::string& out, int64_t value)
+{
+    Append(out, value);
+}
+
+// Printable ASCII written as it stands (quote and backslash escaped), anything
+// else through JsonLine's escaping.
+void AppendJsonString(std::string& out, const char* text, size_t size)
 {
     for (size_t i = 0; i < size; ++i)
         if (static_cast<unsigned char>(text[i]) < 0x20 || static_cast<unsigned char>(text[i]) > 0x7E) {
@@ -89,48 +101,46 @@ void AppendString(std::string& out, const char* text, size_t size)
     out += '"';
 }
 
-}
-
 // The keys in the order JsonLine prints an object's (sorted by name).
 std::string FoundFileLine(const DataRecoveryInfo& info, double t)
 {
     std::string out;
     out.reserve(256 + info.pathLength + 40u * info.runCount);
     out += "{\"dataState\":";
-    Append(out, unsigned{info.dataState});
+    AppendJsonNumber(out, uint64_t{info.dataState});
     out += ",\"deletedState\":";
-    Append(out, unsigned{info.deletedState});
+    AppendJsonNumber(out, uint64_t{info.deletedState});
     out += ",\"diskIndex\":";
-    Append(out, unsigned{info.diskIndex});
+    AppendJsonNumber(out, uint64_t{info.diskIndex});
     out += ",\"fileSize\":";
-    Append(out, info.fileSize);
+    AppendJsonNumber(out, uint64_t{info.fileSize});
     out += ",\"kind\":";
     const char* kind = DataRecoveryInfoKindName(info.kind);
-    AppendString(out, kind, std::strlen(kind));
+    AppendJsonString(out, kind, std::strlen(kind));
     out += ",\"lostPartitionFlag\":";
-    Append(out, unsigned{info.lostPartitionFlag});
+    AppendJsonNumber(out, uint64_t{info.lostPartitionFlag});
     out += ",\"lostPartitionNumber\":";
-    Append(out, unsigned{info.lostPartitionNumber});
+    AppendJsonNumber(out, uint64_t{info.lostPartitionNumber});
     out += ",\"modifyTime\":";
-    Append(out, info.modifyTime);
+    AppendJsonNumber(out, int64_t{info.modifyTime});
     out += ",\"nodeId\":";
-    Append(out, info.nodeId);
+    AppendJsonNumber(out, uint64_t{info.nodeId});
     out += ",\"path\":";
-    AppendString(out, info.path ? info.path : "", info.path ? info.pathLength : 0);
+    AppendJsonString(out, info.path ? info.path : "", info.path ? info.pathLength : 0);
     out += ",\"pathState\":";
-    Append(out, unsigned{info.pathState});
+    AppendJsonNumber(out, uint64_t{info.pathState});
     out += ",\"runs\":[";
     for (uint8_t i = 0; info.runs && i < info.runCount; ++i) {
         out += i == 0 ? "[" : ",[";
-        Append(out, info.runs[i].offset);
+        AppendJsonNumber(out, uint64_t{info.runs[i].offset});
         out += ',';
-        Append(out, info.runs[i].length);
+        AppendJsonNumber(out, uint64_t{info.runs[i].length});
         out += ']';
     }
     out += "],\"t\":";
     out += JsonLine(t);
     out += ",\"volIndex\":";
-    Append(out, unsigned{info.volIndex});
+    AppendJsonNumber(out, uint64_t{info.volIndex});
     out += '}';
     return out;
 }

@@ -11,3 +11,7 @@ std::string JsonLine(const nlohmann::json& value);
 // A found file's line with its time "t": the same text as JsonLine(EventToJson)
 // with "t" added, written without building the object (a scan prints one per file).
 std::string FoundFileLine(const DataRecoveryInfo& info, double t);
+// Pieces of a line written by hand: a number, and a string as JsonLine escapes it.
+void AppendJsonNumber(std::string& out, uint64_t value);
+void AppendJsonNumber(std::string& out, int64_t value);
+void AppendJsonString(std::string& out, const char* text, size_t size);

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <sstream>
+#include <string_view>
+#include <thread>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -117,6 +118,66 @@ std::unique_ptr<InputFile> ParseFoundFile(const nlohmann::json& line)
     return file;
 }
 
+// One input line as read: a found file, why it was refused, or neither (a scan
+// event or an empty line).
+struct ReadLine {
+    size_t number = 0;
+    std::unique_ptr<InputFile> file;
+    std::string error;
+    bool refused = false;
+};
+
+void Read(ReadLine& read, std::string_view text)
+{
+    if (text.empty())
+        return;
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    try {
+        if (json.is_discarded())
+            throw std::invalid_argument("not a JSON line");
+        if (IsScanEvent(json))
+            return; // scan output holds progress and end lines too
+        read.file = ParseFoundFile(json);
+    } catch (const std::exception& e) {
+        read.refused = true;
+        read.error = e.what();
+    }
+}
+
+// The input's lines, read on several threads: each line stands alone, and a
+// scan's hundred thousand lines cost more to read than to recover.
+std::vector<ReadLine> ReadLines(const std::string& input)
+{
+    std::vector<std::string_view> texts;
+    for (size_t start = 0; start < input.size();) {
+        size_t end = input.find('\n', start);
+        if (end == std::string::npos)
+            end = input.size();
+        texts.emplace_back(input.data() + start, end - start);
+        start = end + 1;
+    }
+    std::vector<ReadLine> lines(texts.size());
+    const auto readSome = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            lines[i].number = i + 1;
+            Read(lines[i], texts[i]);
+        }
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (texts.size() < 4096 || threads == 1) {
+        readSome(0, texts.size());
+        return lines;
+    }
+    const size_t share = (texts.size() + threads - 1) / threads;
+    std::vector<std::thread> readers;
+    for (size_t from = share; from < texts.size(); from += share)
+        readers.emplace_back(readSome, from, std::min(texts.size(), from + share));
+    readSome(0, std::min(texts.size(), share));
+    for (auto& reader : readers)
+        reader.join();
+    return lines;
+}
+
 struct Outcome {
     int code = 0;
     uint64_t bytes = 0;
@@ -175,23 +236,15 @@ int RunRecover(const Arguments& args)
         for (size_t n; (n = std::fread(block.data(), 1, block.size(), stdin)) > 0;)
             input.append(block.data(), n);
     }
-    std::istringstream lines(std::move(input));
-    std::string text;
-    for (size_t number = 1; std::getline(lines, text); ++number) {
-        if (text.empty())
-            continue;
-        auto json = nlohmann::json::parse(text, nullptr, false);
-        try {
-            if (json.is_discarded())
-                throw std::invalid_argument("not a JSON line");
-            if (IsScanEvent(json))
-                continue; // scan output holds progress and end lines too
-            files.push_back(ParseFoundFile(json));
-            answers.push_back({number, static_cast<long>(files.size() - 1), ""});
-        } catch (const std::exception& e) {
-            answers.push_back({number, -1, e.what()});
+    for (auto& line : ReadLines(input)) {
+        if (line.file) {
+            files.push_back(std::move(line.file));
+            answers.push_back({line.number, static_cast<long>(files.size() - 1), ""});
+        } else if (line.refused) {
+            answers.push_back({line.number, -1, std::move(line.error)});
         }
     }
+    std::string().swap(input);
 
     std::set<std::pair<int, int>> pairs;
     for (const auto& f : files)
@@ -256,10 +309,17 @@ int RunRecover(const Arguments& args)
     uint64_t bytes = 0;
     std::map<std::string, int> failures;
     int firstFailure = 0;
+    std::string line;
     for (const auto& answer : answers) {
+        // Keys in the order JsonLine prints an object's.
+        line.clear();
         if (answer.file < 0) {
-            nlohmann::json line = {{"line", answer.line}, {"error", answer.error}, {"errorCode", 2}};
-            std::printf("%s\n", JsonLine(line).c_str());
+            line += "{\"error\":";
+            AppendJsonString(line, answer.error.data(), answer.error.size());
+            line += ",\"errorCode\":2,\"line\":";
+            AppendJsonNumber(line, uint64_t{answer.line});
+            line += '}';
+            std::printf("%s\n", line.c_str());
             ++failures["invalid"];
             if (firstFailure == 0)
                 firstFailure = 2;
@@ -267,10 +327,22 @@ int RunRecover(const Arguments& args)
         }
         const size_t i = static_cast<size_t>(answer.file);
         const auto& r = files[i]->record;
-        nlohmann::json line = {{"line", answer.line},  {"path", files[i]->path},       {"diskIndex", r.diskIndex},
-                               {"volIndex", r.volIndex}, {"fileSize", r.fileSize},       {"errorCode", outcomes[i].code},
-                               {"bytes", outcomes[i].bytes}};
-        std::printf("%s\n", JsonLine(line).c_str());
+        line += "{\"bytes\":";
+        AppendJsonNumber(line, outcomes[i].bytes);
+        line += ",\"diskIndex\":";
+        AppendJsonNumber(line, uint64_t{r.diskIndex});
+        line += ",\"errorCode\":";
+        AppendJsonNumber(line, int64_t{outcomes[i].code});
+        line += ",\"fileSize\":";
+        AppendJsonNumber(line, r.fileSize);
+        line += ",\"line\":";
+        AppendJsonNumber(line, uint64_t{answer.line});
+        line += ",\"path\":";
+        AppendJsonString(line, files[i]->path.data(), files[i]->path.size());
+        line += ",\"volIndex\":";
+        AppendJsonNumber(line, uint64_t{r.volIndex});
+        line += '}';
+        std::printf("%s\n", line.c_str());
         if (outcomes[i].code == 0) {
             bytes += outcomes[i].bytes;
         } else {
