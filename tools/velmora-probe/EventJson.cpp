@@ -101,46 +101,63 @@ void AppendJsonString(std::string& out, const char* text, size_t size)
     out += '"';
 }
 
+std::string& JsonObjectText::Key(const char* key)
+{
+    text += text.empty() ? "{\"" : ",\"";
+    text += key;
+    text += "\":";
+    return text;
+}
+
+void JsonObjectText::Number(const char* key, uint64_t value)
+{
+    AppendJsonNumber(Key(key), value);
+}
+
+void JsonObjectText::Number(const char* key, int64_t value)
+{
+    AppendJsonNumber(Key(key), value);
+}
+
+void JsonObjectText::String(const char* key, const char* value, size_t size)
+{
+    AppendJsonString(Key(key), value, size);
+}
+
+std::string JsonObjectText::Close()
+{
+    text += text.empty() ? "{}" : "}";
+    return std::move(text);
+}
+
 // The keys in the order JsonLine prints an object's (sorted by name).
 std::string FoundFileLine(const DataRecoveryInfo& info, double t)
 {
-    std::string out;
-    out.reserve(256 + info.pathLength + 40u * info.runCount);
-    out += "{\"dataState\":";
-    AppendJsonNumber(out, uint64_t{info.dataState});
-    out += ",\"deletedState\":";
-    AppendJsonNumber(out, uint64_t{info.deletedState});
-    out += ",\"diskIndex\":";
-    AppendJsonNumber(out, uint64_t{info.diskIndex});
-    out += ",\"fileSize\":";
-    AppendJsonNumber(out, uint64_t{info.fileSize});
-    out += ",\"kind\":";
+    JsonObjectText line;
+    line.text.reserve(256 + info.pathLength + 40u * info.runCount);
+    line.Number("dataState", uint64_t{info.dataState});
+    line.Number("deletedState", uint64_t{info.deletedState});
+    line.Number("diskIndex", uint64_t{info.diskIndex});
+    line.Number("fileSize", uint64_t{info.fileSize});
     const char* kind = DataRecoveryInfoKindName(info.kind);
-    AppendJsonString(out, kind, std::strlen(kind));
-    out += ",\"lostPartitionFlag\":";
-    AppendJsonNumber(out, uint64_t{info.lostPartitionFlag});
-    out += ",\"lostPartitionNumber\":";
-    AppendJsonNumber(out, uint64_t{info.lostPartitionNumber});
-    out += ",\"modifyTime\":";
-    AppendJsonNumber(out, int64_t{info.modifyTime});
-    out += ",\"nodeId\":";
-    AppendJsonNumber(out, uint64_t{info.nodeId});
-    out += ",\"path\":";
-    AppendJsonString(out, info.path ? info.path : "", info.path ? info.pathLength : 0);
-    out += ",\"pathState\":";
-    AppendJsonNumber(out, uint64_t{info.pathState});
-    out += ",\"runs\":[";
+    line.String("kind", kind, std::strlen(kind));
+    line.Number("lostPartitionFlag", uint64_t{info.lostPartitionFlag});
+    line.Number("lostPartitionNumber", uint64_t{info.lostPartitionNumber});
+    line.Number("modifyTime", int64_t{info.modifyTime});
+    line.Number("nodeId", uint64_t{info.nodeId});
+    line.String("path", info.path ? info.path : "", info.path ? info.pathLength : 0);
+    line.Number("pathState", uint64_t{info.pathState});
+    std::string& runs = line.Key("runs");
+    runs += '[';
     for (uint8_t i = 0; info.runs && i < info.runCount; ++i) {
-        out += i == 0 ? "[" : ",[";
-        AppendJsonNumber(out, uint64_t{info.runs[i].offset});
-        out += ',';
-        AppendJsonNumber(out, uint64_t{info.runs[i].length});
-        out += ']';
+        runs += i == 0 ? "[" : ",[";
+        AppendJsonNumber(runs, uint64_t{info.runs[i].offset});
+        runs += ',';
+        AppendJsonNumber(runs, uint64_t{info.runs[i].length});
+        runs += ']';
     }
-    out += "],\"t\":";
-    out += JsonLine(t);
-    out += ",\"volIndex\":";
-    AppendJsonNumber(out, uint64_t{info.volIndex});
-    out += '}';
-    return out;
+    runs += ']';
+    line.Key("t") += JsonLine(t);
+    line.Number("volIndex", uint64_t{info.volIndex});
+    return line.Close();
 }

@@ -15,3 +15,13 @@ std::string FoundFileLine(const DataRecoveryInfo& info, double t);
 void AppendJsonNumber(std::string& out, uint64_t value);
 void AppendJsonNumber(std::string& out, int64_t value);
 void AppendJsonString(std::string& out, const char* text, size_t size);
+// An object's text written key by key, in the order given (JsonLine's is by name).
+struct JsonObjectText {
+    std::string text;
+    // Writes the separator and the key; the value follows in the returned text.
+    std::string& Key(const char* key);
+    void Number(const char* key, uint64_t value);
+    void Number(const char* key, int64_t value);
+    void String(const char* key, const char* value, size_t size);
+    std::string Close();
+};

@@ -309,17 +309,14 @@ int RunRecover(const Arguments& args)
     uint64_t bytes = 0;
     std::map<std::string, int> failures;
     int firstFailure = 0;
-    std::string line;
     for (const auto& answer : answers) {
         // Keys in the order JsonLine prints an object's.
-        line.clear();
+        JsonObjectText line;
         if (answer.file < 0) {
-            line += "{\"error\":";
-            AppendJsonString(line, answer.error.data(), answer.error.size());
-            line += ",\"errorCode\":2,\"line\":";
-            AppendJsonNumber(line, uint64_t{answer.line});
-            line += '}';
-            std::printf("%s\n", line.c_str());
+            line.String("error", answer.error.data(), answer.error.size());
+            line.Number("errorCode", int64_t{2});
+            line.Number("line", uint64_t{answer.line});
+            std::printf("%s\n", line.Close().c_str());
             ++failures["invalid"];
             if (firstFailure == 0)
                 firstFailure = 2;
@@ -327,22 +324,14 @@ int RunRecover(const Arguments& args)
         }
         const size_t i = static_cast<size_t>(answer.file);
         const auto& r = files[i]->record;
-        line += "{\"bytes\":";
-        AppendJsonNumber(line, outcomes[i].bytes);
-        line += ",\"diskIndex\":";
-        AppendJsonNumber(line, uint64_t{r.diskIndex});
-        line += ",\"errorCode\":";
-        AppendJsonNumber(line, int64_t{outcomes[i].code});
-        line += ",\"fileSize\":";
-        AppendJsonNumber(line, r.fileSize);
-        line += ",\"line\":";
-        AppendJsonNumber(line, uint64_t{answer.line});
-        line += ",\"path\":";
-        AppendJsonString(line, files[i]->path.data(), files[i]->path.size());
-        line += ",\"volIndex\":";
-        AppendJsonNumber(line, uint64_t{r.volIndex});
-        line += '}';
-        std::printf("%s\n", line.c_str());
+        line.Number("bytes", outcomes[i].bytes);
+        line.Number("diskIndex", uint64_t{r.diskIndex});
+        line.Number("errorCode", int64_t{outcomes[i].code});
+        line.Number("fileSize", r.fileSize);
+        line.Number("line", uint64_t{answer.line});
+        line.String("path", files[i]->path.data(), files[i]->path.size());
+        line.Number("volIndex", uint64_t{r.volIndex});
+        std::printf("%s\n", line.Close().c_str());
         if (outcomes[i].code == 0) {
             bytes += outcomes[i].bytes;
         } else {
