@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -89,6 +90,8 @@ public:
         std::u16string name;
         std::shared_ptr<NTFS::MFTRecord> record;
         bool fromRecycleBin = false;
+        // The record's chosen $FILE_NAME when it was read already: names are read once per record.
+        std::optional<std::optional<NTFS::FileNameInfo>> chosen;
     };
     ConstructedFile ConstructFile(const std::shared_ptr<NTFS::MFTRecord>& record);
     static std::u16string GetRecycledItemPath(const NTFS::MFTRecord& information);
