@@ -3,6 +3,7 @@
 #include "DataRecoveryRequest.h"
 #include "DocumentManagerPrivate.h"
 #include "NodeTypeCode.h"
+#include "ProgressPace.h"
 #include "RecoveryFailureTable.h"
 #include "StorageDataRecoverMgr.h"
 #include "StorageDeviceManager.h"
@@ -10,7 +11,6 @@
 #include "spdlog_qt.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -35,33 +35,6 @@ QString keepDotNames(const QString& path)
     }
     return parts.join(QLatin1Char('/'));
 }
-
-// The shown file and count move a few times a second, not once per file: every
-// emission wakes the window's thread, and a run of small files would spend as
-// long on those wake-ups as on the files. The first and the last file always show.
-class ProgressPace {
-public:
-    explicit ProgressPace(quint64 total) : total(total) {}
-
-    bool due(quint64 count)
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (count != 1 && count != total && now - last < interval)
-            return false;
-        last = now;
-        shown = count;
-        return true;
-    }
-
-    // The run's last file was not shown yet.
-    bool behind(quint64 count) const { return count != shown; }
-
-private:
-    static constexpr std::chrono::milliseconds interval{200};
-    quint64 total;
-    quint64 shown = 0;
-    std::chrono::steady_clock::time_point last{};
-};
 
 } // namespace
 
@@ -176,7 +149,9 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
     const bool filterActive = filterSet.load();
     RecoveryFailureTable table;
     quint64 count = 0;
-    ProgressPace pace(total);
+    // The first and the last file always show.
+    ProgressPace pace;
+    quint64 shown = 0;
     const DocumentInfo* lastHandled = nullptr;
     bool stopped = false;
     std::vector<FileTreeNode*> stack;
@@ -204,12 +179,14 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
             if (!countsAsChecked(entry, onlySearchResults, filterActive))
                 continue;
             lastHandled = entry;
-            if (pace.due(++count))
+            if (pace.due(++count == total)) {
+                shown = count;
                 emit owner->fileRecoveryProgress(DocumentInfo::filePath(entry), count, total);
+            }
             exportRecord(folder, entry, table, &stopped);
         }
     }
-    if (lastHandled && pace.behind(count)) {
+    if (lastHandled && shown != count) {
         std::shared_lock lock(treeLock);
         emit owner->fileRecoveryProgress(DocumentInfo::filePath(lastHandled), count, total);
     }
