@@ -7,16 +7,33 @@
 
 namespace {
 
-// A span serves the run of files it was read for, not a recovery asked for a
+// A block serves the run of files it was read for, not a recovery asked for a
 // while later, when a live volume may have changed under it.
-constexpr std::chrono::seconds spanLife{1};
+constexpr std::chrono::seconds blockLife{1};
 
 }
 
-bool RecoverySpan::Holds(const Utils::PartReader& source, uint64_t offset, uint64_t length) const
+const RecoverySpan::Block* RecoverySpan::Holding(uint64_t offset, uint64_t length)
 {
-    return reader == &source && offset >= start && length <= bytes.size() && offset - start <= bytes.size() - length &&
-           std::chrono::steady_clock::now() - readAt < spanLife;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& block : blocks)
+        if (block.size != 0 && offset >= block.start && length <= block.size &&
+            offset - block.start <= block.size - length && now - block.readAt < blockLife) {
+            block.lastUse = ++uses;
+            return &block;
+        }
+    return nullptr;
+}
+
+RecoverySpan::Block& RecoverySpan::Free()
+{
+    if (blocks.size() < keptBlocks) {
+        blocks.emplace_back();
+        blocks.back().bytes.reset(new char[blockSize]);
+        return blocks.back();
+    }
+    return *std::min_element(blocks.begin(), blocks.end(),
+                             [](const Block& a, const Block& b) { return a.lastUse < b.lastUse; });
 }
 
 void RecoverySpan::Read(Utils::PartReader& source, uint64_t offset, void* out, uint64_t length)
@@ -25,52 +42,46 @@ void RecoverySpan::Read(Utils::PartReader& source, uint64_t offset, void* out, u
         source.ReadRun(offset, out, length);
         return;
     }
-    if (Holds(source, offset, length)) {
-        std::memcpy(out, bytes.data() + (offset - start), length);
+    if (reader != &source) {
+        Drop();
+        reader = &source;
+    }
+    if (const Block* block = Holding(offset, length)) {
+        std::memcpy(out, block->bytes.get() + (offset - block->start), length);
         lastOffset = offset;
-        lastEnd = offset + length;
         return;
     }
-    // A miss next to the last run (just after its end, or just before its start)
-    // is a walk along the volume: the span goes the walk's way, and grows while
-    // the walk goes on. Any other miss reads just the run.
-    const uint64_t end = offset + length;
-    const bool sameReader = reader == &source;
-    const bool forward = sameReader && offset >= lastEnd && offset - lastEnd < nextSpan;
-    const bool backward = sameReader && !forward && end <= lastOffset && lastOffset - end < nextSpan;
-    reader = &source;
+    // A run near the last one is a walk through one stretch of the volume: its
+    // block is read whole. The first run of a stretch, or one across a block's
+    // edge, is read as it stands.
+    const bool near = asked && (offset > lastOffset ? offset - lastOffset : lastOffset - offset) < nearby;
+    asked = true;
     lastOffset = offset;
-    lastEnd = end;
-    if (!forward && !backward) {
-        nextSpan = firstSpan;
-        bytes.clear();
+    const uint64_t start = offset / blockSize * blockSize;
+    const uint64_t end = std::min(source.Size(), start + blockSize);
+    if (!near || offset + length > end) {
         source.ReadRun(offset, out, length);
         return;
     }
-    const uint64_t size = source.Size();
-    const uint64_t span = std::max(nextSpan, length);
-    uint64_t from = forward ? offset : (end > span ? end - span : 0);
-    uint64_t to = forward ? std::min(size, offset + span) : end;
-    to = std::max(to, end);
-    from = std::min(from, offset);
-    bytes.resize(to - from);
-    start = from;
+    Block& block = Free();
+    block.size = 0;
     try {
-        source.ReadRun(from, bytes.data(), bytes.size());
+        source.ReadRun(start, block.bytes.get(), end - start);
     } catch (...) {
-        // The span may pass a bad stretch the run itself does not touch.
-        bytes.clear();
+        // The block may pass a bad stretch the run itself does not touch.
         source.ReadRun(offset, out, length);
         return;
     }
-    readAt = std::chrono::steady_clock::now();
-    nextSpan = std::min(largestSpan, nextSpan * 2);
-    std::memcpy(out, bytes.data() + (offset - start), length);
+    block.start = start;
+    block.size = end - start;
+    block.readAt = std::chrono::steady_clock::now();
+    block.lastUse = ++uses;
+    std::memcpy(out, block.bytes.get() + (offset - start), length);
 }
 
 void RecoverySpan::Drop()
 {
-    bytes.clear();
+    blocks.clear();
     reader = nullptr;
-    nextSpan = firstSpan;
+    asked = false;
 }

@@ -1,5 +1,5 @@
-// Neighbouring small files are read with one read of the span around them and
-// still come back byte-exact, in whatever order they are asked for.
+// Neighbouring small files are read with a few reads of the blocks around them
+// and still come back byte-exact, in whatever order they are asked for.
 #include "Velmora/DataRecoveryMultiImpl.h"
 #include "Velmora/RecoveryFixture.h"
 #include "Velmora/VelmoraContainer.h"
@@ -96,6 +96,9 @@ TEST(RecoverySpan, NeighbouringFilesInAnyOrderComeBackByteExact)
               [](const Copied* a, const Copied* b) { return a->runs[0].offset < b->runs[0].offset; });
     std::vector<const Copied*> shuffled = onDisk;
     std::shuffle(shuffled.begin(), shuffled.end(), random);
+    // By name, as a folder lists them: f0, f1, f10, f100, f101, ... hops about the files' stretch.
+    std::vector<const Copied*> byName = onDisk;
+    std::sort(byName.begin(), byName.end(), [](const Copied* a, const Copied* b) { return a->path < b->path; });
 
     struct Case {
         const char* name;
@@ -105,6 +108,7 @@ TEST(RecoverySpan, NeighbouringFilesInAnyOrderComeBackByteExact)
     const std::vector<Case> cases = {
         {"disk order", onDisk, true},
         {"backwards", std::vector<const Copied*>(onDisk.rbegin(), onDisk.rend()), true},
+        {"by name", byName, true},
         {"shuffled", shuffled, false},
     };
     for (const auto& c : cases) {
