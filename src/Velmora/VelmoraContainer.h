@@ -74,7 +74,7 @@ private:
     std::mutex recoverMutex;
     // Under recoverMutex: the folder the last file went into, made or checked folder by folder.
     std::string verifiedParent;
-    // Under recoverMutex: the volume bytes around the last small run copied.
+    // Under recoverMutex: the volume blocks around the last small runs copied.
     RecoverySpan span;
     std::atomic<bool> fullScan{false};
     std::shared_ptr<DataRecoveryEntity> engine;
