@@ -2,10 +2,10 @@
 // Small helpers the benchmarks share: a clock, a shell command, a timed child,
 // the process's read bytes, and their positional arguments.
 //
-// Ours and the peer are timed alike: each round runs both as processes (ours
-// in a forked child that does everything the peer's process does), with the
-// target removed and the disks flushed (sync) before each, alternating, and
-// the best round of each is kept.
+// Ours and the peer are timed alike: each round execs both as processes from
+// the same starting point (TimeCommand), with the target removed and the disks
+// flushed (sync) before each, alternating, and the best round of each is kept.
+// TimeChild is left for a side the tools cannot run as a command of their own.
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -308,7 +308,7 @@ void Memory(const std::string& self, const std::string& folder)
 
 
 // Every file the scan reports, with its runs, read back from the image.
-std::vector<std::vector<DataRun>> ScanAll(const std::string& image, double* seconds)
+std::vector<std::vector<DataRun>> ScanAll(const std::string& image)
 {
     ::setenv("VELMORA_IMAGES_ONLY", "1", 1);
     ::setenv("VELMORA_DISK_IMAGES", image.c_str(), 1);
@@ -327,14 +327,18 @@ std::vector<std::vector<DataRun>> ScanAll(const std::string& image, double* seco
             }
         }
     };
-    const auto began = std::chrono::steady_clock::now();
     DataRecoveryMulti* engine = CreateDataRecovery(volumes, callback);
     if (engine) {
         engine->Start();
         ReleaseDataRecovery(engine);
     }
-    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return files;
+}
+
+// velmora-probe beside this benchmark's build folder.
+std::string ProbePath()
+{
+    return (fs::canonical("/proc/self/exe").parent_path() / ".." / "tools" / "velmora-probe").string();
 }
 
 bool Run(const std::string& command)
@@ -342,7 +346,21 @@ bool Run(const std::string& command)
     return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
 }
 
-void QuickFormat(const std::string& folder)
+// Seconds of the shell command's whole run, best of three; false in *ok when a run failed.
+double BestOfThree(const std::string& command, const std::string& clean, bool* ok)
+{
+    double best = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        Run(clean);
+        Run("sync");
+        const auto began = std::chrono::steady_clock::now();
+        *ok = Run(command) && *ok;
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    }
+    return best;
+}
+
+void QuickFormat(const std::string& folder, const std::string& probe)
 {
     if (!Run("command -v mkfs.fat && command -v mcopy")) {
         std::printf("quick format: mkfs.fat or mtools not installed\n");
@@ -385,8 +403,7 @@ void QuickFormat(const std::string& folder)
     }
     surviving = originals.size();
 
-    double ourSeconds = 0;
-    const auto found = ScanAll(image, &ourSeconds);
+    const auto found = ScanAll(image);
     std::set<std::vector<uint8_t>> ours;
     for (const auto& runs : found) {
         std::vector<uint8_t> content;
@@ -398,14 +415,23 @@ void QuickFormat(const std::string& folder)
     for (const auto& original : originals)
         oursExact += ours.count(original);
 
+    // Both timed as a user meets them, exec'd whole: the probe's scan and its recovery of
+    // every found file, against photorec writing what it finds; best of three rounds each.
+    bool oursOk = true;
+    const std::string oursOut = folder + "/quick-velmora";
+    const double ourSeconds = BestOfThree("VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + image + " " + probe +
+                                              " scan --disk 0 --volume 0 > " + folder + "/quick.jsonl && " +
+                                              "VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + image + " " + probe +
+                                              " recover --list --out " + oursOut + " < " + folder + "/quick.jsonl",
+                                          "rm -rf " + oursOut, &oursOk);
     double theirSeconds = 0;
+    bool theirsOk = true;
     const bool havePhotorec = Run("command -v photorec");
     if (havePhotorec) {
         const std::string out = folder + "/quick-photorec";
-        const auto began = std::chrono::steady_clock::now();
-        Run("cd " + folder + " && photorec /log /d " + out + " /cmd " + image +
-            " partition_none,fileopt,everything,enable,search");
-        theirSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        theirSeconds = BestOfThree("cd " + folder + " && photorec /log /d " + out + " /cmd " + image +
+                                       " partition_none,fileopt,everything,enable,search",
+                                   "rm -rf " + out + ".*", &theirsOk);
         std::set<std::vector<uint8_t>> theirs;
         std::error_code error;
         for (const auto& dir : fs::directory_iterator(folder, error))
@@ -419,9 +445,11 @@ void QuickFormat(const std::string& folder)
     std::printf("quick-formatted FAT32 card (128 MiB, 512-byte clusters formatted again with 1024): %zu files written, "
                 "%zu surviving\n",
                 names.size(), surviving);
-    std::printf("  velmora  %3zu byte-exact, %.2f s\n", oursExact, ourSeconds);
+    std::printf("  processes exec'd and timed whole (scan and writes), best of 3 rounds after a sync\n");
+    std::printf("  velmora  %3zu byte-exact, %.2f s%s\n", oursExact, ourSeconds, oursOk ? "" : "  FAILED (exit status)");
     if (havePhotorec)
-        std::printf("  photorec %3zu byte-exact, %.2f s\n", theirsExact, theirSeconds);
+        std::printf("  photorec %3zu byte-exact, %.2f s%s\n", theirsExact, theirSeconds,
+                    theirsOk ? "" : "  FAILED (exit status)");
     else
         std::printf("  photorec not installed\n");
 }
@@ -436,7 +464,7 @@ int main(int argc, char** argv)
     std::vector<Carved> carved;
     if (argc == 2 && std::string(argv[1]) == "--quick-format") {
         const std::string folder = TempFolder();
-        QuickFormat(folder);
+        QuickFormat(folder, ProbePath());
         fs::remove_all(folder);
         return 0;
     }
@@ -450,7 +478,7 @@ int main(int argc, char** argv)
     Throughput(image, &carved);
     Recall(folder, image, placed, carved);
     Memory(fs::canonical("/proc/self/exe").string(), folder);
-    QuickFormat(folder);
+    QuickFormat(folder, ProbePath());
     fs::remove_all(folder);
     return 0;
 }

@@ -241,29 +241,22 @@ DiskAndVolumeInfo Register(const std::string& image, uint64_t length, const char
     return info;
 }
 
-// The engine's walk and fls timed alike: each a fresh process from its start to its
-// end, alternating, after a sync; the engine's process exits non-zero when it found nothing.
+// The engine's walk and fls timed alike: each an exec'd process from its start to its
+// end (velmora-probe's walk from the root, the image the only disk it lists), alternating,
+// after a sync, exit statuses checked.
 struct Alike {
     BenchSupport::Best engine;
     BenchSupport::Best fls;
 };
 
-Alike TimeAlike(const std::string& image, uint64_t length, const char* fileSystem, int rounds)
+Alike TimeAlike(const std::string& probe, const std::string& image, int rounds)
 {
     Alike alike;
+    const std::string walk = "VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + Quote(image) + " " + Quote(probe) +
+                             " scan --disk 0 --volume 0 --path '\\' > /dev/null 2>&1";
     for (int round = 0; round < rounds; ++round) {
         BenchSupport::Flush();
-        alike.engine.Add(BenchSupport::TimeChild([&] {
-            std::atomic<uint64_t> files{0};
-            DataRecoveryMulti* engine =
-                CreateDataRecovery({Register(image, length, fileSystem)}, [&](const DataRecoveryInfo& record) {
-                    if (record.kind == Fat32File || record.kind == ExFatFile)
-                        ++files;
-                });
-            if (!engine || engine->Start(std::vector<ScanPathInfo>{{0, 0, "X:\\"}}) != 0)
-                return 1;
-            return files.load() > 0 ? 0 : 1;
-        }));
+        alike.engine.Add(BenchSupport::TimeCommand(walk));
         BenchSupport::Flush();
         alike.fls.Add(BenchSupport::TimeCommand("fls -r -p -o 2048 " + Quote(image) + " > /dev/null"));
     }
@@ -363,6 +356,7 @@ int main(int argc, char** argv)
             folder = argv[i];
     }
     fs::create_directories(folder);
+    const std::string probe = (fs::path(argv[0]).parent_path() / ".." / "tools" / "velmora-probe").string();
     const bool exfatPossible = geteuid() == 0 && fs::exists("/dev/fuse");
     std::vector<int> counts{100000};
     if (million)
@@ -387,8 +381,7 @@ int main(int argc, char** argv)
         // chance on a loaded machine; fls and a fresh engine, a minute at a million, run once there.
         const int rounds = 3;
         const int flsRounds = count > 100000 ? 1 : 3;
-        // Fresh processes first: the process forks before any engine thread exists.
-        const Alike fatAlike = TimeAlike(fat, length, "FAT32", flsRounds);
+        const Alike fatAlike = TimeAlike(probe, fat, flsRounds);
         Report("FAT32", fat, count, fatAlike, ScanThroughInterface(fat, length, "FAT32", rounds));
 
         if (!exfatPossible) {
@@ -403,7 +396,7 @@ int main(int argc, char** argv)
             std::ofstream(exfat + ".done");
         }
         Run("cat " + Quote(exfat) + " > /dev/null");
-        const Alike exfatAlike = TimeAlike(exfat, length, "EXFAT", flsRounds);
+        const Alike exfatAlike = TimeAlike(probe, exfat, flsRounds);
         Report("exFAT", exfat, count, exfatAlike, ScanThroughInterface(exfat, length, "EXFAT", rounds));
     }
     return 0;

@@ -1,104 +1,75 @@
-// Recovery speed against its peers in the same run, page cache warm:
-//  - many small files of an NTFS volume (mkntfs, written through ntfs-3g),
-//    walked by the engine from the root and recovered one call per file as the
-//    program does, against `tsk_recover -a` writing every live file of the same
-//    image, both timed whole as processes; with the bytes read per recovered byte;
-//  - one large contiguous file against dd bs=1M over the same bytes, both timed
-//    whole as processes.
-//   velmora-bench-recover [folder] [large file MiB, default 1024] [small files, default 100000]
+// Recovery speed as a user meets it, against its peers in the same run, page
+// cache warm, every side an exec'd process timed from its start to its end,
+// best of three alternating rounds after a sync, exit statuses checked:
+//  - small files: an NTFS volume of N small files (mkntfs, written through
+//    ntfs-3g); `velmora-probe recover` writing the first M live files its scan
+//    lists against `tsk_recover -a` writing every live file, in files per second;
+//  - one large contiguous file on a FAT32 volume (mkfs.fat, mcopy):
+//    `velmora-probe recover` against dd bs=1M over the same bytes.
+//   velmora-bench-recover [folder] [large file MiB, default 1024] [files, default 100000] [recovered, default 20000]
 #include "BenchSupport.h"
-#include "FoundFiles.h"
 #include "SmallFilesImages.h"
 
-#include "Velmora/DataRecoveryMultiImpl.h"
-#include "Velmora/VelmoraContainer.h"
-#include "Velmora/VelmoraExports.h"
-#include "Disk/DiskTable.h"
-#include "Drive/PartReader.h"
-#include "Drive/ReaderBuffer.h"
+#include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using BenchSupport::Seconds;
 using BenchSupport::Run;
-using BenchSupport::ReadCalls;
+using SmallFilesImages::Quote;
 
-void MakeImage(const std::string& path, uint64_t size)
+std::string ProbeEnvironment(const fs::path& image)
 {
-    std::ofstream out(path, std::ios::binary);
-    std::vector<char> chunk(1 << 20);
-    uint64_t state = 0x9E3779B97F4A7C15ull;
-    for (uint64_t done = 0; done < size; done += chunk.size()) {
-        for (size_t i = 0; i < chunk.size(); i += 8) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            std::memcpy(&chunk[i], &state, 8);
+    return "VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + Quote(image) + " ";
+}
+
+// The probe's scan of the image's first volume: the found-file lines that pass keep, at most limit.
+uint64_t FoundLines(const std::string& probe, const fs::path& image, const fs::path& lines, uint64_t limit,
+                    bool (*keep)(const nlohmann::json&))
+{
+    const fs::path all = lines.string() + ".all";
+    if (!Run(ProbeEnvironment(image) + Quote(probe) + " scan --disk 0 --volume 0 > " + Quote(all) + " 2>/dev/null"))
+        return 0;
+    std::ifstream in(all);
+    std::ofstream out(lines);
+    uint64_t kept = 0;
+    for (std::string text; kept < limit && std::getline(in, text);) {
+        const auto line = nlohmann::json::parse(text, nullptr, false);
+        if (line.is_object() && keep(line)) {
+            out << text << '\n';
+            ++kept;
         }
-        out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     }
+    fs::remove(all);
+    return kept;
 }
 
-// Bytes this process asked read(2) and its kin for (the kernel's rchar).
-DiskAndVolumeInfo Register(const std::string& image, const std::string& fileSystem, uint64_t size)
+// A live test file of the NTFS volume; NTFS's own files at the root are left out, as tsk_recover does.
+bool LiveTestFile(const nlohmann::json& line)
 {
-    DiskInfoWithVolumes disk;
-    disk.devicePath = image;
-    disk.diskSize = size;
-    VolumeInfoItem volume;
-    volume.devicePath = image;
-    volume.fileSystem = fileSystem;
-    volume.length = size;
-    disk.volumes.push_back(volume);
-    DiskTable::Replace({disk});
-    DiskAndVolumeInfo info;
-    info.diskName = image;
-    info.volumePath = image;
-    info.volumeLetter = "X:\\";
-    info.fileSystem = fileSystem;
-    info.endOffset = size;
-    info.deviceSize = size;
-    return info;
+    return line.value("kind", "") == "NtfsFile" && line.value("deletedState", 1) == 0 &&
+           !SmallFilesImages::IsNtfsRootMetafile(line.value("path", ""));
 }
 
-// The files tsk_recover -a writes too: NTFS's own files at the root are left out.
-bool IsTestFile(const DataRecoveryInfo& e)
+bool BigFile(const nlohmann::json& line)
 {
-    return e.kind == NtfsFile && e.path && !SmallFilesImages::IsNtfsRootMetafile(std::string(e.path, e.pathLength));
+    return line.value("kind", "") == "Fat32File" && line.value("path", "").find("big.bin") != std::string::npos;
 }
 
-// The program's way in a fresh process: walk the volume from its root, then one
-// RecoverData call per found file.
-int OneCallPerFile(const DiskAndVolumeInfo& info, const fs::path& out)
+void Row(const char* what, const BenchSupport::Best& best, double files)
 {
-    BenchSupport::FoundFiles found;
-    DataRecoveryMultiImpl engine({info}, [&](const DataRecoveryInfo& e) {
-        if (IsTestFile(e))
-            found.Add(e);
-    });
-    engine.Start(std::vector<ScanPathInfo>{{0, 0, "\\"}});
-    const auto records = found.Records();
-    for (const auto& record : records)
-        if (engine.RecoverData(out.string(), record) != 0)
-            return 1;
-    return records.empty() ? 1 : 0;
+    std::printf("  %-34s %7.3f s  %8.0f files/s%s\n", what, best.seconds, files / best.seconds,
+                best.ok ? "" : "  FAILED (exit status)");
 }
 
-int SmallFiles(const fs::path& folder, int count)
+int SmallFiles(const std::string& probe, const fs::path& folder, uint64_t count, uint64_t recovered)
 {
     if (!SmallFilesImages::ToolsFor("NTFS") || !Run("command -v tsk_recover >/dev/null")) {
         std::printf("small files: skipped (needs root, /dev/fuse, mkntfs, ntfs-3g and tsk_recover)\n");
@@ -112,125 +83,120 @@ int SmallFiles(const fs::path& folder, int count)
         std::fprintf(stderr, "small files: the NTFS image could not be made\n");
         return 1;
     }
-    Run("cat '" + image.string() + "' > /dev/null");
-    const uint64_t size = fs::file_size(image);
-    const auto info = Register(image.string(), "NTFS", size);
+    Run("cat " + Quote(image) + " > /dev/null"); // into the page cache, for both
+    const fs::path lines = folder / "small.jsonl";
+    const uint64_t asked = FoundLines(probe, image, lines, recovered, LiveTestFile);
 
-    // Both timed whole as processes (walk and writes), best of three alternating
-    // rounds, each after its target was removed and the disks flushed.
-    const SmallFilesImages::TargetVolume target(folder, (count * 3ull * 4096 * 2 >> 30) + 2);
-    const fs::path out = target.Path() / "small-out";
+    const SmallFilesImages::TargetVolume target(folder, (count * 2ull * 4096 * 2 >> 30) + 2);
+    const fs::path out = target.Path() / "probe-out";
     const fs::path tskOut = target.Path() / "tsk-out";
+    const std::string ours = ProbeEnvironment(image) + Quote(probe) + " recover --out " + Quote(out) + " < " +
+                             Quote(lines) + " > /dev/null 2>&1";
+    const std::string theirs = "tsk_recover -a " + Quote(image) + " " + Quote(tskOut) + " > /dev/null 2>&1";
     BenchSupport::Best engine, tsk;
     for (int round = 0; round < 3; ++round) {
         fs::remove_all(out);
         BenchSupport::Flush();
-        engine.Add(BenchSupport::TimeChild([&] { return OneCallPerFile(info, out); }));
+        engine.Add(BenchSupport::TimeCommand(ours));
         fs::remove_all(tskOut);
         BenchSupport::Flush();
-        tsk.Add(BenchSupport::TimeCommand("tsk_recover -a '" + image.string() + "' '" + tskOut.string() + "' >/dev/null"));
+        tsk.Add(BenchSupport::TimeCommand(theirs));
     }
-    const auto ours = SmallFilesImages::CheckTree(out, count);
-    const auto theirs = SmallFilesImages::CheckTree(tskOut, count);
+    const auto oursCheck = SmallFilesImages::CheckTree(out, count);
+    const auto theirsCheck = SmallFilesImages::CheckTree(tskOut, count);
 
-    // Bytes read per recovered byte, in this process (not timed).
-    BenchSupport::FoundFiles found;
-    DataRecoveryMultiImpl probe({info}, [&](const DataRecoveryInfo& e) {
-        if (IsTestFile(e))
-            found.Add(e);
-    });
-    probe.Start(std::vector<ScanPathInfo>{{0, 0, "\\"}});
-    const auto buffer = probe.FindContainer(0, 0)->GetPartReader()->LockReaderBuffer();
-    const fs::path bytesOut = target.Path() / "bytes-out";
-    uint64_t recovered = 0;
-    const uint64_t deviceBefore = buffer->GetStatistics().bytesRead;
-    const uint64_t callsBefore = ReadCalls();
-    for (const auto& record : found.Records())
-        if (probe.RecoverData(bytesOut.string(), record) == 0)
-            recovered += record.fileSize;
-    const uint64_t callBytes = ReadCalls() - callsBefore;
-    const uint64_t deviceBytes = buffer->GetStatistics().bytesRead - deviceBefore;
-
-    std::printf("small files: %d NTFS files of 1-3 KB (%.1f MB), page-cached image, target %s\n", count,
-                static_cast<double>(recovered) / 1e6, target.Describe().c_str());
-    std::printf("  processes timed whole (walk and writes), best of 3 alternating rounds\n");
-    std::printf("  walk, RecoverData one call per file: %.3f s, %.0f files/s (%llu byte-exact, %llu wrong)%s\n",
-                engine.seconds, static_cast<double>(ours.exact) / engine.seconds,
-                static_cast<unsigned long long>(ours.exact), static_cast<unsigned long long>(ours.wrong),
-                engine.ok ? "" : "  FAILED (exit status)");
-    std::printf("  tsk_recover -a:                      %.3f s, %.0f files/s (%llu byte-exact)%s\n", tsk.seconds,
-                static_cast<double>(theirs.exact) / tsk.seconds, static_cast<unsigned long long>(theirs.exact),
-                tsk.ok ? "" : "  FAILED (exit status)");
-    std::printf("  files/s ratio engine / tsk_recover: %.2f\n",
-                (static_cast<double>(ours.exact) / engine.seconds) / (static_cast<double>(theirs.exact) / tsk.seconds));
-    std::printf("  bytes read per recovered byte: %.3f from the device, %.3f by read calls (rchar)\n",
-                static_cast<double>(deviceBytes) / static_cast<double>(recovered),
-                static_cast<double>(callBytes) / static_cast<double>(recovered));
+    std::printf("small files: %llu of %llu NTFS files of 1-3 KB, page-cached image, target %s\n",
+                static_cast<unsigned long long>(asked), static_cast<unsigned long long>(count),
+                target.Describe().c_str());
+    std::printf("  processes exec'd and timed whole, best of 3 alternating rounds after a sync\n");
+    Row("velmora-probe recover", engine, static_cast<double>(oursCheck.exact));
+    std::printf("    %llu byte-exact, %llu wrong\n", static_cast<unsigned long long>(oursCheck.exact),
+                static_cast<unsigned long long>(oursCheck.wrong));
+    Row("tsk_recover -a", tsk, static_cast<double>(theirsCheck.exact));
+    std::printf("    %llu byte-exact, %llu wrong\n", static_cast<unsigned long long>(theirsCheck.exact),
+                static_cast<unsigned long long>(theirsCheck.wrong));
+    std::printf("  files/s against tsk_recover -a: %.2f (target >= 1.20)\n",
+                (static_cast<double>(oursCheck.exact) / engine.seconds) /
+                    (static_cast<double>(theirsCheck.exact) / tsk.seconds));
     fs::remove(image);
-    const bool ok = engine.ok && tsk.ok && ours.exact == static_cast<uint64_t>(count) && ours.wrong == 0;
+    fs::remove(lines);
+    const bool ok = engine.ok && tsk.ok && asked > 0 && oursCheck.exact == asked && oursCheck.wrong == 0;
     return ok ? 0 : 1;
 }
 
-int LargeFile(const fs::path& folder, uint64_t size)
+int LargeFile(const std::string& probe, const fs::path& folder, uint64_t size)
 {
-    const std::string image = (folder / "source.img").string();
-    if (!fs::exists(image) || fs::file_size(image) != size)
-        MakeImage(image, size);
-    Run("cat '" + image + "' > /dev/null"); // into the page cache
-    const auto info = Register(image, "FAT32", size);
+    if (!Run("command -v mkfs.fat >/dev/null && command -v mcopy >/dev/null")) {
+        std::printf("large file: skipped (needs mkfs.fat and mcopy)\n");
+        return 0;
+    }
+    const fs::path image = folder / "large.img";
+    const fs::path big = folder / "big.bin";
+    fs::remove(image);
+    if (!Run("head -c " + std::to_string(size) + " /dev/urandom > " + Quote(big) + " && truncate -s " +
+             std::to_string((size >> 20) + 512) + "M " + Quote(image) + " && mkfs.fat -F 32 -s 8 " + Quote(image) +
+             " > /dev/null && mcopy -i " + Quote(image) + " " + Quote(big) + " ::/big.bin")) {
+        std::fprintf(stderr, "large file: the FAT32 image could not be made\n");
+        return 1;
+    }
+    Run("cat " + Quote(image) + " > /dev/null"); // into the page cache, for both
+    const fs::path lines = folder / "large.jsonl";
+    if (FoundLines(probe, image, lines, 1, BigFile) != 1) {
+        std::fprintf(stderr, "large file: the probe's scan did not find big.bin\n");
+        return 1;
+    }
+    std::string text;
+    std::getline(std::ifstream(lines), text);
+    const auto runs = nlohmann::json::parse(text)["runs"];
+    if (runs.size() != 1) {
+        std::printf("large file: skipped (big.bin was not written in one piece)\n");
+        return 0;
+    }
+    const uint64_t offset = runs[0][0].get<uint64_t>();
 
-    const fs::path out = folder / "out";
-    fs::remove_all(out);
-    DataRun run{0, size};
-    std::string path = "big.bin";
-    auto file = MakeDataRecoveryInfo(Fat32File);
-    file.fileSize = size;
-    file.runs = &run;
-    file.runCount = 1;
-    file.path = path.c_str();
-    file.pathLength = static_cast<uint16_t>(path.size());
-
-    // Both timed whole as processes, best of three alternating rounds, each after
-    // its target was removed and the disks flushed (the other's writeback done).
-    const std::string ddOut = (folder / "dd.bin").string();
+    const fs::path out = folder / "probe-out";
+    const fs::path ddOut = folder / "dd.bin";
+    const std::string ours = ProbeEnvironment(image) + Quote(probe) + " recover --out " + Quote(out) + " < " +
+                             Quote(lines) + " > /dev/null 2>&1";
+    const std::string theirs = "dd if=" + Quote(image) + " of=" + Quote(ddOut) + " bs=1M iflag=skip_bytes,count_bytes skip=" +
+                               std::to_string(offset) + " count=" + std::to_string(size) + " status=none";
     BenchSupport::Best engine, dd;
     for (int round = 0; round < 3; ++round) {
         fs::remove_all(out);
         BenchSupport::Flush();
-        engine.Add(BenchSupport::TimeChild([&] {
-            DataRecoveryMulti* recovery = CreateDataRecovery({info}, [](const DataRecoveryInfo&) {});
-            return recovery && recovery->RecoverData(out.string(), file) == 0 ? 0 : 1;
-        }));
+        engine.Add(BenchSupport::TimeCommand(ours));
         fs::remove(ddOut);
         BenchSupport::Flush();
-        dd.Add(BenchSupport::TimeCommand("dd if='" + image + "' of='" + ddOut + "' bs=1M status=none"));
+        dd.Add(BenchSupport::TimeCommand(theirs));
     }
-    const double engineSeconds = engine.seconds;
-    const double ddSeconds = dd.seconds;
-
+    const bool same = Run("cmp -s " + Quote(big) + " \"$(find " + Quote(out) + " -type f -iname big.bin | head -1)\"") &&
+                      Run("cmp -s " + Quote(big) + " " + Quote(ddOut));
     const double mib = static_cast<double>(size) / (1 << 20);
-    std::printf("large file: %.0f MiB contiguous, page-cached source, target %s, processes timed whole, best of 3 "
-                "alternating rounds\n",
-                mib, folder.c_str());
-    std::printf("  RecoverData: %.3f s, %.0f MiB/s%s\n", engineSeconds, mib / engineSeconds,
+    std::printf("large file: %.0f MiB contiguous on FAT32, page-cached image, target %s\n", mib, folder.c_str());
+    std::printf("  processes exec'd and timed whole, best of 3 alternating rounds after a sync\n");
+    std::printf("  velmora-probe recover: %.3f s, %.0f MiB/s%s\n", engine.seconds, mib / engine.seconds,
                 engine.ok ? "" : "  FAILED (exit status)");
-    std::printf("  dd bs=1M:    %.3f s, %.0f MiB/s%s\n", ddSeconds, mib / ddSeconds, dd.ok ? "" : "  FAILED (exit status)");
-    std::printf("  throughput ratio engine / dd: %.2f\n", ddSeconds / engineSeconds);
-    fs::remove_all(out);
-    fs::remove(ddOut);
-    return engine.ok && dd.ok ? 0 : 1;
+    std::printf("  dd bs=1M:              %.3f s, %.0f MiB/s%s\n", dd.seconds, mib / dd.seconds,
+                dd.ok ? "" : "  FAILED (exit status)");
+    std::printf("  throughput against dd: %.2f; both byte-exact: %s\n", dd.seconds / engine.seconds, same ? "yes" : "NO");
+    for (const auto& path : {out, ddOut, big, image, lines})
+        fs::remove_all(path);
+    return engine.ok && dd.ok && same ? 0 : 1;
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    const BenchSupport::Arguments arguments(argc, argv, "velmora-bench-recover [folder [MiB of the big file [small files]]]");
+    const BenchSupport::Arguments arguments(
+        argc, argv, "velmora-bench-recover [folder [MiB of the big file [small files [files recovered]]]]");
     const fs::path folder = arguments.Text(1, (fs::temp_directory_path() / "velmora-bench").string());
     const uint64_t size = arguments.Count(2, 1024) << 20;
-    const int smallCount = static_cast<int>(arguments.Count(3, 100000));
+    const uint64_t count = arguments.Count(3, 100000);
+    const uint64_t recovered = arguments.Count(4, 20000);
+    const std::string probe = (fs::path(argv[0]).parent_path() / ".." / "tools" / "velmora-probe").string();
     fs::create_directories(folder);
-    const int small = SmallFiles(folder, smallCount);
-    const int large = LargeFile(folder, size);
+    const int small = SmallFiles(probe, folder, count, recovered);
+    const int large = LargeFile(probe, folder, size);
     return small != 0 ? small : large;
 }

@@ -77,8 +77,9 @@ inline void WaitUnused(const fs::path& path)
 }
 
 // Copies the tree into a FUSE mount (exfat-fuse or ntfs-3g) of the image, through a
-// loop device (exfat-fuse mounts block devices only).
-inline bool FillThroughMount(const std::string& mountCommand, const fs::path& image, const fs::path& tree)
+// loop device (exfat-fuse mounts block devices only), deleting every tenth file when asked.
+inline bool FillThroughMount(const std::string& mountCommand, const fs::path& image, const fs::path& tree,
+                             bool deleteTenth = false)
 {
     const fs::path mount = image.string() + ".mnt";
     const fs::path deviceName = image.string() + ".device";
@@ -91,6 +92,8 @@ inline bool FillThroughMount(const std::string& mountCommand, const fs::path& im
     bool ok = BenchSupport::Run(mountCommand + " " + device + " " + Quote(mount));
     if (ok) {
         ok = BenchSupport::Run("cp -r " + Quote(tree / "files") + " " + Quote(mount) + "/");
+        if (ok && deleteTenth)
+            ok = BenchSupport::Run("find " + Quote(mount / "files") + " -name 'f*0.bin' -delete");
         ok = BenchSupport::Run("umount " + Quote(mount)) && ok;
         WaitUnused(device);
     }
@@ -99,8 +102,10 @@ inline bool FillThroughMount(const std::string& mountCommand, const fs::path& im
     return ok;
 }
 
-// "FAT32", "exFAT" or "NTFS": the image of count files of the tree; false when a tool failed.
-inline bool MakeImage(const std::string& fileSystem, const fs::path& image, const fs::path& tree, uint64_t count)
+// "FAT32", "exFAT" or "NTFS": the image of count files of the tree, every tenth deleted
+// when asked; false when a tool failed.
+inline bool MakeImage(const std::string& fileSystem, const fs::path& image, const fs::path& tree, uint64_t count,
+                      bool deleteTenth = false)
 {
     // 4 KiB clusters: room for every file, its directory entries and the file system's own.
     const uint64_t mib = (count * 6 * 1024 >> 20) + 256;
@@ -109,13 +114,15 @@ inline bool MakeImage(const std::string& fileSystem, const fs::path& image, cons
         return false;
     if (fileSystem == "FAT32")
         return BenchSupport::Run("mkfs.fat -F 32 -s 8 " + Quote(image) + " >/dev/null") &&
-               BenchSupport::Run("mcopy -s -i " + Quote(image) + " " + Quote(tree / "files") + " ::/");
+               BenchSupport::Run("mcopy -s -i " + Quote(image) + " " + Quote(tree / "files") + " ::/") &&
+               (!deleteTenth || BenchSupport::Run("for d in $(seq 0 10 90); do mdel -i " + Quote(image) +
+                                                  " \"::/files/d$d/f*0.bin\" || exit 1; done"));
     if (fileSystem == "exFAT")
         return BenchSupport::Run("mkfs.exfat -c 4K " + Quote(image) + " >/dev/null") &&
-               FillThroughMount("mount.exfat-fuse", image, tree);
+               FillThroughMount("mount.exfat-fuse", image, tree, deleteTenth);
     if (fileSystem == "NTFS")
         return BenchSupport::Run("mkntfs -F -q -Q -c 4096 " + Quote(image) + " >/dev/null 2>&1") &&
-               FillThroughMount("ntfs-3g", image, tree);
+               FillThroughMount("ntfs-3g", image, tree, deleteTenth);
     return false;
 }
 

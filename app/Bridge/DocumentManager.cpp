@@ -386,8 +386,10 @@ void DocumentManager::run()
                 }
             }
             batch.clear();
-            const auto [count, size] = totalFoundSummaryText();
-            emit fileProgressUpdated(count, size);
+            if (d->foundPace.due()) {
+                const auto [count, size] = totalFoundSummaryText();
+                emit fileProgressUpdated(count, size);
+            }
         }
         lock.lock();
         d->busy = false;

@@ -113,6 +113,9 @@ void DocumentManagerPrivate::finishScan(bool completed)
         }
         sender(completed && count == 0, double(elapsedMs()) / 60000.0, scanPercent.load(), bytes, files);
     }
+    // The found count is shown a few times a second while the scan runs: its last figure shows here.
+    const auto [shownCount, shownSize] = owner->totalFoundSummaryText();
+    emit owner->fileProgressUpdated(shownCount, shownSize);
     emit owner->scanFinished(completed ? (count != 0 ? 1 : 0) : 1, description, count);
 }
 

@@ -3,6 +3,7 @@
 #include "DataRecoveryRequest.h"
 #include "DocumentManagerPrivate.h"
 #include "NodeTypeCode.h"
+#include "ProgressPace.h"
 #include "RecoveryFailureTable.h"
 #include "SourceDevicePresence.h"
 #include "StorageDataRecoverMgr.h"
@@ -181,6 +182,10 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
     const bool filterActive = filterSet.load();
     RecoveryFailureTable table;
     quint64 count = 0;
+    // The first and the last file always show.
+    ProgressPace pace;
+    quint64 shown = 0;
+    const DocumentInfo* lastHandled = nullptr;
     bool stopped = false;
     std::vector<FileTreeNode*> stack;
     {
@@ -206,9 +211,17 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
             // What the totals count is what is written: a file the filter hides is not.
             if (!countsAsChecked(entry, onlySearchResults, filterActive))
                 continue;
-            emit owner->fileRecoveryProgress(DocumentInfo::filePath(entry), ++count, total);
+            lastHandled = entry;
+            if (pace.due(++count == total)) {
+                shown = count;
+                emit owner->fileRecoveryProgress(DocumentInfo::filePath(entry), count, total);
+            }
             exportRecord(folder, entry, table, &stopped);
         }
+    }
+    if (lastHandled && shown != count) {
+        std::shared_lock lock(treeLock);
+        emit owner->fileRecoveryProgress(DocumentInfo::filePath(lastHandled), count, total);
     }
     logInfo(QStringLiteral("end recovery select data to disk=%1").arg(folder));
     logInfo(QStringLiteral("export: %1 of %2 files handled, %3 failed volumes, %4 incomplete%5")

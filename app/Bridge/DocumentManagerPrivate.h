@@ -2,6 +2,7 @@
 #include "DocumentManager.h"
 #include "EngineEventItem.h"
 #include "PathIndex.h"
+#include "ProgressPace.h"
 
 #include <QString>
 
@@ -64,6 +65,8 @@ public:
     std::atomic<bool> stopRecovery{false};
     std::atomic<qint64> scanStartNs{0};
     std::atomic<quint64> scanPercent{0};
+    // The model's thread only: the found count and size shown a few times a second.
+    ProgressPace foundPace;
     std::atomic<quint64> recoveredBytes{0};
     std::atomic<quint64> recoverDataBytes{0};
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -92,6 +93,8 @@ public:
         std::u16string name;
         std::shared_ptr<NTFS::MFTRecord> record;
         bool fromRecycleBin = false;
+        // The record's chosen $FILE_NAME when it was read already: names are read once per record.
+        std::optional<std::optional<NTFS::FileNameInfo>> chosen;
     };
     ConstructedFile ConstructFile(const std::shared_ptr<NTFS::MFTRecord>& record);
     static std::u16string GetRecycledItemPath(const NTFS::MFTRecord& information);

@@ -173,18 +173,18 @@ NTFSDataRecovery::ConstructedFile NTFSDataRecovery::ConstructFile(const std::sha
     try {
         auto chosen = record->ChooseFileName();
         if (!chosen)
-            return {{}, record, false}; // listed by its data, if it has any
+            return {{}, record, false, chosen}; // listed by its data, if it has any
         const std::u16string& name = chosen->name;
         std::lock_guard lock(recycleMutex);
         if (name == u"$RECYCLE.BIN" || name == u"$Recycle.Bin") {
             recycleBinRecord = static_cast<uint32_t>(record->Number());
-            return {name, record, false};
+            return {name, record, false, chosen};
         }
         // Halves pair within one folder; any "$I"/"$R" name waits, and the
         // scan's end shows those left unpaired under their own names.
         const std::pair<uint64_t, std::u16string> key{chosen->parentRecord, name};
         if (!IsRecycleHalf(name) || !recycleNames.insert(key).second)
-            return {name, record, false};
+            return {name, record, false, chosen};
         const std::pair<uint64_t, std::u16string> rest{chosen->parentRecord, name.substr(2)};
         auto partner = recycleHalves.find(rest);
         if (partner == recycleHalves.end()) {
@@ -196,7 +196,7 @@ NTFSDataRecovery::ConstructedFile NTFSDataRecovery::ConstructFile(const std::sha
         recycleHalves.erase(partner);
         const bool isInformation = name[1] == u'I';
         const auto& information = isInformation ? *record : *other;
-        return {GetRecycledItemPath(information), isInformation ? other : record, true};
+        return {GetRecycledItemPath(information), isInformation ? other : record, true, {}};
     } catch (const std::exception& e) {
         VLOG_INFO("NTFS ConstructFile %s.", e.what());
         return {};
@@ -280,7 +280,7 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
 {
     ConstructedFile constructed;
     if (ownName)
-        constructed = {*ownName, base, false};
+        constructed = {*ownName, base, false, {}};
     else
         constructed = ConstructFile(base);
     if (!constructed.record)
@@ -289,7 +289,7 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
     const uint16_t flags = record->Flags();
     const bool inUse = flags & 1;
     const bool directory = flags & 2;
-    const auto chosen = record->ChooseFileName();
+    const auto chosen = constructed.chosen ? std::move(*constructed.chosen) : record->ChooseFileName();
     const uint64_t number = constructed.record == base ? recordNumber : record->Number();
     auto locate = [this](const NTFS::MFTRecord& holder, uint64_t offset, uint64_t length) {
         return LocateInMft(holder, offset, length);

@@ -4,6 +4,7 @@
 // so that a whole-volume scan runs from 0 to 1 once.
 #include "EngineBase/DataRecoveryCommon.h"
 #include "Velmora/EngineFactory.h"
+#include "Velmora/RecoverySpan.h"
 
 #include <atomic>
 #include <memory>
@@ -73,6 +74,8 @@ private:
     std::mutex recoverMutex;
     // Under recoverMutex: the folder the last file went into, made or checked folder by folder.
     std::string verifiedParent;
+    // Under recoverMutex: the volume blocks around the last small runs copied.
+    RecoverySpan span;
     std::atomic<bool> fullScan{false};
     std::shared_ptr<DataRecoveryEntity> engine;
     std::shared_ptr<UnknownDataRecovery> rawSearch;

@@ -227,7 +227,7 @@ uint64_t VelmoraContainer::RecoverDataRun(Utils::DataWriter& writer, Utils::Part
         if (hole)
             std::memset(buffer->data, 0, n);
         else
-            source.ReadRun(run.offset + position, buffer->data, n);
+            span.Read(source, run.offset + position, buffer->data, n);
         writer.Write(buffer->data, n);
         writer.Flush();
         written += n;

@@ -6,13 +6,16 @@
 
 #include "Velmora/VelmoraExports.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
+#include <string_view>
+#include <thread>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -41,15 +44,29 @@ uint64_t Field(const nlohmann::json& line, const char* key, uint64_t max, bool r
     return number;
 }
 
+// The kind a line names, by its name; -1 for a line without one.
+int KindOf(const nlohmann::json& line)
+{
+    static const std::map<std::string, int, std::less<>> kinds = [] {
+        std::map<std::string, int, std::less<>> names;
+        for (uint32_t k = StructureScanProgress; k <= CarvedFile; ++k)
+            names.emplace(DataRecoveryInfoKindName(k), static_cast<int>(k));
+        return names;
+    }();
+    if (!line.is_object())
+        return -1;
+    const auto kind = line.find("kind");
+    if (kind == line.end() || !kind->is_string())
+        return -1;
+    const auto known = kinds.find(kind->get_ref<const std::string&>());
+    return known == kinds.end() ? -1 : known->second;
+}
+
 // A line of scan output that is no found file (progress, end, failure).
 bool IsScanEvent(const nlohmann::json& line)
 {
-    if (!line.is_object() || !line.contains("kind") || !line["kind"].is_string())
-        return false;
-    for (uint32_t k = StructureScanProgress; k < NtfsFile; ++k)
-        if (line["kind"] == DataRecoveryInfoKindName(k))
-            return true;
-    return false;
+    const int kind = KindOf(line);
+    return kind >= 0 && kind < static_cast<int>(NtfsFile);
 }
 
 // One found-file line; std::invalid_argument names what is wrong with it.
@@ -59,11 +76,8 @@ std::unique_ptr<InputFile> ParseFoundFile(const nlohmann::json& line)
         throw std::invalid_argument("not a JSON object");
     if (!line.contains("kind") || !line["kind"].is_string())
         throw std::invalid_argument("missing field kind");
-    int kind = -1;
-    for (uint32_t k = NtfsFile; k <= CarvedFile; ++k)
-        if (line["kind"] == DataRecoveryInfoKindName(k))
-            kind = static_cast<int>(k);
-    if (kind < 0)
+    const int kind = KindOf(line);
+    if (kind < static_cast<int>(NtfsFile))
         throw std::invalid_argument("unknown kind " + line["kind"].get<std::string>());
     if (!line.contains("path") || !line["path"].is_string())
         throw std::invalid_argument("missing field path");
@@ -104,10 +118,90 @@ std::unique_ptr<InputFile> ParseFoundFile(const nlohmann::json& line)
     return file;
 }
 
+// One input line as read: a found file, why it was refused, or neither (a scan
+// event or an empty line).
+struct ReadLine {
+    size_t number = 0;
+    std::unique_ptr<InputFile> file;
+    std::string error;
+    bool refused = false;
+};
+
+void Read(ReadLine& read, std::string_view text)
+{
+    if (text.empty())
+        return;
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    try {
+        if (json.is_discarded())
+            throw std::invalid_argument("not a JSON line");
+        if (IsScanEvent(json))
+            return; // scan output holds progress and end lines too
+        read.file = ParseFoundFile(json);
+    } catch (const std::exception& e) {
+        read.refused = true;
+        read.error = e.what();
+    }
+}
+
+// The input's lines, read on several threads: each line stands alone, and a
+// scan's hundred thousand lines cost more to read than to recover.
+std::vector<ReadLine> ReadLines(const std::string& input)
+{
+    std::vector<std::string_view> texts;
+    for (size_t start = 0; start < input.size();) {
+        size_t end = input.find('\n', start);
+        if (end == std::string::npos)
+            end = input.size();
+        texts.emplace_back(input.data() + start, end - start);
+        start = end + 1;
+    }
+    std::vector<ReadLine> lines(texts.size());
+    const auto readSome = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            lines[i].number = i + 1;
+            Read(lines[i], texts[i]);
+        }
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (texts.size() < 4096 || threads == 1) {
+        readSome(0, texts.size());
+        return lines;
+    }
+    const size_t share = (texts.size() + threads - 1) / threads;
+    std::vector<std::thread> readers;
+    for (size_t from = share; from < texts.size(); from += share)
+        readers.emplace_back(readSome, from, std::min(texts.size(), from + share));
+    readSome(0, std::min(texts.size(), share));
+    for (auto& reader : readers)
+        reader.join();
+    return lines;
+}
+
 struct Outcome {
     int code = 0;
     uint64_t bytes = 0;
 };
+
+// The order the files are written in: by volume and by where their data begins,
+// so neighbouring files are read together. Input order where two files go to
+// one path: which of them keeps the name must not depend on the disk.
+std::vector<size_t> WritingOrder(const std::vector<std::unique_ptr<InputFile>>& files)
+{
+    std::vector<size_t> order(files.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::set<std::string> paths;
+    for (const auto& f : files)
+        if (!paths.insert(f->path).second)
+            return order;
+    const auto key = [&](size_t i) {
+        const auto& r = files[i]->record;
+        return std::make_tuple(r.diskIndex, r.volIndex, files[i]->runs.empty() ? 0 : files[i]->runs.front().offset);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    return order;
+}
 
 }
 
@@ -134,22 +228,23 @@ int RunRecover(const Arguments& args)
     };
     std::vector<std::unique_ptr<InputFile>> files;
     std::vector<Answer> answers;
-    std::string text;
-    for (size_t number = 1; std::getline(std::cin, text); ++number) {
-        if (text.empty())
-            continue;
-        auto json = nlohmann::json::parse(text, nullptr, false);
-        try {
-            if (json.is_discarded())
-                throw std::invalid_argument("not a JSON line");
-            if (IsScanEvent(json))
-                continue; // scan output holds progress and end lines too
-            files.push_back(ParseFoundFile(json));
-            answers.push_back({number, static_cast<long>(files.size() - 1), ""});
-        } catch (const std::exception& e) {
-            answers.push_back({number, -1, e.what()});
+    // Standard input in large reads, not a character at a time as std::cin
+    // synchronised with stdio reads it.
+    std::string input;
+    {
+        std::vector<char> block(1 << 20);
+        for (size_t n; (n = std::fread(block.data(), 1, block.size(), stdin)) > 0;)
+            input.append(block.data(), n);
+    }
+    for (auto& line : ReadLines(input)) {
+        if (line.file) {
+            files.push_back(std::move(line.file));
+            answers.push_back({line.number, static_cast<long>(files.size() - 1), ""});
+        } else if (line.refused) {
+            answers.push_back({line.number, -1, std::move(line.error)});
         }
     }
+    std::string().swap(input);
 
     std::set<std::pair<int, int>> pairs;
     for (const auto& f : files)
@@ -193,7 +288,7 @@ int RunRecover(const Arguments& args)
             records.push_back(f->record);
         engine->RecoverData(out, records);
     } else {
-        for (size_t i = 0; i < files.size(); ++i) {
+        for (const size_t i : WritingOrder(files)) {
             {
                 std::lock_guard lock(mutex);
                 current = i;
@@ -215,9 +310,13 @@ int RunRecover(const Arguments& args)
     std::map<std::string, int> failures;
     int firstFailure = 0;
     for (const auto& answer : answers) {
+        // Keys in the order JsonLine prints an object's.
+        JsonObjectText line;
         if (answer.file < 0) {
-            nlohmann::json line = {{"line", answer.line}, {"error", answer.error}, {"errorCode", 2}};
-            std::printf("%s\n", JsonLine(line).c_str());
+            line.String("error", answer.error.data(), answer.error.size());
+            line.Number("errorCode", int64_t{2});
+            line.Number("line", uint64_t{answer.line});
+            std::printf("%s\n", line.Close().c_str());
             ++failures["invalid"];
             if (firstFailure == 0)
                 firstFailure = 2;
@@ -225,10 +324,14 @@ int RunRecover(const Arguments& args)
         }
         const size_t i = static_cast<size_t>(answer.file);
         const auto& r = files[i]->record;
-        nlohmann::json line = {{"line", answer.line},  {"path", files[i]->path},       {"diskIndex", r.diskIndex},
-                               {"volIndex", r.volIndex}, {"fileSize", r.fileSize},       {"errorCode", outcomes[i].code},
-                               {"bytes", outcomes[i].bytes}};
-        std::printf("%s\n", JsonLine(line).c_str());
+        line.Number("bytes", outcomes[i].bytes);
+        line.Number("diskIndex", uint64_t{r.diskIndex});
+        line.Number("errorCode", int64_t{outcomes[i].code});
+        line.Number("fileSize", r.fileSize);
+        line.Number("line", uint64_t{answer.line});
+        line.String("path", files[i]->path.data(), files[i]->path.size());
+        line.Number("volIndex", uint64_t{r.volIndex});
+        std::printf("%s\n", line.Close().c_str());
         if (outcomes[i].code == 0) {
             bytes += outcomes[i].bytes;
         } else {

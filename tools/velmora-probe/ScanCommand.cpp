@@ -192,12 +192,19 @@ int RunScan(const Arguments& args)
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
         {
             std::lock_guard lock(printMutex);
-            auto line = EventToJson(info);
-            line["t"] = static_cast<double>(elapsed.count()) / 1000.0;
-            std::printf("%s\n", JsonLine(line).c_str());
+            const double t = static_cast<double>(elapsed.count()) / 1000.0;
+            const bool file = info.kind == NtfsFile || info.kind == Fat32File || info.kind == ExFatFile ||
+                              info.kind == CarvedFile;
+            if (file) {
+                std::printf("%s\n", FoundFileLine(info, t).c_str());
+            } else {
+                auto line = EventToJson(info);
+                line["t"] = t;
+                std::printf("%s\n", JsonLine(line).c_str());
+            }
             // Found files can come by the hundred thousand: a write per line would
             // cost more than the scan; every other event is pushed out at once.
-            if (info.kind != NtfsFile && info.kind != Fat32File && info.kind != ExFatFile && info.kind != CarvedFile)
+            if (!file)
                 std::fflush(stdout);
             if (info.kind == ScanFailed && firstFailure == 0)
                 firstFailure = info.errorCode != 0 ? info.errorCode : 17;

@@ -4,6 +4,8 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -54,6 +57,7 @@ public:
             // A crash must not take the last lines with it.
             logger->flush_on(spdlog::level::trace);
             std::lock_guard lock(mutex_);
+            lowest_.store(std::min<int>(lowest_.load(), logger->level()));
             loggers_[channel] = std::move(logger);
             return true;
         } catch (const std::exception& e) {
@@ -62,7 +66,7 @@ public:
         }
     }
 
-    std::shared_ptr<spdlog::logger> Find(const std::string& channel)
+    std::shared_ptr<spdlog::logger> Find(std::string_view channel)
     {
         std::lock_guard lock(mutex_);
         auto it = loggers_.find(channel);
@@ -75,11 +79,16 @@ public:
         for (auto& [name, logger] : loggers_)
             logger->flush();
         loggers_.clear();
+        lowest_.store(spdlog::level::off);
     }
 
+    // No logger takes a line below this level: such lines cost no lock and no lookup.
+    bool AnyTakes(spdlog::level::level_enum level) const { return level >= lowest_.load(std::memory_order_relaxed); }
+
 private:
+    std::atomic<int> lowest_{spdlog::level::off};
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<spdlog::logger>> loggers_;
+    std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers_;
 };
 
 spdlog::level::level_enum ToLevel(int level)
@@ -93,12 +102,15 @@ spdlog::level::level_enum ToLevel(int level)
 
 // Lines below the logger's level are never formatted; before set-up, errors still reach someone.
 template <typename MakeText>
-void Write(const std::string& channel, const std::string& sourceFile, int line, int level, MakeText makeText)
+void Write(std::string_view channel, std::string_view sourceFile, int line, int level, MakeText makeText)
 {
+    if (level < 4 && !Registry::Instance().AnyTakes(ToLevel(level)))
+        return;
     auto logger = Registry::Instance().Find(channel);
     if (!logger) {
         if (level >= 4)
-            std::fprintf(stderr, "[%s:%d] %s\n", sourceFile.c_str(), line, makeText().c_str());
+            std::fprintf(stderr, "[%.*s:%d] %s\n", static_cast<int>(sourceFile.size()), sourceFile.data(), line,
+                         makeText().c_str());
         return;
     }
     if (logger->should_log(ToLevel(level)))

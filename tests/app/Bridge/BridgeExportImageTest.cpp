@@ -50,8 +50,9 @@ QMap<QString, QByteArray> filesBelow(const QString& root, QStringList* links = n
 
 using DamagedCard::pattern;
 
-// Runs the probe tool's scan and export; returns its recoveryCompleted line.
-QJsonObject exportImage(const QString& image, const QString& out, int* progressLines, QByteArray* output,
+// Runs the probe tool's scan and export; returns its recoveryCompleted line. handled is
+// the count of files the export went through, as its last progress line shows it.
+QJsonObject exportImage(const QString& image, const QString& out, int* handled, QByteArray* output,
                         const QStringList& extra = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -64,12 +65,13 @@ QJsonObject exportImage(const QString& image, const QString& out, int* progressL
     process.waitForFinished(120000);
     *output = process.readAllStandardOutput();
     QJsonObject completed;
-    *progressLines = 0;
+    *handled = 0;
     for (const QByteArray& line : output->split('\n')) {
         const QJsonObject object = QJsonDocument::fromJson(line).object();
         if (object.value("signal") == "recoveryCompleted")
             completed = object;
-        *progressLines += object.value("signal") == "fileRecoveryProgress";
+        if (object.value("signal") == "fileRecoveryProgress")
+            *handled = object.value("recoveredCount").toInt();
     }
     return completed;
 }
@@ -78,8 +80,8 @@ QJsonObject exportImage(const QString& image, const QString& out, int* progressL
 void exportHoldsTheFile(const QString& disk, const QString& out, const QString& name, const QByteArray& expected)
 {
     QByteArray output;
-    int progressLines = 0;
-    const QJsonObject completed = exportImage(disk, out, &progressLines, &output);
+    int handled = 0;
+    const QJsonObject completed = exportImage(disk, out, &handled, &output);
     QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
     const QByteArray want = QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex();
     int named = 0;
@@ -140,8 +142,8 @@ private slots:
 
         const QString out = dir.filePath("out");
         QByteArray output;
-        int progressLines = 0;
-        const QJsonObject completed = exportImage(image, out, &progressLines, &output);
+        int handled = 0;
+        const QJsonObject completed = exportImage(image, out, &handled, &output);
         QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
         QCOMPARE(completed.value("errorType").toInt(-1), 0);
         QCOMPARE(completed.value("totalErrorCount").toInt(-1), 0);
@@ -149,7 +151,7 @@ private slots:
         QStringList links;
         const QMap<QString, QByteArray> exported = filesBelow(out, &links);
         QVERIFY(links.isEmpty());
-        QCOMPARE(exported.size(), progressLines);
+        QCOMPARE(exported.size(), handled);
         const QStringList volumes = QDir(out).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(volumes.size(), 1);
 
@@ -195,7 +197,7 @@ private slots:
             QVERIFY(filler.open(QIODevice::WriteOnly));
             filler.write(QByteArray(1024 * 1024 - 64 * 1024, 'x'));
         }
-        const QJsonObject full = exportImage(image, QDir(small).filePath("out"), &progressLines, &output);
+        const QJsonObject full = exportImage(image, QDir(small).filePath("out"), &handled, &output);
         QVERIFY2(!full.isEmpty(), output.right(2000).constData());
         QCOMPARE(full.value("errorType").toInt(), 3); // TargetDiskFull
         QCOMPARE(full.value("totalErrorCount").toInt(), 1);
@@ -210,11 +212,11 @@ private slots:
             QString path;
             ~UnmountInodes() { run("umount", {path}); }
         } unmountInodes{fewInodes};
-        const QJsonObject noInodes = exportImage(image, QDir(fewInodes).filePath("out"), &progressLines, &output);
+        const QJsonObject noInodes = exportImage(image, QDir(fewInodes).filePath("out"), &handled, &output);
         QVERIFY2(!noInodes.isEmpty(), output.right(2000).constData());
         QCOMPARE(noInodes.value("errorType").toInt(), 3); // TargetDiskFull
         QCOMPARE(noInodes.value("totalErrorCount").toInt(), 1);
-        QVERIFY(filesBelow(QDir(fewInodes).filePath("out")).size() < progressLines);
+        QVERIFY(filesBelow(QDir(fewInodes).filePath("out")).size() < handled);
     }
 
     // A deleted 8.3 name shows its lost first letter as "\u00E5"; a search for the
@@ -252,12 +254,12 @@ private slots:
 
         const QString out = dir.filePath("out");
         QByteArray output;
-        int progressLines = 0;
-        const QJsonObject completed = exportImage(image, out, &progressLines, &output, {"--search", text});
+        int handled = 0;
+        const QJsonObject completed = exportImage(image, out, &handled, &output, {"--search", text});
         QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
         QCOMPARE(completed.value("errorType").toInt(-1), 0);
         const QMap<QString, QByteArray> exported = filesBelow(out);
-        QCOMPARE(progressLines, found);
+        QCOMPARE(handled, found);
         QCOMPARE(exported.size(), found);
         if (found) {
             // The name stays as the disk shows it.
@@ -286,8 +288,8 @@ private slots:
 
         const QString out = dir.filePath("out");
         QByteArray output;
-        int progressLines = 0;
-        const QJsonObject completed = exportImage(image, out, &progressLines, &output);
+        int handled = 0;
+        const QJsonObject completed = exportImage(image, out, &handled, &output);
         QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
         QCOMPARE(completed.value("errorType").toInt(-1), 0);
         QCOMPARE(completed.value("totalErrorCount").toInt(-1), 0);
@@ -360,8 +362,8 @@ private slots:
         const QString parent = dir.filePath("target");
         const QString out = QDir(parent).filePath("out");
         QByteArray output;
-        int progressLines = 0;
-        const QJsonObject completed = exportImage(image, out, &progressLines, &output);
+        int handled = 0;
+        const QJsonObject completed = exportImage(image, out, &handled, &output);
         QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
         QCOMPARE(completed.value("errorType").toInt(-1), 0);
         QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
@@ -369,7 +371,7 @@ private slots:
         QStringList links;
         const QMap<QString, QByteArray> exported = filesBelow(out, &links);
         QVERIFY(links.isEmpty());
-        QCOMPARE(progressLines, 2);
+        QCOMPARE(handled, 2);
         QList<QByteArray> ours = exported.values();
         QList<QByteArray> theirs;
         for (const QByteArray& data : contents)
@@ -541,8 +543,8 @@ dd if=/dev/zero of="$disk" bs=512 count=1 conv=notrunc status=none
         const QString parent = dir.filePath("target");
         const QString out = QDir(parent).filePath("out");
         QByteArray output;
-        int progressLines = 0;
-        const QJsonObject completed = exportImage(image, out, &progressLines, &output);
+        int handled = 0;
+        const QJsonObject completed = exportImage(image, out, &handled, &output);
         QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
         QCOMPARE(completed.value("errorType").toInt(-1), 0);
         // Nothing beside the export folder, no link, every exported file once.
@@ -551,7 +553,7 @@ dd if=/dev/zero of="$disk" bs=512 count=1 conv=notrunc status=none
         QStringList links;
         const QMap<QString, QByteArray> exported = filesBelow(out, &links);
         QVERIFY(links.isEmpty());
-        QCOMPARE(exported.size(), progressLines);
+        QCOMPARE(exported.size(), handled);
         // Every file tsk_recover writes (system files aside) has its bytes in the export.
         QList<QByteArray> ours = exported.values();
         const QMap<QString, QByteArray> theirs = filesBelow(tskAll);

@@ -259,6 +259,29 @@ private slots:
         QCOMPARE(engine.progress().first()[0].toString(), call.path);
     }
 
+    // A run of many files shows its progress a few times a second, not once per file;
+    // the first and the last file always show, and the counts only grow.
+    void progressIsPacedFirstAndLastShown()
+    {
+        auto manager = newManager();
+        FakeEngine engine(manager.get());
+        const int count = 2000;
+        for (int i = 0; i < count; ++i)
+            manager->onEngineEvent(mountedVolume(), onVolume("\\f" + std::to_string(i) + ".bin", 0).info());
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        checkAll(manager.get());
+        manager->exportAllDocumentsToDisk("/out", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(engine.calls().size(), count);
+        const QList<QVariantList> progress = engine.progress();
+        QVERIFY2(progress.size() >= 2 && progress.size() < count / 10, qPrintable(QString::number(progress.size())));
+        QCOMPARE(progress.first()[1].toULongLong(), 1ull);
+        QCOMPARE(progress.last()[1].toULongLong(), quint64(count));
+        QCOMPARE(progress.last()[0].toString(), engine.calledPaths().last());
+        for (int i = 1; i < progress.size(); ++i)
+            QVERIFY(progress[i][1].toULongLong() > progress[i - 1][1].toULongLong());
+    }
+
     // The display folder a whole-disk scan inserts goes; a real folder that looks
     // like one ("Trip (E:)") stays, and so do lost-partition folders.
     void wholeDiskPathKeepsRealFolders()

@@ -383,6 +383,23 @@ private slots:
         QCOMPARE(finished[0][2].toInt(), count);
     }
 
+    // Thousands of found files show their count a few times a second, not once per
+    // batch; the last figure, shown before scanFinished, is the whole count.
+    void foundCountIsPacedAndEndsWhole()
+    {
+        auto manager = newManager();
+        SignalLog log(manager.get());
+        const int count = 3000;
+        for (int i = 0; i < count; ++i)
+            send(manager.get(), file("\\d" + std::to_string(i % 7) + "\\f" + std::to_string(i) + ".bin"));
+        manager->onEngineEvent(mountedVolume(), finishEvent());
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        const auto shown = log.take(QStringLiteral("fileProgressUpdated"));
+        QVERIFY2(shown.size() >= 1 && shown.size() < count / 100, qPrintable(QString::number(shown.size())));
+        QCOMPARE(shown.last()[0].toString(), QLocale().toString(count));
+        QCOMPARE(log.count(QStringLiteral("scanFinished")), 1);
+    }
+
     void eventsAfterFinishAreDropped()
     {
         auto manager = newManager();
