@@ -234,7 +234,8 @@ bool ExFATBootRegionHolds(Utils::PartReader& reader, uint64_t first)
             if (at + 12 * size > length)
                 return false;
             reader.Read(at, boot, sizeof boot);
-            if ((uint64_t{1} << boot[108]) != size)
+            // A damaged shift field is any byte: only 9-12 name a sector size.
+            if (boot[108] < 9 || boot[108] > 12 || (uint64_t{1} << boot[108]) != size)
                 continue;
             std::vector<uint8_t> region(static_cast<size_t>(12 * size), 0);
             reader.Read(at, region.data(), static_cast<uint32_t>(region.size()));
