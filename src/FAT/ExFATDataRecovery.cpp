@@ -332,9 +332,8 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     }
     node.time = Timestamp(EntryU32(file + 12));
     try {
-        // Without a FAT chain the table's entries mean nothing for the file.
         if (noFatChain)
-            node.runs = contiguous();
+            ContiguousFileRuns(node);
         else
             UpdateFileNodeDataInfo(node);
     } catch (const std::exception& e) {
@@ -351,6 +350,48 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     ClaimRuns(node);
     items.push_back(std::move(node));
     return true;
+}
+
+void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node)
+{
+    auto table = GetTable();
+    node.runs.clear();
+    node.dataState = DataWhole;
+    if (node.size == 0)
+        return;
+    if (!table->IsDataCluster(node.id) || table->ClusterOffset(node.id) >= volumeSize) {
+        VLOG_INFO("ExFAT entry %s names cluster %u, which lies outside the heap; it has no data", node.name.c_str(),
+                  node.id);
+        node.dataState = DataNone;
+        return;
+    }
+    node.runs = ContiguousRuns(node.id, node.size);
+    if (node.deletedState == 0 && StretchInDoubt(node)) {
+        node.dataState = DataGuessed;
+        contiguousFiles.insert(node.id);
+    }
+}
+
+bool ExFATDataRecovery::StretchInDoubt(const FileManagerSP::FileNode& node)
+{
+    auto table = GetTable();
+    const uint64_t cs = table->ClusterSize();
+    const uint64_t count = (node.size + cs - 1) / cs;
+    for (uint64_t k = 0; k < count; ++k) {
+        const uint64_t c = node.id + k;
+        if (!table->IsDataCluster(c) || table->ClusterOffset(c) >= volumeSize)
+            return false; // cut at the volume's end when it is resolved as it is
+        if ((KnowsAllocation() && !IsClusterInUse(c)) || IsClaimed(table->ClusterOffset(c), cs))
+            return true;
+        if (!table->HasTable())
+            continue;
+        // The table means nothing for a contiguous file, but a link out of
+        // its stretch is another chain's.
+        const uint32_t link = table->NextCluster(c);
+        if (link != 0 && link != c + 1 && !table->IsEndOfChain(link))
+            return true;
+    }
+    return false;
 }
 
 std::vector<DataRun> ExFATDataRecovery::FolderChainRuns(uint64_t first, uint64_t length)

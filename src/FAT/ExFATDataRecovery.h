@@ -80,6 +80,11 @@ private:
     // A folder's runs by its chain, cut to its length; where the chain is cut
     // short, the clusters after it up to its length (read while they hold entries).
     std::vector<DataRun> FolderChainRuns(uint64_t first, uint64_t length);
+    // The runs of a file its entry says is contiguous (no FAT chain). A live
+    // one whose stretch holds a cluster the bitmap marks free, another file
+    // holds, or the FAT links elsewhere is held until every chain is known.
+    void ContiguousFileRuns(FileManagerSP::FileNode& node);
+    bool StretchInDoubt(const FileManagerSP::FileNode& node);
     // Builds the node of a whole set; false when it is no set.
     bool ProcessSet(const EntrySet& set, uint64_t inode, DirectoryItems& items);
     void ProcessTail(const EntrySet& tail, uint64_t inode, DirectoryItems& items);

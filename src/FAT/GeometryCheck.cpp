@@ -220,10 +220,63 @@ bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& 
     return true;
 }
 
+namespace {
+
+// The root's up-case table lies where the heap puts it, holding the checksum
+// its entry gives; else the allocation bitmap there marks the root in use.
+bool HeapBorneOut(Utils::PartReader& reader, const VolumeGeometry& g, const std::vector<uint8_t>& root,
+                  std::string& why)
+{
+    auto place = [&](uint64_t cluster) { return g.dataStart + (cluster - 2) * g.clusterSize; };
+    for (size_t at = 0; at + 32 <= root.size(); at += 32) {
+        const uint8_t* e = root.data() + at;
+        const uint64_t first = EntryU32(e + 20);
+        const uint64_t length = EntryU64(e + 24);
+        if (first < 2 || first >= ClusterLimit(g))
+            continue;
+        if (e[0] == 0x82 && length != 0 && length <= 2 * 65536) {
+            std::vector<uint8_t> table(static_cast<size_t>(length), 0);
+            if (!ReadAt(reader, place(first), table.data(), length, why))
+                return false;
+            uint32_t sum = 0;
+            for (const uint8_t byte : table)
+                sum = (sum << 31 | sum >> 1) + byte;
+            if (sum != EntryU32(e + 4))
+                why = "the up-case table is not where the heap offset puts it";
+            return sum == EntryU32(e + 4);
+        }
+    }
+    for (size_t at = 0; at + 32 <= root.size(); at += 32) {
+        const uint8_t* e = root.data() + at;
+        const uint64_t first = EntryU32(e + 20);
+        const uint64_t bit = uint64_t{g.rootCluster} - 2;
+        if (e[0] != 0x81 || first < 2 || first >= ClusterLimit(g) || bit / 8 >= EntryU64(e + 24))
+            continue;
+        uint8_t byte = 0;
+        if (!ReadAt(reader, place(first) + bit / 8, &byte, 1, why))
+            return false;
+        if (!(byte >> (bit % 8) & 1))
+            why = "the allocation bitmap the heap offset gives does not mark the root in use";
+        return (byte >> (bit % 8) & 1) != 0;
+    }
+    why = "the root holds neither an up-case table nor a bitmap entry to check the heap offset by";
+    return false;
+}
+
+}
+
 bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)
 {
-    if (g.hasTable && !FatCopiesHold(reader, g, true, why))
-        return false;
+    // Only the first FAT is read; a second that is not there makes the count a damaged field.
+    bool suspect = g.fieldsDamaged;
+    if (g.hasTable) {
+        VolumeGeometry first = g;
+        first.tableCount = 1;
+        if (!FatCopiesHold(reader, first, true, why))
+            return false;
+        std::string second;
+        suspect = suspect || (g.tableCount > 1 && !FatCopiesHold(reader, g, true, second));
+    }
     std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(g.clusterSize, rootProbeBytes)), 0);
     const uint64_t root = g.dataStart + (uint64_t{g.rootCluster} - 2) * g.clusterSize;
     if (!ReadAt(reader, root, block.data(), block.size(), why))
@@ -260,7 +313,7 @@ bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std:
                   : std::string("the root cluster holds no label, bitmap or up-case entry");
         return false;
     }
-    return true;
+    return !suspect || HeapBorneOut(reader, g, block, why);
 }
 
 }
