@@ -310,7 +310,9 @@ std::vector<DataRun> FAT32DataRecovery::LiveChain(const FileManagerSP::FileNode&
     *vouched = true;
     auto runs = GetTablePtr()->GetClusterRuns(node.id, ending);
     FatCopies* both = Copies();
-    if (!both || !both->Differ() || (!both->DifferAt(node.id) && !both->DifferOn(runs)))
+    // A broken chain may have broken on a link into an entry the copies differ on.
+    if (!both || !both->Differ() ||
+        (*ending == ChainEnd::Mark && !both->DifferAt(node.id) && !both->DifferOn(runs)))
         return runs;
     ChainEnd secondEnding = ChainEnd::Broken;
     auto second = both->Second().GetClusterRuns(node.id, &secondEnding);
