@@ -47,6 +47,8 @@ public:
     void ProcessFATDataItem(DirectoryItems& items, uint64_t offset, const uint8_t* block, uint64_t length,
                             uint64_t inode) override;
     void FinishScan() override;
+    // A volume built from its root's layout looks for its FAT at its root's first block.
+    int ScanBlock(uint64_t offset, const uint8_t* block, size_t length) override;
     void CheckGeometry() override;
     bool HoldsEntries(const uint8_t* cluster, uint64_t length, bool* ended) override;
     // Only a folder whose end is in doubt (its chain broke, its entry fails
@@ -92,6 +94,7 @@ private:
     static std::vector<Entry> AllEntries(const EntrySet& set);
 
     std::shared_ptr<ExFATExplorer> explorer;
+    bool tableToFind = false;
     uint64_t rootCluster = 0;
     std::vector<uint16_t> upcase;
     std::string upcaseSource;

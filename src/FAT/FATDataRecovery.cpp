@@ -263,7 +263,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             if (node.size > volumeSize)
                 node.size = sum;
         }
-        if (node.runs.empty()) {
+        if (node.runs.empty() && !readingOrphans) {
             // The table marks its first cluster free: no chain leads to its data.
             VLOG_INFO("Live file %s starts on cluster %u, which the FAT marks free; it has no data",
                       node.name.c_str(), node.id);
@@ -272,7 +272,14 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         }
         // Held: what it has so far is checked against every other chain.
         node.dataState = DataGuessed;
-        node.runs = CutRuns(std::move(node.runs), node.size);
+        if (node.runs.empty()) {
+            // An entry of a folder no walk reached, on a free cluster (a reformatted
+            // volume): read on from it as a guess, never whole.
+            unvouchedChains.insert(node.id);
+            node.runs = ContiguousRuns(node.id, node.size);
+        } else {
+            node.runs = CutRuns(std::move(node.runs), node.size);
+        }
         return;
     }
     auto runs = table->GetClusterRuns(node.id);
@@ -445,7 +452,7 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
         return;
     }
     if (have >= node.size && have == chained) {
-        VLOG_INFO("File %s at cluster %u: no copy of the FAT bears its chain out; guessed", node.name.c_str(),
+        VLOG_INFO("File %s at cluster %u: nothing vouches for its chain; guessed", node.name.c_str(),
                   node.id);
         node.dataState = DataGuessed;
         return;
@@ -836,7 +843,14 @@ void FATDataRecovery::ProcessBlock(uint64_t offset, const uint8_t* block, uint64
     MarkDirectoryCluster(table->ClusterOfPosition(offset));
     AddExtent(offset, length);
     DirectoryItems items;
-    ProcessFATDataItem(items, offset, block, length, inode);
+    readingOrphans = true;
+    try {
+        ProcessFATDataItem(items, offset, block, length, inode);
+    } catch (...) {
+        readingOrphans = false;
+        throw;
+    }
+    readingOrphans = false;
     if (raw) {
         // Found by the raw volume search: no live directory leads here.
         for (auto& item : items)

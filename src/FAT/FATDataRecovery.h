@@ -161,8 +161,12 @@ protected:
     std::set<uint64_t> recycleBinFolders;
     std::vector<FileManagerSP::FileNode> heldFiles;
     std::set<uint64_t> liveStarts; // on a volume without a FAT: the first clusters of its live files and folders
+    // Entries are read from a directory block no walk from the root reached
+    // (a raw pass, the raw search): the allocation may no longer be theirs.
+    bool readingOrphans = false;
     // Held files by first cluster: those whose chain ended at its mark short
-    // of their size, and those whose chain no copy of the table bears out.
+    // of their size, and those whose chain nothing vouches for (no copy of
+    // the table bears it out, or it is read on from a free first cluster).
     std::set<uint64_t> shortChains;
     std::set<uint64_t> unvouchedChains;
     // Held live files their entry says are contiguous (exFAT), whose stretch
