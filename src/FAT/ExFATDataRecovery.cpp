@@ -380,17 +380,10 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
 
 void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node)
 {
-    auto table = GetTable();
     node.runs.clear();
     node.dataState = DataWhole;
-    if (node.size == 0)
+    if (node.size == 0 || StartsNowhere(node))
         return;
-    if (!table->IsDataCluster(node.id) || table->ClusterOffset(node.id) >= volumeSize) {
-        VLOG_INFO("ExFAT entry %s names cluster %u, which lies outside the heap; it has no data", node.name.c_str(),
-                  node.id);
-        node.dataState = DataNone;
-        return;
-    }
     node.runs = ContiguousRuns(node.id, node.size);
     // A folder no walk reached may lie on a reformatted volume whose bitmap and FAT are not its own.
     if (node.deletedState == 0 && !readingOrphans && StretchInDoubt(node)) {

@@ -229,15 +229,8 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     auto table = GetTable();
     node.runs.clear();
     node.dataState = DataWhole;
-    if (node.size == 0)
+    if (node.size == 0 || StartsNowhere(node))
         return;
-    // A first cluster of 0, 1, an end mark or past the data area locates nothing.
-    if (!table->IsDataCluster(node.id)) {
-        VLOG_INFO("File %s names cluster %u, which lies outside the data area; it has no data", node.name.c_str(),
-                  node.id);
-        node.dataState = DataNone;
-        return;
-    }
     if (node.deletedState != 0 && KnowsAllocation() && !IsClusterInUse(node.id)) {
         node.runs = FreeClusterRuns(node.id, node.size);
         return;
@@ -300,6 +293,18 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             node.dataState = DataGuessed; // held until every live file's first cluster is known
         }
     }
+}
+
+bool FATDataRecovery::StartsNowhere(FileManagerSP::FileNode& node)
+{
+    auto* table = GetTablePtr();
+    if (table->IsDataCluster(node.id) && table->ClusterOffset(node.id) < volumeSize)
+        return false;
+    VLOG_INFO("File %s names cluster %u, which lies outside the data area; it has no data", node.name.c_str(),
+              node.id);
+    node.runs.clear();
+    node.dataState = DataNone;
+    return true;
 }
 
 std::vector<DataRun> FATDataRecovery::ContiguousRuns(uint64_t first, uint64_t size)

@@ -144,6 +144,9 @@ protected:
     void ClearPassState();
     // size bytes from first over the clusters not in use.
     std::vector<DataRun> FreeClusterRuns(uint64_t first, uint64_t size);
+    // A file of some size whose first cluster locates nothing (0, 1, an end
+    // mark, past the data area or the volume): no data. True then.
+    bool StartsNowhere(FileManagerSP::FileNode& node);
     // size bytes from first in one piece, cut at the volume's end.
     std::vector<DataRun> ContiguousRuns(uint64_t first, uint64_t size);
     static std::vector<DataRun> CutRuns(std::vector<DataRun> runs, uint64_t size);
