@@ -466,7 +466,19 @@ std::vector<DataRun> FAT32DataRecovery::DeletedFolderRuns(uint64_t cluster)
 
 std::vector<DataRun> FAT32DataRecovery::GetDirectoryRuns(uint64_t cluster)
 {
-    auto runs = GetTable()->GetClusterRuns(cluster);
+    ChainEnd ending = ChainEnd::Broken;
+    auto runs = GetTable()->GetClusterRuns(cluster, &ending);
+    FatCopies* both = Copies();
+    if (both && both->Differ() && (ending != ChainEnd::Mark || both->DifferAt(cluster) || both->DifferOn(runs))) {
+        // A folder's chain ends at its mark: where only the second copy's does, it is the folder's.
+        ChainEnd secondEnding = ChainEnd::Broken;
+        auto second = both->Second().GetClusterRuns(cluster, &secondEnding);
+        if (ending != ChainEnd::Mark && secondEnding == ChainEnd::Mark) {
+            VLOG_INFO("Folder at cluster %llu: the FAT copies differ on its chain; the second ends at its mark",
+                      static_cast<unsigned long long>(cluster));
+            runs = std::move(second);
+        }
+    }
     if (runs.empty())
         runs = DeletedFolderRuns(cluster);
     return runs;

@@ -37,6 +37,7 @@ public:
     Utils::PartReader* GetRawReader() override;
     std::shared_ptr<FATTable> GetTable() override;
     FATTable* GetTablePtr() override;
+    // A folder's chain; where the FAT copies differ on it, the one that ends at its mark.
     std::vector<DataRun> GetDirectoryRuns(uint64_t cluster) override;
     void WalkDirectoryItems(DirectoryItems& items, DirectoryQueue* queue, VisitedSet* visited) override;
     void MarkDirectoryCluster(uint64_t cluster) override;

@@ -496,6 +496,16 @@ const std::vector<DamageCase>& Cases()
              Patch(img, l.fatStart + block, std::vector<uint8_t>(4096, 0));
              ExpectFatsDiffer(img);
          }},
+        {"Fat32FirstFatFolderChainZeroed", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             // The entries of Pics's chain in the first FAT, as a failing card clears them.
+             const auto l = Fat32Layout(img);
+             const auto chain = Chain(img, l, DirectoryCluster(img, "Pics"));
+             ASSERT_GE(chain.size(), 3u);
+             for (uint64_t c : chain)
+                 PatchU32(img, l.EntryOffset(c), 0);
+             ExpectFatsDiffer(img);
+         }},
         // First clusters of 0, 1, past the data area, an end mark, and a free cluster.
         {"Fat32FirstClustersThatLocateNothing", Fs::Fat32,
          [](const Volume&, const std::string& img) {
