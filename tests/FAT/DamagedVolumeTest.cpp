@@ -551,6 +551,24 @@ const std::vector<DamageCase>& Cases()
              Patch(img, set.streamOffset + 1, {static_cast<uint8_t>(ReadBytes(img, set.streamOffset + 1, 1).at(0) | 0x02)});
              FixExFatSetChecksum(img, l, "Sub", set.offset);
          }},
+        // A contiguous file whose stretch the bitmap marks free after its third
+        // cluster, no FAT chain to go by: cut where the stretch stops being its own.
+        {"ExFatContiguousStretchPartlyFree", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto l = ExFatLayout(img);
+             const auto file = FindEntry(img, ReadCardLayout(img, 0, true), "root file 9.bin");
+             ASSERT_TRUE(file.noFatChain);
+             const auto root = ReadBytes(img, l.ClusterOffset(l.rootCluster), l.clusterSize);
+             uint64_t bitmap = 0;
+             for (size_t at = 0; at + 32 <= root.size() && bitmap == 0; at += 32)
+                 if (root[at] == 0x81)
+                     bitmap = l.ClusterOffset(U32(root, at + 20));
+             ASSERT_NE(bitmap, 0u);
+             const uint64_t bit = file.firstCluster + 3 - 2;
+             const uint8_t byte = ReadBytes(img, bitmap + bit / 8, 1).at(0);
+             Patch(img, bitmap + bit / 8, {static_cast<uint8_t>(byte & ~(1u << (bit % 8)))});
+         },
+         0, "root file 9.bin", 3 * 512, {{"root file 9.bin", Verdict::NotWhole}}},
         {"ExFatFirstClustersThatLocateNothing", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              const auto l = ExFatLayout(img);
