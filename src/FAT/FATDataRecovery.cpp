@@ -470,6 +470,13 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
         node.dataState = DataGuessed;
         return;
     }
+    if (have == 0) {
+        // Its first cluster is another file's: nothing locates its data.
+        VLOG_INFO("File %s at cluster %u: its first cluster is another file's; it has no data", node.name.c_str(),
+                  node.id);
+        node.dataState = DataNone;
+        return;
+    }
     VLOG_INFO("File %s at cluster %u: %llu of %llu bytes found; cut", node.name.c_str(), node.id,
               static_cast<unsigned long long>(have), static_cast<unsigned long long>(node.size));
     node.size = have;
