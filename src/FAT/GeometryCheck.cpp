@@ -51,7 +51,8 @@ bool LooksLikeFatStart(const uint8_t* f, bool exfat)
 }
 
 // Every FAT copy lies where the boot sector puts it: it begins like a FAT, or
-// it repeats (past its first two entries) a copy that does.
+// it repeats (past its first two entries) a copy that does, or its first
+// sector was wiped (as a failing card loses a block) while another copy holds.
 bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat, std::string& why)
 {
     const uint64_t length = std::min<uint64_t>(512, g.tableLength);
@@ -67,8 +68,9 @@ bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfa
             return false;
         like[copy] = LooksLikeFatStart(starts[copy].data(), exfat);
     }
+    const bool anyLike = std::find(like.begin(), like.end(), true) != like.end();
     for (uint32_t copy = 0; copy < copies; ++copy) {
-        bool repeats = like[copy];
+        bool repeats = like[copy] || (anyLike && RestIsZero(starts[copy].data(), 0, starts[copy].size()));
         for (uint32_t k = 0; k < copies && !repeats; ++k)
             repeats = like[k] && std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8);
         if (!repeats) {

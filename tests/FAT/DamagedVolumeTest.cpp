@@ -496,6 +496,12 @@ const std::vector<DamageCase>& Cases()
              Patch(img, l.fatStart + block, std::vector<uint8_t>(4096, 0));
              ExpectFatsDiffer(img);
          }},
+        {"Fat32FirstFatFirstBlockZeroed", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             // The first FAT's first 4 KiB, its media entry and the chains of every early cluster with it.
+             Patch(img, Fat32Layout(img).fatStart, std::vector<uint8_t>(4096, 0));
+             ExpectFatsDiffer(img);
+         }},
         {"Fat32FirstFatFolderChainZeroed", Fs::Fat32,
          [](const Volume&, const std::string& img) {
              // The entries of Pics's chain in the first FAT, as a failing card clears them.
