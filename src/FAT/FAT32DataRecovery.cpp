@@ -310,25 +310,30 @@ std::vector<DataRun> FAT32DataRecovery::LiveChain(const FileManagerSP::FileNode&
     *vouched = true;
     auto runs = GetTablePtr()->GetClusterRuns(node.id, ending);
     FatCopies* both = Copies();
+    if (!both)
+        return runs;
     // A broken chain may have broken on a link into an entry the copies differ on.
-    if (!both || !both->Differ() ||
-        (*ending == ChainEnd::Mark && !both->DifferAt(node.id) && !both->DifferOn(runs)))
-        return runs;
-    ChainEnd secondEnding = ChainEnd::Broken;
-    auto second = both->Second().GetClusterRuns(node.id, &secondEnding);
-    const bool first = ChainBearsOut(runs, *ending, node.size);
-    const bool other = ChainBearsOut(second, secondEnding, node.size);
-    if (first && !other)
-        return runs;
-    if (other && !first) {
-        VLOG_INFO("File %s at cluster %u: the FAT copies differ on its chain; the second bears it out",
-                  node.name.c_str(), node.id);
-        *ending = secondEnding;
-        return second;
+    if (both->Differ() && (*ending != ChainEnd::Mark || both->DifferAt(node.id) || both->DifferOn(runs))) {
+        ChainEnd secondEnding = ChainEnd::Broken;
+        auto second = both->Second().GetClusterRuns(node.id, &secondEnding);
+        const bool first = ChainBearsOut(runs, *ending, node.size);
+        const bool other = ChainBearsOut(second, secondEnding, node.size);
+        if (other && !first) {
+            VLOG_INFO("File %s at cluster %u: the FAT copies differ on its chain; the second bears it out",
+                      node.name.c_str(), node.id);
+            *ending = secondEnding;
+            runs = std::move(second);
+        } else if (first == other) {
+            VLOG_INFO("File %s at cluster %u: the FAT copies differ on its chain and %s bears it out",
+                      node.name.c_str(), node.id, first ? "each" : "neither");
+            *vouched = false;
+        }
     }
-    VLOG_INFO("File %s at cluster %u: the FAT copies differ on its chain and %s bears it out", node.name.c_str(),
-              node.id, first ? "each" : "neither");
-    *vouched = false;
+    if (*vouched && both->JumpsIntoJoin(runs)) {
+        VLOG_INFO("File %s at cluster %u: its chain jumps into clusters another link leads to as well",
+                  node.name.c_str(), node.id);
+        *vouched = false;
+    }
     return runs;
 }
 

@@ -3,6 +3,7 @@
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
 #include "Drive/PartReader.h"
+#include "FAT/EntryBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,28 +21,39 @@ constexpr uint64_t comparePiece = 1024 * 1024;
 
 FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeometry& g) : geometry(g)
 {
-    if (!g.hasTable || g.tableCount < 2 || g.tableLength == 0)
+    if (!g.hasTable || g.tableLength == 0)
         return;
     VolumeGeometry copy = g;
     copy.tableStart = g.tableStart + g.tableLength;
-    second = std::make_shared<FAT32Table>(reader, copy);
+    if (g.tableCount >= 2)
+        second = std::make_shared<FAT32Table>(reader, copy);
     const uint64_t used = std::min<uint64_t>(g.tableLength, 4 * ClusterLimit(g));
     std::vector<uint8_t> one(static_cast<size_t>(std::min(comparePiece, used)));
-    std::vector<uint8_t> two(one.size());
+    std::vector<uint8_t> two(second ? one.size() : 0);
+    std::vector<bool> linked(static_cast<size_t>(ClusterLimit(g)), false); // a link of the first copy leads here
     uint64_t open = 0; // first cluster of the stretch being met, 0 for none
     for (uint64_t at = 0; at < used; at += one.size()) {
         const uint64_t n = std::min<uint64_t>(one.size(), used - at);
         try {
             reader->Read(g.tableStart + at, one.data(), static_cast<uint32_t>(n));
-            reader->Read(copy.tableStart + at, two.data(), static_cast<uint32_t>(n));
+            if (second)
+                reader->Read(copy.tableStart + at, two.data(), static_cast<uint32_t>(n));
         } catch (const Exceptions::DiskDisconnectedException&) {
             throw;
         } catch (const Exceptions::DiskException& e) {
-            VLOG_INFO("FAT copies at %llu unreadable: %s", static_cast<unsigned long long>(at), e.what());
+            VLOG_INFO("FAT at %llu unreadable: %s", static_cast<unsigned long long>(at), e.what());
             continue;
         }
         for (uint64_t k = 0; k + 4 <= n; k += 4) {
             const uint64_t cluster = (at + k) / 4;
+            const uint64_t next = EntryU32(&one[k]) & 0x0FFFFFFF;
+            if (cluster >= 2 && next >= 2 && next < ClusterLimit(g) && next != cluster) {
+                if (linked[next])
+                    joins.insert(next);
+                linked[next] = true;
+            }
+            if (!second)
+                continue;
             // The reserved top bits of an entry mean nothing.
             const bool same = ((one[k + 3] ^ two[k + 3]) & 0x0F) == 0 && std::memcmp(&one[k], &two[k], 3) == 0;
             if (!same && cluster >= 2 && open == 0)
@@ -58,6 +70,18 @@ FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeom
         VLOG_ERROR("the two FAT copies differ in %zu stretches of entries; a chain they differ on is taken from the "
                    "copy that bears its file out",
                    differing.size());
+    if (!joins.empty())
+        VLOG_ERROR("%zu clusters of the FAT are linked to from more than one cluster", joins.size());
+}
+
+bool FatCopies::JumpsIntoJoin(const std::vector<DataRun>& runs) const
+{
+    // Runs merge clusters that follow one another: each run after the first begins where a link jumped.
+    for (size_t k = 1; k < runs.size(); ++k)
+        if (runs[k].offset >= geometry.dataStart &&
+            joins.count((runs[k].offset - geometry.dataStart) / geometry.clusterSize + 2) != 0)
+            return true;
+    return false;
 }
 
 bool FatCopies::DifferAt(uint64_t cluster) const

@@ -1,12 +1,15 @@
 #pragma once
 // The second allocation table of a FAT32 volume and the entries where it
 // differs from the first: a damaged sector of one copy is read from the
-// other where the other's chain bears the file out.
+// other where the other's chain bears the file out. And the clusters more
+// than one link of the first copy leads to: a cross-link, where a chain that
+// jumps in is not the one that owns them.
 #include "FAT/FATTable.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace Utils {
@@ -27,11 +30,15 @@ public:
     // Whether any cluster of a chain's runs has entries that differ.
     bool DifferOn(const std::vector<DataRun>& runs) const;
     FATTable& Second() { return *second; }
+    // Whether a chain's runs jump (a link to other than the next cluster) into
+    // a cluster another link of the first copy leads to as well.
+    bool JumpsIntoJoin(const std::vector<DataRun>& runs) const;
 
 private:
     const VolumeGeometry geometry;
     std::shared_ptr<FAT32Table> second;
     std::map<uint64_t, uint64_t> differing; // first cluster -> one past the last, of each stretch
+    std::unordered_set<uint64_t> joins;
 };
 
 }

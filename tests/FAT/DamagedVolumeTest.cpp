@@ -470,6 +470,17 @@ const std::vector<DamageCase>& Cases()
         {"Fat32CrossLinkIntoAnEarlierFile", Fs::Fat32,
          [](const Volume&, const std::string& img) { CrossLink(img, "root file number 9.bin", "root file number 8.bin"); },
          0, "", 0, {{"root file number 9.bin", Verdict::NotWhole}}},
+        // The same, the chain as long as the file's size: the one that jumps into the shared clusters leaves them.
+        {"Fat32CrossLinkAsLongAsTheFile", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, false);
+             const auto into = ShowFat(img, "::/root file number 9.bin");
+             ASSERT_EQ(into.size(), 1u);
+             ASSERT_EQ(into[0].second - into[0].first, 3u);
+             SetFatEntry(img, l, FindEntry(img, l, "root file number 8.bin").firstCluster,
+                         static_cast<uint32_t>(into[0].first + 2));
+         },
+         0, "", 0, {{"root file number 8.bin", Verdict::NotWhole}}},
         // The first FAT damaged, the second intact: every chain is read from the copy that bears its file out.
         {"Fat32FirstFatSectorsSwapped", Fs::Fat32,
          [](const Volume&, const std::string& img) {
