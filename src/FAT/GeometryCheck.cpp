@@ -50,9 +50,30 @@ bool LooksLikeFatStart(const uint8_t* f, bool exfat)
     return media || endMark;
 }
 
+// The bytes of a FAT copy read to see past a wiped block at its start.
+constexpr uint64_t wipeProbeBytes = 64 * 1024;
+
+// Whether copy wiped begins with a wiped block (as a failing card loses one)
+// after which its first sector that is not zero is the same in copy other:
+// it is that FAT, damaged, and not a place the boot sector got wrong.
+bool WipedCopyOf(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t wiped, uint32_t other)
+{
+    const uint64_t length = std::min<uint64_t>(wipeProbeBytes, g.tableLength) / 512 * 512;
+    std::vector<uint8_t> a(static_cast<size_t>(length), 0);
+    std::vector<uint8_t> b(a.size(), 0);
+    std::string ignored;
+    if (length == 0 || !ReadAt(reader, g.tableStart + wiped * g.tableLength, a.data(), length, ignored) ||
+        !ReadAt(reader, g.tableStart + other * g.tableLength, b.data(), length, ignored))
+        return false;
+    for (uint64_t at = 0; at < length; at += 512)
+        if (!RestIsZero(a.data() + at, 0, 512))
+            return at != 0 && std::equal(a.begin() + at, a.begin() + at + 512, b.begin() + at);
+    return false;
+}
+
 // Every FAT copy lies where the boot sector puts it: it begins like a FAT, or
-// it repeats (past its first two entries) a copy that does, or its first
-// sector was wiped (as a failing card loses a block) while another copy holds.
+// it repeats (past its first two entries) a copy that does, or it is such a
+// copy whose first block was wiped.
 bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat, std::string& why)
 {
     const uint64_t length = std::min<uint64_t>(512, g.tableLength);
@@ -68,11 +89,11 @@ bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfa
             return false;
         like[copy] = LooksLikeFatStart(starts[copy].data(), exfat);
     }
-    const bool anyLike = std::find(like.begin(), like.end(), true) != like.end();
     for (uint32_t copy = 0; copy < copies; ++copy) {
-        bool repeats = like[copy] || (anyLike && RestIsZero(starts[copy].data(), 0, starts[copy].size()));
+        bool repeats = like[copy];
         for (uint32_t k = 0; k < copies && !repeats; ++k)
-            repeats = like[k] && std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8);
+            repeats = like[k] && (std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8) ||
+                                  (RestIsZero(starts[copy].data(), 0, length) && WipedCopyOf(reader, g, copy, k)));
         if (!repeats) {
             why = "FAT " + std::to_string(copy + 1) + " does not begin where the boot sector puts it";
             return false;

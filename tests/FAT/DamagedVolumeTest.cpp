@@ -443,6 +443,9 @@ const std::vector<DamageCase>& Cases()
          5},
         {"Fat32FatSize", Fs::Fat32,
          [](const Volume&, const std::string& img) { PatchU32(img, 36, U32(ReadBytes(img, 36, 4), 0) + 8); }},
+        // A smaller FAT size puts the second copy on the first one's unused, zeroed tail.
+        {"Fat32FatSizeHalved", Fs::Fat32,
+         [](const Volume&, const std::string& img) { PatchU32(img, 36, U32(ReadBytes(img, 36, 4), 0) / 2); }},
         {"Fat32FatSizeWithBackup", Fs::Fat32,
          [](const Volume&, const std::string& img) {
              PatchU32(img, 36, U32(ReadBytes(img, 36, 4), 0) + 8);
