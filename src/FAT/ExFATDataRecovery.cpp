@@ -6,6 +6,7 @@
 #include "FAT/DosTime.h"
 #include "FAT/EntryBytes.h"
 #include "FAT/ExFATDirectoryBlock.h"
+#include "FAT/ExFatTableSearch.h"
 #include "FAT/FATRecognize.h"
 #include "Utils/FileBytes.h"
 #include "Utils/TextConversion.h"
@@ -60,7 +61,8 @@ ExFATDataRecovery::ExFATDataRecovery(const VolumeInfoItem& volume, DiskAndVolume
 ExFATDataRecovery::ExFATDataRecovery(const VolumeInfoItem& volume, DiskAndVolumeInfo info,
                                      DataRecoveryCallback callback, uint64_t dataStart, uint64_t clusterSize)
     : FATDataRecovery(volume, std::move(info), std::move(callback)),
-      explorer(std::make_shared<ExFATExplorer>(volume, dataStart, clusterSize))
+      explorer(std::make_shared<ExFATExplorer>(volume, dataStart, clusterSize)),
+      tableToFind(dataStart != 0 && !explorer->table->HasTable())
 {
     recogniser = std::make_unique<ExFATRecognize>();
     rootCluster = explorer->reader->geometry.rootCluster;
@@ -128,6 +130,30 @@ void ExFATDataRecovery::LoadRootSpecials()
             haveUpcase = true;
         }
     }
+}
+
+int ExFATDataRecovery::ScanBlock(uint64_t offset, const uint8_t* block, size_t length)
+{
+    if (tableToFind && block) {
+        try {
+            bool searched = false;
+            const auto found =
+                FindExFatTable(explorer->reader, explorer->table->Geometry(), offset, block, length, &searched);
+            // One root is searched from: another block would lead to the same places.
+            tableToFind = !searched;
+            if (found) {
+                explorer->table = std::make_shared<ExFATTable>(explorer->reader, *found);
+                for (size_t at = 0; at + 32 <= length && bitmapBits == 0; at += 32)
+                    if (block[at] == 0x81 && (block[at + 1] & 1) == 0)
+                        LoadBitmap(EntryU32(block + at + 20), EntryU64(block + at + 24));
+            }
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const std::exception& e) {
+            VLOG_INFO("exFAT table search at %llu: %s", static_cast<unsigned long long>(offset), e.what());
+        }
+    }
+    return FATDataRecovery::ScanBlock(offset, block, length);
 }
 
 void ExFATDataRecovery::LoadUpcase(uint64_t cluster, uint64_t length, uint32_t checksum)
@@ -346,9 +372,8 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     }
     node.time = Timestamp(EntryU32(file + 12));
     try {
-        // Without a FAT chain the table's entries mean nothing for the file.
         if (noFatChain)
-            node.runs = contiguous();
+            ContiguousFileRuns(node);
         else
             UpdateFileNodeDataInfo(node);
     } catch (const std::exception& e) {
@@ -365,6 +390,42 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     ClaimRuns(node);
     items.push_back(std::move(node));
     return true;
+}
+
+void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node)
+{
+    node.runs.clear();
+    node.dataState = DataWhole;
+    if (node.size == 0 || StartsNowhere(node))
+        return;
+    node.runs = ContiguousRuns(node.id, node.size);
+    // A folder no walk reached may lie on a reformatted volume whose bitmap and FAT are not its own.
+    if (node.deletedState == 0 && !readingOrphans && StretchInDoubt(node)) {
+        node.dataState = DataGuessed;
+        contiguousFiles.insert(node.id);
+    }
+}
+
+bool ExFATDataRecovery::StretchInDoubt(const FileManagerSP::FileNode& node)
+{
+    auto table = GetTable();
+    const uint64_t cs = table->ClusterSize();
+    const uint64_t count = (node.size + cs - 1) / cs;
+    for (uint64_t k = 0; k < count; ++k) {
+        const uint64_t c = node.id + k;
+        if (!table->IsDataCluster(c) || table->ClusterOffset(c) >= volumeSize)
+            return false; // cut at the volume's end when it is resolved as it is
+        if ((KnowsAllocation() && !IsClusterInUse(c)) || IsClaimed(table->ClusterOffset(c), cs))
+            return true;
+        if (!table->HasTable())
+            continue;
+        // The table means nothing for a contiguous file, but a link out of
+        // its stretch is another chain's.
+        const uint32_t link = table->NextCluster(c);
+        if (link != 0 && link != c + 1 && !table->IsEndOfChain(link))
+            return true;
+    }
+    return false;
 }
 
 std::vector<DataRun> ExFATDataRecovery::FolderChainRuns(uint64_t first, uint64_t length)

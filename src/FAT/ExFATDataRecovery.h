@@ -47,6 +47,8 @@ public:
     void ProcessFATDataItem(DirectoryItems& items, uint64_t offset, const uint8_t* block, uint64_t length,
                             uint64_t inode) override;
     void FinishScan() override;
+    // A volume built from its root's layout looks for its FAT at its root's first block.
+    int ScanBlock(uint64_t offset, const uint8_t* block, size_t length) override;
     void CheckGeometry() override;
     bool HoldsEntries(const uint8_t* cluster, uint64_t length, bool* ended) override;
     // Only a folder whose end is in doubt (its chain broke, its entry fails
@@ -83,6 +85,11 @@ private:
     // A folder's runs by its chain, cut to its length; where the chain is cut
     // short, the clusters after it up to its length (read while they hold entries).
     std::vector<DataRun> FolderChainRuns(uint64_t first, uint64_t length);
+    // The runs of a file its entry says is contiguous (no FAT chain). A live
+    // one whose stretch holds a cluster the bitmap marks free, another file
+    // holds, or the FAT links elsewhere is held until every chain is known.
+    void ContiguousFileRuns(FileManagerSP::FileNode& node);
+    bool StretchInDoubt(const FileManagerSP::FileNode& node);
     // Builds the node of a whole set; false when it is no set.
     bool ProcessSet(const EntrySet& set, uint64_t inode, DirectoryItems& items);
     void ProcessTail(const EntrySet& tail, uint64_t inode, DirectoryItems& items);
@@ -90,6 +97,7 @@ private:
     static std::vector<Entry> AllEntries(const EntrySet& set);
 
     std::shared_ptr<ExFATExplorer> explorer;
+    bool tableToFind = false;
     uint64_t rootCluster = 0;
     std::vector<uint16_t> upcase;
     std::string upcaseSource;

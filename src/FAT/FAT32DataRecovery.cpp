@@ -38,6 +38,29 @@ struct DirItem {
     std::vector<RawEntry> longs;
 };
 
+// The first byte of the short name a long name was given, as its first
+// character implies it: leading dots and spaces dropped, letters upper-case,
+// what a short name cannot hold "_". longs: the long entries as met (the
+// name's first part last).
+uint16_t FirstNameUnit(const std::vector<RawEntry>& longs)
+{
+    static constexpr size_t units[] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+    for (const size_t at : units) {
+        const uint16_t c = EntryU16(longs.back().data() + at);
+        if (c != '.' && c != ' ')
+            return c;
+    }
+    return 0;
+}
+
+uint8_t ImpliedFirstByte(const std::vector<RawEntry>& longs)
+{
+    const uint16_t c = FirstNameUnit(longs);
+    if (c == 0 || c >= 0x80 || std::strchr("+,;=[]", static_cast<char>(c)))
+        return '_';
+    return static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
+}
+
 // A short entry whose first byte was zeroed, given back by its long name:
 // the first character, as a short name has it, that makes the checksum agree.
 std::optional<RawEntry> RestoreFirstByte(const uint8_t* e, const std::vector<RawEntry>& longs)
@@ -45,9 +68,8 @@ std::optional<RawEntry> RestoreFirstByte(const uint8_t* e, const std::vector<Raw
     if (longs.empty() || e[11] == longNameAttribute)
         return std::nullopt;
     RawEntry restored = Copy(e);
-    const uint8_t c = longs.back()[1];
-    restored[0] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    if (restored[0] == 0 || ShortNameChecksum(restored.data()) != longs.front()[13])
+    restored[0] = ImpliedFirstByte(longs);
+    if (ShortNameChecksum(restored.data()) != longs.front()[13])
         return std::nullopt;
     return restored;
 }
@@ -110,6 +132,29 @@ bool ChecksumsAgree(const std::vector<RawEntry>& longs, uint8_t checksum)
     return std::all_of(longs.begin(), longs.end(), [&](const RawEntry& l) { return l[13] == checksum; });
 }
 
+// A deleted short entry lost its first byte: the checksum is taken over the
+// one its long name implies, so a long name left beside another file's
+// deleted entry does not name it.
+bool DeletedChecksumsAgree(const std::vector<RawEntry>& longs, const uint8_t* shortEntry)
+{
+    if (longs.empty())
+        return false;
+    uint8_t name[11];
+    std::memcpy(name, shortEntry, 11);
+    name[0] = ImpliedFirstByte(longs);
+    if (ChecksumsAgree(longs, ShortNameChecksum(name)))
+        return true;
+    // A character outside ASCII may stand in the short name in its code page's form.
+    if (FirstNameUnit(longs) < 0x80)
+        return false;
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        name[0] = static_cast<uint8_t>(byte);
+        if (ChecksumsAgree(longs, ShortNameChecksum(name)))
+            return true;
+    }
+    return false;
+}
+
 // Whether a long name holds its end: a live chain begins with the entry
 // flagged last (0x40) and counts down to 1. A deleted one has lost its order
 // bytes: where its first entry opens the block (the entries before it lay in
@@ -140,10 +185,8 @@ std::vector<RawEntry> StartOfName(const DirItem& item, const std::vector<RawEntr
     const uint8_t* e = item.entry.data();
     uint8_t name[11];
     std::memcpy(name, e, 11);
-    if (e[0] == 0xE5 && !before.empty()) {
-        const uint8_t c = before.back()[1];
-        name[0] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    }
+    if (e[0] == 0xE5 && !before.empty())
+        name[0] = ImpliedFirstByte(before);
     const uint8_t wanted = item.longs.empty() ? ShortNameChecksum(name) : item.longs.front()[13];
     std::vector<RawEntry> joined;
     for (const auto& l : before)
@@ -249,6 +292,61 @@ std::shared_ptr<FATTable> FAT32DataRecovery::GetTable()
 FATTable* FAT32DataRecovery::GetTablePtr()
 {
     return explorer ? explorer->table.get() : nullptr;
+}
+
+FatCopies* FAT32DataRecovery::Copies()
+{
+    std::lock_guard lock(copiesMutex);
+    auto* table = GetTablePtr();
+    if (!table)
+        return nullptr;
+    if (copiesOf != table) {
+        copies = std::make_unique<FatCopies>(explorer->reader, table->Geometry());
+        copiesOf = table;
+    }
+    return copies.get();
+}
+
+std::vector<DataRun> FAT32DataRecovery::LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending,
+                                                  bool* vouched)
+{
+    *vouched = true;
+    auto runs = GetTablePtr()->GetClusterRuns(node.id, ending);
+    FatCopies* both = Copies();
+    if (!both)
+        return runs;
+    // A broken chain may have broken on a link into an entry the copies differ on.
+    if (both->Differ() && (*ending != ChainEnd::Mark || both->DifferAt(node.id) || both->DifferOn(runs))) {
+        ChainEnd secondEnding = ChainEnd::Broken;
+        auto second = both->Second().GetClusterRuns(node.id, &secondEnding);
+        const bool first = ChainBearsOut(runs, *ending, node.size);
+        const bool other = ChainBearsOut(second, secondEnding, node.size);
+        if (other && !first) {
+            VLOG_INFO("File %s at cluster %u: the FAT copies differ on its chain; the second bears it out",
+                      node.name.c_str(), node.id);
+            *ending = secondEnding;
+            runs = std::move(second);
+        } else if (first == other) {
+            VLOG_INFO("File %s at cluster %u: the FAT copies differ on its chain and %s bears it out",
+                      node.name.c_str(), node.id, first ? "each" : "neither");
+            *vouched = false;
+        }
+    }
+    if (*vouched && both->JumpsIntoJoin(runs)) {
+        VLOG_INFO("File %s at cluster %u: its chain jumps into clusters another link leads to as well",
+                  node.name.c_str(), node.id);
+        *vouched = false;
+    }
+    return runs;
+}
+
+bool FAT32DataRecovery::IsClusterInUse(uint64_t cluster)
+{
+    auto* table = GetTablePtr();
+    if (!table->IsFree(cluster))
+        return true;
+    FatCopies* both = Copies();
+    return both && both->DifferAt(cluster) && !both->Second().IsFree(cluster);
 }
 
 bool FAT32DataRecovery::IsPlausibleEntry(const uint8_t* e, uint32_t now)
@@ -383,7 +481,19 @@ std::vector<DataRun> FAT32DataRecovery::DeletedFolderRuns(uint64_t cluster)
 
 std::vector<DataRun> FAT32DataRecovery::GetDirectoryRuns(uint64_t cluster)
 {
-    auto runs = GetTable()->GetClusterRuns(cluster);
+    ChainEnd ending = ChainEnd::Broken;
+    auto runs = GetTable()->GetClusterRuns(cluster, &ending);
+    FatCopies* both = Copies();
+    if (both && both->Differ() && (ending != ChainEnd::Mark || both->DifferAt(cluster) || both->DifferOn(runs))) {
+        // A folder's chain ends at its mark: where only the second copy's does, it is the folder's.
+        ChainEnd secondEnding = ChainEnd::Broken;
+        auto second = both->Second().GetClusterRuns(cluster, &secondEnding);
+        if (ending != ChainEnd::Mark && secondEnding == ChainEnd::Mark) {
+            VLOG_INFO("Folder at cluster %llu: the FAT copies differ on its chain; the second ends at its mark",
+                      static_cast<unsigned long long>(cluster));
+            runs = std::move(second);
+        }
+    }
     if (runs.empty())
         runs = DeletedFolderRuns(cluster);
     return runs;
@@ -425,7 +535,7 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
         std::string name;
         const bool opensBlock = k == 0 && fromBefore.empty() && block[11] == longNameAttribute;
         if (LongNameWhole(item.longs, deleted, opensBlock) &&
-            (deleted || ChecksumsAgree(item.longs, ShortNameChecksum(e))))
+            (deleted ? DeletedChecksumsAgree(item.longs, e) : ChecksumsAgree(item.longs, ShortNameChecksum(e))))
             name = LongName(item.longs);
         if (name.empty())
             name = ShortName(e);

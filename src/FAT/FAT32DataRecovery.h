@@ -3,6 +3,7 @@
 // (with the first cluster's high word guessed where the file system cleared
 // it), deleted folders, and the extents of live files.
 #include "FAT/FAT32Names.h"
+#include "FAT/FatCopies.h"
 #include "FAT/FATDataRecovery.h"
 #include "FAT/FATExplorer.h"
 #include "FAT/NeighbourSearch.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_set>
 #include <vector>
 
@@ -35,6 +37,7 @@ public:
     Utils::PartReader* GetRawReader() override;
     std::shared_ptr<FATTable> GetTable() override;
     FATTable* GetTablePtr() override;
+    // A folder's chain; where the FAT copies differ on it, the one that ends at its mark.
     std::vector<DataRun> GetDirectoryRuns(uint64_t cluster) override;
     void WalkDirectoryItems(DirectoryItems& items, DirectoryQueue* queue, VisitedSet* visited) override;
     void MarkDirectoryCluster(uint64_t cluster) override;
@@ -44,6 +47,12 @@ public:
     void FinishScan() override;
     void CheckGeometry() override;
     bool HoldsEntries(const uint8_t* cluster, uint64_t length, bool* ended) override;
+    // Where the FAT copies differ on a live file's chain, the copy whose chain
+    // bears the file out: its mark after the clusters its size needs, none
+    // of them another file's or a folder's.
+    std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched) override;
+    // In use where either copy of the FAT says so.
+    bool IsClusterInUse(uint64_t cluster) override;
 
     using Neighbour = FAT::Neighbour;
     // A deleted file whose first cluster's high word is to be guessed.
@@ -77,7 +86,13 @@ private:
     // files to judge one by), and taken where they bear it out.
     void FindLostTable(uint64_t offset, const uint8_t* block, size_t length);
 
+    // The second FAT copy of the current table, compared with the first when first asked for.
+    FatCopies* Copies();
+
     std::shared_ptr<FAT32Explorer> explorer;
+    std::mutex copiesMutex;
+    std::unique_ptr<FatCopies> copies;
+    const FATTable* copiesOf = nullptr;
     bool tableToFind = false;
     unsigned tableTries = 0;
     // Long-name entries at the end of a block, whose short entry begins the

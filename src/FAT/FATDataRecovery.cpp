@@ -229,7 +229,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     auto table = GetTable();
     node.runs.clear();
     node.dataState = DataWhole;
-    if (node.size == 0 || !table->IsDataCluster(node.id))
+    if (node.size == 0 || StartsNowhere(node))
         return;
     if (node.deletedState != 0 && KnowsAllocation() && !IsClusterInUse(node.id)) {
         node.runs = FreeClusterRuns(node.id, node.size);
@@ -237,27 +237,42 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     }
     if (node.deletedState == 0 && table->HasTable()) {
         ChainEnd end = ChainEnd::Broken;
-        auto runs = table->GetClusterRuns(node.id, &end);
+        bool vouched = true;
+        auto runs = LiveChain(node, &end, &vouched);
         uint64_t sum = 0;
         for (const auto& run : runs)
             sum += run.length;
         node.runs = std::move(runs);
-        if (end == ChainEnd::Mark && sum >= node.size && sum - node.size < table->ClusterSize())
+        if (!vouched)
+            unvouchedChains.insert(node.id);
+        else if (end == ChainEnd::Mark && sum >= node.size && sum - node.size < table->ClusterSize())
             return;
-        if (end == ChainEnd::Mark && sum < node.size) {
-            // The chain says where the file ends: past it lie other files' clusters.
-            VLOG_INFO("File at cluster %u claims %llu bytes, its chain holds %llu; cut to the chain", node.id,
-                      static_cast<unsigned long long>(node.size), static_cast<unsigned long long>(sum));
-            node.size = sum;
-            node.dataState = DataCut;
+        // A mark short of the size ends the file there, unless the chain got
+        // to it through a link into another file's chain: held until every
+        // chain is known.
+        if (vouched && end == ChainEnd::Mark && sum < node.size) {
+            shortChains.insert(node.id);
+            // A size past the volume's end is no size: the chain's stands.
+            if (node.size > volumeSize)
+                node.size = sum;
+        }
+        if (node.runs.empty() && !readingOrphans) {
+            // The table marks its first cluster free: no chain leads to its data.
+            VLOG_INFO("Live file %s starts on cluster %u, which the FAT marks free; it has no data",
+                      node.name.c_str(), node.id);
+            node.dataState = DataNone;
             return;
         }
         // Held: what it has so far is checked against every other chain.
         node.dataState = DataGuessed;
-        if (node.runs.empty())
-            node.runs = ContiguousRuns(node.id, node.size); // a free first cluster
-        else
+        if (node.runs.empty()) {
+            // An entry of a folder no walk reached, on a free cluster (a reformatted
+            // volume): read on from it as a guess, never whole.
+            unvouchedChains.insert(node.id);
+            node.runs = ContiguousRuns(node.id, node.size);
+        } else {
             node.runs = CutRuns(std::move(node.runs), node.size);
+        }
         return;
     }
     auto runs = table->GetClusterRuns(node.id);
@@ -280,6 +295,18 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     }
 }
 
+bool FATDataRecovery::StartsNowhere(FileManagerSP::FileNode& node)
+{
+    auto* table = GetTablePtr();
+    if (table->IsDataCluster(node.id) && table->ClusterOffset(node.id) < volumeSize)
+        return false;
+    VLOG_INFO("File %s names cluster %u, which lies outside the data area; it has no data", node.name.c_str(),
+              node.id);
+    node.runs.clear();
+    node.dataState = DataNone;
+    return true;
+}
+
 std::vector<DataRun> FATDataRecovery::ContiguousRuns(uint64_t first, uint64_t size)
 {
     const uint64_t offset = GetTablePtr()->ClusterOffset(first);
@@ -299,8 +326,69 @@ std::vector<DataRun> FATDataRecovery::CutRuns(std::vector<DataRun> runs, uint64_
     return runs;
 }
 
+bool FATDataRecovery::ChainBearsOut(const std::vector<DataRun>& runs, ChainEnd ending, uint64_t size)
+{
+    uint64_t sum = 0;
+    for (const auto& run : runs) {
+        if (IsClaimed(run.offset, run.length))
+            return false;
+        sum += run.length;
+    }
+    const uint64_t cs = GetTablePtr()->ClusterSize();
+    return ending == ChainEnd::Mark && sum >= size && sum - size < cs;
+}
+
+void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
+{
+    auto* table = GetTablePtr();
+    const uint64_t cs = table->ClusterSize();
+    node.dataState = DataWhole;
+    uint64_t have = 0;
+    bool foreign = false;
+    for (uint64_t c = node.id; have < node.size && table->IsDataCluster(c); ++c) {
+        const uint64_t offset = table->ClusterOffset(c);
+        if (offset >= volumeSize)
+            break;
+        foreign = IsClaimed(offset, cs) || (KnowsAllocation() && !IsClusterInUse(c));
+        if (foreign)
+            break;
+        have += std::min({cs, node.size - have, volumeSize - offset});
+    }
+    if (!foreign)
+        return;
+    ChainEnd ending = ChainEnd::Broken;
+    auto chain = table->HasTable() ? table->GetClusterRuns(node.id, &ending) : std::vector<DataRun>{};
+    bool inUse = !chain.empty();
+    for (const auto& run : chain)
+        for (uint64_t at = run.offset; inUse && at < run.offset + run.length; at += cs)
+            inUse = !KnowsAllocation() || IsClusterInUse(table->ClusterOfPosition(at));
+    if (inUse && ChainBearsOut(chain, ending, node.size)) {
+        VLOG_INFO("File %s at cluster %u: its contiguous stretch holds clusters not its own; its FAT chain bears it "
+                  "out",
+                  node.name.c_str(), node.id);
+        node.runs = CutRuns(std::move(chain), node.size);
+        return;
+    }
+    if (have == 0) {
+        VLOG_INFO("File %s at cluster %u: its first cluster is not its own; it has no data", node.name.c_str(),
+                  node.id);
+        node.runs.clear();
+        node.dataState = DataNone;
+        return;
+    }
+    VLOG_INFO("File %s at cluster %u: its contiguous stretch holds clusters not its own after %llu bytes; cut",
+              node.name.c_str(), node.id, static_cast<unsigned long long>(have));
+    node.runs = {{table->ClusterOffset(node.id), have}};
+    node.size = have;
+    node.dataState = DataCut;
+}
+
 void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete)
 {
+    if (contiguousFiles.count(node.id) != 0) {
+        ResolveContiguous(node);
+        return;
+    }
     auto* table = GetTablePtr();
     const uint64_t cs = table->ClusterSize();
     // Without a FAT the file is read on from its first cluster: it ends where another live file or a folder begins.
@@ -337,6 +425,16 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
         VLOG_INFO("File %s at cluster %u: its chain runs into clusters another file holds after %llu bytes",
                   node.name.c_str(), node.id, static_cast<unsigned long long>(have));
     const uint64_t chained = have;
+    const bool unvouched = unvouchedChains.count(node.id) != 0;
+    if (!crossed && shortChains.count(node.id) != 0) {
+        // The chain says where the file ends: past it lie other files' clusters.
+        VLOG_INFO("File %s at cluster %u claims %llu bytes, its chain holds %llu; cut to the chain", node.name.c_str(),
+                  node.id, static_cast<unsigned long long>(node.size), static_cast<unsigned long long>(have));
+        node.runs = std::move(kept);
+        node.size = have;
+        node.dataState = DataCut;
+        return;
+    }
     // Past the last good cluster, over those no chain claims (as deleted files go on).
     const bool startClaimed = crossed && kept.empty();
     for (uint64_t c = next, steps = 0; claimsComplete && !chainless && !startClaimed && have < node.size &&
@@ -350,12 +448,18 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
             take(offset);
     }
     node.runs = std::move(kept);
-    if (have >= node.size && have == chained && !chainless) {
+    if (have >= node.size && have == chained && !chainless && !unvouched) {
         node.dataState = DataWhole; // a chain longer than its size, nothing of it claimed
         return;
     }
     if (have >= node.size && chainless) {
         node.dataState = DataGuessed; // whole only where it is not fragmented
+        return;
+    }
+    if (have >= node.size && have == chained) {
+        VLOG_INFO("File %s at cluster %u: nothing vouches for its chain; guessed", node.name.c_str(),
+                  node.id);
+        node.dataState = DataGuessed;
         return;
     }
     if (have >= node.size) {
@@ -364,6 +468,13 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
                   node.name.c_str(), node.id, static_cast<unsigned long long>(chained),
                   static_cast<unsigned long long>(node.size));
         node.dataState = DataGuessed;
+        return;
+    }
+    if (have == 0) {
+        // Its first cluster is another file's: nothing locates its data.
+        VLOG_INFO("File %s at cluster %u: its first cluster is another file's; it has no data", node.name.c_str(),
+                  node.id);
+        node.dataState = DataNone;
         return;
     }
     VLOG_INFO("File %s at cluster %u: %llu of %llu bytes found; cut", node.name.c_str(), node.id,
@@ -375,14 +486,25 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
 {
     auto held = std::move(heldFiles);
     heldFiles.clear();
-    // In cluster order: each file claims what it was given before the next is placed.
-    std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    // In cluster order: each file claims what it was given before the next is
+    // placed. Chains that end at their mark go first: they take nothing past it.
+    std::stable_sort(held.begin(), held.end(), [this](const auto& a, const auto& b) {
+        const bool shortA = shortChains.count(a.id) != 0;
+        const bool shortB = shortChains.count(b.id) != 0;
+        return shortA != shortB ? shortA : a.id < b.id;
+    });
     for (auto& node : held) {
         CheckRunState();
         ResolveHeld(node, claimsComplete);
         ClaimRuns(node);
         PassOn(node);
     }
+}
+
+std::vector<DataRun> FATDataRecovery::LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched)
+{
+    *vouched = true;
+    return GetTablePtr()->GetClusterRuns(node.id, ending);
 }
 
 bool FATDataRecovery::KnowsAllocation()
@@ -502,6 +624,9 @@ void FATDataRecovery::ClearPassState()
     extents = volumeExtents;
     claims.clear();
     liveStarts.clear();
+    shortChains.clear();
+    unvouchedChains.clear();
+    contiguousFiles.clear();
 }
 
 void FATDataRecovery::ReportResolvedNodes()
@@ -737,7 +862,14 @@ void FATDataRecovery::ProcessBlock(uint64_t offset, const uint8_t* block, uint64
     MarkDirectoryCluster(table->ClusterOfPosition(offset));
     AddExtent(offset, length);
     DirectoryItems items;
-    ProcessFATDataItem(items, offset, block, length, inode);
+    readingOrphans = true;
+    try {
+        ProcessFATDataItem(items, offset, block, length, inode);
+    } catch (...) {
+        readingOrphans = false;
+        throw;
+    }
+    readingOrphans = false;
     if (raw) {
         // Found by the raw volume search: no live directory leads here.
         for (auto& item : items)

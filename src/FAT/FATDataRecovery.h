@@ -77,6 +77,9 @@ public:
     // than its size) is held until every chain of the pass is known
     // (ResolveHeldFiles).
     virtual void UpdateFileNodeDataInfo(FileManagerSP::FileNode& node);
+    // The chain of a live file from its first cluster, as GetClusterRuns
+    // gives it; *vouched false: no copy of the table bears the file out.
+    virtual std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched);
     // Whether the volume says which clusters are in use (FAT32: its table;
     // exFAT: its allocation bitmap), and whether one is.
     virtual bool KnowsAllocation();
@@ -141,9 +144,15 @@ protected:
     void ClearPassState();
     // size bytes from first over the clusters not in use.
     std::vector<DataRun> FreeClusterRuns(uint64_t first, uint64_t size);
+    // A file of some size whose first cluster locates nothing (0, 1, an end
+    // mark, past the data area or the volume): no data. True then.
+    bool StartsNowhere(FileManagerSP::FileNode& node);
     // size bytes from first in one piece, cut at the volume's end.
     std::vector<DataRun> ContiguousRuns(uint64_t first, uint64_t size);
     static std::vector<DataRun> CutRuns(std::vector<DataRun> runs, uint64_t size);
+    // Whether a live file's chain ends at its mark with the clusters size
+    // needs, none of them another file's or a folder's.
+    bool ChainBearsOut(const std::vector<DataRun>& runs, ChainEnd ending, uint64_t size);
 
     uint64_t volumeSize = 0;
     std::map<uint64_t, uint64_t> extents; // volume offset -> length
@@ -155,11 +164,25 @@ protected:
     std::set<uint64_t> recycleBinFolders;
     std::vector<FileManagerSP::FileNode> heldFiles;
     std::set<uint64_t> liveStarts; // on a volume without a FAT: the first clusters of its live files and folders
+    // Entries are read from a directory block no walk from the root reached
+    // (a raw pass, the raw search): the allocation may no longer be theirs.
+    bool readingOrphans = false;
+    // Held files by first cluster: those whose chain ended at its mark short
+    // of their size, and those whose chain nothing vouches for (no copy of
+    // the table bears it out, or it is read on from a free first cluster).
+    std::set<uint64_t> shortChains;
+    std::set<uint64_t> unvouchedChains;
+    // Held live files their entry says are contiguous (exFAT), whose stretch
+    // may hold clusters not theirs.
+    std::set<uint64_t> contiguousFiles;
 
 private:
     // A file on its way to the pending nodes, through the Recycle Bin pairing.
     void PassOn(const FileManagerSP::FileNode& file);
     void ResolveHeld(FileManagerSP::FileNode& file, bool claimsComplete);
+    // A held contiguous file: whole while its stretch is in use and no other
+    // file's; else its FAT chain where that bears it out; else cut.
+    void ResolveContiguous(FileManagerSP::FileNode& file);
     // Reads a piece of directory id; false when the directory ends there.
     bool ReadDirectoryPiece(uint64_t id, uint64_t at, uint64_t n, std::vector<uint8_t>& piece, DirectoryItems& items,
                             DirectoryQueue* queue, VisitedSet* visited, bool* ended);

@@ -132,13 +132,21 @@ bool ParseExFATBootSector(const uint8_t* s, uint64_t volumeLength, VolumeGeometr
     out.clusterSize = static_cast<uint32_t>(sector << clusterShift);
     out.tableStart = uint64_t{DiskBytes::U32(s, 512, 80)} * sector;
     out.tableLength = uint64_t{DiskBytes::U32(s, 512, 84)} * sector;
-    out.tableCount = fats == 0 ? 1 : fats;
+    // Only the first FAT is read. A count other than 1 or 2, or a second FAT
+    // that cannot fit before the heap, is a damaged field: the heap's place
+    // comes from its own field, checked harder against the root.
+    out.tableCount = fats == 2 ? 2 : 1;
     out.dataStart = uint64_t{DiskBytes::U32(s, 512, 88)} * sector;
     out.rootCluster = DiskBytes::U32(s, 512, 96);
     out.serial = DiskBytes::U32(s, 512, 100);
     out.volumeLength = volumeLength;
-    if (fats > 2 || out.tableStart == 0)
+    out.fieldsDamaged = fats != 1 && fats != 2;
+    if (out.tableStart == 0)
         return false;
+    if (fats == 2 && !AreasFit(out, volumeLength)) {
+        out.tableCount = 1;
+        out.fieldsDamaged = true;
+    }
     if (!AreasFit(out, volumeLength))
         return false;
     const uint64_t declared = DiskBytes::U32(s, 512, 92);
@@ -234,7 +242,8 @@ bool ExFATBootRegionHolds(Utils::PartReader& reader, uint64_t first)
             if (at + 12 * size > length)
                 return false;
             reader.Read(at, boot, sizeof boot);
-            if ((uint64_t{1} << boot[108]) != size)
+            // A damaged shift field is any byte: only 9-12 name a sector size.
+            if (boot[108] < 9 || boot[108] > 12 || (uint64_t{1} << boot[108]) != size)
                 continue;
             std::vector<uint8_t> region(static_cast<size_t>(12 * size), 0);
             reader.Read(at, region.data(), static_cast<uint32_t>(region.size()));

@@ -25,6 +25,9 @@ struct VolumeGeometry {
     uint32_t rootCluster = 2;
     uint32_t serial = 0;
     uint64_t volumeLength = 0;
+    // A field of the boot sector is impossible: the others stand only where
+    // the volume's own structures bear them out.
+    bool fieldsDamaged = false;
     // Not empty: the volume has a boot sector, but neither its geometry nor
     // the backup's nor the guess agrees with what the volume holds.
     std::string failure;

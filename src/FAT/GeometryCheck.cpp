@@ -55,10 +55,32 @@ bool IsZero(const std::vector<uint8_t>& bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
 }
 
+// The bytes of a FAT copy read to see past a wiped block at its start.
+constexpr uint64_t wipeProbeBytes = 64 * 1024;
+
+// Whether copy wiped begins with a wiped block (as a failing card loses one)
+// after which its first sector that is not zero is the same in copy other:
+// it is that FAT, damaged, and not a place the boot sector got wrong.
+bool WipedCopyOf(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t wiped, uint32_t other)
+{
+    const uint64_t length = std::min<uint64_t>(wipeProbeBytes, g.tableLength) / 512 * 512;
+    std::vector<uint8_t> a(static_cast<size_t>(length), 0);
+    std::vector<uint8_t> b(a.size(), 0);
+    std::string ignored;
+    if (length == 0 || !ReadAt(reader, g.tableStart + wiped * g.tableLength, a.data(), length, ignored) ||
+        !ReadAt(reader, g.tableStart + other * g.tableLength, b.data(), length, ignored))
+        return false;
+    for (uint64_t at = 0; at < length; at += 512)
+        if (!RestIsZero(a.data() + at, 0, 512))
+            return at != 0 && std::equal(a.begin() + at, a.begin() + at + 512, b.begin() + at);
+    return false;
+}
+
 // Every FAT copy lies where the boot sector puts it: it begins like a FAT, or
-// it repeats (past its first two entries) a copy that does. A first copy
-// whose first sector is wiped stands where the second begins like a FAT: a
-// wrong FAT size or count moves the later copies, never the first alone.
+// it repeats (past its first two entries) a copy that does, or it is such a
+// copy whose first block was wiped. A first copy whose first sector is wiped
+// stands where the second begins like a FAT: a wrong FAT size or count moves
+// the later copies, never the first alone.
 bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat, std::string& why)
 {
     const uint64_t length = std::min<uint64_t>(512, g.tableLength);
@@ -77,7 +99,8 @@ bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfa
     for (uint32_t copy = 0; copy < copies; ++copy) {
         bool repeats = like[copy];
         for (uint32_t k = 0; k < copies && !repeats; ++k)
-            repeats = like[k] && std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8);
+            repeats = like[k] && (std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8) ||
+                                  (RestIsZero(starts[copy].data(), 0, length) && WipedCopyOf(reader, g, copy, k)));
         repeats = repeats || (copy == 0 && copies > 1 && like[1] && IsZero(starts[0]));
         if (!repeats) {
             why = "FAT " + std::to_string(copy + 1) + " does not begin where the boot sector puts it";
@@ -252,12 +275,67 @@ bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& 
     return true;
 }
 
+namespace {
+
+// The root's up-case table lies where the heap puts it, holding the checksum
+// its entry gives; else the allocation bitmap there marks the root in use.
+bool HeapBorneOut(Utils::PartReader& reader, const VolumeGeometry& g, const std::vector<uint8_t>& root,
+                  std::string& why)
+{
+    auto place = [&](uint64_t cluster) { return g.dataStart + (cluster - 2) * g.clusterSize; };
+    for (size_t at = 0; at + 32 <= root.size(); at += 32) {
+        const uint8_t* e = root.data() + at;
+        const uint64_t first = EntryU32(e + 20);
+        const uint64_t length = EntryU64(e + 24);
+        if (first < 2 || first >= ClusterLimit(g))
+            continue;
+        if (e[0] == 0x82 && length != 0 && length <= 2 * 65536) {
+            std::vector<uint8_t> table(static_cast<size_t>(length), 0);
+            if (!ReadAt(reader, place(first), table.data(), length, why))
+                return false;
+            uint32_t sum = 0;
+            for (const uint8_t byte : table)
+                sum = (sum << 31 | sum >> 1) + byte;
+            if (sum != EntryU32(e + 4))
+                why = "the up-case table is not where the heap offset puts it";
+            return sum == EntryU32(e + 4);
+        }
+    }
+    for (size_t at = 0; at + 32 <= root.size(); at += 32) {
+        const uint8_t* e = root.data() + at;
+        const uint64_t first = EntryU32(e + 20);
+        const uint64_t bit = uint64_t{g.rootCluster} - 2;
+        if (e[0] != 0x81 || first < 2 || first >= ClusterLimit(g) || bit / 8 >= EntryU64(e + 24))
+            continue;
+        uint8_t byte = 0;
+        if (!ReadAt(reader, place(first) + bit / 8, &byte, 1, why))
+            return false;
+        if (!(byte >> (bit % 8) & 1))
+            why = "the allocation bitmap the heap offset gives does not mark the root in use";
+        return (byte >> (bit % 8) & 1) != 0;
+    }
+    why = "the root holds neither an up-case table nor a bitmap entry to check the heap offset by";
+    return false;
+}
+
+}
+
 bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)
 {
-    // Its one FAT's first sector wiped: the root must show its bitmap and up-case table, as a guess must.
-    const bool tableWiped = g.hasTable && !FatCopiesHold(reader, g, true, why);
-    if (tableWiped && !FirstFatSectorWiped(reader, g))
-        return false;
+    // Only the first FAT is read; a second that is not there makes the count a
+    // damaged field. Its first sector wiped: the root must show its bitmap and
+    // up-case table, as a guess must.
+    bool suspect = g.fieldsDamaged;
+    bool tableWiped = false;
+    if (g.hasTable) {
+        VolumeGeometry first = g;
+        first.tableCount = 1;
+        tableWiped = !FatCopiesHold(reader, first, true, why);
+        if (tableWiped && !FirstFatSectorWiped(reader, first))
+            return false;
+        std::string second;
+        suspect = suspect || (g.tableCount > 1 && !FatCopiesHold(reader, g, true, second));
+    }
     std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(g.clusterSize, rootProbeBytes)), 0);
     const uint64_t root = g.dataStart + (uint64_t{g.rootCluster} - 2) * g.clusterSize;
     if (!ReadAt(reader, root, block.data(), block.size(), why))
@@ -285,7 +363,7 @@ bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std:
                                        (bitmap ? "up-case table" : "allocation bitmap") + " entry";
             return false;
         }
-        return true;
+        return !suspect || HeapBorneOut(reader, g, block, why);
     }
     // The bitmap and the up-case table are not needed to list files: a root
     // that holds its own entries (one of them may be damaged) stands.
@@ -294,7 +372,7 @@ bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std:
                   : std::string("the root cluster holds no label, bitmap or up-case entry");
         return false;
     }
-    return true;
+    return !suspect || HeapBorneOut(reader, g, block, why);
 }
 
 }

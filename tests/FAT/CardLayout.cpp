@@ -240,10 +240,10 @@ std::vector<uint64_t> DirectoryClusters(const std::string& disk, const CardLayou
     return offsets;
 }
 
-void FixExFatSetChecksum(const std::string& disk, uint64_t fileEntry)
+namespace {
+
+void WriteSetChecksum(const std::string& disk, uint64_t fileEntry, const std::vector<uint8_t>& set)
 {
-    const uint8_t count = ReadBytes(disk, fileEntry + 1, 1).at(0);
-    const auto set = ReadBytes(disk, fileEntry, 32 * (size_t{count} + 1));
     uint16_t sum = 0;
     for (size_t i = 0; i < set.size(); ++i) {
         if (i == 2 || i == 3)
@@ -251,6 +251,32 @@ void FixExFatSetChecksum(const std::string& disk, uint64_t fileEntry)
         sum = static_cast<uint16_t>(((sum & 1) ? 0x8000 : 0) + (sum >> 1) + set[i]);
     }
     Patch(disk, fileEntry + 2, {static_cast<uint8_t>(sum), static_cast<uint8_t>(sum >> 8)});
+}
+
+}
+
+void FixExFatSetChecksum(const std::string& disk, uint64_t fileEntry)
+{
+    const uint8_t count = ReadBytes(disk, fileEntry + 1, 1).at(0);
+    WriteSetChecksum(disk, fileEntry, ReadBytes(disk, fileEntry, 32 * (size_t{count} + 1)));
+}
+
+void FixExFatSetChecksum(const std::string& disk, const CardLayout& l, const std::string& folder, uint64_t fileEntry)
+{
+    std::vector<uint64_t> entries;
+    for (uint64_t cluster : DirectoryClusters(disk, l, folder))
+        for (uint64_t at = 0; at + 32 <= l.clusterSize; at += 32)
+            entries.push_back(cluster + at);
+    const auto first = std::find(entries.begin(), entries.end(), fileEntry);
+    ASSERT_TRUE(first != entries.end()) << fileEntry << " is no entry of " << folder;
+    const size_t count = ReadBytes(disk, fileEntry + 1, 1).at(0) + size_t{1};
+    ASSERT_LE(count, static_cast<size_t>(entries.end() - first));
+    std::vector<uint8_t> set;
+    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(count); ++it) {
+        const auto entry = ReadBytes(disk, *it, 32);
+        set.insert(set.end(), entry.begin(), entry.end());
+    }
+    WriteSetChecksum(disk, fileEntry, set);
 }
 
 }

@@ -48,5 +48,8 @@ std::vector<uint64_t> DirectoryClusters(const std::string& disk, const CardLayou
 
 // exFAT: writes the set checksum of the entry set whose File entry is at offset.
 void FixExFatSetChecksum(const std::string& disk, uint64_t fileEntry);
+// The same for a set that may run on into the next cluster of its folder ("" for the root).
+void FixExFatSetChecksum(const std::string& disk, const CardLayout& layout, const std::string& folder,
+                         uint64_t fileEntry);
 
 }

@@ -243,11 +243,13 @@ TEST_F(CommonScan, RunRules)
     const auto three = ShowFat(image, "::/THREE.BIN")[0].first;
     const auto movie = ShowFat(image, "::/MOVIE.MP4");
     ASSERT_GE(movie.size(), 2u);
-    auto runsOf = [&](uint64_t id, uint64_t size) {
+    auto runsOf = [&](uint64_t id, uint64_t size, uint8_t state = DataWhole) {
         FileManagerSP::FileNode node;
         node.id = static_cast<uint32_t>(id);
         node.size = size;
         engine->UpdateFileNodeDataInfo(node);
+        EXPECT_EQ(node.dataState, state) << id;
+        EXPECT_EQ(node.size, size) << id;
         return node.runs;
     };
     const uint64_t at = table->ClusterOffset(three);
@@ -256,23 +258,25 @@ TEST_F(CommonScan, RunRules)
         uint64_t id;
         uint64_t size;
         std::vector<DataRun> expected;
+        uint8_t state = DataWhole;
     };
-    const uint64_t volume = engine->GetScanSize();
     const uint64_t lastCluster = table->EntryLimit() - 1;
     for (const Case& c : {
-             Case{"chain much longer than the size", three, 10, {{at, 10}}},
-             // A live file is cut to its chain: past it lie other files' clusters.
-             Case{"chain shorter than the size", three, 5 * cs, {{at, 3 * cs}}},
+             // A chain longer than its size is held: its tail may be another file's.
+             Case{"chain much longer than the size", three, 10, {{at, 10}}, DataGuessed},
+             // A chain shorter than its size waits for every other chain before it is cut.
+             Case{"chain shorter than the size", three, 5 * cs, {{at, 3 * cs}}, DataGuessed},
              Case{"chain as long as the size", three, 3 * cs - 7, {{at, 3 * cs}}},
              Case{"empty file", three, 0, {}},
-             Case{"first cluster 0", 0, 100, {}},
-             Case{"first cluster 1", 1, 100, {}},
-             Case{"past the data area", table->EntryLimit(), 100, {}},
-             Case{"free cluster: contiguous guess", 30000, 700, {{table->ClusterOffset(30000), 700}}},
-             Case{"guess cut at the volume end", lastCluster, 10 * cs,
-                  {{table->ClusterOffset(lastCluster), volume - table->ClusterOffset(lastCluster)}}},
+             // A first cluster that locates nothing, or one the FAT marks free: no data.
+             Case{"first cluster 0", 0, 100, {}, DataNone},
+             Case{"first cluster 1", 1, 100, {}, DataNone},
+             Case{"past the data area", table->EntryLimit(), 100, {}, DataNone},
+             Case{"end mark", 0x0FFFFFFF, 100, {}, DataNone},
+             Case{"free cluster", 30000, 700, {}, DataNone},
+             Case{"free last cluster", lastCluster, 10 * cs, {}, DataNone},
          })
-        EXPECT_EQ(runsOf(c.id, c.size), c.expected) << c.what;
+        EXPECT_EQ(runsOf(c.id, c.size, c.state), c.expected) << c.what;
     uint64_t movieBytes = 0;
     std::vector<DataRun> movieRuns;
     for (const auto& [first, last] : movie) {

@@ -176,6 +176,14 @@ const std::vector<CardCase>& Cases()
         {"ExFatBootSectorZeroed", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) { Patch(disk, Boot(l, 0), std::vector<uint8_t>(512, 0)); },
          {}},
+        // No boot region: the volume is known by its root's layout, its chains
+        // by the FAT found before its heap.
+        {"ExFatBothBootSectorsZeroed", Fs::ExFat,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             Patch(disk, Boot(l, 0), std::vector<uint8_t>(512, 0));
+             Patch(disk, Boot(l, 0, 12), std::vector<uint8_t>(512, 0));
+         },
+         {}, false, {}, {}, true},
         {"ExFatUpcaseEntryCluster", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) { PatchU32(disk, RootSpecial(disk, l, 0x82) + 20, 0); },
          {}},

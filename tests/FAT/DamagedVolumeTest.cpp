@@ -1,10 +1,15 @@
 // Volumes made by mkfs.fat + mtools and mkfs.exfat + exfat-fuse, each damaged
 // in one field: looping cluster chains, a FAT entry past the cluster count,
 // boot-sector fields that no longer agree with the volume, a size past its
-// chain. Every scan ends after no more directory reads than its undamaged
-// twin needs, lists every file the damage spares with that file's own bytes,
-// or fails with the engine's result code where no geometry holds.
+// chain, cross-linked chains, a first FAT damaged where the second holds,
+// first clusters that locate nothing, a contiguous flag on a fragmented file.
+// Every scan ends after no more directory reads than its undamaged twin
+// needs, lists every file the damage spares whole with that file's own bytes,
+// gives no file a cluster of another, and marks what the damage cost (cut,
+// guessed, no data), or fails with the engine's result code where no
+// geometry holds.
 #include "DataRecovery/Exceptions.h"
+#include "FAT/CardLayout.h"
 #include "FAT/EngineChecks.h"
 #include "FAT/ExFATDataRecovery.h"
 #include "FAT/FAT32DataRecovery.h"
@@ -51,6 +56,7 @@ uint16_t U16(const std::vector<uint8_t>& b, size_t at)
 // Where the volume keeps its FAT and clusters, read straight from the image.
 struct Layout {
     uint64_t fatStart = 0;
+    uint64_t fatLength = 0;
     uint64_t dataStart = 0;
     uint64_t clusterSize = 0;
     uint64_t clusterCount = 0;
@@ -68,7 +74,8 @@ Layout Fat32Layout(const std::string& image)
     const uint64_t sector = U16(b, 11);
     l.clusterSize = sector * b[13];
     l.fatStart = U16(b, 14) * sector;
-    l.dataStart = l.fatStart + uint64_t{b[16]} * U32(b, 36) * sector;
+    l.fatLength = U32(b, 36) * sector;
+    l.dataStart = l.fatStart + uint64_t{b[16]} * l.fatLength;
     l.clusterCount = (U32(b, 32) * sector - l.dataStart) / l.clusterSize;
     l.rootCluster = U32(b, 44);
     l.endOfChain = 0x0FFFFFFF;
@@ -204,6 +211,20 @@ Volume MakeFat32(const TempDir& dir)
     for (int n : {1, 3, 5})
         v.files["GAP" + std::to_string(n) + ".BIN"] = Pattern(1500, 100 + n);
     v.files["Docs/FRAG.BIN"] = Pattern(4500, 200);
+    // W1-W7 of 200 clusters, every other one deleted, and QUAD.BIN over their
+    // holes and after W7: four runs whose chain crosses many FAT sectors.
+    RunOrFail("mmd " + i + "::/Tagged");
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> pieces;
+    for (int n = 1; n <= 7; ++n)
+        pieces.push_back({"W" + std::to_string(n) + ".BIN", Pattern(200 * 512, 300 + n)});
+    CopyFiles(v.image, dir.Path().string(), "::/Tagged", pieces);
+    RunOrFail("mdel " + i + "::/Tagged/W2.BIN ::/Tagged/W4.BIN ::/Tagged/W6.BIN");
+    ClearNextFreeHint(v.image);
+    CopyFiles(v.image, dir.Path().string(), "::/Tagged", {{"QUAD.BIN", Pattern(800 * 512, 310)}});
+    for (int n : {1, 3, 5, 7})
+        v.files["Tagged/W" + std::to_string(n) + ".BIN"] = Pattern(200 * 512, 300 + n);
+    v.files["Tagged/QUAD.BIN"] = Pattern(800 * 512, 310);
+    EXPECT_EQ(ShowFat(v.image, "::/Tagged/QUAD.BIN").size(), 4u) << "QUAD.BIN is not in four runs";
     CheckFixture(v);
     return v;
 }
@@ -233,19 +254,48 @@ Volume MakeExFat(const TempDir& dir)
         put("root file " + std::to_string(n) + ".bin", 700 + 300 * n);
     for (int n = 0; n < 3; ++n)
         put("Sub/inner " + std::to_string(n) + ".bin", 900 + 100 * n);
+    // Two files written a few clusters at a time in turn: each is fragmented, its chain in the FAT.
+    {
+        const auto a = Pattern(48 * 1024, seed++);
+        const auto b = Pattern(48 * 1024, seed++);
+        std::ofstream outA(mount.mountPoint + "/Sub/interleaved A.bin", std::ios::binary);
+        std::ofstream outB(mount.mountPoint + "/Sub/interleaved B.bin", std::ios::binary);
+        for (size_t at = 0; at < a.size(); at += 4096) {
+            outA.write(reinterpret_cast<const char*>(a.data() + at), 4096).flush();
+            outB.write(reinterpret_cast<const char*>(b.data() + at), 4096).flush();
+        }
+        v.files["Sub/interleaved A.bin"] = a;
+        v.files["Sub/interleaved B.bin"] = b;
+    }
     mount.Finish();
+    EXPECT_FALSE(FindEntry(v.image, ReadCardLayout(v.image, 0, true), "Sub/interleaved A.bin").noFatChain)
+        << "interleaved A.bin is contiguous";
     CheckFixture(v);
     return v;
 }
+
+// What the damage leaves of a written file; every file a case names no verdict for is spared.
+enum class Verdict {
+    Spared,        // listed whole, with its own bytes
+    NotWhole,      // cut to a prefix of its own bytes, or guessed
+    NoData,        // listed live at its size, without data
+    DeletedNoData, // listed deleted at its size, without data
+    Gone,          // not listed live
+};
 
 // One damaged volume: which fixture, the damage, and what the scan must give.
 struct DamageCase {
     using Damage = std::function<void(const Volume&, const std::string& image)>;
     DamageCase(std::string name, Fs fs, Damage damage, int failureCode = 0, std::string cutFile = "",
-               uint64_t cutSize = 0)
+               uint64_t cutSize = 0, std::map<std::string, Verdict> verdicts = {})
         : name(std::move(name)), fs(fs), damage(std::move(damage)), failureCode(failureCode),
-          cutFile(std::move(cutFile)), cutSize(cutSize)
+          cutFile(std::move(cutFile)), cutSize(cutSize), verdicts(std::move(verdicts))
     {
+    }
+    Verdict VerdictOf(const std::string& path) const
+    {
+        auto it = verdicts.find(path);
+        return it == verdicts.end() ? Verdict::Spared : it->second;
     }
     std::string name;
     Fs fs;
@@ -253,6 +303,7 @@ struct DamageCase {
     int failureCode; // not 0: the scan must fail with this code
     std::string cutFile; // a file whose damage leaves a prefix of its bytes
     uint64_t cutSize;    // the size it must then be reported with (0: any prefix of at least one cluster)
+    std::map<std::string, Verdict> verdicts; // by path as fls writes it
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out)
@@ -276,6 +327,67 @@ void LoopChain(const std::string& image, const Layout& l, uint64_t first, size_t
     const auto chain = Chain(image, l, first);
     ASSERT_GE(chain.size(), minimum) << "the chain from " << first << " is too short to loop";
     PatchU32(image, l.EntryOffset(chain.back()), static_cast<uint32_t>(chain[to]));
+}
+
+// The image offset of each 32-byte entry of a FAT32 directory's chain that matches.
+std::vector<uint64_t> EntriesWhere(const std::string& image, const Layout& l, uint64_t directory,
+                                   const std::function<bool(const std::vector<uint8_t>&, size_t)>& matches)
+{
+    std::vector<uint64_t> found;
+    for (uint64_t c : Chain(image, l, directory)) {
+        const auto block = ReadBytes(image, l.ClusterOffset(c), l.clusterSize);
+        for (size_t at = 0; at + 32 <= block.size(); at += 32)
+            if (block[at + 11] != 0x0F && matches(block, at))
+                found.push_back(l.ClusterOffset(c) + at);
+    }
+    return found;
+}
+
+void SetFirstCluster(const std::string& image, uint64_t entry, uint32_t cluster)
+{
+    Patch(image, entry + 20, {uint8_t(cluster >> 16), uint8_t(cluster >> 24)});
+    Patch(image, entry + 26, {uint8_t(cluster), uint8_t(cluster >> 8)});
+}
+
+// Links the first cluster of from, in both FATs, to the last cluster of into.
+void CrossLink(const std::string& image, const std::string& from, const std::string& into)
+{
+    const auto l = ReadCardLayout(image, 0, false);
+    SetFatEntry(image, l, FindEntry(image, l, from).firstCluster,
+                static_cast<uint32_t>(ShowFat(image, "::/" + into).back().second));
+}
+
+// fsck.fat confirms that the two FATs of the damaged image differ.
+void ExpectFatsDiffer(const std::string& image)
+{
+    std::string output;
+    RunCommand("fsck.fat -n " + Quote(image), &output);
+    EXPECT_NE(output.find("FATs differ"), std::string::npos) << output;
+}
+
+// The first FAT sector holding the entry of a cluster.
+uint64_t FatSectorOf(const Layout& l, uint64_t cluster)
+{
+    return (l.fatStart + 4 * cluster) / 512 * 512;
+}
+
+// The first cluster of an exFAT file's stream entry, its set checksum made good.
+void SetExFatFirstCluster(const std::string& image, const std::string& path, uint32_t cluster)
+{
+    const auto l = ReadCardLayout(image, 0, true);
+    const auto place = FindEntry(image, l, path);
+    ASSERT_NE(place.offset, 0u) << path;
+    PatchU32(image, place.streamOffset + 20, cluster);
+    FixExFatSetChecksum(image, l, std::filesystem::path(path).parent_path().string(), place.offset);
+}
+
+DamageCase ExFatFatCountWithoutBackup(uint8_t count)
+{
+    return {"ExFatFatCount" + std::to_string(count) + "WithoutBackup", Fs::ExFat,
+            [count](const Volume&, const std::string& img) {
+                PatchByte(img, 110, count);
+                Patch(img, 12 * 512, std::vector<uint8_t>(512, 0));
+            }};
 }
 
 const std::vector<DamageCase>& Cases()
@@ -306,23 +418,11 @@ const std::vector<DamageCase>& Cases()
          },
          0, "Docs/FRAG.BIN", 0},
         {"Fat32SizePastChain", Fs::Fat32,
-         [](const Volume& v, const std::string& img) {
+         [](const Volume&, const std::string& img) {
              // four.bin's entry in Docs: its size field becomes 0xFFFFFFFF.
-             const auto l = Fat32Layout(img);
-             const uint64_t docs = DirectoryCluster(img, "Docs");
-             const auto first = ShowFat(img, "::/Docs/four.bin").at(0).first;
-             bool patched = false;
-             for (uint64_t c : Chain(img, l, docs)) {
-                 const auto block = ReadBytes(img, l.ClusterOffset(c), l.clusterSize);
-                 for (size_t at = 0; at + 32 <= block.size(); at += 32) {
-                     const uint32_t cluster = uint32_t{U16(block, at + 20)} << 16 | U16(block, at + 26);
-                     if (block[at + 11] != 0x0F && cluster == first && U32(block, at + 28) == 2000) {
-                         PatchU32(img, l.ClusterOffset(c) + at + 28, 0xFFFFFFFF);
-                         patched = true;
-                     }
-                 }
-             }
-             ASSERT_TRUE(patched) << v.image;
+             const auto entry = FindEntry(img, ReadCardLayout(img, 0, false), "Docs/four.bin");
+             ASSERT_NE(entry.offset, 0u);
+             PatchU32(img, entry.offset + 28, 0xFFFFFFFF);
          },
          0, "Docs/four.bin", 2048},
         // Fields of the boot sector at sector 0 alone (the backup at sector 6 holds), then of both.
@@ -343,6 +443,9 @@ const std::vector<DamageCase>& Cases()
          5},
         {"Fat32FatSize", Fs::Fat32,
          [](const Volume&, const std::string& img) { PatchU32(img, 36, U32(ReadBytes(img, 36, 4), 0) + 8); }},
+        // A smaller FAT size puts the second copy on the first one's unused, zeroed tail.
+        {"Fat32FatSizeHalved", Fs::Fat32,
+         [](const Volume&, const std::string& img) { PatchU32(img, 36, U32(ReadBytes(img, 36, 4), 0) / 2); }},
         {"Fat32FatSizeWithBackup", Fs::Fat32,
          [](const Volume&, const std::string& img) {
              PatchU32(img, 36, U32(ReadBytes(img, 36, 4), 0) + 8);
@@ -367,6 +470,147 @@ const std::vector<DamageCase>& Cases()
         // The cluster heap offset of the main boot sector (the backup region at sector 12 holds), then of both.
         {"ExFatMainBootRegion", Fs::ExFat,
          [](const Volume&, const std::string& img) { PatchU32(img, 88, U32(ReadBytes(img, 88, 4), 0) + 64); }},
+        // A file's chain linked into another's last cluster, in both FATs: the
+        // other file keeps its clusters whichever entry the walk meets first.
+        {"Fat32CrossLinkIntoALaterFile", Fs::Fat32,
+         [](const Volume&, const std::string& img) { CrossLink(img, "root file number 8.bin", "root file number 9.bin"); },
+         0, "", 0, {{"root file number 8.bin", Verdict::NotWhole}}},
+        {"Fat32CrossLinkIntoAnEarlierFile", Fs::Fat32,
+         [](const Volume&, const std::string& img) { CrossLink(img, "root file number 9.bin", "root file number 8.bin"); },
+         0, "", 0, {{"root file number 9.bin", Verdict::NotWhole}}},
+        // The same, the chain as long as the file's size: the one that jumps into the shared clusters leaves them.
+        {"Fat32CrossLinkAsLongAsTheFile", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, false);
+             const auto into = ShowFat(img, "::/root file number 9.bin");
+             ASSERT_EQ(into.size(), 1u);
+             ASSERT_EQ(into[0].second - into[0].first, 3u);
+             SetFatEntry(img, l, FindEntry(img, l, "root file number 8.bin").firstCluster,
+                         static_cast<uint32_t>(into[0].first + 2));
+         },
+         0, "", 0, {{"root file number 8.bin", Verdict::NotWhole}}},
+        // The first FAT damaged, the second intact: every chain is read from the copy that bears its file out.
+        {"Fat32FirstFatSectorsSwapped", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = Fat32Layout(img);
+             const auto quad = ShowFat(img, "::/Tagged/QUAD.BIN");
+             ASSERT_EQ(quad.size(), 4u);
+             const uint64_t one = FatSectorOf(l, quad[0].first + 50);
+             const uint64_t two = FatSectorOf(l, quad[1].first + 50);
+             ASSERT_NE(one, two);
+             const auto a = ReadBytes(img, one, 512);
+             const auto b = ReadBytes(img, two, 512);
+             Patch(img, one, b);
+             Patch(img, two, a);
+             ExpectFatsDiffer(img);
+         }},
+        {"Fat32FirstFatBlockZeroed", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             // A 4 KiB block of the first FAT, as a failing card loses it, over QUAD.BIN's third run.
+             const auto l = Fat32Layout(img);
+             const auto quad = ShowFat(img, "::/Tagged/QUAD.BIN");
+             ASSERT_EQ(quad.size(), 4u);
+             const uint64_t block = (4 * quad[2].first) / 4096 * 4096;
+             ASSERT_GT(block, 0u) << "the block would hold the media entry";
+             Patch(img, l.fatStart + block, std::vector<uint8_t>(4096, 0));
+             ExpectFatsDiffer(img);
+         }},
+        {"Fat32FirstFatFirstBlockZeroed", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             // The first FAT's first 4 KiB, its media entry and the chains of every early cluster with it.
+             Patch(img, Fat32Layout(img).fatStart, std::vector<uint8_t>(4096, 0));
+             ExpectFatsDiffer(img);
+         }},
+        {"Fat32FirstFatFolderChainZeroed", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             // The entries of Pics's chain in the first FAT, as a failing card clears them.
+             const auto l = Fat32Layout(img);
+             const auto chain = Chain(img, l, DirectoryCluster(img, "Pics"));
+             ASSERT_GE(chain.size(), 3u);
+             for (uint64_t c : chain)
+                 PatchU32(img, l.EntryOffset(c), 0);
+             ExpectFatsDiffer(img);
+         }},
+        // First clusters of 0, 1, past the data area, an end mark, and a free cluster.
+        {"Fat32FirstClustersThatLocateNothing", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = Fat32Layout(img);
+             const std::vector<uint32_t> clusters{0, 1, static_cast<uint32_t>(l.clusterCount + 50), 0x0FFFFFFF,
+                                                  static_cast<uint32_t>(l.clusterCount)};
+             for (size_t n = 1; n <= clusters.size(); ++n) {
+                 const auto entry =
+                     FindEntry(img, ReadCardLayout(img, 0, false), "root file number " + std::to_string(n) + ".bin");
+                 ASSERT_NE(entry.offset, 0u);
+                 SetFirstCluster(img, entry.offset, clusters[n - 1]);
+             }
+         },
+         0, "", 0,
+         {{"root file number 1.bin", Verdict::NoData},
+          {"root file number 2.bin", Verdict::NoData},
+          {"root file number 3.bin", Verdict::NoData},
+          {"root file number 4.bin", Verdict::NoData},
+          {"root file number 5.bin", Verdict::NoData}}},
+        // A live long name left beside another file's deleted short entry names neither.
+        {"Fat32LongNameBesideAnotherFilesDeletedEntry", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = Fat32Layout(img);
+             const auto gap = EntriesWhere(img, l, l.rootCluster, [](const std::vector<uint8_t>& b, size_t at) {
+                 return b[at] == 0xE5 && std::equal(b.begin() + at + 1, b.begin() + at + 11, "AP2    BIN");
+             });
+             ASSERT_EQ(gap.size(), 1u);
+             const auto entry = FindEntry(img, ReadCardLayout(img, 0, false), "root file number 3.bin");
+             ASSERT_NE(entry.offset, 0u);
+             Patch(img, entry.offset, ReadBytes(img, gap[0], 32));
+         },
+         0, "", 0, {{"root file number 3.bin", Verdict::Gone}}},
+        ExFatFatCountWithoutBackup(2),
+        ExFatFatCountWithoutBackup(3),
+        ExFatFatCountWithoutBackup(9),
+        ExFatFatCountWithoutBackup(255),
+        // A fragmented file flagged contiguous: its stretch holds the other's clusters; its FAT chain bears it out.
+        {"ExFatNoFatChainOnAFragmentedFile", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, true);
+             const auto set = FindEntry(img, l, "Sub/interleaved A.bin");
+             ASSERT_NE(set.offset, 0u);
+             Patch(img, set.streamOffset + 1, {static_cast<uint8_t>(ReadBytes(img, set.streamOffset + 1, 1).at(0) | 0x02)});
+             FixExFatSetChecksum(img, l, "Sub", set.offset);
+         }},
+        // A contiguous file whose stretch the bitmap marks free after its third
+        // cluster, no FAT chain to go by: cut where the stretch stops being its own.
+        {"ExFatContiguousStretchPartlyFree", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto l = ExFatLayout(img);
+             const auto file = FindEntry(img, ReadCardLayout(img, 0, true), "root file 9.bin");
+             ASSERT_TRUE(file.noFatChain);
+             const auto root = ReadBytes(img, l.ClusterOffset(l.rootCluster), l.clusterSize);
+             uint64_t bitmap = 0;
+             for (size_t at = 0; at + 32 <= root.size() && bitmap == 0; at += 32)
+                 if (root[at] == 0x81)
+                     bitmap = l.ClusterOffset(U32(root, at + 20));
+             ASSERT_NE(bitmap, 0u);
+             const uint64_t bit = file.firstCluster + 3 - 2;
+             const uint8_t byte = ReadBytes(img, bitmap + bit / 8, 1).at(0);
+             Patch(img, bitmap + bit / 8, {static_cast<uint8_t>(byte & ~(1u << (bit % 8)))});
+         },
+         0, "root file 9.bin", 3 * 512, {{"root file 9.bin", Verdict::NotWhole}}},
+        {"ExFatFirstClustersThatLocateNothing", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto l = ExFatLayout(img);
+             SetExFatFirstCluster(img, "root file 1.bin", 0);
+             SetExFatFirstCluster(img, "root file 2.bin", 1);
+             SetExFatFirstCluster(img, "root file 3.bin", 0xFFFFFFFF);
+             SetExFatFirstCluster(img, "root file 5.bin", static_cast<uint32_t>(l.clusterCount + 1));
+             // Deleted, its first cluster 0.
+             SetExFatFirstCluster(img, "root file 4.bin", 0);
+             Patch(img, FindEntry(img, ReadCardLayout(img, 0, true), "root file 4.bin").offset, {0x05});
+         },
+         0, "", 0,
+         {{"root file 1.bin", Verdict::NoData},
+          {"root file 2.bin", Verdict::NoData},
+          {"root file 3.bin", Verdict::NoData},
+          {"root file 4.bin", Verdict::DeletedNoData},
+          {"root file 5.bin", Verdict::NoData}}},
         {"ExFatBothBootRegions", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              PatchU32(img, 88, U32(ReadBytes(img, 88, 4), 0) + 64);
@@ -440,23 +684,55 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
     ASSERT_FALSE(out.failed) << out.error;
 
     std::map<std::string, const Reported*> live;
+    std::map<std::string, const Reported*> deleted;
     for (const auto& f : out.files)
-        if (f.deletedState == 0 && f.size != 0)
-            live[FlsForm(f.path)] = &f;
+        if (f.size != 0)
+            (f.deletedState == 0 ? live : deleted)[FlsForm(f.path)] = &f;
+    const uint64_t cluster = c.fs == Fs::Fat32 ? Fat32Layout(image).clusterSize : ExFatLayout(image).clusterSize;
+    // Whose bytes each whole cluster of a written file is.
+    std::map<std::vector<uint8_t>, std::string> owners;
+    for (const auto& [path, bytes] : v.files)
+        for (uint64_t at = 0; at + cluster <= bytes.size(); at += cluster)
+            owners[std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + cluster)] = path;
     for (const auto& [path, bytes] : v.files) {
+        const Verdict verdict = c.VerdictOf(path);
         auto it = live.find(path);
+        if (verdict == Verdict::Gone) {
+            EXPECT_TRUE(it == live.end()) << c.name << ": " << path << " listed";
+            EXPECT_TRUE(deleted.find(path) == deleted.end()) << c.name << ": " << path << " listed deleted";
+            continue;
+        }
+        if (verdict == Verdict::DeletedNoData) {
+            auto gone = deleted.find(path);
+            ASSERT_TRUE(gone != deleted.end()) << c.name << ": " << path << " not listed deleted";
+            EXPECT_EQ(gone->second->dataState, DataNone) << path;
+            EXPECT_TRUE(gone->second->runs.empty()) << path;
+            EXPECT_EQ(gone->second->size, bytes.size()) << path;
+            continue;
+        }
         EXPECT_TRUE(it != live.end()) << c.name << ": " << path << " not listed";
         if (it == live.end())
             continue;
         const Reported& f = *it->second;
         const auto got = RunBytes(image, f.runs, f.size);
-        if (path != c.cutFile) {
+        if (verdict == Verdict::NoData) {
+            EXPECT_EQ(f.dataState, DataNone) << c.name << ": " << path;
+            EXPECT_TRUE(f.runs.empty()) << c.name << ": " << path;
+            EXPECT_EQ(f.size, bytes.size()) << path;
+            continue;
+        }
+        if (verdict == Verdict::Spared && path != c.cutFile) {
+            EXPECT_EQ(f.dataState, DataWhole) << c.name << ": " << path;
             EXPECT_EQ(f.size, bytes.size()) << path;
             EXPECT_TRUE(got == bytes) << c.name << ": " << path << " does not hold its own bytes";
             continue;
         }
+        if (verdict == Verdict::NotWhole) {
+            EXPECT_NE(f.dataState, DataWhole) << c.name << ": " << path;
+            if (f.dataState != DataCut)
+                continue; // a guess: held to other files' clusters below
+        }
         // What the damage left of the file: a prefix of its own bytes, nothing of another file.
-        const uint64_t cluster = c.fs == Fs::Fat32 ? Fat32Layout(image).clusterSize : ExFatLayout(image).clusterSize;
         if (c.cutSize != 0) {
             EXPECT_EQ(f.size, c.cutSize) << path;
         }
@@ -465,9 +741,21 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
         const size_t own = std::min(got.size(), bytes.size());
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + own, got.begin())) << c.name << ": " << path;
     }
-    // Every file listed alive is one that was written (no other file's clusters under a new name).
-    for (const auto& [path, file] : live)
+    for (const auto& [path, file] : live) {
+        // Every file listed alive is one that was written (no other file's clusters under a new name).
         EXPECT_TRUE(v.files.count(path)) << c.name << ": unexpected " << path;
+        // And no file, in any state, holds a cluster of another.
+        const auto got = RunBytes(image, file->runs, file->size);
+        for (uint64_t at = 0; at + cluster <= got.size(); at += cluster) {
+            auto owner = owners.find(std::vector<uint8_t>(got.begin() + at, got.begin() + at + cluster));
+            EXPECT_TRUE(owner == owners.end() || owner->second == path)
+                << c.name << ": " << path << " holds a cluster of " << owner->second;
+        }
+    }
+    // A deleted entry is never listed under a written file's name.
+    for (const auto& [path, file] : deleted)
+        EXPECT_TRUE(!v.files.count(path) || c.VerdictOf(path) == Verdict::DeletedNoData)
+            << c.name << ": a deleted entry is listed as " << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedVolume, ::testing::ValuesIn(Cases()),

@@ -17,6 +17,7 @@ DataRecoveryCallback Recorder::Callback()
             r.nodeId = info.nodeId;
             r.deletedState = info.deletedState;
             r.pathState = info.pathState;
+            r.dataState = info.dataState;
         }
         std::lock_guard lock(mutex);
         records.push_back(std::move(r));

@@ -1,0 +1,111 @@
+#include "FAT/FatCopies.h"
+
+#include "DataRecovery/Exceptions.h"
+#include "DataRecovery/Log.h"
+#include "Drive/PartReader.h"
+#include "FAT/EntryBytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+static constexpr const char* LogSource = "src/FAT/FatCopies";
+
+namespace FAT {
+
+namespace {
+
+// The bytes of each copy compared at a time.
+constexpr uint64_t comparePiece = 1024 * 1024;
+
+}
+
+FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeometry& g) : geometry(g)
+{
+    if (!g.hasTable || g.tableLength == 0)
+        return;
+    VolumeGeometry copy = g;
+    copy.tableStart = g.tableStart + g.tableLength;
+    if (g.tableCount >= 2)
+        second = std::make_shared<FAT32Table>(reader, copy);
+    const uint64_t used = std::min<uint64_t>(g.tableLength, 4 * ClusterLimit(g));
+    std::vector<uint8_t> one(static_cast<size_t>(std::min(comparePiece, used)));
+    std::vector<uint8_t> two(second ? one.size() : 0);
+    std::vector<bool> linked(static_cast<size_t>(ClusterLimit(g)), false); // a link of the first copy leads here
+    uint64_t open = 0; // first cluster of the stretch being met, 0 for none
+    for (uint64_t at = 0; at < used; at += one.size()) {
+        const uint64_t n = std::min<uint64_t>(one.size(), used - at);
+        try {
+            reader->Read(g.tableStart + at, one.data(), static_cast<uint32_t>(n));
+            if (second)
+                reader->Read(copy.tableStart + at, two.data(), static_cast<uint32_t>(n));
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const Exceptions::DiskException& e) {
+            VLOG_INFO("FAT at %llu unreadable: %s", static_cast<unsigned long long>(at), e.what());
+            continue;
+        }
+        for (uint64_t k = 0; k + 4 <= n; k += 4) {
+            const uint64_t cluster = (at + k) / 4;
+            const uint64_t next = EntryU32(&one[k]) & 0x0FFFFFFF;
+            if (cluster >= 2 && next >= 2 && next < ClusterLimit(g) && next != cluster) {
+                if (linked[next])
+                    joins.insert(next);
+                linked[next] = true;
+            }
+            if (!second)
+                continue;
+            // The reserved top bits of an entry mean nothing.
+            const bool same = ((one[k + 3] ^ two[k + 3]) & 0x0F) == 0 && std::memcmp(&one[k], &two[k], 3) == 0;
+            if (!same && cluster >= 2 && open == 0)
+                open = cluster;
+            if (same && open != 0) {
+                differing[open] = cluster;
+                open = 0;
+            }
+        }
+    }
+    if (open != 0)
+        differing[open] = used / 4;
+    if (!differing.empty())
+        VLOG_ERROR("the two FAT copies differ in %zu stretches of entries; a chain they differ on is taken from the "
+                   "copy that bears its file out",
+                   differing.size());
+    if (!joins.empty())
+        VLOG_ERROR("%zu clusters of the FAT are linked to from more than one cluster", joins.size());
+}
+
+bool FatCopies::JumpsIntoJoin(const std::vector<DataRun>& runs) const
+{
+    // Runs merge clusters that follow one another: each run after the first begins where a link jumped.
+    for (size_t k = 1; k < runs.size(); ++k)
+        if (runs[k].offset >= geometry.dataStart &&
+            joins.count((runs[k].offset - geometry.dataStart) / geometry.clusterSize + 2) != 0)
+            return true;
+    return false;
+}
+
+bool FatCopies::DifferAt(uint64_t cluster) const
+{
+    auto it = differing.upper_bound(cluster);
+    return it != differing.begin() && cluster < std::prev(it)->second;
+}
+
+bool FatCopies::DifferOn(const std::vector<DataRun>& runs) const
+{
+    if (differing.empty())
+        return false;
+    const uint64_t cs = geometry.clusterSize;
+    for (const auto& run : runs) {
+        if (run.offset < geometry.dataStart)
+            continue;
+        const uint64_t first = (run.offset - geometry.dataStart) / cs + 2;
+        const uint64_t last = (run.offset + run.length - 1 - geometry.dataStart) / cs + 2;
+        // A stretch that begins at or before the run's last cluster and ends after its first.
+        auto it = differing.upper_bound(last);
+        if (it != differing.begin() && std::prev(it)->second > first)
+            return true;
+    }
+    return false;
+}
+
+}

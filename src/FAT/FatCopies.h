@@ -1,0 +1,44 @@
+#pragma once
+// The second allocation table of a FAT32 volume and the entries where it
+// differs from the first: a damaged sector of one copy is read from the
+// other where the other's chain bears the file out. And the clusters more
+// than one link of the first copy leads to: a cross-link, where a chain that
+// jumps in is not the one that owns them.
+#include "FAT/FATTable.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace Utils {
+class PartReader;
+}
+
+namespace FAT {
+
+class FatCopies {
+public:
+    // Compares the first two copies the geometry gives, entry by entry; a
+    // volume with one copy, or none known, has no second.
+    FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeometry& geometry);
+
+    // Whether the copies differ at all, and on the entry of a cluster.
+    bool Differ() const { return !differing.empty(); }
+    bool DifferAt(uint64_t cluster) const;
+    // Whether any cluster of a chain's runs has entries that differ.
+    bool DifferOn(const std::vector<DataRun>& runs) const;
+    FATTable& Second() { return *second; }
+    // Whether a chain's runs jump (a link to other than the next cluster) into
+    // a cluster another link of the first copy leads to as well.
+    bool JumpsIntoJoin(const std::vector<DataRun>& runs) const;
+
+private:
+    const VolumeGeometry geometry;
+    std::shared_ptr<FAT32Table> second;
+    std::map<uint64_t, uint64_t> differing; // first cluster -> one past the last, of each stretch
+    std::unordered_set<uint64_t> joins;
+};
+
+}
