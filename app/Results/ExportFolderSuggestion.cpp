@@ -1,5 +1,7 @@
 #include "ExportFolderSuggestion.h"
 
+#include "ProgramUser.h"
+
 #include "SystemHelpers.h"
 
 #include <QDir>
@@ -82,7 +84,7 @@ QString suggestExportStartFolder(const ScannedDisk& scanned)
         }
         volumes.append(volume);
     }
-    const QString home = QDir::homePath();
+    const QString home = programUserHome();
     return pickExportStartFolder(volumes, home, QStorageInfo(home).rootPath());
 }
 

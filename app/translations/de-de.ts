@@ -965,10 +965,6 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
         <translation>Jetzt auswählen</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 ist schreibgeschützt. Bitte wählen Sie einen anderen Speicherort für die Daten.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Anderen Speicherort wählen</translation>
     </message>
@@ -985,10 +981,6 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
         <translation>Trotzdem speichern</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Auf %1 ist nicht genügend Speicherplatz frei. Bitte geben Sie Speicherplatz auf diesem Laufwerk frei und versuchen Sie es erneut, oder wählen Sie einen anderen Speicherort.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Wiederherstellung wirklich beenden?</translation>
     </message>
@@ -1003,6 +995,22 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
     <message>
         <source>Selected: %1</source>
         <translation>Ausgewählt: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 liegt auf einem schreibgeschützten Dateisystem. Bitte wählen Sie einen anderen Speicherort für die Daten.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Sie haben keine Schreibberechtigung für %1. Bitte wählen Sie einen anderen Speicherort für die Daten.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>In %1 können keine Dateien angelegt werden (%2). Bitte wählen Sie einen anderen Speicherort für die Daten.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>In %1 ist nicht genügend Speicherplatz frei. Bitte geben Sie dort Speicherplatz frei und versuchen Sie es erneut, oder wählen Sie einen anderen Speicherort.</translation>
     </message>
 </context>
 <context>

@@ -962,10 +962,6 @@ Please reconnect, then scan and export again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation type="unfinished"></translation>
     </message>
@@ -982,10 +978,6 @@ Please reconnect, then scan and export again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -999,6 +991,22 @@ Please reconnect, then scan and export again.</source>
     </message>
     <message>
         <source>Selected: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -965,10 +965,6 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
         <translation>Seleccionar ahora</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 es de solo lectura. Seleccione otra ubicación para guardar los datos.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Seleccionar otra ubicación</translation>
     </message>
@@ -985,10 +981,6 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
         <translation>Guardar de todos modos</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>No hay espacio suficiente en %1. Libere espacio en esta unidad y vuelva a intentarlo, o seleccione otra ubicación para guardar los datos.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>¿Seguro que quiere detener la recuperación?</translation>
     </message>
@@ -1003,6 +995,22 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
     <message>
         <source>Selected: %1</source>
         <translation>Seleccionado: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 está en un sistema de archivos de solo lectura. Seleccione otra ubicación para guardar los datos.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>No tiene permiso para escribir en %1. Seleccione otra ubicación para guardar los datos.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>No se pueden crear archivos en %1 (%2). Seleccione otra ubicación para guardar los datos.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>No hay suficiente espacio libre en %1. Libere espacio allí e inténtelo de nuevo, o seleccione otra ubicación para guardar los datos.</translation>
     </message>
 </context>
 <context>

@@ -965,10 +965,6 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
         <translation>Sélectionner</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 est en lecture seule. Choisissez un autre emplacement pour enregistrer les données.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Choisir un autre emplacement</translation>
     </message>
@@ -985,10 +981,6 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
         <translation>Enregistrer quand même</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>L&apos;espace disque est insuffisant sur %1. Libérez de l&apos;espace sur ce lecteur et réessayez, ou choisissez un autre emplacement.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Voulez-vous vraiment arrêter la récupération ?</translation>
     </message>
@@ -1003,6 +995,22 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
     <message>
         <source>Selected: %1</source>
         <translation>Sélection : %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 se trouve sur un système de fichiers en lecture seule. Veuillez choisir un autre emplacement pour enregistrer les données.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Vous n&apos;avez pas le droit d&apos;écrire dans %1. Veuillez choisir un autre emplacement pour enregistrer les données.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Impossible de créer des fichiers dans %1 (%2). Veuillez choisir un autre emplacement pour enregistrer les données.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Il n&apos;y a pas assez d&apos;espace libre dans %1. Libérez de l&apos;espace à cet endroit et réessayez, ou choisissez un autre emplacement pour enregistrer les données.</translation>
     </message>
 </context>
 <context>

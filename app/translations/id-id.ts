@@ -965,10 +965,6 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
         <translation>Pilih Sekarang</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 hanya dapat dibaca. Pilih lokasi lain untuk menyimpan data.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Pilih Lokasi Lain</translation>
     </message>
@@ -985,10 +981,6 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
         <translation>Tetap Simpan</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Ruang disk di %1 tidak cukup. Kosongkan ruang di drive ini lalu coba lagi, atau pilih lokasi lain untuk menyimpan data.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Yakin ingin menghentikan pemulihan?</translation>
     </message>
@@ -1003,6 +995,22 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
     <message>
         <source>Selected: %1</source>
         <translation>Dipilih: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 berada di sistem berkas hanya-baca. Silakan pilih lokasi lain untuk menyimpan data.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Anda tidak memiliki izin menulis ke %1. Silakan pilih lokasi lain untuk menyimpan data.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Berkas tidak dapat dibuat di %1 (%2). Silakan pilih lokasi lain untuk menyimpan data.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Ruang kosong di %1 tidak cukup. Kosongkan ruang di sana lalu coba lagi, atau pilih lokasi lain untuk menyimpan data.</translation>
     </message>
 </context>
 <context>

@@ -965,10 +965,6 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
         <translation>Seleziona ora</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 è di sola lettura. Seleziona un altro percorso in cui salvare i dati.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Seleziona un altro percorso</translation>
     </message>
@@ -985,10 +981,6 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
         <translation>Salva comunque</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Spazio insufficiente su %1. Libera spazio su questa unità e riprova, oppure seleziona un altro percorso in cui salvare i dati.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Interrompere davvero il recupero?</translation>
     </message>
@@ -1003,6 +995,22 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
     <message>
         <source>Selected: %1</source>
         <translation>Selezionati: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 si trova su un file system di sola lettura. Selezionare un&apos;altra posizione in cui salvare i dati.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Non si dispone dell&apos;autorizzazione a scrivere in %1. Selezionare un&apos;altra posizione in cui salvare i dati.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Impossibile creare file in %1 (%2). Selezionare un&apos;altra posizione in cui salvare i dati.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Spazio libero insufficiente in %1. Liberare spazio e riprovare, oppure selezionare un&apos;altra posizione in cui salvare i dati.</translation>
     </message>
 </context>
 <context>

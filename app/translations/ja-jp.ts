@@ -965,10 +965,6 @@ Please reconnect, then scan and export again.</source>
         <translation>今すぐ選択</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 は読み取り専用です。データを保存する別の場所を選択してください。</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>別の場所を選択</translation>
     </message>
@@ -985,10 +981,6 @@ Please reconnect, then scan and export again.</source>
         <translation>このまま保存</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>%1 の空き容量が不足しています。このドライブの空き容量を増やしてからもう一度お試しいただくか、データを保存する別の場所を選択してください。</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>復元を停止しますか?</translation>
     </message>
@@ -1003,6 +995,22 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>Selected: %1</source>
         <translation>選択済み: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 は読み取り専用のファイルシステム上にあります。データを保存する別の場所を選択してください。</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>%1 への書き込み権限がありません。データを保存する別の場所を選択してください。</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>%1 にファイルを作成できません (%2)。データを保存する別の場所を選択してください。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>%1 の空き容量が不足しています。空き容量を増やしてからもう一度試すか、データを保存する別の場所を選択してください。</translation>
     </message>
 </context>
 <context>

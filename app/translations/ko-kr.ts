@@ -965,10 +965,6 @@ Please reconnect, then scan and export again.</source>
         <translation>지금 선택</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1은(는) 읽기 전용입니다. 데이터를 저장할 다른 위치를 선택하세요.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>다른 위치 선택</translation>
     </message>
@@ -985,10 +981,6 @@ Please reconnect, then scan and export again.</source>
         <translation>그래도 저장</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>%1의 디스크 공간이 부족합니다. 이 드라이브의 공간을 확보한 후 다시 시도하거나 데이터를 저장할 다른 위치를 선택하세요.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>복구를 중지할까요?</translation>
     </message>
@@ -1003,6 +995,22 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>Selected: %1</source>
         <translation>선택됨: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1은(는) 읽기 전용 파일 시스템에 있습니다. 데이터를 저장할 다른 위치를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>%1에 쓸 권한이 없습니다. 데이터를 저장할 다른 위치를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>%1에 파일을 만들 수 없습니다(%2). 데이터를 저장할 다른 위치를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>%1의 여유 공간이 부족합니다. 공간을 확보한 후 다시 시도하거나 데이터를 저장할 다른 위치를 선택하세요.</translation>
     </message>
 </context>
 <context>

@@ -965,10 +965,6 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
         <translation>Selecionar agora</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 é só de leitura. Selecione outra localização para guardar os dados.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Selecionar outra localização</translation>
     </message>
@@ -985,10 +981,6 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
         <translation>Guardar mesmo assim</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Não há espaço suficiente em %1. Liberte espaço nesta unidade e tente novamente, ou selecione outra localização para guardar os dados.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Tem a certeza de que pretende parar a recuperação?</translation>
     </message>
@@ -1003,6 +995,22 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
     <message>
         <source>Selected: %1</source>
         <translation>Selecionado: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 está num sistema de ficheiros só de leitura. Selecione outra localização para guardar os dados.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Não tem permissão para escrever em %1. Selecione outra localização para guardar os dados.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Não é possível criar ficheiros em %1 (%2). Selecione outra localização para guardar os dados.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Não há espaço livre suficiente em %1. Liberte espaço aí e tente novamente, ou selecione outra localização para guardar os dados.</translation>
     </message>
 </context>
 <context>

@@ -965,10 +965,6 @@ Please reconnect, then scan and export again.</source>
         <translation>Выбрать</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 доступен только для чтения. Выберите другое место для сохранения данных.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Выбрать другое место</translation>
     </message>
@@ -985,10 +981,6 @@ Please reconnect, then scan and export again.</source>
         <translation>Всё равно сохранить</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>На %1 недостаточно места. Освободите место на этом диске и повторите попытку или выберите другое место для сохранения данных.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Остановить восстановление?</translation>
     </message>
@@ -1003,6 +995,22 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>Selected: %1</source>
         <translation>Выбрано: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 находится в файловой системе только для чтения. Выберите другое место для сохранения данных.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>У вас нет прав на запись в %1. Выберите другое место для сохранения данных.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Не удаётся создать файлы в %1 (%2). Выберите другое место для сохранения данных.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>В %1 недостаточно свободного места. Освободите там место и повторите попытку или выберите другое место для сохранения данных.</translation>
     </message>
 </context>
 <context>

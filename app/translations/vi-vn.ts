@@ -965,10 +965,6 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
         <translation>Chọn ngay</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 chỉ đọc. Vui lòng chọn vị trí khác để lưu dữ liệu.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Chọn vị trí khác</translation>
     </message>
@@ -985,10 +981,6 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
         <translation>Vẫn lưu</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Không đủ dung lượng trên %1. Vui lòng giải phóng dung lượng trên ổ này rồi thử lại, hoặc chọn vị trí khác để lưu dữ liệu.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Bạn có chắc muốn dừng khôi phục?</translation>
     </message>
@@ -1003,6 +995,22 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
     <message>
         <source>Selected: %1</source>
         <translation>Đã chọn: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 nằm trên hệ thống tệp chỉ đọc. Vui lòng chọn vị trí khác để lưu dữ liệu.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Bạn không có quyền ghi vào %1. Vui lòng chọn vị trí khác để lưu dữ liệu.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Không thể tạo tệp trong %1 (%2). Vui lòng chọn vị trí khác để lưu dữ liệu.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Không đủ dung lượng trống trong %1. Vui lòng giải phóng dung lượng ở đó rồi thử lại, hoặc chọn vị trí khác để lưu dữ liệu.</translation>
     </message>
 </context>
 <context>

@@ -965,10 +965,6 @@ Please reconnect, then scan and export again.</source>
         <translation>立即选择</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 为只读。请选择其他位置保存数据。</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>选择其他位置</translation>
     </message>
@@ -985,10 +981,6 @@ Please reconnect, then scan and export again.</source>
         <translation>仍然保存</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>%1 的磁盘空间不足。请释放该磁盘的空间后重试，或选择其他位置保存数据。</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>确定要停止恢复吗？</translation>
     </message>
@@ -1003,6 +995,22 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>Selected: %1</source>
         <translation>已选择：%1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 位于只读文件系统上。请选择其他位置保存数据。</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>您没有写入 %1 的权限。请选择其他位置保存数据。</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>无法在 %1 中创建文件（%2）。请选择其他位置保存数据。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>%1 中的可用空间不足。请在该处释放空间后重试，或选择其他位置保存数据。</translation>
     </message>
 </context>
 <context>

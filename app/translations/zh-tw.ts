@@ -965,10 +965,6 @@ Please reconnect, then scan and export again.</source>
         <translation>立即選取</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 為唯讀。請選取其他位置儲存資料。</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>選取其他位置</translation>
     </message>
@@ -985,10 +981,6 @@ Please reconnect, then scan and export again.</source>
         <translation>仍要儲存</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>%1 的磁碟空間不足。請釋放此磁碟的空間後再試一次，或選取其他位置儲存資料。</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>確定要停止復原嗎？</translation>
     </message>
@@ -1003,6 +995,22 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>Selected: %1</source>
         <translation>已選取：%1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 位於唯讀檔案系統上。請選擇其他位置儲存資料。</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>您沒有寫入 %1 的權限。請選擇其他位置儲存資料。</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>無法在 %1 中建立檔案（%2）。請選擇其他位置儲存資料。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>%1 中的可用空間不足。請在該處釋放空間後重試，或選擇其他位置儲存資料。</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "WinFolderSelector.h"
 
+#include "ProgramUser.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -26,7 +28,7 @@ void WinFolderSelector::selectFolder(QString& path, int flag, const QString& sta
     dialog.setWindowModality(Qt::WindowModal);
     // Without a start folder the dialog would open in the working directory,
     // which for a program started from a desktop menu is often "/".
-    dialog.setDirectory(startFolder.isEmpty() ? QDir::homePath() : startFolder);
+    dialog.setDirectory(startFolder.isEmpty() ? programUserHome() : startFolder);
     connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&notify] { notify(FolderChanged); });
 
     notify(Opening);
