@@ -13,6 +13,8 @@
 #include "FileHash.h"
 #include "MountSupport.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,9 +61,12 @@ QByteArray pattern(int size, int seed)
 }
 
 // Runs the probe tool's scan and export; returns its recoveryCompleted line.
-QJsonObject exportImage(const QString& image, const QString& out, int* progressLines, QByteArray* output)
+QJsonObject exportImage(const QString& image, const QString& out, int* progressLines, QByteArray* output,
+                        const QStringList& extraEnvironment = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& setting : extraEnvironment)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     env.insert("VELMORA_IMAGES_ONLY", "1");
     env.insert("VELMORA_DISK_IMAGES", image);
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -222,6 +227,76 @@ private slots:
         QCOMPARE(noInodes.value("errorType").toInt(), 3); // TargetDiskFull
         QCOMPARE(noInodes.value("totalErrorCount").toInt(), 1);
         QVERIFY(filesBelow(QDir(fewInodes).filePath("out")).size() < progressLines);
+    }
+
+    // Started through pkexec for a user (as root, PKEXEC_UID naming them), the
+    // export folder and everything recovered into it belong to that user, with
+    // the bytes mtools wrote; without the variable they stay root's.
+    void exportBelongsToTheInvokingUser()
+    {
+        if (getuid() != 0)
+            SKIP_OR_FAIL(false, QStringLiteral("needs root to act for another user"));
+        const struct passwd* nobody = getpwnam("nobody");
+        QVERIFY2(nobody, "no account nobody");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString image = dir.filePath("fat.img");
+        REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"));
+        QVERIFY(run("mkfs.fat", {"-F", "32", "-C", image, "65536"}));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MTOOLS_SKIP_CHECK", "1");
+        for (const char* folder : {"::/DCIM", "::/DCIM/100", "::/Docs"})
+            QVERIFY(run("mmd", {"-i", image, folder}, nullptr, env));
+        QMap<QString, QByteArray> expected;
+        int seed = 0;
+        for (const char* target : {"DCIM/100/a.jpg", "DCIM/b.jpg", "Docs/c.txt", "top.bin"}) {
+            const QString local = dir.filePath(QString::number(++seed));
+            QFile file(local);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray bytes = pattern(3000 * seed, seed);
+            file.write(bytes);
+            file.close();
+            QVERIFY(run("mcopy", {"-i", image, local, QStringLiteral("::/") + target}, nullptr, env));
+            expected.insert(target, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        }
+        struct Case {
+            QStringList environment;
+            uid_t owner;
+        };
+        const QList<Case> cases{{{QStringLiteral("PKEXEC_UID=%1").arg(nobody->pw_uid)}, nobody->pw_uid},
+                                {{}, 0}};
+        for (const Case& c : cases) {
+            const QString out = dir.filePath(QStringLiteral("out%1").arg(c.owner));
+            QByteArray output;
+            int progressLines = 0;
+            const QJsonObject completed = exportImage(image, out, &progressLines, &output, c.environment);
+            QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
+            QCOMPARE(completed.value("errorType").toInt(-1), 0);
+            int entries = 0;
+            QDirIterator it(out, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                            QDirIterator::Subdirectories);
+            QStringList paths{out};
+            while (it.hasNext())
+                paths << it.next();
+            for (const QString& path : paths) {
+                struct stat status {};
+                QCOMPARE(lstat(QFile::encodeName(path).constData(), &status), 0);
+                QVERIFY2(status.st_uid == c.owner, qPrintable(path));
+                ++entries;
+            }
+            QVERIFY(entries > int(expected.size()));
+            const QMap<QString, QByteArray> exported = filesBelow(out);
+            for (auto want = expected.cbegin(); want != expected.cend(); ++want) {
+                int named = 0;
+                for (auto got = exported.cbegin(); got != exported.cend(); ++got) {
+                    if (got.key().endsWith(QLatin1Char('/') + want.key())) {
+                        ++named;
+                        QCOMPARE(got.value(), want.value());
+                    }
+                }
+                QVERIFY2(named == 1, qPrintable(want.key()));
+            }
+        }
     }
 
     // Directory entries patched so their long names read ".." and "a/b": both
