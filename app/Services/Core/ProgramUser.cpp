@@ -7,6 +7,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+QString programUserName()
+{
+    const auto user = Platform::InvokingUser();
+    return user ? QString::fromStdString(user->name) : QString();
+}
+
 QString programUserHome()
 {
     if (const auto user = Platform::InvokingUser())

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+// The invoking user's account name (PKEXEC_UID, honoured only as root); empty without one.
+QString programUserName();
 // The invoking user's home (PKEXEC_UID, honoured only as root), else QDir::homePath().
 QString programUserHome();
 // The Desktop folders of that user: for an invoking user, XDG_DESKTOP_DIR of
