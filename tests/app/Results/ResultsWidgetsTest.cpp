@@ -184,6 +184,7 @@ private slots:
         manager->resetForScan(volumeTarget());
         FoundFile photo;
         photo.path = "\\one\\two\\three\\<b>x<b> & y.jpg";
+        photo.size = 617470000;
         manager->onEngineEvent(mountedVolume(), photo.info());
         FoundFile text;
         text.path = "\\notes.zzz";
@@ -209,7 +210,9 @@ private slots:
         const QString nameRow = RecoverFileInfoPanelProviderDelegate::formatRow(0, panel.rows()->item(0)->text());
         QCOMPARE(plain(nameRow), QStringLiteral("Name\n<b>x<b> & y.jpg"));
         QCOMPARE(panel.rows()->item(2)->text(), QStringLiteral("Photo"));
-        QCOMPARE(panel.rows()->item(3)->text(), DocumentInfo::sizeText(jpg));
+        QCOMPARE(panel.rows()->item(3)->text(), QStringLiteral("588.87 MB"));
+        FileBrowserModel list;
+        list.setDocuments({jpg});
         QCOMPARE(panel.rows()->item(4)->text(), QStringLiteral("sdb1/one/two/three/<b>x<b> & y.jpg"));
         panel.button()->click();
         QCOMPARE(open.count(), 1);
@@ -222,11 +225,16 @@ private slots:
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(&panel, &change);
         const QString germanPhoto = panel.rows()->item(2)->text();
+        // Numbers too: a record found in English shows German digits in the panel and the list.
+        QCOMPARE(panel.rows()->item(3)->text(), QStringLiteral("588,87 MB"));
+        QCOMPARE(list.index(0, 0).data(FileBrowserModel::SizeTextRole).toString(), QStringLiteral("588,87 MB"));
         QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish));
         fillNameTable();
         QCOMPARE(germanPhoto, QStringLiteral("Foto"));
         QCoreApplication::sendEvent(&panel, &change);
         QCOMPARE(panel.rows()->item(2)->text(), QStringLiteral("Photo"));
+        QCOMPARE(panel.rows()->item(3)->text(), QStringLiteral("588.87 MB"));
+        QCOMPARE(list.index(0, 0).data(FileBrowserModel::SizeTextRole).toString(), QStringLiteral("588.87 MB"));
 
         // A thumbnail for another record changes nothing; the current one's shows.
         QPixmap red(40, 30);
