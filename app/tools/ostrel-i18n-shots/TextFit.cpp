@@ -1,6 +1,9 @@
 #include "TextFit.h"
 
+#include "PaintedTexts.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -131,8 +134,35 @@ void checkHeader(const QHeaderView* header, QVector<Misfit>& out)
     }
 }
 
+// Texts a delegate paints: each visible item's, as its delegate lays them out.
+void checkPaintedTexts(const QAbstractItemView* view, QVector<Misfit>& out)
+{
+    const auto* source = dynamic_cast<const PaintedTextSource*>(view->itemDelegate());
+    const QAbstractItemModel* model = view->model();
+    if (!source || !model)
+        return;
+    const QRect visible = view->viewport()->rect();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.font = view->font();
+        option.widget = view;
+        option.rect = view->visualRect(index);
+        if (!option.rect.intersects(visible))
+            continue;
+        for (const PaintedText& painted : source->paintedTexts(option, index)) {
+            if (painted.needed > painted.available)
+                out.append({describe(view) + QStringLiteral(" (painted, row %1)").arg(row), painted.text,
+                            painted.needed, painted.available});
+        }
+    }
+}
+
 void check(QWidget* widget, QVector<Misfit>& out)
 {
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        checkPaintedTexts(view, out);
     if (auto* label = qobject_cast<QLabel*>(widget))
         checkLabel(label, out);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))

@@ -15,6 +15,7 @@
 #include "DataRecoveryDialog.h"
 #include "DataReleaseWaitDialog.h"
 #include "DeviceAccessNotice.h"
+#include "DeviceNotifier.h"
 #include "DriveListView.h"
 #include "DriveTileRoles.h"
 #include "HardDiskAndFolderSelectDelegate.h"
@@ -41,6 +42,7 @@
 #include "TitleBar/MainTitleBar.h"
 
 #include "MadeUpMachine.h"
+#include "MadeUpVolume.h"
 #include "ShotRun.h"
 #include "ShotWriter.h"
 #include "TextFit.h"
@@ -311,8 +313,24 @@ int main(int argc, char** argv)
     AppManager::instance()->initApplication();
 
     useMadeUpMachine("FAT32");
+    {
+        // An unmounted partition too: its tile is named by its label, and its
+        // numbered name, the longest text of a tile, takes the line below.
+        QVector<QDiskAndVolumeInfo> listed = StorageDeviceManager::instance().diskList();
+        QDiskAndVolumeInfo unmounted = madeUpVolume("Unmounted Partition - 3", "3", "FAT32", 16.0, 0.0, 0, 3);
+        unmounted.category = UnmountedPartitionCategory;
+        unmounted.label = QStringLiteral("DATA");
+        unmounted.freeBytesUnknown = true;
+        unmounted.volumePath = QStringLiteral("/dev/nvme0n1p4");
+        listed.append(unmounted);
+        StorageDeviceManager::instance().setCachedList(listed);
+    }
     if (parser.isSet(listedOption))
         StorageDeviceManager::instance().refreshDiskList();
+    else
+        // The made-up machine stays on screen: mounts and loop devices coming
+        // and going on this machine meanwhile would reload the real one.
+        DeviceNotifier::instance().blockSignals(true);
 
     Run run(shots);
     {
