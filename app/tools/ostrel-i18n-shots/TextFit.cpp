@@ -89,6 +89,13 @@ void checkButton(const QAbstractButton* button, QVector<Misfit>& out)
         return;
     const QString text = withoutAccelerator(button->text());
     int needed = QFontMetrics(button->font()).horizontalAdvance(text);
+    // A button that paints itself says where its text goes.
+    const QVariant area = button->property("textArea");
+    if (area.canConvert<QRect>() && area.toRect().isValid()) {
+        if (needed > area.toRect().width())
+            out.append({describe(button), button->text(), needed, area.toRect().width()});
+        return;
+    }
     if (!button->icon().isNull())
         needed += button->iconSize().width() + 4;
     if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {

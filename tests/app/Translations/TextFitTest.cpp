@@ -55,6 +55,9 @@ private slots:
         QTest::newRow("button too narrow") << "button" << longText << 60 << false << 1;
         QTest::newRow("button accelerator takes no room") << "button" << "&OK" << 60 << false << 0;
         QTest::newRow("check box counts its box") << "check" << "Stop" << 0 << false << 1;
+        // A button that paints itself (XPushButton) says where its text goes.
+        QTest::newRow("text area too narrow") << "area" << "Filtrer" << 20 << false << 1;
+        QTest::newRow("text area fits") << "area" << "Filtrer" << 200 << false << 0;
         QTest::newRow("tab too narrow") << "tab" << longText << 0 << false << 1;
     }
 
@@ -76,6 +79,10 @@ private slots:
         } else if (kind == "button") {
             widget = new QPushButton(text, &window);
             widget->setFixedWidth(width);
+        } else if (kind == "area") {
+            widget = new QPushButton(text, &window);
+            widget->setFixedWidth(300);
+            widget->setProperty("textArea", QRect(40, 0, width, 30));
         } else if (kind == "check") {
             // Room for the text alone, none for the box in front of it.
             auto* box = new QCheckBox(text, &window);
