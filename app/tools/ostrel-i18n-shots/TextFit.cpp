@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
@@ -103,7 +105,19 @@ void checkButton(const QAbstractButton* button, QVector<Misfit>& out)
         needed += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
     }
-    const int available = button->contentsRect().width();
+    int available = button->contentsRect().width();
+    if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+        // Within the style's frame and a style sheet's border and padding.
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.text = push->text();
+        option.icon = push->icon();
+        option.iconSize = push->iconSize();
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        available = std::min(available,
+                             push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width());
+    }
     if (needed > available)
         out.append({describe(button), button->text(), needed, available});
 }
