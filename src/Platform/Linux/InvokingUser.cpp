@@ -112,7 +112,7 @@ int CreateErrorAs(const std::string& folder, const UserAccount& account)
         probe += '/';
     struct timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    probe += ".write_test_" + std::to_string(::getpid()) + "_" + std::to_string(now.tv_nsec) + ".tmp";
+    probe += "write_test_" + std::to_string(::getpid()) + "_" + std::to_string(now.tv_nsec) + ".tmp";
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return errno;
