@@ -1,5 +1,7 @@
 #include "Platform/Linux/InvokingUser.h"
 
+#include "Platform/Linux/Accounts.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <ctime>
@@ -17,25 +18,6 @@
 namespace Platform {
 
 namespace {
-
-std::optional<UserAccount> AccountOf(uid_t uid)
-{
-    long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> scratch(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
-    for (;;) {
-        struct passwd entry {};
-        struct passwd* found = nullptr;
-        const int error = ::getpwuid_r(uid, &entry, scratch.data(), scratch.size(), &found);
-        if (error == ERANGE && scratch.size() < (1u << 20)) {
-            scratch.resize(scratch.size() * 2);
-            continue;
-        }
-        if (error != 0 || !found)
-            return std::nullopt;
-        return UserAccount{found->pw_uid, found->pw_gid, found->pw_name ? found->pw_name : "",
-                           found->pw_dir ? found->pw_dir : ""};
-    }
-}
 
 // The account's groups, read before a fork: the child may only make system calls.
 std::vector<gid_t> GroupsOf(const UserAccount& account)

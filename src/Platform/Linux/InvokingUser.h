@@ -2,18 +2,13 @@
 // The user a root process works for. Started through pkexec from the menu
 // entry, the program runs as root, but the person at the screen is the user
 // who typed the password: what it writes and where it looks belong to them.
+#include "Platform/Linux/Accounts.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
 
 namespace Platform {
-
-struct UserAccount {
-    uid_t uid = 0;
-    gid_t gid = 0;
-    std::string name;
-    std::string home;
-};
 
 // The account pkexecUid (PKEXEC_UID's text) names, honoured only while this
 // process runs as root (effectiveUid 0): a plain decimal uid of an existing

@@ -20,6 +20,22 @@ struct passwd* Nobody()
     return ::getpwnam("nobody");
 }
 
+// The account of nobody as this root process works for them (PKEXEC_UID);
+// where that cannot be, why, in skip.
+std::optional<Platform::UserAccount> ForNobodyAsRoot(const std::string& rootReason, std::string* skip)
+{
+    if (!TestSupport::IsRoot()) {
+        *skip = rootReason;
+        return std::nullopt;
+    }
+    const struct passwd* nobody = Nobody();
+    if (!nobody) {
+        *skip = "needs the account nobody";
+        return std::nullopt;
+    }
+    return InvokingUser(std::to_string(nobody->pw_uid).c_str(), 0);
+}
+
 uid_t OwnerOf(const fs::path& path)
 {
     struct stat status {};
@@ -78,12 +94,10 @@ TEST(InvokingUser, HonouredOnlyForAnExistingUserWhileRoot)
 
 TEST(InvokingUser, TreeGoesToTheUserWithoutFollowingLinks)
 {
-    if (!TestSupport::IsRoot())
-        SKIP_FOR_MISSING("needs root to give files away");
-    struct passwd* nobody = Nobody();
-    if (!nobody)
-        SKIP_FOR_MISSING("needs the account nobody");
-    const auto account = InvokingUser(std::to_string(nobody->pw_uid).c_str(), 0);
+    std::string skip;
+    const auto account = ForNobodyAsRoot("needs root to give files away", &skip);
+    if (!skip.empty())
+        SKIP_FOR_MISSING(skip);
     ASSERT_TRUE(account);
     SharedScratch scratch;
     const fs::path outside = scratch.path / "outside.txt";
@@ -98,7 +112,7 @@ TEST(InvokingUser, TreeGoesToTheUserWithoutFollowingLinks)
     EXPECT_TRUE(Platform::GiveTreeTo(tree.string(), *account));
     for (const fs::path& given : {tree, tree / "a", tree / "a" / "b", tree / "a" / "b" / "photo.jpg", tree / "top.txt",
                                   tree / "a" / "link", tree / "dirlink"})
-        EXPECT_EQ(OwnerOf(given), nobody->pw_uid) << given;
+        EXPECT_EQ(OwnerOf(given), account->uid) << given;
     // What the links point at stays root's.
     EXPECT_EQ(OwnerOf(outside), 0u);
     EXPECT_EQ(OwnerOf(scratch.path), 0u);
@@ -106,12 +120,10 @@ TEST(InvokingUser, TreeGoesToTheUserWithoutFollowingLinks)
 
 TEST(InvokingUser, CreateErrorIsTheUsersOwn)
 {
-    if (!TestSupport::IsRoot())
-        SKIP_FOR_MISSING("needs root to act as another user");
-    struct passwd* nobody = Nobody();
-    if (!nobody)
-        SKIP_FOR_MISSING("needs the account nobody");
-    const auto account = InvokingUser(std::to_string(nobody->pw_uid).c_str(), 0);
+    std::string skip;
+    const auto account = ForNobodyAsRoot("needs root to act as another user", &skip);
+    if (!skip.empty())
+        SKIP_FOR_MISSING(skip);
     ASSERT_TRUE(account);
     SharedScratch scratch;
     struct Case {

@@ -105,6 +105,19 @@ void exportHoldsTheFile(const QString& disk, const QString& out, const QString& 
     QVERIFY2(named >= 1, output.right(4000).constData());
 }
 
+// A 32 MiB FAT32 image made by mkfs.fat, for mtools to fill.
+bool makeFat32(const QString& image)
+{
+    return run("mkfs.fat", {"-F", "32", "-C", image, "65536"});
+}
+
+QProcessEnvironment mtoolsEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MTOOLS_SKIP_CHECK", "1");
+    return env;
+}
+
 } // namespace
 
 class BridgeExportImageTest : public QObject {
@@ -117,9 +130,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString image = dir.filePath("fat.img");
         REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"));
-        QVERIFY(run("mkfs.fat", {"-F", "32", "-C", image, "65536"}));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MTOOLS_SKIP_CHECK", "1");
+        QVERIFY(makeFat32(image));
+        const QProcessEnvironment env = mtoolsEnvironment();
         const QString source = dir.filePath("src");
         QDir().mkpath(source);
         struct Item {
@@ -242,9 +254,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString image = dir.filePath("fat.img");
         REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"));
-        QVERIFY(run("mkfs.fat", {"-F", "32", "-C", image, "65536"}));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MTOOLS_SKIP_CHECK", "1");
+        QVERIFY(makeFat32(image));
+        const QProcessEnvironment env = mtoolsEnvironment();
         for (const char* folder : {"::/DCIM", "::/DCIM/100", "::/Docs"})
             QVERIFY(run("mmd", {"-i", image, folder}, nullptr, env));
         QMap<QString, QByteArray> expected;
@@ -307,9 +318,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString image = dir.filePath("fat.img");
         REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"));
-        QVERIFY(run("mkfs.fat", {"-F", "32", "-C", image, "65536"}));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MTOOLS_SKIP_CHECK", "1");
+        QVERIFY(makeFat32(image));
+        const QProcessEnvironment env = mtoolsEnvironment();
         const QMap<QString, QByteArray> contents{{"zqlongname.tx", pattern(3000, 1)}, {"yqlongname.tx", pattern(10, 2)}};
         for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
             const QString local = dir.filePath(it.key());

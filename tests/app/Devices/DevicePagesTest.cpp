@@ -90,6 +90,16 @@ QList<int> sections(const QStandardItemModel* model)
     return out;
 }
 
+// The last row of the model that passes the test; invalid when none does.
+QModelIndex lastRow(const QStandardItemModel* model, const std::function<bool(const QModelIndex&)>& test)
+{
+    QModelIndex found;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (test(model->index(row, 0)))
+            found = model->index(row, 0);
+    return found;
+}
+
 QString currentLetter(HardDiskAndFolderSelectPage* page)
 {
     return page->listView()->currentIndex().data(RecordRole).value<QDiskAndVolumeInfo>().volumeLetter;
@@ -461,10 +471,9 @@ void DevicePagesTest::unreadableTileIsMarkedAndRefused()
     QTest::qWait(10);
     QVERIFY(page.accessNotice()->isVisibleTo(&page));
     QCOMPARE(page.accessNotice()->text(), DeviceAccessNotice::howToGetAccessText());
-    QModelIndex tile;
-    for (int row = 0; row < page.model()->rowCount(); ++row)
-        if (page.model()->index(row, 0).data(RecordRole).value<QDiskAndVolumeInfo>().isUnreadable)
-            tile = page.model()->index(row, 0);
+    const QModelIndex tile = lastRow(page.model(), [](const QModelIndex& index) {
+        return index.data(RecordRole).value<QDiskAndVolumeInfo>().isUnreadable;
+    });
     QVERIFY2(tile.isValid(), "the unreadable card is left out");
 
     // Its scan is not started: the user is told how to get access instead.
@@ -524,12 +533,9 @@ void DevicePagesTest::unreadableLocationsAreRefused()
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
     QTest::qWait(10);
-    QModelIndex tile;
-    for (int row = 0; row < page.model()->rowCount(); ++row) {
-        const QModelIndex index = page.model()->index(row, 0);
-        if (index.data(SectionRole).toInt() == Locations && index.data(ItemIdRole).toInt() == itemId)
-            tile = index;
-    }
+    const QModelIndex tile = lastRow(page.model(), [itemId](const QModelIndex& index) {
+        return index.data(SectionRole).toInt() == Locations && index.data(ItemIdRole).toInt() == itemId;
+    });
     QVERIFY(tile.isValid());
     page.listView()->setCurrentIndex(tile);
     QString message;
