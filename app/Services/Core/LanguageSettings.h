@@ -4,7 +4,8 @@
 // Loading a language fills the application's one translator from
 // ":/translations/", which makes Qt send QEvent::LanguageChange to every widget,
 // and a second one with Qt's own texts (its dialogs) in the same language,
-// from the system's Qt translations, where Qt has them.
+// from the system's Qt translations, where Qt has them; the folder picker's
+// texts are in ours too (QtDialogTexts), for the languages Qt lacks.
 #include <QObject>
 #include <QString>
 

@@ -2,7 +2,7 @@
 // screens in every language (device page and its tour, results page with its
 // header, filter bar, drop-downs, information and progress panels and its tour,
 // the title-bar menu, the scan and recovery dialogs, the about and update
-// dialogs), one PNG each as "<language>-<screen>@<scale>x.png". Every text cut
+// dialogs, the folder picker), one PNG each as "<language>-<screen>@<scale>x.png". Every text cut
 // short is listed on stderr and ends the run with code 3 (unless --list-only).
 // The scale follows the screen (QT_FONT_DPI=192 for scale 2). With --listed
 // the device page shows the machine's own listing (with VELMORA_DISK_IMAGES
@@ -40,6 +40,7 @@
 #include "StorageDeviceManager.h"
 #include "XPushButton.h"
 #include "TitleBar/MainTitleBar.h"
+#include "WinFolderSelector.h"
 
 #include "MadeUpMachine.h"
 #include "MadeUpVolume.h"
@@ -50,6 +51,7 @@
 #include <QAction>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QAbstractItemView>
@@ -212,6 +214,19 @@ void takeNoAccess(Run& run, MainWindow& window)
     }
 }
 
+// The folder picker, Qt's own dialog, in the language chosen.
+void takeFolderPicker(Run& run, MainWindow& window, const QString& folder)
+{
+    QTimer::singleShot(300, [&run] {
+        if (auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            run.take(*picker, QStringLiteral("folder-picker"));
+            picker->reject();
+        }
+    });
+    QString chosen;
+    WinFolderSelector().selectFolder(chosen, 1, folder, &window);
+}
+
 void takeDialogs(Run& run, MainWindow& window)
 {
     {
@@ -353,6 +368,7 @@ int main(int argc, char** argv)
             takeNoAccess(run, window);
             takeMenus(run, window);
             takeDialogs(run, window);
+            takeFolderPicker(run, window, folder);
             takeResultsPage(run, window);
             takeResultsParts(run);
         }

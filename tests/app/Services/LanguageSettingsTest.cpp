@@ -158,7 +158,9 @@ private slots:
         QTest::newRow("French") << int(LanguageSettings::LanguageFrench) << "Voir dans :";
         QTest::newRow("Japanese") << int(LanguageSettings::LanguageJapanese) << "\u30A2\u30C9\u30EC\u30B9:";
         QTest::newRow("Portuguese") << int(LanguageSettings::LanguagePortuguese) << "Procurar em:";
-        QTest::newRow("Vietnamese, none in Qt") << int(LanguageSettings::LanguageVietnamese) << "Look in:";
+        // Qt has none of these two: the picker's texts are in our files.
+        QTest::newRow("Vietnamese") << int(LanguageSettings::LanguageVietnamese) << "T\u00ECm trong:";
+        QTest::newRow("Indonesian") << int(LanguageSettings::LanguageIndonesian) << "Lihat di:";
         QTest::newRow("back to English") << int(LanguageSettings::LanguageEnglish) << "Look in:";
     }
 
@@ -174,6 +176,8 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
         const QString choose = QCoreApplication::translate("QFileDialog", "&Choose");
         QCOMPARE(choose == QLatin1String("&Choose"), lookIn == QLatin1String("Look in:"));
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        QCOMPARE(cancel == QLatin1String("Cancel"), lookIn == QLatin1String("Look in:"));
     }
 
     void everyTranslationLoads()
