@@ -81,7 +81,9 @@ bool GiveTreeTo(const std::string& root, const UserAccount& account)
 {
     const TreeHandOver handOver{&account, ::geteuid(), true};
     currentHandOver = &handOver;
-    const int walked = ::nftw(root.c_str(), GiveEntry, 32, FTW_PHYS | FTW_MOUNT);
+    // Depth first: a folder is given away only after everything in it, so the
+    // user cannot swap an entry for a link while the walk is still inside.
+    const int walked = ::nftw(root.c_str(), GiveEntry, 32, FTW_PHYS | FTW_MOUNT | FTW_DEPTH);
     currentHandOver = nullptr;
     return walked == 0 && handOver.allGiven;
 }
