@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 QString programUserName()
 {
     const auto user = Platform::InvokingUser();
@@ -53,6 +55,14 @@ QStringList programUserDesktopFolders()
     if (userDirs.open(QIODevice::ReadOnly))
         desktop = desktopFolderOf(userDirs.read(1 << 16), home);
     return {desktop.isEmpty() ? home + QStringLiteral("/Desktop") : desktop};
+}
+
+bool programUserMayWrite(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (const auto user = Platform::InvokingUser())
+        return Platform::MayWriteAs(path.toStdString(), *user);
+    return ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
 bool giveToProgramUser(const QString& path)

@@ -17,6 +17,9 @@ QString programUserHome();
 QStringList programUserDesktopFolders();
 // XDG_DESKTOP_DIR of a user-dirs.dirs text for the given home; empty when absent or unusable.
 QString desktopFolderOf(const QByteArray& userDirs, const QString& home);
+// Whether that user may create entries in folder: its mode bits for an invoking
+// user, access(W_OK | X_OK) otherwise.
+bool programUserMayWrite(const QString& folder);
 // Gives what the program wrote under path (path itself included) to the
 // invoking user; nothing to do without one. False when some entry stayed root's.
 bool giveToProgramUser(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/Accounts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -86,6 +87,20 @@ bool GiveTreeTo(const std::string& root, const UserAccount& account)
     const int walked = ::nftw(root.c_str(), GiveEntry, 32, FTW_PHYS | FTW_MOUNT | FTW_DEPTH);
     currentHandOver = nullptr;
     return walked == 0 && handOver.allGiven;
+}
+
+bool MayWriteAs(const std::string& folder, const UserAccount& account)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    const mode_t wanted = S_IWOTH | S_IXOTH;
+    if (status.st_uid == account.uid)
+        return (status.st_mode & (wanted << 6)) == (wanted << 6);
+    const std::vector<gid_t> groups = GroupsOf(account);
+    if (std::find(groups.begin(), groups.end(), status.st_gid) != groups.end())
+        return (status.st_mode & (wanted << 3)) == (wanted << 3);
+    return (status.st_mode & wanted) == wanted;
 }
 
 int CreateErrorAs(const std::string& folder, const UserAccount& account)

@@ -24,6 +24,11 @@ std::optional<UserAccount> InvokingUser();
 // changed or read; the others are changed all the same.
 bool GiveTreeTo(const std::string& root, const UserAccount& account);
 
+// Whether the account may create entries in folder by its mode bits (owner,
+// its groups, others: write and search); access control lists are not read.
+// Cheap enough for surveying many folders; CreateErrorAs gives the answer.
+bool MayWriteAs(const std::string& folder, const UserAccount& account);
+
 // Whether the account may create a file in folder: a uniquely named file is
 // created and removed by a child process running with the account's ids and
 // groups. 0 when it can, else the errno of the failure (EACCES, EROFS, ENOSPC...).
