@@ -1,7 +1,6 @@
 #include "ExportFolderSuggestion.h"
 
 #include "ProgramUser.h"
-
 #include "SystemHelpers.h"
 
 #include <QDir>
