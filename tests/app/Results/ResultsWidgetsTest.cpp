@@ -27,6 +27,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextDocument>
+#include <QVBoxLayout>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -162,6 +164,29 @@ private slots:
         tip->setKind(9);
         QVERIFY(tip->isVisible());
         QCOMPARE(tip->body(), QStringLiteral("Partitions may appear unmounted if hidden or lacking a drive letter."));
+    }
+
+    // Laid out in English, the tip asks its layout for the height the French
+    // text needs once the language changes: a layout keeps what a widget asked
+    // for until it asks again, and the second line was cut.
+    void heightFollowsTheLanguage()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* tip = new LostTipWidget(&window);
+        tip->setFixedWidth(420);
+        layout->addWidget(tip);
+        layout->addStretch();
+        window.show();
+        tip->setKind(17);
+        QTRY_COMPARE(layout->sizeHint().height() - layout->contentsMargins().top() - layout->contentsMargins().bottom(),
+                     tip->sizeHint().height());
+        const int english = tip->sizeHint().height();
+        QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageFrench));
+        const auto restore = qScopeGuard([] { LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish); });
+        QVERIFY2(tip->sizeHint().height() > english, qPrintable(QString::number(english)));
+        QTRY_COMPARE(layout->sizeHint().height() - layout->contentsMargins().top() - layout->contentsMargins().bottom(),
+                     tip->sizeHint().height());
     }
 
     // The needed height follows the width and the kind: a narrow window wraps the body into more lines.
