@@ -15,6 +15,8 @@ packages=(
   desktop-file-utils libxml2-utils polkitd
   # the program's services: picture sources, fonts, the bus the sleep inhibitor talks on
   librsvg2-bin python3 fonts-crosextra-carlito fonts-noto-cjk dbus-daemon
+  # Qt's own texts (the folder picker's "Look in", "Choose"...) in the chosen language
+  qttranslations5-l10n
   # fixtures and independent readers used by the tests
   util-linux fdisk gdisk dosfstools mtools ntfs-3g exfatprogs exfat-fuse
   sleuthkit coreutils xxd

@@ -3,6 +3,7 @@
 #include "DataRecoveryRequest.h"
 #include "DocumentManagerPrivate.h"
 #include "NodeTypeCode.h"
+#include "ProgramUser.h"
 #include "ProgressPace.h"
 #include "RecoveryFailureTable.h"
 #include "SourceDevicePresence.h"
@@ -143,8 +144,12 @@ void DocumentManagerPrivate::beginExport(quint64 totalBytes)
         StorageDataRecoverMgr::instance()->resumeRecovery();
 }
 
-void DocumentManagerPrivate::finishExport(const RecoveryFailureTable& table)
+void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryFailureTable& table)
 {
+    // Started through pkexec, the engine wrote as root: the files and folders
+    // go to the user who asked for them, or they could not move or delete them.
+    if (!giveToProgramUser(folder))
+        logError(QStringLiteral("export: some recovered files under %1 could not be given to the user").arg(folder));
     emit owner->recoveryCompleted(table.errorType(), failedVolumeNamesOf(table), table.volumeCount(),
                                   table.incompleteCount(), table.notWhole());
 }
@@ -230,7 +235,7 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
                 .arg(table.volumeCount())
                 .arg(table.incompleteCount())
                 .arg(stopped ? QStringLiteral(", stopped") : QString()));
-    finishExport(table);
+    finishExport(folder, table);
 }
 
 void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo* record, quint64 postedGeneration)
@@ -253,7 +258,7 @@ void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo
     bool stopped = false;
     exportRecord(folder, record, table, &stopped);
     lock.unlock();
-    finishExport(table);
+    finishExport(folder, table);
 }
 
 void DocumentManager::exportAllDocumentsToDisk(const QString& destinationDirectoryPath, bool onlySearchResults)

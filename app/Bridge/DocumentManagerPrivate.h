@@ -111,7 +111,7 @@ public:
     bool holdsFileRecord(const DocumentInfo* record) const;
     int recoverOne(const QString& folder, const DocumentInfo* record);
     void beginExport(quint64 totalBytes);
-    void finishExport(const RecoveryFailureTable& table);
+    void finishExport(const QString& folder, const RecoveryFailureTable& table);
     // One file to the engine; its outcome into the table (*stopped when the engine was stopped).
     void exportRecord(const QString& folder, const DocumentInfo* record, RecoveryFailureTable& table, bool* stopped);
     QString failedVolumeNamesOf(const RecoveryFailureTable& table);

@@ -177,3 +177,9 @@ void resolvePathRows(const QStringList& paths, const QVector<QDiskAndVolumeInfo>
         }
     }
 }
+
+bool hasRecycleBin(const QDiskAndVolumeInfo& record)
+{
+    const QString fs = record.fileSystem.toUpper();
+    return fs == QLatin1String("NTFS") || fs == QLatin1String("FAT32") || fs == QLatin1String("EXFAT");
+}

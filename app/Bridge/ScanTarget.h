@@ -29,6 +29,10 @@ bool isNumberedVolume(const QDiskAndVolumeInfo& record);
 // name of its device or image file ("loop1p2", "card1.img"). Never holds "/" or "\".
 QString volumeDistinctName(const QDiskAndVolumeInfo& record);
 
+// Whether the volume's file system keeps a Recycle Bin (NTFS, FAT32, exFAT):
+// the Recycle Bin scan reads those volumes only.
+bool hasRecycleBin(const QDiskAndVolumeInfo& record);
+
 // The listed volume whose mount path is the longest prefix of cleanPath on a
 // component boundary (case-sensitive), or -1.
 int owningVolumeIndex(const QString& cleanPath, const QVector<QDiskAndVolumeInfo>& listed);

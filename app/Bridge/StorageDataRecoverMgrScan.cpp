@@ -15,12 +15,6 @@ namespace {
 
 constexpr int retryLimit = 2;
 
-bool hasRecycleBin(const QDiskAndVolumeInfo& record)
-{
-    const QString fs = record.fileSystem.toUpper();
-    return fs == QLatin1String("NTFS") || fs == QLatin1String("FAT32") || fs == QLatin1String("EXFAT");
-}
-
 } // namespace
 
 void StorageDataRecoverMgr::StorageDataRecoverMgrImpl::add(Resolution& r, const QDiskAndVolumeInfo& record)

@@ -41,6 +41,23 @@ QFont tileFont(const QFont& base, int weight, double pointSize)
     return font;
 }
 
+QFont fittedFont(const QFont& font, const QString& text, int width, double minimumPointSize)
+{
+    // Hinting makes widths not quite follow sizes: the narrowest is kept where none fits.
+    QFont narrowest = font;
+    int narrowestWidth = QFontMetrics(font).horizontalAdvance(text);
+    for (double size = font.pointSizeF(); size >= minimumPointSize; size -= 0.5) {
+        QFont tried = font;
+        tried.setPointSizeF(size);
+        const int needed = QFontMetrics(tried).horizontalAdvance(text);
+        if (needed <= width)
+            return tried;
+        if (needed < narrowestWidth)
+            narrowest = tried, narrowestWidth = needed;
+    }
+    return narrowest;
+}
+
 void setTileBrushAndPen(QPainter* painter, QStyle::State state, double hoverPenWidth)
 {
     if (state & QStyle::State_Selected) {
@@ -136,16 +153,26 @@ QString driveTileName(const QDiskAndVolumeInfo& record, const QFontMetrics& metr
     return metrics.horizontalAdvance(both) <= width ? both : distinct;
 }
 
-void paintNumberedName(QPainter* painter, const QRect& band, const QDiskAndVolumeInfo& record,
-                       const QString& shownName)
+NumberedNameLine numberedNameLine(const QFont& base, int width, const QDiskAndVolumeInfo& record,
+                                  const QString& shownName)
 {
     const QString name = translateDisplayName(record.displayName);
     if (!isNumberedVolume(record) || !record.freeBytesUnknown || shownName.startsWith(name))
+        return {};
+    return {name, fittedFont(tileFont(base, 50, 9.0), name, width, 7.5)};
+}
+
+void paintNumberedName(QPainter* painter, const QRect& band, const QDiskAndVolumeInfo& record,
+                       const QString& shownName)
+{
+    const NumberedNameLine line = numberedNameLine(painter->font(), band.width(), record, shownName);
+    if (line.text.isEmpty())
         return;
     painter->save();
-    painter->setFont(tileFont(painter->font(), 50, 9.0));
+    painter->setFont(line.font);
     painter->setPen(DeviceColors::secondaryText);
     // Cut short, the name keeps its number, the part that differs ("Nicht eingeb… - 2").
+    const QString& name = line.text;
     const int dash = name.lastIndexOf(QLatin1String(" - "));
     const QString number = dash > 0 ? name.mid(dash) : QString();
     const QFontMetrics metrics = painter->fontMetrics();

@@ -23,6 +23,14 @@ QPixmap tileImage(const QString& name, const QSize& size);
 
 // The base font at a weight and point size.
 QFont tileFont(const QFont& base, int weight, double pointSize);
+// The font, from font down by half points to minimumPointSize, at which text
+// fits into width: a long name in a wide script is shown whole; past the
+// minimum it is cut short, and its tooltip says it whole.
+QFont fittedFont(const QFont& font, const QString& text, int width, double minimumPointSize);
+
+// The point sizes of a drive tile's name: its own, and the least it shrinks to.
+constexpr double tileNamePointSize = 12.0;
+constexpr double tileNameMinimumPointSize = 8.0;
 
 // A tile's fill and outline for its state: pale blue when selected, outlined
 // in the accent colour (hoverPenWidth wide) under the mouse, plain otherwise.
@@ -55,6 +63,14 @@ QString driveTileName(const QDiskAndVolumeInfo& record, const QFontMetrics& metr
 // has none of (its free space is unknown), in band.
 void paintNumberedName(QPainter* painter, const QRect& band, const QDiskAndVolumeInfo& record,
                        const QString& shownName);
+// That line's text (empty where the tile shows none) and the font it fits at,
+// down to 7.5 points; past that it keeps its number ("Nicht eingeb... - 2").
+struct NumberedNameLine {
+    QString text;
+    QFont font;
+};
+NumberedNameLine numberedNameLine(const QFont& base, int width, const QDiskAndVolumeInfo& record,
+                                  const QString& shownName);
 // "used / total" in the current language, as the usage bar shows; the total
 // alone where the free space is unknown.
 QString driveSizeText(const QDiskAndVolumeInfo& record);

@@ -1,11 +1,11 @@
 #include "FolderCheck.h"
 
+#include "ProgramUser.h"
 #include "ScanTarget.h"
 #include "DataRecovery/DataRecoveryInfo.h"
 #include "SystemHelpers.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStorageInfo>
 
 bool isRemoteFileSystemType(const QString& type)
@@ -32,6 +32,17 @@ bool isScannableFolder(const QString& path, const QVector<QDiskAndVolumeInfo>& d
     return !kept.isEmpty() && QStorageInfo(kept.first().volumeLetter).rootPath() == storage.rootPath();
 }
 
+QVector<QDiskAndVolumeInfo> folderVolumes(const QStringList& folders, const QVector<QDiskAndVolumeInfo>& drives)
+{
+    QStringList absolute;
+    for (const QString& folder : folders)
+        absolute << QFileInfo(folder).absoluteFilePath();
+    QVector<QDiskAndVolumeInfo> kept;
+    std::vector<ScanPathInfo> rows;
+    resolvePathRows(absolute, drives, &kept, &rows);
+    return kept;
+}
+
 QString scanPathOf(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
@@ -40,7 +51,7 @@ QString scanPathOf(const QString& path)
 QStringList existingDesktopFolders()
 {
     QStringList folders;
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::DesktopLocation)) {
+    for (const QString& folder : programUserDesktopFolders()) {
         if (QFileInfo(folder).isDir())
             folders << folder;
     }

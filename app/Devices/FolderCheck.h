@@ -14,6 +14,8 @@ bool isScannableFolder(const QString& path, const QVector<QDiskAndVolumeInfo>& d
 QString scanPathOf(const QString& path);
 // The file system types that count as a network path here.
 bool isRemoteFileSystemType(const QString& type);
+// The listed volumes a scan of these folders would read.
+QVector<QDiskAndVolumeInfo> folderVolumes(const QStringList& folders, const QVector<QDiskAndVolumeInfo>& drives);
 // The Desktop folders that exist.
 QStringList existingDesktopFolders();
 // Those of them the engine can scan: a Desktop in a memory or network home has

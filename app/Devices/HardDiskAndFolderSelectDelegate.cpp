@@ -81,7 +81,7 @@ QString HardDiskAndFolderSelectDelegate::tileName(const QModelIndex& index)
 {
     const int section = index.data(SectionRole).toInt();
     if (section == LocalDrives || section == ExternalDrives) {
-        const QFontMetrics metrics(tileFont(QFont(), 75, 12.0));
+        const QFontMetrics metrics(tileFont(QFont(), 75, tileNamePointSize));
         return driveTileName(index.data(RecordRole).value<QDiskAndVolumeInfo>(), metrics,
                              tileNameRect(QRect(), section).width());
     }
@@ -125,6 +125,68 @@ QRect HardDiskAndFolderSelectDelegate::tileNameRect(const QRect& optionRect, int
     return {columnLeft(r), r.top() + sy(48), sx(125), sy(30)};
 }
 
+QRect HardDiskAndFolderSelectDelegate::headerTextRect(const QRect& r, int section)
+{
+    if (section == LocalDrives)
+        return QRect(QPoint(r.left(), r.top() + sy(10)), QPoint(r.right(), r.bottom()));
+    // Below the parting line, as high as a line of the header's font needs.
+    const int y = r.top() + sy(10);
+    return QRect(r.left(), y + sy(8), r.width(), r.bottom() - y - sy(8));
+}
+
+QVector<PaintedText> HardDiskAndFolderSelectDelegate::paintedTexts(const QStyleOptionViewItem& option,
+                                                                   const QModelIndex& index) const
+{
+    const int section = index.data(SectionRole).toInt();
+    const QRect r = option.rect;
+    QVector<PaintedText> texts;
+    const auto widthOf = [&texts](const QString& text, const QFont& font, int available) {
+        texts.append({text, QFontMetrics(font).horizontalAdvance(text), available});
+    };
+    const auto heightOf = [&texts](const QString& text, const QFont& font, int available) {
+        texts.append({text, QFontMetrics(font).height(), available});
+    };
+    const QFont bold = tileFont(option.font, 75, tileNamePointSize);
+    if (isHeader(index)) {
+        if (section < LocalDrives || section > Locations)
+            return texts;
+        const QRect rect = headerTextRect(tileRect(r), section);
+        widthOf(headerText(index), bold, rect.width());
+        heightOf(headerText(index), bold, rect.height());
+        return texts;
+    }
+    const QRect tile = tileRect(r);
+    if (section == Locations) {
+        const QString text = tileName(index);
+        const QRect rect(columnLeft(tile), tile.top(), sx(128), tile.height());
+        const QFontMetrics metrics(bold);
+        const QRect needed = metrics.boundingRect(rect, wrappedText, text);
+        texts.append({text, needed.width(), rect.width()});
+        texts.append({text, needed.height(), rect.height()});
+        return texts;
+    }
+    if (section != LocalDrives && section != ExternalDrives)
+        return texts;
+    const auto record = index.data(RecordRole).value<QDiskAndVolumeInfo>();
+    const QRect nameRect = tileNameRect(r, section);
+    const QString name = driveTileName(record, QFontMetrics(bold), nameRect.width());
+    widthOf(name, fittedFont(bold, name, nameRect.width(), tileNameMinimumPointSize), nameRect.width());
+    const NumberedNameLine line = numberedNameLine(option.font, sx(190), record, name);
+    if (!line.text.isEmpty())
+        widthOf(line.text, line.font, sx(190));
+    widthOf(driveSizeText(record), tileFont(option.font, 50, 9.0), sx(190) + sx(30));
+    return texts;
+}
+
+QString HardDiskAndFolderSelectDelegate::headerText(const QModelIndex& index)
+{
+    const int section = index.data(SectionRole).toInt();
+    const int count = index.data(CountRole).toInt();
+    if (section == LocalDrives)
+        return tr("Local Drives (%1)").arg(count);
+    return section == ExternalDrives ? tr("External Drives (%1)").arg(count) : tr("Specify a location");
+}
+
 QSize HardDiskAndFolderSelectDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (isHeader(index)) {
@@ -154,21 +216,13 @@ void HardDiskAndFolderSelectDelegate::paint(QPainter* painter, const QStyleOptio
         painter->save();
         painter->setFont(tileFont(option.font, 75, 12.0));
         painter->setBrush(Qt::NoBrush);
-        const int count = index.data(CountRole).toInt();
-        QRect textRect;
-        QString text;
-        if (section == LocalDrives) {
-            textRect = QRect(QPoint(r.left(), r.top() + sy(10)), QPoint(r.right(), r.bottom()));
-            text = tr("Local Drives (%1)").arg(count);
-        } else {
+        if (section != LocalDrives) {
             const int y = r.top() + sy(10);
             painter->setPen(QPen(DeviceColors::line, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
             painter->drawLine(r.left(), y, r.right() - sx(16), y);
-            textRect = QRect(r.left(), y + sy(16), r.width(), r.bottom() - y - sy(24));
-            text = section == ExternalDrives ? tr("External Drives (%1)").arg(count) : tr("Specify a location");
         }
         painter->setPen(DeviceColors::primaryText);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->drawText(headerTextRect(r, section), Qt::AlignLeft | Qt::AlignVCenter, headerText(index));
         painter->restore();
         return;
     }
@@ -191,9 +245,10 @@ void HardDiskAndFolderSelectDelegate::paintDriveTile(QPainter* painter, const QS
     const int left = columnLeft(r);
     const int w = sx(190);
     const QRect nameRect(left, r.top() + sy(8), w - sx(20), sy(30));
-    painter->setFont(tileFont(option.font, 75, 12.0));
+    const QFont nameFont = tileFont(option.font, 75, tileNamePointSize);
+    const QString name = driveTileName(record, QFontMetrics(nameFont), nameRect.width());
+    painter->setFont(fittedFont(nameFont, name, nameRect.width(), tileNameMinimumPointSize));
     painter->setPen(DeviceColors::primaryText);
-    const QString name = driveTileName(record, painter->fontMetrics(), nameRect.width());
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(name, Qt::ElideRight, nameRect.width()));
 
@@ -258,7 +313,10 @@ bool HardDiskAndFolderSelectDelegate::helpEvent(QHelpEvent* event, QAbstractItem
     }
     const QString text = tileName(index);
     const QRect rect = tileNameRect(option.rect, section);
-    const QFontMetrics metrics(tileFont(option.font, 75, 12.0));
+    const QFont nameFont = tileFont(option.font, 75, tileNamePointSize);
+    const QFontMetrics metrics(section == Locations
+                                   ? nameFont
+                                   : fittedFont(nameFont, text, rect.width(), tileNameMinimumPointSize));
     const bool cut = section == Locations
                          ? !fitsWrapped(metrics, QRect(rect.left(), tileRect(option.rect).top(), sx(128),
                                                        tileRect(option.rect).height()),

@@ -1,11 +1,12 @@
 #pragma once
+#include "PaintedTexts.h"
 #include "QDiskAndVolumeInfo.h"
 
 #include <QStyledItemDelegate>
 
 // Paints the hard disk page: section headers, drive tiles (icon, name, usage
 // bar, sizes) and location tiles; a header swallows mouse presses.
-class HardDiskAndFolderSelectDelegate : public QStyledItemDelegate
+class HardDiskAndFolderSelectDelegate : public QStyledItemDelegate, public PaintedTextSource
 {
     Q_OBJECT
 public:
@@ -17,6 +18,8 @@ public:
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+    // The header's or tile's texts at the fonts and in the rectangles painting uses.
+    QVector<PaintedText> paintedTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static bool isHeader(const QModelIndex& index);
     // The used share of a volume for its bar, kept within 0..1: a file system
@@ -34,6 +37,9 @@ public:
     static QString driveToolTip(const QDiskAndVolumeInfo& record);
 
 private:
+    // Where a header's text goes: below the line that parts it from the section above.
+    static QRect headerTextRect(const QRect& r, int section);
+    static QString headerText(const QModelIndex& index);
     void paintDriveTile(QPainter* painter, const QStyleOptionViewItem& option, const QRect& r,
                         const QDiskAndVolumeInfo& record) const;
     void paintLocationTile(QPainter* painter, const QStyleOptionViewItem& option, const QRect& r, int itemId) const;

@@ -13,6 +13,8 @@
 #include "GaService.h"
 #include "GuideManagement.h"
 #include "HardDiskAndFolderSelectDelegate.h"
+#include "ProgramUser.h"
+#include "ScanTarget.h"
 #include "StorageDataRecoverMgr.h"
 #include "StorageDeviceManager.h"
 #include "UIFrameInfo.h"
@@ -27,6 +29,9 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace DriveTileRoles;
 
@@ -187,10 +192,14 @@ QModelIndex HardDiskAndFolderSelectPage::findItemToSelect(const QVector<QDiskAnd
     int kind = stored.itemKind, id = stored.itemId;
     quint64 disk = stored.diskIndex, volume = stored.volIndex;
     if (!UIFrame::isStored() || (kind == LocalDrives && local.isEmpty()) || (kind == ExternalDrives && external.isEmpty())) {
-        if (!local.isEmpty()) {
-            kind = LocalDrives, id = DriveId, disk = local.first().diskIndex, volume = local.first().volIndex;
-        } else if (!external.isEmpty()) {
-            kind = ExternalDrives, id = DriveId, disk = external.first().diskIndex, volume = external.first().volIndex;
+        // The first drive this user can read: a tile marked "No access" is never the default.
+        const auto readable = [](const QDiskAndVolumeInfo& record) { return !record.isUnreadable; };
+        const auto firstLocal = std::find_if(local.begin(), local.end(), readable);
+        const auto firstExternal = std::find_if(external.begin(), external.end(), readable);
+        if (firstLocal != local.end()) {
+            kind = LocalDrives, id = DriveId, disk = firstLocal->diskIndex, volume = firstLocal->volIndex;
+        } else if (firstExternal != external.end()) {
+            kind = ExternalDrives, id = DriveId, disk = firstExternal->diskIndex, volume = firstExternal->volIndex;
         } else {
             kind = Locations, id = RecycleBinId, disk = 0, volume = 0;
         }
@@ -246,6 +255,10 @@ void HardDiskAndFolderSelectPage::startScan()
         refuseFolder();
         return;
     }
+    // A volume this user may not read would only fail after the engine's
+    // retries, as if disconnected: refused at once, saying how to get access.
+    if (location && id != FolderId && refuseUnreadableLocation(id, desktops))
+        return;
     postToMainWindow(AppEvent::ShowBusy);
     StorageDataRecoverMgr* bridge = StorageDataRecoverMgr::instance();
     if (drive) {
@@ -275,7 +288,7 @@ bool HardDiskAndFolderSelectPage::startLocationScan(int itemId, const QStringLis
     }
     postToMainWindow(AppEvent::ShowShade | AppEvent::ShowBusy);
     const QStringList desktops = existingDesktopFolders();
-    const QString startFolder = desktops.isEmpty() ? QDir::homePath() : desktops.first();
+    const QString startFolder = desktops.isEmpty() ? programUserHome() : desktops.first();
     QPointer<HardDiskAndFolderSelectPage> self(this);
     auto onState = [self](int state) {
         if (self)
@@ -295,9 +308,23 @@ bool HardDiskAndFolderSelectPage::startLocationScan(int itemId, const QStringLis
         refuseFolder();
         return false;
     }
+    if (refuseUnreadableLocation(FolderId, {folder}))
+        return false;
     postToMainWindow(AppEvent::ShowBusy);
     bridge->startPathScan({folder}, 10);
     return true;
+}
+
+bool HardDiskAndFolderSelectPage::refuseUnreadableLocation(int itemId, const QStringList& folders)
+{
+    const QVector<QDiskAndVolumeInfo> listed = StorageDeviceManager::instance().diskList();
+    QVector<QDiskAndVolumeInfo> read;
+    if (itemId == RecycleBinId) {
+        std::copy_if(listed.begin(), listed.end(), std::back_inserter(read), hasRecycleBin);
+    } else {
+        read = folderVolumes(folders, listed);
+    }
+    return DeviceAccessNotice::refuseUnreadable(dialogs_->dialogParent(), read);
 }
 
 void HardDiskAndFolderSelectPage::refuseFolder()

@@ -57,6 +57,9 @@ private:
     bool startLocationScan(int itemId, const QStringList& desktopFolders);
     void onFolderPickerState(int state);
     void refuseFolder();
+    // Refuses a Recycle Bin, Desktop or folder scan that would read a volume
+    // this user may not read: true when refused.
+    bool refuseUnreadableLocation(int itemId, const QStringList& folders);
 
     XLabel* title_;
     XLabel* help_;

@@ -25,6 +25,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 void registerVolumeListType()
@@ -172,7 +174,13 @@ void SDCardSelectPage::refreshDeviceList()
         return;
     }
     startButton_->show();
+    // Unpicked, the first card this user can read is marked, else the first.
     QModelIndex current = model_->index(0, 0);
+    const auto readable = std::find_if(cards.begin(), cards.end(), [](const Card& card) {
+        return !DeviceAccessNotice::anyUnreadable(QVector<QDiskAndVolumeInfo>(card.volumes.begin(), card.volumes.end()));
+    });
+    if (readable != cards.end())
+        current = model_->index(int(readable - cards.begin()), 0);
     for (int row = 0; row < model_->rowCount() && !picked.isEmpty(); ++row) {
         const QModelIndex index = model_->index(row, 0);
         if (index.data(SDCardSelectDelegate::CardRole).value<QDiskAndVolumeInfo>().diskName == picked)

@@ -6,6 +6,7 @@
 #include "Launch/Launcher.h"
 #include "MainWindow/MainWindow.h"
 #include "Modules/ModuleLayout.h"
+#include "ProgramUser.h"
 #include "RecoveryStorageModule.h"
 #include "StorageDeviceModule.h"
 #include "ThumbnailSeams.h"
@@ -16,6 +17,8 @@ ProgramStart::ProgramStart(XApplication& app)
     app.installEventFilter(&filter_);
     AppManager::instance()->initApplication();
     logInfo(QString("App start (version: %1)").arg(AppManager::currentVersion()));
+    if (!programUserName().isEmpty())
+        logInfo(QString("Working for the user %1 (home %2)").arg(programUserName(), programUserHome()));
     sendGaEvent("Lifecycle", "Start");
 
     connectBridgeBeforeSplash();

@@ -1,5 +1,6 @@
 #include "ExportFolderSuggestion.h"
 
+#include "ProgramUser.h"
 #include "SystemHelpers.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 
-#include <unistd.h>
 
 bool isPseudoFileSystem(const QString& type)
 {
@@ -75,14 +75,14 @@ QString suggestExportStartFolder(const ScannedDisk& scanned)
         volume.ready = storage.isReady();
         volume.readOnly = storage.isReadOnly();
         if (volume.valid && volume.ready && !volume.readOnly && !isPseudoFileSystem(volume.fileSystemType)) {
-            const QByteArray root = QFile::encodeName(volume.rootPath);
             volume.rootReadable = isDirectoryReadable(volume.rootPath, false);
-            volume.rootWritable = ::access(root.constData(), W_OK | X_OK) == 0;
+            // By the user the files will belong to: under pkexec, not root.
+            volume.rootWritable = programUserMayWrite(volume.rootPath);
             volume.onScannedDisk = !scanned.keys.isEmpty() && !isOutsideScannedDisk(volume.rootPath, scanned);
         }
         volumes.append(volume);
     }
-    const QString home = QDir::homePath();
+    const QString home = programUserHome();
     return pickExportStartFolder(volumes, home, QStorageInfo(home).rootPath());
 }
 

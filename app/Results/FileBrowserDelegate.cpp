@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -122,7 +123,11 @@ int FileBrowserDelegate::dateColumnWidth(const QFont& base)
     font.setPointSizeF(10.5);
     // The widest date the list shows, as TimeText writes it.
     const int needed = QFontMetrics(font).horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + sx(2 * cellGap);
-    return std::max(sx(dateWidth), needed);
+    // And its header's title as the header paints it, 12 pixels in from either
+    // side: "Date de modification" is wider than a date.
+    const int title = QFontMetrics(font).horizontalAdvance(QCoreApplication::translate("FileBrowserModel", "Date Modified"))
+                      + sx(2 * 12);
+    return std::max({sx(dateWidth), needed, title});
 }
 
 bool FileBrowserDelegate::iconMode() const

@@ -2,6 +2,7 @@
 
 #include "FileTypeName.h"
 #include "NodeTypeCode.h"
+#include "SizeText.h"
 #include "StorageDeviceManager.h"
 #include "SystemHelpers.h"
 #include "ThumbnailCacheEngine.h"
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QPixmap>
 
+#include <algorithm>
 #include <bit>
 
 FileBrowserModel::FileBrowserModel(QObject* parent) : QAbstractTableModel(parent)
@@ -75,7 +77,9 @@ QVariant FileBrowserModel::data(const QModelIndex& index, int role) const
     case TypeCodeRole:
         return int(doc->typeCode);
     case SizeTextRole:
-        return DocumentInfo::sizeText(doc);
+        // Formatted when asked, in the language shown now: files found before a
+        // change of language must not keep the old number format.
+        return formatFileSizeCached(quint64(std::max<qint64>(doc->size, 0)), 2, false);
     case DateTextRole:
         return DocumentInfo::timeText(doc);
     case ThumbnailRole:

@@ -153,8 +153,11 @@ void FileBrowserView::fitDateColumn()
 void FileBrowserView::changeEvent(QEvent* event)
 {
     // Each language has its font (the Japanese and Chinese ones have wider digits).
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) {
         fitDateColumn();
+        // Sizes are formatted at painting, in the language shown now.
+        d->listView->viewport()->update();
+    }
     QWidget::changeEvent(event);
 }
 

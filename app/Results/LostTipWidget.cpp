@@ -3,6 +3,7 @@
 #include "XApplication.h"
 #include "XPushButton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -134,6 +135,17 @@ LostTipWidget::Layout LostTipWidget::layoutFor(int width) const
     out.body = QFontMetrics(bodyFont()).boundingRect(QRect(left, bodyTop, textWidth, 10000), textFlags, body());
     out.needed = qMax(XApplication::scaledY(40), out.body.bottom() + 1 - top + XApplication::scaledY(10));
     return out;
+}
+
+void LostTipWidget::changeEvent(QEvent* event)
+{
+    // Another language's text takes another height ("the tip's second line"
+    // was cut in French): the layout asks again, and the tip repaints.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange) {
+        updateGeometry();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 int LostTipWidget::heightForWidth(int width) const

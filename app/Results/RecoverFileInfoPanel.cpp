@@ -6,6 +6,7 @@
 #include "FileTypeIconProvider.h"
 #include "FileTypeName.h"
 #include "RecoverFileInfoPanelProviderDelegate.h"
+#include "SizeText.h"
 #include "StorageDeviceManager.h"
 #include "ThumbnailCacheEngine.h"
 #include "XImageBox.h"
@@ -20,6 +21,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 struct RecoverFileInfoPanel::Private {
     XPushButton* button = nullptr;
     XImageBox* imageBox = nullptr;
@@ -29,7 +32,7 @@ struct RecoverFileInfoPanel::Private {
     QString dateText;
     quint8 typeCode = 0;
     quint32 dataState = 0;
-    QString sizeText;
+    quint64 sizeBytes = 0;
     QString path;
     QVariant document;
     DocumentInfo* current = nullptr;
@@ -122,7 +125,7 @@ void RecoverFileInfoPanel::setDocument(const QVariant& value)
     if (doc) {
         d->name = DocumentInfo::fileName(doc);
         d->dateText = DocumentInfo::timeText(doc);
-        d->sizeText = DocumentInfo::sizeText(doc);
+        d->sizeBytes = quint64(std::max<qint64>(doc->size, 0));
         d->typeCode = quint8(doc->typeCode);
         d->dataState = doc->dataState();
         d->path = DocumentInfo::filePath(doc);
@@ -132,7 +135,7 @@ void RecoverFileInfoPanel::setDocument(const QVariant& value)
     } else {
         d->name.clear();
         d->dateText.clear();
-        d->sizeText.clear();
+        d->sizeBytes = 0;
         d->typeCode = 0;
         d->dataState = 0;
         d->path.clear();
@@ -158,7 +161,9 @@ void RecoverFileInfoPanel::fillRows()
 {
     d->model->clear();
     const QString values[] = {d->hasDocument ? translateDisplayName(d->name) : QString(), d->dateText,
-                              d->hasDocument ? QString::number(d->typeCode) : QString(), d->sizeText,
+                              d->hasDocument ? QString::number(d->typeCode) : QString(),
+                              // In the language shown now, like the rest of the rows.
+                              d->hasDocument ? formatFileSizeCached(d->sizeBytes, 2, false) : QString(),
                               displayPath(d->path)};
     for (int kind = 0; kind < 5; ++kind) {
         QString shown = values[kind];

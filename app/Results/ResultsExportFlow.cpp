@@ -9,6 +9,7 @@
 #include "ExportFolderProbe.h"
 #include "ExportFolderSuggestion.h"
 #include "GaService.h"
+#include "ProgramUser.h"
 #include "RecoveryCompletionHandler.h"
 #include "SizeText.h"
 #include "StorageDeviceManager.h"
@@ -24,6 +25,8 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -221,7 +224,7 @@ QString ResultsExportFlow::surveyStartFolder() const
                 .toString();
         if (!lastExport.isEmpty())
             survey->lastChosen = QFileInfo(lastExport).absolutePath();
-        survey->home = QDir::homePath();
+        survey->home = programUserHome();
     }
     // The survey may wait on slow or hung mounts: the GUI keeps painting meanwhile.
     QFutureWatcher<void> watcher;
@@ -260,12 +263,12 @@ QString ResultsExportFlow::selectExportDirectory()
         postAppEvent(AppEvent::HideShade);
         if (chosen.isEmpty())
             return QString();
-        if (canCreateFilesIn(chosen))
+        const int error = createErrorIn(chosen);
+        if (error == 0)
             return chosen;
 
         sendEvent(category(), QStringLiteral("ExportError"), QStringLiteral("error3"));
-        const QString name = StorageDeviceManager::instance().driveDisplayName(chosen);
-        const QString text = tr("%1 is read-only. Please select another location to save the data.").arg(coloured(name));
+        const QString text = unwritableFolderText(chosen, error);
         const int answer = XMessageBox::information(mainWindow(), QString(), text,
                                                     {tr("Select Another Location"), tr("Cancel")}, 2, true);
         if (answer != 1)
@@ -273,14 +276,39 @@ QString ResultsExportFlow::selectExportDirectory()
     }
 }
 
+QString ResultsExportFlow::unwritableFolderText(const QString& folder, int error)
+{
+    const QString shown = coloured(QDir::toNativeSeparators(folder));
+    switch (error) {
+    case EROFS:
+        return tr("%1 is on a read-only file system. Please select another location to save the data.").arg(shown);
+    case EACCES:
+    case EPERM:
+        return tr("You have no permission to write to %1. Please select another location to save the data.").arg(shown);
+    case ENOSPC:
+    case EDQUOT:
+        return noSpaceText(folder);
+    default:
+        return tr("Files cannot be created in %1 (%2). Please select another location to save the data.")
+            .arg(shown, QString::fromLocal8Bit(std::strerror(error)).toHtmlEscaped());
+    }
+}
+
+QString ResultsExportFlow::noSpaceText(const QString& folder)
+{
+    return tr("There is not enough free space in %1. Please free space there and try again, or select another "
+              "location to save the data.")
+        .arg(coloured(QDir::toNativeSeparators(folder)));
+}
+
 bool ResultsExportFlow::checkExportDirectory(const QString& folder, quint64 bytesNeeded, bool singleFile,
                                              DocumentInfo* document)
 {
-    const QString name = StorageDeviceManager::instance().driveDisplayName(folder);
     const quint64 available = hooks_.freeBytes(folder);
     if (bytesNeeded <= available) {
         if (isOutsideScannedDisk(folder))
             return true;
+        const QString name = StorageDeviceManager::instance().driveDisplayName(folder);
         sendEvent(category(), QStringLiteral("ExportError"), QStringLiteral("error2"));
         const QString text = tr("Saving data to %1 (where the data is lost) will overwrite the data and lead to data "
                                 "loss permanently.")
@@ -294,12 +322,12 @@ bool ResultsExportFlow::checkExportDirectory(const QString& folder, quint64 byte
     }
 
     sendEvent(category(), QStringLiteral("ExportError"), QStringLiteral("error1"));
-    const QString firstLine = tr("There is insufficient disk space on your %1. Please free space on this drive and try "
-                                 "again, or select another location to save the data.")
-                                  .arg(coloured(name));
+    // The folder's own file system: a small tmpfs or a quota says so, not the disk below.
+    const QString firstLine = noSpaceText(folder);
     const QString secondLine =
         QStringLiteral("<font color=\"#64748B\">%1<br>%2</font>")
-            .arg(tr("%1: %2 available").arg(name.toHtmlEscaped(), formatFileSize(available, 2, true)),
+            .arg(tr("%1: %2 available")
+                     .arg(QDir::toNativeSeparators(folder).toHtmlEscaped(), formatFileSize(available, 2, true)),
                  tr("Selected: %1").arg(formatFileSize(bytesNeeded, 2, true)));
     const int answer = XMessageBox::information(mainWindow(), QString(), QStringLiteral("%1<br>%2").arg(firstLine, secondLine),
                                                 {tr("Select Another Location"), tr("Cancel")}, 2, true);

@@ -80,6 +80,9 @@ private:
     // export folder, or empty when the user gave up.
     QString prepareExport(quint64 bytes, bool singleFile, DocumentInfo* document);
     QString selectExportDirectory();
+    // The folder the user chose and why nothing can be written there (an errno).
+    static QString unwritableFolderText(const QString& folder, int error);
+    static QString noSpaceText(const QString& folder);
     // The picker's start folder, surveyed on Qt's pool while a local loop runs.
     QString surveyStartFolder() const;
     bool checkExportDirectory(const QString& folder, quint64 bytesNeeded, bool singleFile, DocumentInfo* document);

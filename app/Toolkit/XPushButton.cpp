@@ -381,31 +381,45 @@ void XPushButton::paintEvent(QPaintEvent*)
         return;
     painter.setPen(d->textColors[colourState]);
     if (mode != IconTextMode) {
-        painter.drawText(rect().adjusted(0, 0, -1, -1), Qt::AlignCenter, text());
+        painter.drawText(textArea().adjusted(0, 0, -1, -1), Qt::AlignCenter, text());
         return;
     }
 
+    int alignment = Qt::AlignCenter;
+    const QRect textRect = textArea(&alignment);
     const QSize iconSize = usable(d->iconPixmap) ? d->iconPixmap->size() : QSize(0, 0);
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    const int margin = d->iconMargin;
-    const int spacing = d->iconSpacing;
-    QRect textRect(margin + spacing + iconSize.width(), 0,
-                   width() - 2 * margin - spacing - iconSize.width(), height());
-    int alignment = Qt::AlignCenter;
-    int minimum = textWidth + 20;
-    if (d->iconPosition == Qt::AlignTop) {
-        textRect = QRect(0, margin + spacing + iconSize.height(), width(),
-                         height() - 2 * margin - spacing - iconSize.height());
-    } else {
-        minimum = textWidth + iconSize.width() + 2 * margin + spacing;
-        if (d->iconPosition == Qt::AlignRight) {
-            textRect.setLeft(margin);
-            alignment = Qt::AlignRight | Qt::AlignVCenter;
-        } else {
-            alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        }
-    }
+    const int minimum = d->iconPosition == Qt::AlignTop
+                            ? textWidth + 20
+                            : textWidth + iconSize.width() + 2 * d->iconMargin + d->iconSpacing;
     if (minimumWidth() != minimum)
         setMinimumWidth(minimum);
     painter.drawText(textRect.adjusted(0, 0, -1, -1), alignment, text());
+}
+
+QRect XPushButton::textArea(int* alignment) const
+{
+    int aligned = Qt::AlignCenter;
+    QRect area = rect();
+    if (d->paintMode == IconTextMode) {
+        const QSize iconSize = usable(d->iconPixmap) ? d->iconPixmap->size() : QSize(0, 0);
+        const int margin = d->iconMargin;
+        const int spacing = d->iconSpacing;
+        if (d->iconPosition == Qt::AlignTop) {
+            area = QRect(0, margin + spacing + iconSize.height(), width(),
+                         height() - 2 * margin - spacing - iconSize.height());
+        } else {
+            area = QRect(margin + spacing + iconSize.width(), 0, width() - 2 * margin - spacing - iconSize.width(),
+                         height());
+            if (d->iconPosition == Qt::AlignRight) {
+                area.setLeft(margin);
+                aligned = Qt::AlignRight | Qt::AlignVCenter;
+            } else {
+                aligned = Qt::AlignLeft | Qt::AlignVCenter;
+            }
+        }
+    }
+    if (alignment)
+        *alignment = aligned;
+    return area;
 }

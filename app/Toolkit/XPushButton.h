@@ -10,6 +10,8 @@
 class XPushButton : public QAbstractButton
 {
     Q_OBJECT
+    // Where the text is painted: read by the screenshot tools' text-fit check.
+    Q_PROPERTY(QRect textArea READ textArea)
 public:
     enum PaintMode {
         ColorMode = 0,
@@ -65,6 +67,8 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The text's rectangle and alignment as painting lays them out.
+    QRect textArea(int* alignment = nullptr) const;
 
 private:
     struct Private;

@@ -626,6 +626,84 @@
     </message>
 </context>
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Look in:</source>
+        <translation>Suchen in:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>&amp;Auswählen</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>Dateien des Typs:</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Übergeordnetes Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Neuen Ordner erstellen</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Neues Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>Zuletzt besucht</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Mein Computer</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>OK</source>
@@ -718,6 +796,13 @@
     <message>
         <source>Ostrel Windows Data Recovery</source>
         <translation>Ostrel Windows Data Recovery</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -980,10 +1065,6 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
         <translation>Jetzt auswählen</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 ist schreibgeschützt. Bitte wählen Sie einen anderen Speicherort für die Daten.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Anderen Speicherort wählen</translation>
     </message>
@@ -1000,10 +1081,6 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
         <translation>Trotzdem speichern</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Auf %1 ist nicht genügend Speicherplatz frei. Bitte geben Sie Speicherplatz auf diesem Laufwerk frei und versuchen Sie es erneut, oder wählen Sie einen anderen Speicherort.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Wiederherstellung wirklich beenden?</translation>
     </message>
@@ -1018,6 +1095,22 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
     <message>
         <source>Selected: %1</source>
         <translation>Ausgewählt: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 liegt auf einem schreibgeschützten Dateisystem. Bitte wählen Sie einen anderen Speicherort für die Daten.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Sie haben keine Schreibberechtigung für %1. Bitte wählen Sie einen anderen Speicherort für die Daten.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>In %1 können keine Dateien angelegt werden (%2). Bitte wählen Sie einen anderen Speicherort für die Daten.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>In %1 ist nicht genügend Speicherplatz frei. Bitte geben Sie dort Speicherplatz frei und versuchen Sie es erneut, oder wählen Sie einen anderen Speicherort.</translation>
     </message>
 </context>
 <context>

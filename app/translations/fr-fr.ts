@@ -626,6 +626,84 @@
     </message>
 </context>
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Look in:</source>
+        <translation>Voir dans :</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Dossier :</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>&amp;Choisir</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>Fichiers de type :</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Dossier parent</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Créer un nouveau dossier</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Vue en liste</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Vue détaillée</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>Emplacements récents</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Poste de travail</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Dernière modification</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>OK</source>
@@ -718,6 +796,13 @@
     <message>
         <source>Ostrel Windows Data Recovery</source>
         <translation>Ostrel Windows Data Recovery</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
@@ -980,10 +1065,6 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
         <translation>Sélectionner</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 est en lecture seule. Choisissez un autre emplacement pour enregistrer les données.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Choisir un autre emplacement</translation>
     </message>
@@ -1000,10 +1081,6 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
         <translation>Enregistrer quand même</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>L&apos;espace disque est insuffisant sur %1. Libérez de l&apos;espace sur ce lecteur et réessayez, ou choisissez un autre emplacement.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Voulez-vous vraiment arrêter la récupération ?</translation>
     </message>
@@ -1018,6 +1095,22 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
     <message>
         <source>Selected: %1</source>
         <translation>Sélection : %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 se trouve sur un système de fichiers en lecture seule. Veuillez choisir un autre emplacement pour enregistrer les données.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Vous n&apos;avez pas le droit d&apos;écrire dans %1. Veuillez choisir un autre emplacement pour enregistrer les données.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Impossible de créer des fichiers dans %1 (%2). Veuillez choisir un autre emplacement pour enregistrer les données.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Il n&apos;y a pas assez d&apos;espace libre dans %1. Libérez de l&apos;espace à cet endroit et réessayez, ou choisissez un autre emplacement pour enregistrer les données.</translation>
     </message>
 </context>
 <context>

@@ -626,6 +626,84 @@
     </message>
 </context>
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Look in:</source>
+        <translation>Lihat di:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Direktori:</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>&amp;Pilih</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>Berkas bertipe:</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Direktori</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Kembali</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Maju</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Direktori Induk</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Buat Folder Baru</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Tampilan Daftar</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Tampilan Detail</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Folder Baru</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>Tempat Terkini</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Komputer Saya</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nama</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Ukuran</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Jenis</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Tanggal Diubah</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>OK</source>
@@ -718,6 +796,13 @@
     <message>
         <source>Ostrel Windows Data Recovery</source>
         <translation>Ostrel Windows Data Recovery</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Batal</translation>
     </message>
 </context>
 <context>
@@ -980,10 +1065,6 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
         <translation>Pilih Sekarang</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 hanya dapat dibaca. Pilih lokasi lain untuk menyimpan data.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Pilih Lokasi Lain</translation>
     </message>
@@ -1000,10 +1081,6 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
         <translation>Tetap Simpan</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Ruang disk di %1 tidak cukup. Kosongkan ruang di drive ini lalu coba lagi, atau pilih lokasi lain untuk menyimpan data.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Yakin ingin menghentikan pemulihan?</translation>
     </message>
@@ -1018,6 +1095,22 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
     <message>
         <source>Selected: %1</source>
         <translation>Dipilih: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 berada di sistem berkas hanya-baca. Silakan pilih lokasi lain untuk menyimpan data.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Anda tidak memiliki izin menulis ke %1. Silakan pilih lokasi lain untuk menyimpan data.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Berkas tidak dapat dibuat di %1 (%2). Silakan pilih lokasi lain untuk menyimpan data.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Ruang kosong di %1 tidak cukup. Kosongkan ruang di sana lalu coba lagi, atau pilih lokasi lain untuk menyimpan data.</translation>
     </message>
 </context>
 <context>

@@ -626,6 +626,84 @@
     </message>
 </context>
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Look in:</source>
+        <translation>Cerca in:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Cartella:</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>S&amp;cegli</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>File di tipo:</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Cartelle</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vai avanti</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Cartella superiore</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Crea nuova cartella</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Vista a elenco</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Vista dettagliata</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Nuova cartella</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>Risorse recenti</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Il mio computer</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Dimensione</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Data di modifica</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>OK</source>
@@ -718,6 +796,13 @@
     <message>
         <source>Ostrel Windows Data Recovery</source>
         <translation>Ostrel Windows Data Recovery</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
     </message>
 </context>
 <context>
@@ -980,10 +1065,6 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
         <translation>Seleziona ora</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 è di sola lettura. Seleziona un altro percorso in cui salvare i dati.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Seleziona un altro percorso</translation>
     </message>
@@ -1000,10 +1081,6 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
         <translation>Salva comunque</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Spazio insufficiente su %1. Libera spazio su questa unità e riprova, oppure seleziona un altro percorso in cui salvare i dati.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Interrompere davvero il recupero?</translation>
     </message>
@@ -1018,6 +1095,22 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
     <message>
         <source>Selected: %1</source>
         <translation>Selezionati: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 si trova su un file system di sola lettura. Selezionare un&apos;altra posizione in cui salvare i dati.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Non si dispone dell&apos;autorizzazione a scrivere in %1. Selezionare un&apos;altra posizione in cui salvare i dati.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Impossibile creare file in %1 (%2). Selezionare un&apos;altra posizione in cui salvare i dati.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Spazio libero insufficiente in %1. Liberare spazio e riprovare, oppure selezionare un&apos;altra posizione in cui salvare i dati.</translation>
     </message>
 </context>
 <context>

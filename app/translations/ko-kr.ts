@@ -626,6 +626,84 @@
     </message>
 </context>
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Look in:</source>
+        <translation>다음에서 찾기:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>디렉터리:</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>선택(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>파일 형식:</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>디렉터리</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>앞으로</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>부모 디렉터리</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>새 폴더 만들기</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>목록으로 보기</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>자세히 보기</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>새 폴더</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>최근 장소</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>내 컴퓨터</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>크기</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>형식</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>수정한 날짜</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>OK</source>
@@ -718,6 +796,13 @@
     <message>
         <source>Ostrel Windows Data Recovery</source>
         <translation>Ostrel Windows Data Recovery</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
     </message>
 </context>
 <context>
@@ -980,10 +1065,6 @@ Please reconnect, then scan and export again.</source>
         <translation>지금 선택</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1은(는) 읽기 전용입니다. 데이터를 저장할 다른 위치를 선택하세요.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>다른 위치 선택</translation>
     </message>
@@ -1000,10 +1081,6 @@ Please reconnect, then scan and export again.</source>
         <translation>그래도 저장</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>%1의 디스크 공간이 부족합니다. 이 드라이브의 공간을 확보한 후 다시 시도하거나 데이터를 저장할 다른 위치를 선택하세요.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>복구를 중지할까요?</translation>
     </message>
@@ -1018,6 +1095,22 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>Selected: %1</source>
         <translation>선택됨: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1은(는) 읽기 전용 파일 시스템에 있습니다. 데이터를 저장할 다른 위치를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>%1에 쓸 권한이 없습니다. 데이터를 저장할 다른 위치를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>%1에 파일을 만들 수 없습니다(%2). 데이터를 저장할 다른 위치를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>%1의 여유 공간이 부족합니다. 공간을 확보한 후 다시 시도하거나 데이터를 저장할 다른 위치를 선택하세요.</translation>
     </message>
 </context>
 <context>

@@ -626,6 +626,84 @@
     </message>
 </context>
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Look in:</source>
+        <translation>Procurar em:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Pasta:</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>Es&amp;colher</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>Arquivos do tipo:</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Pastas</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Avançar</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Pasta superior</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Criar nova pasta</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Exibição em lista</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Exibição detalhada</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Nova pasta</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>Locais recentes</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Meu computador</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Data de modificação</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>OK</source>
@@ -718,6 +796,13 @@
     <message>
         <source>Ostrel Windows Data Recovery</source>
         <translation>Ostrel Windows Data Recovery</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -980,10 +1065,6 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
         <translation>Selecionar agora</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 é só de leitura. Selecione outra localização para guardar os dados.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Selecionar outra localização</translation>
     </message>
@@ -1000,10 +1081,6 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
         <translation>Guardar mesmo assim</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Não há espaço suficiente em %1. Liberte espaço nesta unidade e tente novamente, ou selecione outra localização para guardar os dados.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Tem a certeza de que pretende parar a recuperação?</translation>
     </message>
@@ -1018,6 +1095,22 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
     <message>
         <source>Selected: %1</source>
         <translation>Selecionado: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 está num sistema de ficheiros só de leitura. Selecione outra localização para guardar os dados.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Não tem permissão para escrever em %1. Selecione outra localização para guardar os dados.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Não é possível criar ficheiros em %1 (%2). Selecione outra localização para guardar os dados.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Não há espaço livre suficiente em %1. Liberte espaço aí e tente novamente, ou selecione outra localização para guardar os dados.</translation>
     </message>
 </context>
 <context>

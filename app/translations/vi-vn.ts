@@ -626,6 +626,84 @@
     </message>
 </context>
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Look in:</source>
+        <translation>Tìm trong:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Thư mục:</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>&amp;Chọn</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>Loại tệp:</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Thư mục</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Quay lại</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Tiếp</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Thư mục cha</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Tạo thư mục mới</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Dạng danh sách</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Dạng chi tiết</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Thư mục mới</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>Vị trí gần đây</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Máy tính của tôi</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Tên</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Kích thước</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Loại</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Ngày sửa đổi</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>OK</source>
@@ -718,6 +796,13 @@
     <message>
         <source>Ostrel Windows Data Recovery</source>
         <translation>Ostrel Windows Data Recovery</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
     </message>
 </context>
 <context>
@@ -980,10 +1065,6 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
         <translation>Chọn ngay</translation>
     </message>
     <message>
-        <source>%1 is read-only. Please select another location to save the data.</source>
-        <translation>%1 chỉ đọc. Vui lòng chọn vị trí khác để lưu dữ liệu.</translation>
-    </message>
-    <message>
         <source>Select Another Location</source>
         <translation>Chọn vị trí khác</translation>
     </message>
@@ -1000,10 +1081,6 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
         <translation>Vẫn lưu</translation>
     </message>
     <message>
-        <source>There is insufficient disk space on your %1. Please free space on this drive and try again, or select another location to save the data.</source>
-        <translation>Không đủ dung lượng trên %1. Vui lòng giải phóng dung lượng trên ổ này rồi thử lại, hoặc chọn vị trí khác để lưu dữ liệu.</translation>
-    </message>
-    <message>
         <source>Are you sure to stop recovery?</source>
         <translation>Bạn có chắc muốn dừng khôi phục?</translation>
     </message>
@@ -1018,6 +1095,22 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
     <message>
         <source>Selected: %1</source>
         <translation>Đã chọn: %1</translation>
+    </message>
+    <message>
+        <source>%1 is on a read-only file system. Please select another location to save the data.</source>
+        <translation>%1 nằm trên hệ thống tệp chỉ đọc. Vui lòng chọn vị trí khác để lưu dữ liệu.</translation>
+    </message>
+    <message>
+        <source>You have no permission to write to %1. Please select another location to save the data.</source>
+        <translation>Bạn không có quyền ghi vào %1. Vui lòng chọn vị trí khác để lưu dữ liệu.</translation>
+    </message>
+    <message>
+        <source>Files cannot be created in %1 (%2). Please select another location to save the data.</source>
+        <translation>Không thể tạo tệp trong %1 (%2). Vui lòng chọn vị trí khác để lưu dữ liệu.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1. Please free space there and try again, or select another location to save the data.</source>
+        <translation>Không đủ dung lượng trống trong %1. Vui lòng giải phóng dung lượng ở đó rồi thử lại, hoặc chọn vị trí khác để lưu dữ liệu.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "spdlog_qt.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
@@ -15,6 +16,13 @@ namespace {
 const char* const TranslationFiles[] = {
     "en-us.qm", "zh-cn.qm", "zh-tw.qm", "it-it.qm", "de-de.qm", "fr-fr.qm", "es-es.qm",
     "pt-pt.qm", "ja-jp.qm", "ru-ru.qm", "id-id.qm", "ko-kr.qm", "vi-vn.qm",
+};
+
+// Qt's own translations by language code; Qt has none for Portugal's
+// Portuguese (Brazil's is close), Indonesian or Vietnamese.
+const char* const QtTranslationNames[] = {
+    "", "qtbase_zh_CN", "qtbase_zh_TW", "qtbase_it", "qtbase_de", "qtbase_fr", "qtbase_es",
+    "qtbase_pt_BR", "qtbase_ja", "qtbase_ru", "", "qtbase_ko", "",
 };
 
 // Tested in this order; Korean comes before Indonesian.
@@ -41,10 +49,11 @@ LanguageSettings& LanguageSettings::instance()
 }
 
 LanguageSettings::LanguageSettings()
-    : translator_(new QTranslator(this))
+    : translator_(new QTranslator(this)), qtTranslator_(new QTranslator(this))
 {
     Q_INIT_RESOURCE(translations);
     qRegisterMetaType<LanguageSettings::LanguageType>("LanguageSettings::LanguageType");
+    QCoreApplication::installTranslator(qtTranslator_);
     QCoreApplication::installTranslator(translator_);
 }
 
@@ -74,6 +83,13 @@ QString LanguageSettings::translationFileName(int code)
     return QString::fromLatin1(TranslationFiles[code]);
 }
 
+QString LanguageSettings::qtTranslationName(int code)
+{
+    if (code < 0 || code >= static_cast<int>(std::size(QtTranslationNames)))
+        return QString();
+    return QString::fromLatin1(QtTranslationNames[code]);
+}
+
 void LanguageSettings::setTranslationRoot(const QString& root)
 {
     translationRoot() = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
@@ -86,6 +102,10 @@ bool LanguageSettings::setLanguage(int code)
         std::fprintf(stderr, "error: load %s failed.\n", path.toLocal8Bit().constData());
         return false;
     }
+    // A language without Qt's texts (or without the package) leaves them in English.
+    const QString qtName = qtTranslationName(code);
+    if (qtName.isEmpty() || !qtTranslator_->load(qtName, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        qtTranslator_->load(QString());
     current_ = code;
     setDisplayLanguage(code);
     QSettings().setValue(QStringLiteral("Language"), code);

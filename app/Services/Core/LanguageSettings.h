@@ -2,7 +2,10 @@
 // The user-interface language: detected from the system locale at first
 // start, then the stored choice ("Language" in the default settings store).
 // Loading a language fills the application's one translator from
-// ":/translations/", which makes Qt send QEvent::LanguageChange to every widget.
+// ":/translations/", which makes Qt send QEvent::LanguageChange to every widget,
+// and a second one with Qt's own texts (its dialogs) in the same language,
+// from the system's Qt translations, where Qt has them; the folder picker's
+// texts are in ours too (QtDialogTexts), for the languages Qt lacks.
 #include <QObject>
 #include <QString>
 
@@ -43,6 +46,9 @@ public:
     static QString translationFileName(int code);
     // Where translations are loaded from; ":/translations/" unless a test moves it.
     static void setTranslationRoot(const QString& root);
+    // The name of Qt's own translation for a language ("qtbase_de"); empty for
+    // English, and for a language Qt has no translation of (Indonesian, Vietnamese).
+    static QString qtTranslationName(int code);
 
 signals:
     void languageChanged(LanguageSettings::LanguageType type);
@@ -51,5 +57,6 @@ private:
     LanguageSettings();
 
     QTranslator* translator_;
+    QTranslator* qtTranslator_;
     int current_ = LanguageEnglish;
 };

@@ -1,8 +1,15 @@
 #include "WinFolderSelector.h"
 
+#include "ProgramUser.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 
 WinFolderSelector::WinFolderSelector(QObject* parent)
     : QObject(parent)
@@ -26,8 +33,24 @@ void WinFolderSelector::selectFolder(QString& path, int flag, const QString& sta
     dialog.setWindowModality(Qt::WindowModal);
     // Without a start folder the dialog would open in the working directory,
     // which for a program started from a desktop menu is often "/".
-    dialog.setDirectory(startFolder.isEmpty() ? QDir::homePath() : startFolder);
+    dialog.setDirectory(startFolder.isEmpty() ? programUserHome() : startFolder);
     connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&notify] { notify(FolderChanged); });
+    // Qt's own dialog sizes its columns for English titles ("Dernière
+    // modification" would be clipped): once it is laid out, each column holds
+    // its title and the name column gives up what they need.
+    if (auto* details = dialog.findChild<QTreeView*>()) {
+        QTimer::singleShot(0, &dialog, [details] {
+            QHeaderView* header = details->header();
+            int others = 0;
+            for (int section = 1; section < header->count(); ++section) {
+                if (header->isSectionHidden(section))
+                    continue;
+                header->resizeSection(section, std::max(header->sectionSize(section), header->sectionSizeHint(section)));
+                others += header->sectionSize(section);
+            }
+            header->resizeSection(0, std::max(header->sectionSizeHint(0), details->viewport()->width() - others));
+        });
+    }
 
     notify(Opening);
     path.clear();

@@ -1,10 +1,15 @@
 #include "TextFit.h"
 
+#include "PaintedTexts.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
@@ -86,6 +91,13 @@ void checkButton(const QAbstractButton* button, QVector<Misfit>& out)
         return;
     const QString text = withoutAccelerator(button->text());
     int needed = QFontMetrics(button->font()).horizontalAdvance(text);
+    // A button that paints itself says where its text goes.
+    const QVariant area = button->property("textArea");
+    if (area.canConvert<QRect>() && area.toRect().isValid()) {
+        if (needed > area.toRect().width())
+            out.append({describe(button), button->text(), needed, area.toRect().width()});
+        return;
+    }
     if (!button->icon().isNull())
         needed += button->iconSize().width() + 4;
     if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
@@ -93,7 +105,19 @@ void checkButton(const QAbstractButton* button, QVector<Misfit>& out)
         needed += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
     }
-    const int available = button->contentsRect().width();
+    int available = button->contentsRect().width();
+    if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+        // Within the style's frame and a style sheet's border and padding.
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.text = push->text();
+        option.icon = push->icon();
+        option.iconSize = push->iconSize();
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        available = std::min(available,
+                             push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width());
+    }
     if (needed > available)
         out.append({describe(button), button->text(), needed, available});
 }
@@ -131,8 +155,35 @@ void checkHeader(const QHeaderView* header, QVector<Misfit>& out)
     }
 }
 
+// Texts a delegate paints: each visible item's, as its delegate lays them out.
+void checkPaintedTexts(const QAbstractItemView* view, QVector<Misfit>& out)
+{
+    const auto* source = dynamic_cast<const PaintedTextSource*>(view->itemDelegate());
+    const QAbstractItemModel* model = view->model();
+    if (!source || !model)
+        return;
+    const QRect visible = view->viewport()->rect();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.font = view->font();
+        option.widget = view;
+        option.rect = view->visualRect(index);
+        if (!option.rect.intersects(visible))
+            continue;
+        for (const PaintedText& painted : source->paintedTexts(option, index)) {
+            if (painted.needed > painted.available)
+                out.append({describe(view) + QStringLiteral(" (painted, row %1)").arg(row), painted.text,
+                            painted.needed, painted.available});
+        }
+    }
+}
+
 void check(QWidget* widget, QVector<Misfit>& out)
 {
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        checkPaintedTexts(view, out);
     if (auto* label = qobject_cast<QLabel*>(widget))
         checkLabel(label, out);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))

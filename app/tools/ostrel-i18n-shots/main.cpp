@@ -2,7 +2,7 @@
 // screens in every language (device page and its tour, results page with its
 // header, filter bar, drop-downs, information and progress panels and its tour,
 // the title-bar menu, the scan and recovery dialogs, the about and update
-// dialogs), one PNG each as "<language>-<screen>@<scale>x.png". Every text cut
+// dialogs, the folder picker), one PNG each as "<language>-<screen>@<scale>x.png". Every text cut
 // short is listed on stderr and ends the run with code 3 (unless --list-only).
 // The scale follows the screen (QT_FONT_DPI=192 for scale 2). With --listed
 // the device page shows the machine's own listing (with VELMORA_DISK_IMAGES
@@ -15,6 +15,7 @@
 #include "DataRecoveryDialog.h"
 #include "DataReleaseWaitDialog.h"
 #include "DeviceAccessNotice.h"
+#include "DeviceNotifier.h"
 #include "DriveListView.h"
 #include "DriveTileRoles.h"
 #include "HardDiskAndFolderSelectDelegate.h"
@@ -39,8 +40,10 @@
 #include "StorageDeviceManager.h"
 #include "XPushButton.h"
 #include "TitleBar/MainTitleBar.h"
+#include "WinFolderSelector.h"
 
 #include "MadeUpMachine.h"
+#include "MadeUpVolume.h"
 #include "ShotRun.h"
 #include "ShotWriter.h"
 #include "TextFit.h"
@@ -48,6 +51,7 @@
 #include <QAction>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QAbstractItemView>
@@ -210,6 +214,19 @@ void takeNoAccess(Run& run, MainWindow& window)
     }
 }
 
+// The folder picker, Qt's own dialog, in the language chosen.
+void takeFolderPicker(Run& run, MainWindow& window, const QString& folder)
+{
+    QTimer::singleShot(300, [&run] {
+        if (auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            run.take(*picker, QStringLiteral("folder-picker"));
+            picker->reject();
+        }
+    });
+    QString chosen;
+    WinFolderSelector().selectFolder(chosen, 1, folder, &window);
+}
+
 void takeDialogs(Run& run, MainWindow& window)
 {
     {
@@ -315,8 +332,24 @@ int main(int argc, char** argv)
     AppManager::instance()->initApplication();
 
     useMadeUpMachine("FAT32");
+    {
+        // An unmounted partition too: its tile is named by its label, and its
+        // numbered name, the longest text of a tile, takes the line below.
+        QVector<QDiskAndVolumeInfo> listed = StorageDeviceManager::instance().diskList();
+        QDiskAndVolumeInfo unmounted = madeUpVolume("Unmounted Partition - 3", "3", "FAT32", 16.0, 0.0, 0, 3);
+        unmounted.category = UnmountedPartitionCategory;
+        unmounted.label = QStringLiteral("DATA");
+        unmounted.freeBytesUnknown = true;
+        unmounted.volumePath = QStringLiteral("/dev/nvme0n1p4");
+        listed.append(unmounted);
+        StorageDeviceManager::instance().setCachedList(listed);
+    }
     if (parser.isSet(listedOption))
         StorageDeviceManager::instance().refreshDiskList();
+    else
+        // The made-up machine stays on screen: mounts and loop devices coming
+        // and going on this machine meanwhile would reload the real one.
+        DeviceNotifier::instance().blockSignals(true);
 
     Run run(shots);
     {
@@ -339,6 +372,7 @@ int main(int argc, char** argv)
             takeNoAccess(run, window);
             takeMenus(run, window);
             takeDialogs(run, window);
+            takeFolderPicker(run, window, folder);
             takeResultsPage(run, window);
             takeResultsParts(run);
         }

@@ -9,7 +9,7 @@
 
 namespace Platform {
 
-std::string UserNameOf(uid_t uid)
+std::optional<UserAccount> AccountOf(uid_t uid)
 {
     long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> scratch(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
@@ -21,8 +21,17 @@ std::string UserNameOf(uid_t uid)
             scratch.resize(scratch.size() * 2);
             continue;
         }
-        return error == 0 && found && found->pw_name ? std::string(found->pw_name) : std::string();
+        if (error != 0 || !found)
+            return std::nullopt;
+        return UserAccount{found->pw_uid, found->pw_gid, found->pw_name ? found->pw_name : "",
+                           found->pw_dir ? found->pw_dir : ""};
     }
+}
+
+std::string UserNameOf(uid_t uid)
+{
+    const auto account = AccountOf(uid);
+    return account ? account->name : std::string();
 }
 
 std::optional<uid_t> EffectiveUidOf(pid_t process)

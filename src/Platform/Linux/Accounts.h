@@ -6,6 +6,16 @@
 
 namespace Platform {
 
+struct UserAccount {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string name;
+    std::string home;
+};
+
+// The account of a user id from the password database; none when it has none.
+std::optional<UserAccount> AccountOf(uid_t uid);
+
 // The account name of a user id from the password database; "" when it has none.
 std::string UserNameOf(uid_t uid);
 

@@ -14,6 +14,8 @@
 #include "FileHash.h"
 #include "MountSupport.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -53,9 +55,11 @@ using DamagedCard::pattern;
 // Runs the probe tool's scan and export; returns its recoveryCompleted line. handled is
 // the count of files the export went through, as its last progress line shows it.
 QJsonObject exportImage(const QString& image, const QString& out, int* handled, QByteArray* output,
-                        const QStringList& extra = {})
+                        const QStringList& extra = {}, const QStringList& extraEnvironment = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& setting : extraEnvironment)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     env.insert("VELMORA_IMAGES_ONLY", "1");
     env.insert("VELMORA_DISK_IMAGES", image);
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -95,6 +99,19 @@ void exportHoldsTheFile(const QString& disk, const QString& out, const QString& 
     QVERIFY2(named >= 1, output.right(4000).constData());
 }
 
+// A 32 MiB FAT32 image made by mkfs.fat, for mtools to fill.
+bool makeFat32(const QString& image)
+{
+    return run("mkfs.fat", {"-F", "32", "-C", image, "65536"});
+}
+
+QProcessEnvironment mtoolsEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MTOOLS_SKIP_CHECK", "1");
+    return env;
+}
+
 } // namespace
 
 class BridgeExportImageTest : public QObject {
@@ -107,9 +124,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString image = dir.filePath("fat.img");
         REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"));
-        QVERIFY(run("mkfs.fat", {"-F", "32", "-C", image, "65536"}));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MTOOLS_SKIP_CHECK", "1");
+        QVERIFY(makeFat32(image));
+        const QProcessEnvironment env = mtoolsEnvironment();
         const QString source = dir.filePath("src");
         QDir().mkpath(source);
         struct Item {
@@ -311,6 +327,75 @@ private slots:
         QCOMPARE(byName.value("GUESSED.JPG"), hash(guessed));
     }
 
+    // Started through pkexec for a user (as root, PKEXEC_UID naming them), the
+    // export folder and everything recovered into it belong to that user, with
+    // the bytes mtools wrote; without the variable they stay root's.
+    void exportBelongsToTheInvokingUser()
+    {
+        if (getuid() != 0)
+            SKIP_OR_FAIL(false, QStringLiteral("needs root to act for another user"));
+        const struct passwd* nobody = getpwnam("nobody");
+        QVERIFY2(nobody, "no account nobody");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString image = dir.filePath("fat.img");
+        REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"));
+        QVERIFY(makeFat32(image));
+        const QProcessEnvironment env = mtoolsEnvironment();
+        for (const char* folder : {"::/DCIM", "::/DCIM/100", "::/Docs"})
+            QVERIFY(run("mmd", {"-i", image, folder}, nullptr, env));
+        QMap<QString, QByteArray> expected;
+        int seed = 0;
+        for (const char* target : {"DCIM/100/a.jpg", "DCIM/b.jpg", "Docs/c.txt", "top.bin"}) {
+            const QString local = dir.filePath(QString::number(++seed));
+            QFile file(local);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray bytes = pattern(3000 * seed, seed);
+            file.write(bytes);
+            file.close();
+            QVERIFY(run("mcopy", {"-i", image, local, QStringLiteral("::/") + target}, nullptr, env));
+            expected.insert(target, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        }
+        struct Case {
+            QStringList environment;
+            uid_t owner;
+        };
+        const QList<Case> cases{{{QStringLiteral("PKEXEC_UID=%1").arg(nobody->pw_uid)}, nobody->pw_uid},
+                                {{}, 0}};
+        for (const Case& c : cases) {
+            const QString out = dir.filePath(QStringLiteral("out%1").arg(c.owner));
+            QByteArray output;
+            int handled = 0;
+            const QJsonObject completed = exportImage(image, out, &handled, &output, {}, c.environment);
+            QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
+            QCOMPARE(completed.value("errorType").toInt(-1), 0);
+            int entries = 0;
+            QDirIterator it(out, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                            QDirIterator::Subdirectories);
+            QStringList paths{out};
+            while (it.hasNext())
+                paths << it.next();
+            for (const QString& path : paths) {
+                struct stat status {};
+                QCOMPARE(lstat(QFile::encodeName(path).constData(), &status), 0);
+                QVERIFY2(status.st_uid == c.owner, qPrintable(path));
+                ++entries;
+            }
+            QVERIFY(entries > int(expected.size()));
+            const QMap<QString, QByteArray> exported = filesBelow(out);
+            for (auto want = expected.cbegin(); want != expected.cend(); ++want) {
+                int named = 0;
+                for (auto got = exported.cbegin(); got != exported.cend(); ++got) {
+                    if (got.key().endsWith(QLatin1Char('/') + want.key())) {
+                        ++named;
+                        QCOMPARE(got.value(), want.value());
+                    }
+                }
+                QVERIFY2(named == 1, qPrintable(want.key()));
+            }
+        }
+    }
+
     // Directory entries patched so their long names read ".." and "a/b": both
     // files land inside the export folder, each once, with their bytes.
     void fatHostileLongNames()
@@ -319,9 +404,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString image = dir.filePath("fat.img");
         REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"));
-        QVERIFY(run("mkfs.fat", {"-F", "32", "-C", image, "65536"}));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MTOOLS_SKIP_CHECK", "1");
+        QVERIFY(makeFat32(image));
+        const QProcessEnvironment env = mtoolsEnvironment();
         const QMap<QString, QByteArray> contents{{"zqlongname.tx", pattern(3000, 1)}, {"yqlongname.tx", pattern(10, 2)}};
         for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
             const QString local = dir.filePath(it.key());

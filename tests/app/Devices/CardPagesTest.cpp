@@ -135,6 +135,7 @@ private slots:
     void paintedBar_data();
     void paintedBar();
     void unreadableCardsAndDisksAreMarkedAndRefused();
+    void firstReadableCardIsMarked();
     void cleanupTestCase();
 
 private:
@@ -867,6 +868,25 @@ void CardPagesTest::unreadableCardsAndDisksAreMarkedAndRefused()
     StorageDeviceManager::instance().setCachedList({volume("/", 0, 0, "Disk", 1 << 30)});
     disks.refreshDeviceList();
     QVERIFY(!disks.accessNotice()->isVisibleTo(&disks));
+}
+
+// Unpicked, the card page marks the first card this user can read, not the
+// unreadable one before it.
+void CardPagesTest::firstReadableCardIsMarked()
+{
+    QDiskAndVolumeInfo locked = volume("5", 2, 0, "Card Reader", 1 << 30);
+    locked.isExternal = locked.isRemovable = locked.isUnreadable = true;
+    locked.diskName = QStringLiteral("/dev/sdc");
+    QDiskAndVolumeInfo open = volume("6", 3, 0, "Card Reader", 1 << 30);
+    open.isExternal = open.isRemovable = true;
+    open.diskName = QStringLiteral("/dev/sdd");
+    StorageDeviceManager::instance().setCachedList({volume("/", 0, 0, "Disk", 1 << 30), locked, open});
+    const auto restore = qScopeGuard([] { StorageDeviceManager::instance().refreshDiskList(); });
+    SDCardSelectPage cards;
+    cards.refreshDeviceList();
+    QCOMPARE(cards.model()->rowCount(), 2);
+    const auto marked = cards.listView()->currentIndex().data(SDCardSelectDelegate::CardRole).value<QDiskAndVolumeInfo>();
+    QCOMPARE(marked.diskIndex, quint64(3));
 }
 
 void CardPagesTest::cleanupTestCase()

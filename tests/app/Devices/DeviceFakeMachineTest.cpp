@@ -1,6 +1,7 @@
 // The device pages on a fake machine, checked against velmora-probe's list of
 // the same machine, and scans started from the tiles on the real bridge.
 #include "DeviceFakeMachine.h"
+#include "DevicePageParts.h"
 #include "PaintRecorder.h"
 
 #include "support/DiskImages.h"
@@ -297,6 +298,15 @@ void DeviceFakeMachineTest::paintedTilesShowTheRecord()
 
 void DeviceFakeMachineTest::toolTipOnlyWhenTheNameIsElided()
 {
+    // Names of the machine shrink to fit their tiles; one far too long for that is added.
+    const QVector<QDiskAndVolumeInfo> listed = StorageDeviceManager::instance().diskList();
+    QVERIFY(!listed.isEmpty());
+    QDiskAndVolumeInfo tooLong = listed.first();
+    tooLong.displayName = QStringLiteral("Holiday photos and videos from the summer of 2026 (sdz9)");
+    tooLong.volIndex = 99;
+    tooLong.category = HardDiskCategory;
+    StorageDeviceManager::instance().setCachedList(listed + QVector<QDiskAndVolumeInfo>{tooLong});
+    const auto restore = qScopeGuard([listed] { StorageDeviceManager::instance().setCachedList(listed); });
     HardDiskAndFolderSelectPage page;
     page.resize(1000, 700);
     page.show();
@@ -318,7 +328,9 @@ void DeviceFakeMachineTest::toolTipOnlyWhenTheNameIsElided()
         font.setPointSizeF(12.0);
         // A location's name wraps onto a second line rather than being cut ("Select a Folder").
         const bool location = index.data(SectionRole).toInt() == Locations;
-        const bool cut = !location && QFontMetrics(font).horizontalAdvance(name) > nameRect.width();
+        // A name first shrinks to fit; only one too long even then is cut short.
+        const QFont fitted = fittedFont(font, name, nameRect.width(), tileNameMinimumPointSize);
+        const bool cut = !location && QFontMetrics(fitted).horizontalAdvance(name) > nameRect.width();
         (cut ? elided : whole)++;
         if (location) {
             QStyleOptionViewItem option;

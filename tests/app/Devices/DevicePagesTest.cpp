@@ -90,6 +90,16 @@ QList<int> sections(const QStandardItemModel* model)
     return out;
 }
 
+// The last row of the model that passes the test; invalid when none does.
+QModelIndex lastRow(const QStandardItemModel* model, const std::function<bool(const QModelIndex&)>& test)
+{
+    QModelIndex found;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (test(model->index(row, 0)))
+            found = model->index(row, 0);
+    return found;
+}
+
 QString currentLetter(HardDiskAndFolderSelectPage* page)
 {
     return page->listView()->currentIndex().data(RecordRole).value<QDiskAndVolumeInfo>().volumeLetter;
@@ -141,6 +151,9 @@ private slots:
     void recycleBinStartsItsScan();
     void volumeTileStartsItsScan();
     void unreadableTileIsMarkedAndRefused();
+    void unreadableLocationsAreRefused_data();
+    void unreadableLocationsAreRefused();
+    void defaultTileIsReadable();
     void barPresses();
     void barIgnoresWheelAndKeys();
     void pageSwitches();
@@ -159,6 +172,8 @@ private:
     std::atomic<int> listings_{0};
     std::atomic<bool> plugged_{false};
     std::atomic<bool> linuxOnly_{false};
+    // The disk whose volumes this user may not read (-1: none).
+    std::atomic<int> unreadableDisk_{-1};
     // While held, a listing waits on the pool until the test lets it go.
     std::mutex gateMutex_;
     std::condition_variable gateChanged_;
@@ -197,6 +212,8 @@ void DevicePagesTest::initTestCase()
         if (linuxOnly_)
             for (auto& record : records)
                 record.fileSystem = "EXT4";
+        for (auto& record : records)
+            record.isUnreadable = record.isUnreadable || int(record.diskIndex) == unreadableDisk_.load();
         return records;
     });
     StorageDeviceManager::instance().refreshDiskList();
@@ -454,10 +471,9 @@ void DevicePagesTest::unreadableTileIsMarkedAndRefused()
     QTest::qWait(10);
     QVERIFY(page.accessNotice()->isVisibleTo(&page));
     QCOMPARE(page.accessNotice()->text(), DeviceAccessNotice::howToGetAccessText());
-    QModelIndex tile;
-    for (int row = 0; row < page.model()->rowCount(); ++row)
-        if (page.model()->index(row, 0).data(RecordRole).value<QDiskAndVolumeInfo>().isUnreadable)
-            tile = page.model()->index(row, 0);
+    const QModelIndex tile = lastRow(page.model(), [](const QModelIndex& index) {
+        return index.data(RecordRole).value<QDiskAndVolumeInfo>().isUnreadable;
+    });
     QVERIFY2(tile.isValid(), "the unreadable card is left out");
 
     // Its scan is not started: the user is told how to get access instead.
@@ -471,6 +487,85 @@ void DevicePagesTest::unreadableTileIsMarkedAndRefused()
     QVERIFY(!UIFrame::isStored());
     QVERIFY(bridge->waitForStarters(20000));
     QCOMPARE(starts, 0);
+}
+
+// Recycle Bin, Desktop and folder scans of volumes this user may not read
+// would wait for the engine's retries and then say "disconnected": refused at
+// once instead, with the words that say how to get access.
+void DevicePagesTest::unreadableLocationsAreRefused_data()
+{
+    QTest::addColumn<int>("itemId");
+    QTest::newRow("Recycle Bin") << int(RecycleBinId);
+    QTest::newRow("Desktop") << int(DesktopId);
+    QTest::newRow("folder") << int(FolderId);
+}
+
+void DevicePagesTest::unreadableLocationsAreRefused()
+{
+    QFETCH(int, itemId);
+    // The folders lie on "/", which the machine's disk 0 holds.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/devices-home-XXXXXX"));
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Desktop")));
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("config")));
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    unreadableDisk_ = 0;
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        unreadableDisk_ = -1;
+        HardDiskAndFolderSelectPage::setFolderPicker({});
+        StorageDeviceManager::instance().refreshDiskList();
+    });
+    StorageDeviceManager::instance().refreshDiskList();
+    HardDiskAndFolderSelectPage::setFolderPicker([&](const QString&, std::function<void(int)> onState) {
+        onState(2);
+        return home.filePath(QStringLiteral("Desktop"));
+    });
+    StorageDataRecoverMgr* bridge = StorageDataRecoverMgr::instance();
+    int starts = 0;
+    QObject receiver;
+    connect(bridge, &StorageDataRecoverMgr::initCfgFinished, &receiver, [&] { ++starts; });
+    HardDiskAndFolderSelectPage page;
+    page.refreshDeviceList();
+    QTest::qWait(10);
+    const QModelIndex tile = lastRow(page.model(), [itemId](const QModelIndex& index) {
+        return index.data(SectionRole).toInt() == Locations && index.data(ItemIdRole).toInt() == itemId;
+    });
+    QVERIFY(tile.isValid());
+    page.listView()->setCurrentIndex(tile);
+    QString message;
+    keepNextMessage(&message);
+    page.startScan();
+    QCOMPARE(message, DeviceAccessNotice::howToGetAccessText());
+    QCoreApplication::processEvents();
+    // Refused before the busy indicator; a folder's after its picker closed.
+    QCOMPARE(recorder_.flags, itemId == FolderId ? QList<int>({4, 5, 8, 2}) : QList<int>());
+    QVERIFY(!UIFrame::isStored());
+    QVERIFY(bridge->waitForStarters(20000));
+    QCOMPARE(starts, 0);
+}
+
+// The tile picked by default is one this user can read: the first drive of
+// the unreadable disk is passed over.
+void DevicePagesTest::defaultTileIsReadable()
+{
+    unreadableDisk_ = 0;
+    const auto restore = qScopeGuard([this] {
+        unreadableDisk_ = -1;
+        StorageDeviceManager::instance().refreshDiskList();
+    });
+    StorageDeviceManager::instance().refreshDiskList();
+    HardDiskAndFolderSelectPage page;
+    page.refreshDeviceList();
+    QTRY_VERIFY(page.listView()->currentIndex().isValid());
+    const auto record = page.listView()->currentIndex().data(RecordRole).value<QDiskAndVolumeInfo>();
+    QVERIFY(!record.isUnreadable);
+    QCOMPARE(record.volumePath, QStringLiteral("/nonexistent-devices-test/dev/sdb1"));
 }
 
 void DevicePagesTest::barPresses()

@@ -12,9 +12,13 @@
 #include "ResultsExportFlow.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <sys/stat.h>
 
 using namespace ExportTest;
 using namespace TestMounts;
@@ -197,8 +201,11 @@ private slots:
         auto prompt = answerMessage(1);  // "Select Another Location"
         flow.exportCheckedDocuments();
         QVERIFY(prompt->done());
-        QVERIFY2(prompt->answer()->text.contains(QStringLiteral("is read-only. Please select another location")),
-                 qPrintable(prompt->answer()->text));
+        // The folder chosen and the real cause: its file system, or (not root) its rights.
+        const QString cause = isRoot() ? QStringLiteral(" is on a read-only file system. Please select another location")
+                                       : QStringLiteral("You have no permission to write to ");
+        QVERIFY2(prompt->answer()->text.contains(cause), qPrintable(prompt->answer()->text));
+        QVERIFY2(prompt->answer()->text.contains(folder), qPrintable(prompt->answer()->text));
         QCOMPARE(picker->opened, 2);
         picker.reset();
         QVERIFY(calls_.exported.isEmpty());
@@ -212,6 +219,54 @@ private slots:
         QVERIFY(cancel->done());
         QCOMPARE(again.opened, 1);
         QVERIFY(calls_.exported.isEmpty());
+    }
+
+    // Started through pkexec for a user, the files become theirs: a folder
+    // only root may write to is refused as it would be to them, by its name.
+    void invokingUserWritesWhereTheyMay_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("root's folder") << 0755 << true;
+        QTest::newRow("everyone's folder") << 01777 << false;
+    }
+
+    void invokingUserWritesWhereTheyMay()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, refused);
+        if (!isRoot())
+            SKIP_OR_FAIL(false, QStringLiteral("acting for another user needs root"));
+        const struct passwd* nobody = ::getpwnam("nobody");
+        QVERIFY2(nobody, "no account nobody");
+        QTemporaryDir base(QStringLiteral("/tmp/export-user-XXXXXX"));
+        QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        const QString folder = base.filePath(QStringLiteral("<b>chosen</b>"));
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+        qputenv("PKEXEC_UID", QByteArray::number(qulonglong(nobody->pw_uid)));
+        struct Unset {
+            ~Unset() { qunsetenv("PKEXEC_UID"); }
+        } unset;
+        QWidget page(&window_);
+        ResultsExportFlow flow(&page, hooks());
+        PickerScript picker({folder, QString()}, &window_);
+        QString shown;
+        ModalAnswerer<XMessageBox> prompt([&](XMessageBox* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                shown += label->text();
+            clickButton(box, 1);  // "Select Another Location": cancelled
+        });
+        flow.exportCheckedDocuments();
+        QCOMPARE(prompt.done(), refused);
+        QCOMPARE(calls_.exported.size(), refused ? 0 : 1);
+        if (refused) {
+            QVERIFY2(shown.contains(QStringLiteral("You have no permission to write to ")), qPrintable(shown));
+            QVERIFY2(shown.contains(folder.toHtmlEscaped()), qPrintable(shown));
+        } else {
+            flow.onRecoveryCompleted(99, QString(), 0);
+        }
+        QVERIFY(entriesOf(folder).isEmpty());
     }
 
     void tooLittleRoom_data()
@@ -248,8 +303,12 @@ private slots:
         else
             flow.exportCheckedDocuments();
         QVERIFY(prompt->done());
-        QVERIFY2(prompt->answer()->text.contains(QStringLiteral("There is insufficient disk space on your")),
+        // The folder's own file system is named, with its own free space.
+        QVERIFY2(prompt->answer()->text.contains(QStringLiteral("There is not enough free space in ")),
                  qPrintable(prompt->answer()->text));
+        QVERIFY2(prompt->answer()->text.contains(mount.point() + QStringLiteral("</font>. Please free space there")),
+                 qPrintable(prompt->answer()->text));
+        QVERIFY2(prompt->answer()->text.contains(mount.point() + QStringLiteral(": ")), qPrintable(prompt->answer()->text));
         QVERIFY(prompt->answer()->text.contains(QStringLiteral("Selected:")));
         QVERIFY(prompt->answer()->text.contains(QStringLiteral("2.00 MB")));
         QCOMPARE(picker.opened, 2);

@@ -250,14 +250,15 @@ private slots:
         QTRY_VERIFY(!window_.busyShown && !window_.shadeShown);
     }
 
-    void readOnlyPromptShowsLabelLiterally()
+    void readOnlyPromptNamesTheFolderLiterally()
     {
         if (!skipReason_.isEmpty())
             SKIP_OR_FAIL(false, skipReason_);
         LoopDevice loop;
         QVERIFY(loop.attach(image_));
         Mount ntfs;
-        const QString point = base_.filePath(QStringLiteral("m"));
+        // The prompt names the folder chosen, markup in its name shown as typed.
+        const QString point = base_.filePath(hostileLabel);
         QDir().mkpath(point);
         QVERIFY(run("ntfs-3g", {"-o", "ro", loop.device(), point}) == 0);
         struct Unmount {
@@ -276,14 +277,15 @@ private slots:
         QString shownText;
         ModalAnswerer<XMessageBox> prompt([&](XMessageBox* box) {
             for (QLabel* label : box->findChildren<QLabel*>()) {
-                if (label->text().contains(QStringLiteral("read-only")))
+                if (label->text().contains(QStringLiteral("read-only file system")))
                     shownText = plainText(label->text());
             }
             clickButton(box, 2);
         });
         flow.exportCheckedDocuments();
         QVERIFY(prompt.done());
-        QCOMPARE(shownText, mounted.displayName + QStringLiteral(" is read-only. Please select another location to save the data."));
+        QCOMPARE(shownText, point + QStringLiteral(" is on a read-only file system. Please select another location to save the "
+                                                   "data."));
         StorageDeviceManager::instance().setCachedList({});
     }
 

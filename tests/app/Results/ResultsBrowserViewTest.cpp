@@ -13,6 +13,7 @@
 #include "FileTypeIconProvider.h"
 #include "GaService.h"
 #include "ImageResources.h"
+#include "LanguageSettings.h"
 #include "LostTipWidget.h"
 #include "ModelTestSupport.h"
 #include "RecoverFileInfoPanel.h"
@@ -500,6 +501,25 @@ private slots:
         QVERIFY2(QFontMetrics(wide).horizontalAdvance(date) + 5 < width,
                  qPrintable(QStringLiteral("%1 in %2").arg(date).arg(width)));
         QVERIFY(width >= designWidth);
+    }
+
+    // The column is as wide as its header's title in every language: the
+    // header paints it 12 pixels in from either side, and clips the rest.
+    void dateColumnHoldsItsTitle()
+    {
+        Fixture f;
+        FileBrowserView view(f.manager.get());
+        for (int code = 0; code <= 12; ++code) {
+            QVERIFY(LanguageSettings::instance().setLanguage(code));
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(&view, &change);
+            QFont font = view.listView()->font();
+            font.setPointSizeF(10.5);
+            const QString title = view.header()->model()->headerData(1, Qt::Horizontal).toString();
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(title) + 24 <= view.header()->sectionSize(1),
+                     qPrintable(QStringLiteral("%1: %2 in %3").arg(code).arg(title).arg(view.header()->sectionSize(1))));
+        }
+        QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish));
     }
 
     void pathColumnOnlyForSearchLists()

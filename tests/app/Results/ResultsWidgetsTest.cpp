@@ -31,6 +31,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextDocument>
+#include <QVBoxLayout>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -168,6 +170,29 @@ private slots:
         QCOMPARE(tip->body(), QStringLiteral("Partitions may appear unmounted if hidden or lacking a drive letter."));
     }
 
+    // Laid out in English, the tip asks its layout for the height the French
+    // text needs once the language changes: a layout keeps what a widget asked
+    // for until it asks again, and the second line was cut.
+    void heightFollowsTheLanguage()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* tip = new LostTipWidget(&window);
+        tip->setFixedWidth(420);
+        layout->addWidget(tip);
+        layout->addStretch();
+        window.show();
+        tip->setKind(17);
+        QTRY_COMPARE(layout->sizeHint().height() - layout->contentsMargins().top() - layout->contentsMargins().bottom(),
+                     tip->sizeHint().height());
+        const int english = tip->sizeHint().height();
+        QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageFrench));
+        const auto restore = qScopeGuard([] { LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish); });
+        QVERIFY2(tip->sizeHint().height() > english, qPrintable(QString::number(english)));
+        QTRY_COMPARE(layout->sizeHint().height() - layout->contentsMargins().top() - layout->contentsMargins().bottom(),
+                     tip->sizeHint().height());
+    }
+
     // The needed height follows the width and the kind: a narrow window wraps the body into more lines.
     void heightFollowsWidthAndKind()
     {
@@ -188,6 +213,7 @@ private slots:
         manager->resetForScan(volumeTarget());
         FoundFile photo;
         photo.path = "\\one\\two\\three\\<b>x<b> & y.jpg";
+        photo.size = 617470000;
         manager->onEngineEvent(mountedVolume(), photo.info());
         FoundFile text;
         text.path = "\\notes.zzz";
@@ -213,7 +239,9 @@ private slots:
         const QString nameRow = RecoverFileInfoPanelProviderDelegate::formatRow(0, panel.rows()->item(0)->text());
         QCOMPARE(plain(nameRow), QStringLiteral("Name\n<b>x<b> & y.jpg"));
         QCOMPARE(panel.rows()->item(2)->text(), QStringLiteral("Photo"));
-        QCOMPARE(panel.rows()->item(3)->text(), DocumentInfo::sizeText(jpg));
+        QCOMPARE(panel.rows()->item(3)->text(), QStringLiteral("588.87 MB"));
+        FileBrowserModel list;
+        list.setDocuments({jpg});
         QCOMPARE(panel.rows()->item(4)->text(), QStringLiteral("sdb1/one/two/three/<b>x<b> & y.jpg"));
         panel.button()->click();
         QCOMPARE(open.count(), 1);
@@ -226,11 +254,16 @@ private slots:
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(&panel, &change);
         const QString germanPhoto = panel.rows()->item(2)->text();
+        // Numbers too: a record found in English shows German digits in the panel and the list.
+        QCOMPARE(panel.rows()->item(3)->text(), QStringLiteral("588,87 MB"));
+        QCOMPARE(list.index(0, 0).data(FileBrowserModel::SizeTextRole).toString(), QStringLiteral("588,87 MB"));
         QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish));
         fillNameTable();
         QCOMPARE(germanPhoto, QStringLiteral("Foto"));
         QCoreApplication::sendEvent(&panel, &change);
         QCOMPARE(panel.rows()->item(2)->text(), QStringLiteral("Photo"));
+        QCOMPARE(panel.rows()->item(3)->text(), QStringLiteral("588.87 MB"));
+        QCOMPARE(list.index(0, 0).data(FileBrowserModel::SizeTextRole).toString(), QStringLiteral("588.87 MB"));
 
         // A thumbnail for another record changes nothing; the current one's shows.
         QPixmap red(40, 30);

@@ -5,11 +5,13 @@
 #include "NameTable.h"
 #include "SizeText.h"
 
+#include "MountSupport.h"
 #include "TestHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -144,6 +146,38 @@ private slots:
         fillNameTable();
         QCOMPARE(translatedNameForCode(14), QStringLiteral("Recycle Bin"));
         QCOMPARE(formatFileSize(617470000, 2, false), QStringLiteral("588.87 MB"));
+    }
+
+    // Qt's own dialogs (the folder picker) speak the chosen language too,
+    // where Qt has a translation of it; English otherwise.
+    void qtDialogsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("lookIn");
+        QTest::newRow("German") << int(LanguageSettings::LanguageGerman) << "Suchen in:";
+        QTest::newRow("French") << int(LanguageSettings::LanguageFrench) << "Voir dans :";
+        QTest::newRow("Japanese") << int(LanguageSettings::LanguageJapanese) << "\u30A2\u30C9\u30EC\u30B9:";
+        QTest::newRow("Portuguese") << int(LanguageSettings::LanguagePortuguese) << "Procurar em:";
+        // Qt has none of these two: the picker's texts are in our files.
+        QTest::newRow("Vietnamese") << int(LanguageSettings::LanguageVietnamese) << "T\u00ECm trong:";
+        QTest::newRow("Indonesian") << int(LanguageSettings::LanguageIndonesian) << "Lihat di:";
+        QTest::newRow("back to English") << int(LanguageSettings::LanguageEnglish) << "Look in:";
+    }
+
+    void qtDialogsFollowTheLanguage()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, lookIn);
+        const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+        if (!QFile::exists(folder + QStringLiteral("/qtbase_de.qm")))
+            SKIP_OR_FAIL(false, QStringLiteral("Qt's translations (qttranslations5-l10n) are not installed"));
+        useFreshHome(QStringLiteral("qt-dialogs"));
+        QVERIFY(LanguageSettings::instance().setLanguage(code));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+        const QString choose = QCoreApplication::translate("QFileDialog", "&Choose");
+        QCOMPARE(choose == QLatin1String("&Choose"), lookIn == QLatin1String("Look in:"));
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        QCOMPARE(cancel == QLatin1String("Cancel"), lookIn == QLatin1String("Look in:"));
     }
 
     void everyTranslationLoads()

@@ -5,6 +5,7 @@
 #include "CuteSettings.h"
 #include "DisplayLocale.h"
 #include "NameTable.h"
+#include "ProgramUser.h"
 #include "SizeText.h"
 #include "TimeText.h"
 #include "VersionCompare.h"
@@ -58,6 +59,29 @@ class ServicesCoreTest : public QObject {
     }
 
 private slots:
+    // The Desktop of the user the program works for under pkexec, from their
+    // user-dirs.dirs as xdg-user-dirs writes it.
+    void desktopFolderOfUserDirs_data()
+    {
+        QTest::addColumn<QByteArray>("userDirs");
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("home relative") << QByteArray("# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n")
+                                       << "/home/anna/Schreibtisch";
+        QTest::newRow("absolute") << QByteArray("XDG_DESKTOP_DIR=\"/data/anna/desk\"") << "/data/anna/desk";
+        QTest::newRow("home itself: none") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/\"") << QString();
+        QTest::newRow("relative: ignored") << QByteArray("XDG_DESKTOP_DIR=\"desk\"") << QString();
+        QTest::newRow("unquoted: ignored") << QByteArray("XDG_DESKTOP_DIR=$HOME/Desktop") << QString();
+        QTest::newRow("absent") << QByteArray("XDG_MUSIC_DIR=\"$HOME/Music\"") << QString();
+        QTest::newRow("cleaned") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/a/../Desk/\"") << "/home/anna/Desk";
+    }
+
+    void desktopFolderOfUserDirs()
+    {
+        QFETCH(QByteArray, userDirs);
+        QFETCH(QString, desktop);
+        QCOMPARE(desktopFolderOf(userDirs, QStringLiteral("/home/anna")), desktop);
+    }
+
     void initTestCase()
     {
         QVERIFY(home_.isValid());

@@ -14,7 +14,7 @@ missing() {
   if [ "${VELMORA_NO_TOOL_SKIPS:-}" = 1 ]; then fail "$1"; fi
   echo "SKIP: $1" >&2; exit 77
 }
-for tool in desktop-file-validate readelf ldd xmllint runuser; do
+for tool in desktop-file-validate readelf ldd xmllint runuser unshare; do
   command -v "$tool" >/dev/null || missing "needs the tool $tool, which is not installed"
 done
 
@@ -96,60 +96,123 @@ for lib in libVelmora libTirrane libGlimmet; do
 done
 
 # pkexec as the launcher finds it on PATH: it notes what it was asked to run,
-# and declines, as a user who dismisses the password request does.
+# then behaves as FAKE_PKEXEC says: "decline" as a user who dismisses the
+# password request; "generic" as pkexec under its generic action (no action
+# polkit reads names the program), which runs it as root with a cleared
+# environment, the display gone (QT_QPA_PLATFORM stands for the display here);
+# "gui" as pkexec under the program's own action: as root, PKEXEC_UID naming
+# the user, the display kept. The scratch HOME and XDG folders stand in for
+# root's so that nothing lands in the machine's /root.
 fake_bin=$scratch/fake-bin
 mkdir -p "$fake_bin"
 asked=$scratch/pkexec-asked
 cat >"$fake_bin/pkexec" <<PKEXEC
 #!/bin/sh
 echo "\$*" >>"$asked"
-exit 126
+case "\$FAKE_PKEXEC" in
+  generic) exec env -i HOME=/nonexistent PATH=/usr/bin:/bin PKEXEC_UID="\$(id -u)" "\$@" ;;
+  gui) exec env -i HOME="\$HOME" XDG_RUNTIME_DIR="\$XDG_RUNTIME_DIR" XDG_CONFIG_HOME="\$XDG_CONFIG_HOME" \\
+         XDG_DATA_HOME="\$XDG_DATA_HOME" XDG_CACHE_HOME="\$XDG_CACHE_HOME" QT_QPA_PLATFORM="\$QT_QPA_PLATFORM" \\
+         VELMORA_IMAGES_ONLY=1 PATH=/usr/bin:/bin PKEXEC_UID="\$(id -u)" "\$@" ;;
+  *) exit 126 ;;
+esac
 PKEXEC
-chmod 755 "$fake_bin/pkexec"
-touch "$asked"
-chmod 666 "$asked"
+# id as the launcher asks it: FAKE_UID makes a root process look like that
+# user, so that "gui" can run the program as root for them.
+cat >"$fake_bin/id" <<'ID'
+#!/bin/sh
+if [ -n "$FAKE_UID" ] && [ "$1" = -u ]; then echo "$FAKE_UID"; exit 0; fi
+exec /usr/bin/id "$@"
+ID
+chmod 755 "$fake_bin/pkexec" "$fake_bin/id"
 
-# Headless starts of the installed program through the launcher and its
-# normal quit on SIGTERM, as the user given ("" for this one).
+# polkit reads actions from one folder: a private mount namespace shows the
+# installed action there (as with --prefix /usr) or an empty folder (any other
+# prefix), leaving the machine's own folder as it is.
+polkit_actions=/usr/share/polkit-1/actions
+installed_actions=$scratch/actions-installed
+empty_actions=$scratch/actions-empty
+mkdir -p "$installed_actions" "$empty_actions"
+cp "$action" "$installed_actions/"
+chmod -R a+rX "$installed_actions" "$empty_actions"
+
+# The program process below pid: the launcher itself, or its child or grandchild.
+program_below() {
+  local pid=$1 depth
+  for depth in 1 2 3 4; do
+    case $(ps -o comm= -p "$pid") in OstrelWindowsDa*) echo "$pid"; return ;; esac
+    pid=$(ps -o pid= --ppid "$pid" | head -n1 | tr -d ' ')
+    [ -n "$pid" ] || return 0
+  done
+}
+
+# A headless start of the installed program through the launcher and its
+# normal quit on SIGTERM, as the user given ("" for root), with polkit's
+# folder showing the actions given and pkexec behaving as told.
+#   start_and_quit USER ACTIONS_FOLDER PKEXEC_MODE [FAKE_UID]
+started_uid=
 start_and_quit() {
-  local user=$1 home=$scratch/home-${1:-root}
+  local user=$1 actions=$2 mode=$3 fake_uid=${4:-} home=$scratch/home-${1:-root}-$3
   mkdir -m 700 -p "$home/run"
   [ -n "$user" ] && chown -R "$user" "$home"
+  : >"$asked"
+  chmod 666 "$asked"
   local environment=(HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/config"
     XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" QT_QPA_PLATFORM=offscreen VELMORA_IMAGES_ONLY=1
-    PATH="$fake_bin:$PATH")
+    PATH="$fake_bin:$PATH" FAKE_PKEXEC="$mode" FAKE_UID="$fake_uid")
   local as=()
   [ -n "$user" ] && as=(runuser -u "$user" --)
-  "${as[@]}" env -u DBUS_SESSION_BUS_ADDRESS "${environment[@]}" "$launcher" >"$home/program.out" 2>&1 &
+  unshare -m sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh "$actions" "$polkit_actions" \
+    "${as[@]}" env -u DBUS_SESSION_BUS_ADDRESS "${environment[@]}" "$launcher" >"$home/program.out" 2>&1 &
   program_pid=$!
   local log=
   # Bounded only so that a hung start fails rather than hangs the run.
   for _ in $(seq 1 1200); do
     log=$(find "$home" -name AppLog.log -print -quit)
     if [ -n "$log" ] && grep -q '\[Launcher\] end' "$log"; then break; fi
-    kill -0 "$program_pid" 2>/dev/null || { cat "$home/program.out" >&2; fail "the installed program ended at its start${user:+ as $user}"; }
+    kill -0 "$program_pid" 2>/dev/null || { cat "$home/program.out" >&2; fail "the installed program ended at its start (${user:-root}, $mode)"; }
     sleep 0.1
   done
-  [ -n "$log" ] && grep -q '\[Launcher\] end' "$log" || { cat "$home/program.out" >&2; fail "the installed program did not finish its start${user:+ as $user}"; }
-  # runuser would end by the signal itself: the program, its child, gets it.
-  local quitting=$program_pid
-  [ -n "$user" ] && quitting=$(ps -o pid= --ppid "$program_pid" | tr -d ' ')
+  [ -n "$log" ] && grep -q '\[Launcher\] end' "$log" || { cat "$home/program.out" >&2; fail "the installed program did not finish its start (${user:-root}, $mode)"; }
+  # The launcher or runuser ends when the program does: the program gets the signal.
+  local quitting
+  quitting=$(program_below "$program_pid")
+  [ -n "$quitting" ] || fail "no program process below $program_pid"
+  started_uid=$(ps -o uid= -p "$quitting" | tr -d ' ')
+  started_log=$log
   kill -TERM "$quitting"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=
-  [ "$status" = 0 ] || fail "the installed program quit with status $status${user:+ as $user}"
-  grep -q "App quit" "$log" || fail "no quit sequence in the log${user:+ as $user}"
+  [ "$status" = 0 ] || fail "the installed program quit with status $status (${user:-root}, $mode)"
+  grep -q "App quit" "$log" || fail "no quit sequence in the log (${user:-root}, $mode)"
 }
 unset DBUS_SESSION_BUS_ADDRESS OSTREL_ANALYTICS_URL OSTREL_UPDATE_URL OSTREL_WEBSITE OSTREL_CRASH_URL
+command -v unshare >/dev/null || missing "needs the tool unshare, which is not installed"
+nobody_uid=$(/usr/bin/id -u nobody)
 
 # Root has the rights already: the program starts without asking.
-start_and_quit ""
+start_and_quit "" "$installed_actions" decline
 [ ! -s "$asked" ] || fail "the launcher asked polkit for root: $(cat "$asked")"
+[ "$started_uid" = 0 ] || fail "root's start runs as uid $started_uid"
 
-# A normal user: the launcher asks for the program the action names; declined,
-# it starts the program as that user.
+# Another prefix than /usr: polkit knows no action for the program, and its
+# generic one would start it without the display. The launcher does not ask:
+# the program starts as the user.
 reachable "$launcher" || fail "the user nobody cannot reach $launcher"
-start_and_quit nobody
+start_and_quit nobody "$empty_actions" generic
+[ ! -s "$asked" ] || fail "the launcher asked pkexec without an action naming the program: $(cat "$asked")"
+[ "$started_uid" = "$nobody_uid" ] || fail "the program runs as uid $started_uid, not as the user"
+
+# The action installed where polkit reads it: the launcher asks for the
+# program it names; declined, it starts the program as the user.
+start_and_quit nobody "$installed_actions" decline
 [ "$(cat "$asked")" = "$action_program" ] || fail "the launcher asked pkexec for '$(cat "$asked")'"
-echo "installed into a scratch prefix: program, libraries, entry, action and icon checked"
+[ "$started_uid" = "$nobody_uid" ] || fail "the declined start runs as uid $started_uid, not as the user"
+
+# Granted: the program runs as root and knows the user it works for.
+start_and_quit "" "$installed_actions" gui "$nobody_uid"
+[ "$(cat "$asked")" = "$action_program" ] || fail "the launcher asked pkexec for '$(cat "$asked")'"
+[ "$started_uid" = 0 ] || fail "the granted start runs as uid $started_uid, not as root"
+grep -q "Working for the user nobody" "$started_log" || fail "the granted program does not know the user it works for"
+echo "installed into a scratch prefix: program, libraries, entry, action and icon checked; launcher for both prefixes"

@@ -1,14 +1,36 @@
 // The check behind ostrel-i18n-shots: which texts it takes as cut short.
 
+#include "PaintedTexts.h"
 #include "TextFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace {
+
+// Paints each row's text in a band of the row's width less the given inset.
+class BandDelegate : public QStyledItemDelegate, public PaintedTextSource {
+public:
+    explicit BandDelegate(int inset) : inset_(inset) {}
+    QVector<PaintedText> paintedTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data().toString();
+        return {{text, QFontMetrics(option.font).horizontalAdvance(text), option.rect.width() - inset_}};
+    }
+
+private:
+    int inset_;
+};
+
+}
 
 class TextFitTest : public QObject {
     Q_OBJECT
@@ -33,6 +55,9 @@ private slots:
         QTest::newRow("button too narrow") << "button" << longText << 60 << false << 1;
         QTest::newRow("button accelerator takes no room") << "button" << "&OK" << 60 << false << 0;
         QTest::newRow("check box counts its box") << "check" << "Stop" << 0 << false << 1;
+        // A button that paints itself (XPushButton) says where its text goes.
+        QTest::newRow("text area too narrow") << "area" << "Filtrer" << 20 << false << 1;
+        QTest::newRow("text area fits") << "area" << "Filtrer" << 200 << false << 0;
         QTest::newRow("tab too narrow") << "tab" << longText << 0 << false << 1;
     }
 
@@ -54,6 +79,10 @@ private slots:
         } else if (kind == "button") {
             widget = new QPushButton(text, &window);
             widget->setFixedWidth(width);
+        } else if (kind == "area") {
+            widget = new QPushButton(text, &window);
+            widget->setFixedWidth(300);
+            widget->setProperty("textArea", QRect(40, 0, width, 30));
         } else if (kind == "check") {
             // Room for the text alone, none for the box in front of it.
             auto* box = new QCheckBox(text, &window);
@@ -73,6 +102,40 @@ private slots:
         QApplication::processEvents();
         const QVector<Misfit> found = findMisfits(&window);
         QVERIFY2(found.size() == misfits, qPrintable(found.isEmpty() ? QString("none") : found.first().text));
+    }
+
+    // Texts a delegate paints count as a widget's do, on visible rows only.
+    void paintedTexts_data()
+    {
+        QTest::addColumn<int>("inset");
+        QTest::addColumn<int>("misfits");
+        QTest::newRow("room") << 0 << 0;
+        QTest::newRow("too narrow") << 330 << 1;
+    }
+
+    void paintedTexts()
+    {
+        QFETCH(int, inset);
+        QFETCH(int, misfits);
+        QWidget window;
+        window.resize(400, 200);
+        auto* view = new QListView(&window);
+        view->setGeometry(0, 0, 400, 200);
+        QStandardItemModel model;
+        model.appendRow(new QStandardItem(QStringLiteral("Systemdatenträger (nvme0n1p2)")));
+        for (int row = 0; row < 100; ++row)
+            model.appendRow(new QStandardItem(QStringLiteral("x")));
+        // Far below the viewport: not on screen, not counted.
+        model.appendRow(new QStandardItem(QStringLiteral("Nicht eingebundene Partition - 12")));
+        view->setModel(&model);
+        BandDelegate delegate(inset);
+        view->setItemDelegate(&delegate);
+        window.show();
+        QApplication::processEvents();
+        const QVector<Misfit> found = findMisfits(&window);
+        QCOMPARE(found.size(), misfits);
+        if (misfits)
+            QCOMPARE(found.first().text, QStringLiteral("Systemdatenträger (nvme0n1p2)"));
     }
 
     void hiddenWidgetsDoNotCount()

@@ -1,0 +1,158 @@
+#include "Platform/Linux/InvokingUser.h"
+
+#include "Platform/Linux/Accounts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <ftw.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <ctime>
+#include <unistd.h>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+// The account's groups, read before a fork: the child may only make system calls.
+std::vector<gid_t> GroupsOf(const UserAccount& account)
+{
+    int count = 32;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    while (::getgrouplist(account.name.c_str(), account.gid, groups.data(), &count) < 0) {
+        if (count <= static_cast<int>(groups.size()) || count > 65536)
+            return {account.gid};
+        groups.resize(static_cast<size_t>(count));
+    }
+    groups.resize(static_cast<size_t>(count));
+    return groups;
+}
+
+// nftw hands its callback no context: the walk in progress on this thread.
+struct TreeHandOver {
+    const UserAccount* account;
+    uid_t walker;
+    mutable bool allGiven;
+};
+thread_local const TreeHandOver* currentHandOver = nullptr;
+
+int GiveEntry(const char* path, const struct stat* status, int kind, struct FTW*)
+{
+    if (kind == FTW_NS || kind == FTW_DNR) {
+        currentHandOver->allGiven = false;
+        return 0;
+    }
+    if (status->st_uid != currentHandOver->walker)
+        return 0;
+    const UserAccount& account = *currentHandOver->account;
+    if (::fchownat(AT_FDCWD, path, account.uid, account.gid, AT_SYMLINK_NOFOLLOW) != 0)
+        currentHandOver->allGiven = false;
+    return 0;
+}
+
+}
+
+std::optional<UserAccount> InvokingUser(const char* pkexecUid, uid_t effectiveUid)
+{
+    if (effectiveUid != 0 || !pkexecUid || !*pkexecUid)
+        return std::nullopt;
+    const char* end = pkexecUid + std::strlen(pkexecUid);
+    unsigned long value = 0;
+    const auto [stop, error] = std::from_chars(pkexecUid, end, value);
+    if (error != std::errc() || stop != end || value == 0 || value > 0xFFFFFFFEul)
+        return std::nullopt;
+    auto account = AccountOf(static_cast<uid_t>(value));
+    if (!account || account->uid == 0 || account->home.empty())
+        return std::nullopt;
+    return account;
+}
+
+std::optional<UserAccount> InvokingUser()
+{
+    return InvokingUser(std::getenv("PKEXEC_UID"), ::geteuid());
+}
+
+bool GiveTreeTo(const std::string& root, const UserAccount& account)
+{
+    const TreeHandOver handOver{&account, ::geteuid(), true};
+    currentHandOver = &handOver;
+    // Depth first: a folder is given away only after everything in it, so the
+    // user cannot swap an entry for a link while the walk is still inside.
+    const int walked = ::nftw(root.c_str(), GiveEntry, 32, FTW_PHYS | FTW_MOUNT | FTW_DEPTH);
+    currentHandOver = nullptr;
+    return walked == 0 && handOver.allGiven;
+}
+
+bool MayWriteAs(const std::string& folder, const UserAccount& account)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    const mode_t wanted = S_IWOTH | S_IXOTH;
+    if (status.st_uid == account.uid)
+        return (status.st_mode & (wanted << 6)) == (wanted << 6);
+    const std::vector<gid_t> groups = GroupsOf(account);
+    if (std::find(groups.begin(), groups.end(), status.st_gid) != groups.end())
+        return (status.st_mode & (wanted << 3)) == (wanted << 3);
+    return (status.st_mode & wanted) == wanted;
+}
+
+int CreateErrorAs(const std::string& folder, const UserAccount& account)
+{
+    const std::vector<gid_t> groups = GroupsOf(account);
+    std::string probe = folder;
+    if (probe.empty() || probe.back() != '/')
+        probe += '/';
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    probe += "write_test_" + std::to_string(::getpid()) + "_" + std::to_string(now.tv_nsec) + ".tmp";
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return errno;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return error;
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls here: the parent has other threads.
+        int result = 0;
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(account.gid, account.gid, account.gid) != 0
+            || ::setresuid(account.uid, account.uid, account.uid) != 0) {
+            result = errno ? errno : EPERM;
+        } else {
+            const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0) {
+                result = errno;
+            } else {
+                ::close(fd);
+                ::unlink(probe.c_str());
+            }
+        }
+        [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    int result = EIO;
+    ssize_t got;
+    do {
+        got = ::read(pipeEnds[0], &result, sizeof result);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof result))
+        result = EIO;
+    ::close(pipeEnds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return result;
+}
+
+}

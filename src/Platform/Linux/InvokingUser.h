@@ -1,0 +1,37 @@
+#pragma once
+// The user a root process works for. Started through pkexec from the menu
+// entry, the program runs as root, but the person at the screen is the user
+// who typed the password: what it writes and where it looks belong to them.
+#include "Platform/Linux/Accounts.h"
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace Platform {
+
+// The account pkexecUid (PKEXEC_UID's text) names, honoured only while this
+// process runs as root (effectiveUid 0): a plain decimal uid of an existing
+// account other than root. None otherwise, so a normal user's own setting of
+// the variable changes nothing.
+std::optional<UserAccount> InvokingUser(const char* pkexecUid, uid_t effectiveUid);
+// The same for this process: PKEXEC_UID and geteuid().
+std::optional<UserAccount> InvokingUser();
+
+// Gives root and every entry below it that this process owns to the account.
+// Links are never followed (their own owner changes, not their target's), and
+// the walk stays on root's file system. False when any entry could not be
+// changed or read; the others are changed all the same.
+bool GiveTreeTo(const std::string& root, const UserAccount& account);
+
+// Whether the account may create entries in folder by its mode bits (owner,
+// its groups, others: write and search); access control lists are not read.
+// Cheap enough for surveying many folders; CreateErrorAs gives the answer.
+bool MayWriteAs(const std::string& folder, const UserAccount& account);
+
+// Whether the account may create a file in folder: a uniquely named file is
+// created and removed by a child process running with the account's ids and
+// groups. 0 when it can, else the errno of the failure (EACCES, EROFS, ENOSPC...).
+int CreateErrorAs(const std::string& folder, const UserAccount& account);
+
+}

@@ -1,0 +1,149 @@
+#include "Platform/Linux/InvokingUser.h"
+#include "support/Tools.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Platform::InvokingUser;
+
+namespace {
+
+struct passwd* Nobody()
+{
+    return ::getpwnam("nobody");
+}
+
+// The account of nobody as this root process works for them (PKEXEC_UID);
+// where that cannot be, why, in skip.
+std::optional<Platform::UserAccount> ForNobodyAsRoot(const std::string& rootReason, std::string* skip)
+{
+    if (!TestSupport::IsRoot()) {
+        *skip = rootReason;
+        return std::nullopt;
+    }
+    const struct passwd* nobody = Nobody();
+    if (!nobody) {
+        *skip = "needs the account nobody";
+        return std::nullopt;
+    }
+    return InvokingUser(std::to_string(nobody->pw_uid).c_str(), 0);
+}
+
+uid_t OwnerOf(const fs::path& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_uid;
+}
+
+// A scratch folder that every user may enter, removed with its contents.
+struct SharedScratch {
+    fs::path path;
+    SharedScratch()
+    {
+        char pattern[] = "/tmp/invoking-user-XXXXXX";
+        path = ::mkdtemp(pattern);
+        fs::permissions(path, fs::perms(0755));
+    }
+    ~SharedScratch() { fs::remove_all(path); }
+};
+
+}
+
+TEST(InvokingUser, HonouredOnlyForAnExistingUserWhileRoot)
+{
+    struct passwd* nobody = Nobody();
+    if (!nobody)
+        SKIP_FOR_MISSING("needs the account nobody");
+    const std::string nobodyUid = std::to_string(nobody->pw_uid);
+    struct Case {
+        std::string text;
+        uid_t effective;
+        bool honoured;
+    };
+    const Case cases[] = {
+        {nobodyUid, 0, true},
+        {nobodyUid, 1000, false},        // a normal user's own variable changes nothing
+        {"0", 0, false},                 // root itself
+        {"", 0, false},
+        {nobodyUid + "x", 0, false},
+        {" " + nobodyUid, 0, false},
+        {"-1", 0, false},
+        {"4294967295", 0, false},
+        {"99999999999999999999", 0, false},
+        {"4000000123", 0, false},        // no such account
+    };
+    for (const Case& c : cases) {
+        const auto account = InvokingUser(c.text.c_str(), c.effective);
+        EXPECT_EQ(account.has_value(), c.honoured) << "'" << c.text << "' as " << c.effective;
+        if (account && c.honoured) {
+            EXPECT_EQ(account->uid, nobody->pw_uid);
+            EXPECT_EQ(account->gid, nobody->pw_gid);
+            EXPECT_EQ(account->home, nobody->pw_dir);
+        }
+    }
+    EXPECT_FALSE(InvokingUser(nullptr, 0));
+}
+
+TEST(InvokingUser, TreeGoesToTheUserWithoutFollowingLinks)
+{
+    std::string skip;
+    const auto account = ForNobodyAsRoot("needs root to give files away", &skip);
+    if (!skip.empty())
+        SKIP_FOR_MISSING(skip);
+    ASSERT_TRUE(account);
+    SharedScratch scratch;
+    const fs::path outside = scratch.path / "outside.txt";
+    std::ofstream(outside) << "root's own";
+    const fs::path tree = scratch.path / "Ostrel_export";
+    fs::create_directories(tree / "a" / "b");
+    std::ofstream(tree / "a" / "b" / "photo.jpg") << "data";
+    std::ofstream(tree / "top.txt") << "data";
+    fs::create_symlink(outside, tree / "a" / "link");
+    fs::create_directory_symlink(scratch.path, tree / "dirlink");
+
+    EXPECT_TRUE(Platform::GiveTreeTo(tree.string(), *account));
+    for (const fs::path& given : {tree, tree / "a", tree / "a" / "b", tree / "a" / "b" / "photo.jpg", tree / "top.txt",
+                                  tree / "a" / "link", tree / "dirlink"})
+        EXPECT_EQ(OwnerOf(given), account->uid) << given;
+    // What the links point at stays root's.
+    EXPECT_EQ(OwnerOf(outside), 0u);
+    EXPECT_EQ(OwnerOf(scratch.path), 0u);
+}
+
+TEST(InvokingUser, CreateErrorIsTheUsersOwn)
+{
+    std::string skip;
+    const auto account = ForNobodyAsRoot("needs root to act as another user", &skip);
+    if (!skip.empty())
+        SKIP_FOR_MISSING(skip);
+    ASSERT_TRUE(account);
+    SharedScratch scratch;
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        int error;
+    };
+    const Case cases[] = {
+        {"roots", fs::perms(0755), EACCES},
+        {"shared", fs::perms(01777), 0},
+        {"closed", fs::perms(0700), EACCES},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = scratch.path / c.name;
+        fs::create_directory(folder);
+        fs::permissions(folder, c.mode);
+        EXPECT_EQ(Platform::CreateErrorAs(folder.string(), *account), c.error) << c.name;
+        // The mode bits say the same for these plain folders.
+        EXPECT_EQ(Platform::MayWriteAs(folder.string(), *account), c.error == 0) << c.name;
+        EXPECT_TRUE(fs::is_empty(folder)) << c.name << ": the probe file was left behind";
+    }
+    EXPECT_EQ(Platform::CreateErrorAs((scratch.path / "missing").string(), *account), ENOENT);
+}
