@@ -22,6 +22,8 @@
 
 #include <QSplitter>
 
+#include <utility>
+
 namespace {
 bool isFileType(quint8 code) { return code >= 29 && code <= 38; }
 
@@ -181,6 +183,8 @@ void FileSystemPathDisplayData::onSearchDataChanged(const QString& text)
 {
     clearThumbnailTasks();
     if (d->browser) {
+        if (!(d->browser->viewDisplayMode() & 4))
+            d->folderBeforeSearch = d->browser->currentPath();
         d->browser->resetSort();
         d->browser->setViewDisplayMode(4);
         d->browser->setCurrentPath(QString());
@@ -215,7 +219,9 @@ void FileSystemPathDisplayData::startSearch(const QString& text)
 void FileSystemPathDisplayData::leaveSearch()
 {
     DocumentManager::instance()->clearSearchResults();
-    const QString path = d->navigator ? d->navigator->currentPath() : QString();
+    QString path = std::exchange(d->folderBeforeSearch, QString());
+    if (path.isEmpty() && d->navigator)
+        path = d->navigator->currentPath();
     d->splitter->setCollapsible(0, false);
     if (d->browser && d->navigator)
         d->browser->setViewDisplayMode(d->navigator->viewMode());

@@ -20,6 +20,9 @@ struct FileSystemPathDisplayData::Private {
     QPointer<ResultsExportFlow> exportFlow;
     // Raised to make the running search stop delivering; null before the first.
     QSharedPointer<QAtomicInteger<bool>> searchCancel;
+    // The folder on show when the search began: clearing the box goes back
+    // there, whatever a filter did to the hidden tree's selection meanwhile.
+    QString folderBeforeSearch;
     // The tree observer of the folder on show.
     std::unique_ptr<TreeEventBatcher> folderEvents;
     QMetaObject::Connection scanFinishedConnection;

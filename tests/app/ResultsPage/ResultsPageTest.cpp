@@ -269,6 +269,30 @@ private slots:
         QVERIFY(!p->splitter()->isCollapsible(0));
     }
 
+    // A filter turned on and off during the search clears the hidden tree's
+    // selection; leaving the search still goes back to the folder picked there.
+    void clearingTheSearchAfterAFilterRestoresTheFolder()
+    {
+        FileSystemPathDisplayData* p = page();
+        const QString folder = base_ + "/docs";
+        p->navigator()->selectPath(folder, true);
+        QVERIFY(waitForListing(p->browser(), folder));
+        SearchDataPanelMgr::instance()->setSearchData("txt");
+        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0 && DocumentManager::instance()->waitForIdle(0), kWait);
+        QSignalSpy filtered(DocumentManager::instance(), &DocumentManager::filterCompleted);
+        for (const bool on : {true, false}) {
+            const int before = filtered.count();
+            FileFilterManager::instance()->setFileStateFilter(on);
+            QVERIFY(QTest::qWaitFor([&] { return filtered.count() > before; }, kWait));
+        }
+        QCoreApplication::processEvents();
+        SearchDataPanelMgr::instance()->setSearchData(QString());
+        QVERIFY(!p->navigator()->isHidden());
+        QCOMPARE(p->navigator()->currentPath(), folder);
+        QTRY_COMPARE_WITH_TIMEOUT(p->browser()->currentPath(), folder, kWait);
+        QVERIFY(waitForListing(p->browser(), folder));
+    }
+
     void viewJumpsToTheFolder()
     {
         FileSystemPathDisplayData* p = page();
