@@ -415,7 +415,9 @@ private slots:
         QCOMPARE(engine.notWhole(), (QList<QMap<QString, int>>{named}));
         QCOMPARE(engine.incompleteCounts(), QList<int>{6});
         QCOMPARE(engine.completed(), QList<QVariantList>{outcome(0, "", 0)});
-        QCOMPARE(engine.progress().size(), 7);
+        // Progress is paced: the last line counts every file the export went through.
+        QVERIFY(!engine.progress().isEmpty());
+        QCOMPARE(engine.progress().last()[1].toULongLong(), 7ull);
 
         for (DocumentInfo* record : manager->allFileRecords()) {
             const QString name = DocumentInfo::fileName(record);
