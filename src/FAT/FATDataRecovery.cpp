@@ -185,6 +185,8 @@ void FATDataRecovery::ClaimRuns(const FileManagerSP::FileNode& file)
         return;
     for (const auto& run : file.runs) {
         AddInterval(claims, run.offset, run.length);
+        if (file.dataState == DataWhole)
+            owners.AddOwned(run.offset, run.length, file.id);
         // A cut file's clusters are left to the carving, which may find it whole.
         if (file.dataState != DataCut)
             AddExtent(run.offset, run.length);
@@ -613,6 +615,12 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     // What an earlier scan of this object claimed would cut this scan's chains and hide its files.
     FinishScan();
     ClearPassState();
+    owners.Clear();
+    // The table (FAT32) or bitmap (exFAT) says which clusters live files and
+    // folders hold; what lies before the data area is the volume's own.
+    if (KnowsAllocation())
+        owners.SetAllocation(table->DataStart(), table->ClusterSize(), volumeSize,
+                             [this](uint64_t position) { return MarksInUse(position); });
     reader->SetBufferSize(table->ClusterSize());
     DirectoryQueue queue;
     VisitedSet visited;
@@ -734,8 +742,10 @@ void FATDataRecovery::ProcessBlock(uint64_t offset, const uint8_t* block, uint64
     if (raw) {
         // Found by the raw volume search: no live directory leads here.
         for (auto& item : items)
-            if (Utils::IsValidFileName(item.name))
+            if (Utils::IsValidFileName(item.name)) {
+                item.entryInUse = item.deletedState == 0;
                 item.deletedState = 1;
+            }
     }
     WalkDirectoryItems(items, nullptr, nullptr);
 }

@@ -99,7 +99,7 @@ public:
 
     // The byte offset of this engine's volume within the volume its
     // container reads: not 0 only for a volume the raw search found.
-    uint64_t RunShift();
+    uint64_t RunShift() override;
 
 protected:
     // Pause and stop between units of work.

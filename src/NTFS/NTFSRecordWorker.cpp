@@ -302,6 +302,7 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
                 std::lock_guard lock(liveMutex);
                 liveFiles.push_back({node, number, Listing::RecycleItem, folder});
             } else {
+                CutWhereOwned(node, inUse);
                 ListRecycleItem(node, folder);
             }
             return;

@@ -17,6 +17,8 @@ DataRecoveryCallback Recorder::Callback()
             r.nodeId = info.nodeId;
             r.deletedState = info.deletedState;
             r.pathState = info.pathState;
+            r.dataState = info.dataState;
+            r.lostPartitionFlag = info.lostPartitionFlag;
         }
         std::lock_guard lock(mutex);
         records.push_back(std::move(r));

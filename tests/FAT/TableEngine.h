@@ -40,6 +40,8 @@ struct Reported {
     uint32_t nodeId = 0;
     uint8_t deletedState = 0;
     uint8_t pathState = 0;
+    uint8_t dataState = 0;
+    uint8_t lostPartitionFlag = 0;
 };
 
 class Recorder {
