@@ -48,7 +48,35 @@ void ByteOwners::AddOwned(uint64_t offset, uint64_t length, uint32_t owner)
     if (offset == holeOffset || length == 0 || offset + length < offset)
         return;
     std::unique_lock lock(mutex);
+    if (!allocated) {
+        AddOwnedLocked(offset, offset + length, owner);
+        return;
+    }
+    // Only what the allocation does not mark is kept: on a sound volume a
+    // live file's runs cost nothing here.
     const uint64_t stop = offset + length;
+    uint64_t at = std::max(offset, dataStart);
+    if (at >= end) {
+        AddOwnedLocked(at, stop, owner);
+        return;
+    }
+    at -= (at - dataStart) % unit;
+    std::optional<uint64_t> unmarked;
+    for (; at < stop && at < end; at += unit) {
+        const bool marked = allocated(at);
+        if (!marked && !unmarked)
+            unmarked = std::max(at, offset);
+        if (marked && unmarked) {
+            AddOwnedLocked(*unmarked, at, owner);
+            unmarked.reset();
+        }
+    }
+    if (unmarked || at < stop)
+        AddOwnedLocked(unmarked.value_or(at), stop, owner);
+}
+
+void ByteOwners::AddOwnedLocked(uint64_t offset, uint64_t stop, uint32_t owner)
+{
     for (uint64_t at = offset; at < stop;) {
         auto next = owned.upper_bound(at);
         if (next != owned.begin()) {
@@ -63,9 +91,9 @@ void ByteOwners::AddOwned(uint64_t offset, uint64_t length, uint32_t owner)
                 continue;
             }
         }
-        const uint64_t end = next == owned.end() ? stop : std::min(stop, next->first);
-        owned.emplace(at, Owned{end, owner});
-        at = end;
+        const uint64_t until = next == owned.end() ? stop : std::min(stop, next->first);
+        owned.emplace(at, Owned{until, owner});
+        at = until;
     }
 }
 

@@ -62,6 +62,7 @@ private:
         uint64_t end = 0;
         uint32_t owner = 0;
     };
+    void AddOwnedLocked(uint64_t offset, uint64_t stop, uint32_t owner);
     std::optional<uint64_t> FirstOwnedLocked(uint64_t offset, uint64_t length, std::optional<uint32_t> except,
                                              bool byAllocation) const;
 

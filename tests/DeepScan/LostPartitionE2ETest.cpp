@@ -5,6 +5,7 @@
 // in disk order, lists what fls lists and gives back icat's bytes.
 #include "FAT/EngineChecks.h"
 #include "NTFS/NtfsImage.h"
+#include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
@@ -94,6 +95,7 @@ std::map<int, std::vector<Found>> ScanLost(const std::string& disk, std::string*
                                 " scan --disk 0 --volume 0 2>/dev/null",
                             &out);
     *lines = out;
+    TestSupport::ExpectOneOwnerPerByte(TestSupport::ParseJsonLines(out));
     std::map<int, std::vector<Found>> byVolume;
     for (const auto& line : TestSupport::ParseJsonLines(out)) {
         if (line["kind"] != "Fat32File" && line["kind"] != "ExFatFile" && line["kind"] != "NtfsFile")

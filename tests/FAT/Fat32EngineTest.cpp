@@ -24,6 +24,7 @@ std::vector<Reported> ScanFat32(const std::string& image, const std::string& pat
     Recorder recorder;
     FAT::FAT32DataRecovery engine(ImageVolume(image), {}, recorder.Callback());
     engine.Start(path);
+    ExpectOneOwner(recorder.Files());
     return recorder.Files();
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace TestSupport {
 namespace {
@@ -50,6 +52,48 @@ ListedFile Listed(const DataRecoveryInfo& record)
     return file;
 }
 
+ListedFile Listed(const nlohmann::json& line)
+{
+    ListedFile file;
+    const auto number = [&](const char* key) { return line.contains(key) ? line[key].get<uint64_t>() : 0; };
+    file.path = line.value("path", std::string());
+    for (const auto& run : line["runs"])
+        file.runs.push_back({run[0].get<uint64_t>(), run[1].get<uint64_t>()});
+    file.size = number("fileSize");
+    for (uint32_t kind = NtfsFile; kind <= CarvedFile; ++kind)
+        if (line["kind"] == DataRecoveryInfoKindName(kind))
+            file.kind = kind;
+    file.nodeId = static_cast<uint32_t>(number("nodeId"));
+    file.deletedState = static_cast<uint8_t>(number("deletedState"));
+    file.pathState = static_cast<uint8_t>(number("pathState"));
+    file.dataState = static_cast<uint8_t>(number("dataState"));
+    file.lostPartitionFlag = static_cast<uint8_t>(number("lostPartitionFlag"));
+    return file;
+}
+
+void ExpectOneOwnerPerByte(const std::vector<nlohmann::json>& probeLines)
+{
+    // Each scanned volume, and each lost volume inside one with its own live files.
+    std::map<std::tuple<int, int, int>, std::vector<ListedFile>> byVolume;
+    for (const auto& line : probeLines) {
+        if (!line.contains("runs") || !line.contains("kind"))
+            continue;
+        const int disk = line.value("diskIndex", 0), volume = line.value("volIndex", 0);
+        const auto file = Listed(line);
+        byVolume[{disk, volume, 0}].push_back(file);
+        if (file.lostPartitionFlag) {
+            auto own = file;
+            own.lostPartitionFlag = 0;
+            byVolume[{disk, volume, line.value("lostPartitionNumber", 0)}].push_back(own);
+        }
+    }
+    for (const auto& [volume, files] : byVolume) {
+        SCOPED_TRACE("disk " + std::to_string(std::get<0>(volume)) + " volume " + std::to_string(std::get<1>(volume)) +
+                     " lost volume " + std::to_string(std::get<2>(volume)));
+        ExpectOneOwnerPerByte(files);
+    }
+}
+
 void ExpectOneOwnerPerByte(const std::vector<ListedFile>& files, const std::vector<DataRun>& liveKnown)
 {
     std::vector<Held> held;
@@ -78,6 +122,10 @@ void ExpectOneOwnerPerByte(const std::vector<ListedFile>& files, const std::vect
                 // One NTFS record under two names, or two listings of one live file.
                 if (it->owner && it->owner->kind == file.kind && it->owner->nodeId == file.nodeId &&
                     IsLive(file) == IsLive(*it->owner) && file.lostPartitionFlag == 0)
+                    continue;
+                // A live file listed cut or guessed leaves its clusters to the
+                // carving, which may find that file whole.
+                if (it->owner && file.kind == CarvedFile && it->owner->dataState != DataWhole)
                     continue;
                 if (messages++ < maxMessages)
                     ADD_FAILURE() << file.path << " (deleted " << int(file.deletedState) << ", data state "

@@ -5,6 +5,8 @@
 // own bytes, a cut one a true prefix of them.
 #include "DataRecovery/DataRecoveryInfo.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,12 +27,18 @@ struct ListedFile {
     uint8_t lostPartitionFlag = 0;
 };
 ListedFile Listed(const DataRecoveryInfo& record);
+// The same from a file line of velmora-probe scan.
+ListedFile Listed(const nlohmann::json& line);
+
+// Each scanned volume's files of a velmora-probe scan, held to ExpectOneOwnerPerByte.
+void ExpectOneOwnerPerByte(const std::vector<nlohmann::json>& probeLines);
 
 // Fails the calling test for each listed file with runs over bytes a live file
 // of the scanned volume holds: one listed live (deletedState 0, neither carved
 // nor of a lost volume), or a range in liveKnown (volume offsets a peer tool
 // gives for live files). Values resident in an NTFS record and holes hold no
-// clusters and are left out.
+// clusters and are left out; a carved file may hold a live file listed cut or
+// guessed, whose clusters are left to the carving to find that file whole.
 void ExpectOneOwnerPerByte(const std::vector<ListedFile>& files, const std::vector<DataRun>& liveKnown = {});
 
 // Reads each file listed with data through read (the bytes a recovery gives)
