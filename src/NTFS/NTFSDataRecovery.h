@@ -111,7 +111,8 @@ private:
                             const std::u16string* ownName);
     void ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t position);
     // Whether a record found outside the $MFT repeats the one in use that the
-    // $MFT holds under its number (same sequence number): not a deleted file.
+    // $MFT holds under its number (same sequence number, name and folder):
+    // not a deleted file.
     bool IsCopyOfLiveRecord(const NTFS::MFTRecord& found);
     void ListFoundFile(FileManagerSP::FileNode node, uint64_t record, bool named, bool live);
     void PlaceFoundFiles();

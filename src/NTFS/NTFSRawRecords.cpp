@@ -153,8 +153,14 @@ bool NTFSDataRecovery::IsCopyOfLiveRecord(const NTFS::MFTRecord& found)
         return false;
     try {
         const auto live = mft->GetRecord(found.RecordNumber());
-        return live && live->InUse() && live->BaseRecord() == 0 &&
-               live->ReferenceSequence() == found.ReferenceSequence();
+        if (!live || !live->InUse() || live->BaseRecord() != 0 ||
+            live->ReferenceSequence() != found.ReferenceSequence())
+            return false;
+        // Another volume's record of the same number names another file.
+        const auto liveName = live->ChooseFileName();
+        const auto foundName = found.ChooseFileName();
+        return liveName && foundName && liveName->name == foundName->name &&
+               liveName->parentRecord == foundName->parentRecord;
     } catch (const Exceptions::DiskDisconnectedException&) {
         throw;
     } catch (const std::exception&) {

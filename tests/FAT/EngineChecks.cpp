@@ -23,21 +23,7 @@ namespace FatTest {
 
 void ExpectOneOwner(const std::vector<Reported>& files)
 {
-    std::vector<TestSupport::ListedFile> listed;
-    for (const auto& file : files) {
-        TestSupport::ListedFile l;
-        l.path = file.path;
-        l.runs = file.runs;
-        l.size = file.size;
-        l.kind = file.kind;
-        l.nodeId = file.nodeId;
-        l.deletedState = file.deletedState;
-        l.pathState = file.pathState;
-        l.dataState = file.dataState;
-        l.lostPartitionFlag = file.lostPartitionFlag;
-        listed.push_back(std::move(l));
-    }
-    TestSupport::ExpectOneOwnerPerByte(listed);
+    TestSupport::ExpectOneOwnerPerByte(std::vector<TestSupport::ListedFile>(files.begin(), files.end()));
 }
 
 std::vector<FlsEntry> Fls(const std::string& image)
