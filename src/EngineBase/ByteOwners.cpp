@@ -208,9 +208,11 @@ bool ByteOwners::Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolu
             data += inSize;
             continue;
         }
+        // Node id 0 names no file (a structure's bytes, an item without a record number).
+        const uint32_t self = ownVolume && node.id != 0 ? node.id : UINT32_MAX;
         const auto owned = !ownVolume ? FirstOwned(offset, inSize)
-                           : node.entryInUse ? FirstHeldExcept(offset, inSize, node.id)
-                                             : FirstOwnedExcept(offset, inSize, node.id);
+                           : node.entryInUse ? FirstHeldExcept(offset, inSize, self)
+                                             : FirstOwnedExcept(offset, inSize, self);
         if (!owned) {
             data += inSize;
             continue;

@@ -478,8 +478,13 @@ void FATDataRecovery::HandleFile(const FileManagerSP::FileNode& file)
 
 void FATDataRecovery::PassOn(const FileManagerSP::FileNode& file)
 {
-    for (const auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
+    for (auto node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId))) {
+        // A Recycle Bin item whose data was deleted (an emptied bin) is held
+        // to the volume's owners as any deleted file.
+        if (node.deletedState == 2 && !node.entryInUse)
+            CutWhereOwned(node, false);
         AddPendingFile(node);
+    }
 }
 
 void FATDataRecovery::ReleaseHeldBackFiles()

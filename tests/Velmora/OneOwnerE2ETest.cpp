@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <regex>
@@ -36,7 +38,25 @@ struct Volume {
     std::string image;
     std::string fileSystem; // as the disk table names it
     std::string why;        // a missing tool: skip
+    bool recycled = false;  // also an emptied Recycle Bin item, F6.BIN, under the filler
 };
+
+// A Recycle Bin "$I" record (version 2) naming the item's former path.
+void WriteRecycleRecord(const std::string& path, const std::u16string& formerPath, uint64_t size)
+{
+    std::string bytes(28, '\0');
+    bytes[0] = 2;
+    for (int i = 0; i < 8; ++i)
+        bytes[8 + i] = static_cast<char>(size >> (8 * i));
+    const uint32_t units = static_cast<uint32_t>(formerPath.size() + 1);
+    for (int i = 0; i < 4; ++i)
+        bytes[24 + i] = static_cast<char>(units >> (8 * i));
+    for (const char16_t unit : formerPath + u'\0') {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::string Local(const TestSupport::TempDir& dir, int n)
 {
@@ -78,19 +98,24 @@ Volume MakeFat32(const TestSupport::TempDir& dir)
         if (!TestSupport::HaveTool(tool))
             return {"", "", std::string("FAT32 fixtures need ") + tool};
     // mtools fills the first free clusters once the next-free hint is gone:
-    // exactly those F2-F4 left.
-    WriteLocalFiles(dir, 3 * taggedSize);
+    // exactly those F2-F4 and the Recycle Bin item's data left.
+    WriteLocalFiles(dir, 4 * taggedSize);
+    TestSupport::WriteTaggedFile(dir / "$RABC123.BIN", 6, taggedSize);
+    WriteRecycleRecord(dir / "$IABC123.BIN", u"C:\\Users\\me\\F6.BIN", taggedSize);
     const std::string image = dir / "fat32.img";
     FatTest::MakeFat32Image(image, 40, "-s 1");
     const std::string i = "-i " + Quote(image) + " ";
-    RunOrFail("mmd " + i + "::/Docs");
+    const std::string bin = "::/$RECYCLE.BIN/S-1-5-21-1";
+    RunOrFail("mmd " + i + "::/Docs '::/$RECYCLE.BIN' " + Quote(bin));
     for (int n = 1; n <= fileCount; ++n)
         RunOrFail("mcopy " + i + Quote(Local(dir, n)) + " ::/Docs/");
-    RunOrFail("mdel " + i + "::/Docs/F2.BIN ::/Docs/F3.BIN ::/Docs/F4.BIN");
+    RunOrFail("mcopy " + i + Quote(dir / "$RABC123.BIN") + " " + Quote(dir / "$IABC123.BIN") + " " + Quote(bin + "/"));
+    RunOrFail("mdel " + i + "::/Docs/F2.BIN ::/Docs/F3.BIN ::/Docs/F4.BIN " + Quote(bin + "/$RABC123.BIN") + " " +
+              Quote(bin + "/$IABC123.BIN"));
     FatTest::ClearNextFreeHint(image);
     RunOrFail("mcopy " + i + Quote(dir / "FILLER.BIN") + " ::/FILLER.BIN");
     RunOrFail("mdel " + i + "::/Docs/F5.BIN");
-    return {image, "FAT32", ""};
+    return {image, "FAT32", "", true};
 }
 
 Volume MakeExFat(const TestSupport::TempDir& dir)
@@ -213,6 +238,15 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
         const std::string out = dir / "out";
         EXPECT_EQ(engine.RecoverData(out, record(*ours)->record), RecoverNoData);
         EXPECT_FALSE(std::filesystem::exists(out) && !std::filesystem::is_empty(out));
+    }
+    if (volume.recycled) {
+        // Listed under its former path, below its bin's SID folder.
+        const auto item = std::find_if(files.begin(), files.end(), [](const ListedFile& file) {
+            return file.deletedState == 2 && NtfsScanFixture::Normalised(file.path).ends_with("Users/me/F6.BIN");
+        });
+        ASSERT_NE(item, files.end()) << "the emptied Recycle Bin item is listed";
+        EXPECT_EQ(item->dataState, DataNone);
+        EXPECT_TRUE(item->runs.empty());
     }
     EXPECT_TRUE(deleted.count(5)) << "fls lists the deleted F5";
     EXPECT_GT(overwritten, 0) << "an overwritten deleted file is listed without data";
