@@ -219,10 +219,12 @@ void DataRecoveryEntity::CutWhereOwned(FileManagerSP::FileNode& node, bool live)
 
 void DataRecoveryEntity::ReportFileNode(const FileManagerSP::FileNode& source, const std::string& path, int kind)
 {
+    // Deleted, or a Recycle Bin item whose data's own entry is not in use (an emptied bin).
+    const bool live = source.deletedState == 0 || (source.deletedState == 2 && source.entryInUse);
     std::optional<FileManagerSP::FileNode> claimed;
-    if ((source.deletedState == 1 && owners.Known()) || enclosingOwners) {
+    if ((!live && owners.Known()) || enclosingOwners) {
         claimed = source;
-        CutWhereOwned(*claimed, source.deletedState != 1);
+        CutWhereOwned(*claimed, live);
     }
     const FileManagerSP::FileNode& node = claimed ? *claimed : source;
     std::vector<DataRun> runs = node.runs.size() > maxRecordRuns ? MergeAdjacentRuns(node.runs) : node.runs;

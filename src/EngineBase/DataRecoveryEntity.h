@@ -111,8 +111,8 @@ protected:
 
     // Cuts a file that is not live where it enters bytes a live file or a
     // structure holds (this volume's, and the scanned volume's around a lost
-    // one). ReportFileNode does it for every deleted file (deletedState 1);
-    // a producer that keeps a state of its own (a Recycle Bin item) calls it.
+    // one); its runs as reported. ReportFileNode does it for every deleted
+    // file and every Recycle Bin item whose entry is not in use.
     void CutWhereOwned(FileManagerSP::FileNode& node, bool live);
 
     // One step of a raw pass at position: reports progress once the bytes

@@ -478,13 +478,8 @@ void FATDataRecovery::HandleFile(const FileManagerSP::FileNode& file)
 
 void FATDataRecovery::PassOn(const FileManagerSP::FileNode& file)
 {
-    for (auto node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId))) {
-        // A Recycle Bin item whose data was deleted (an emptied bin) is held
-        // to the volume's owners as any deleted file.
-        if (node.deletedState == 2 && !node.entryInUse)
-            CutWhereOwned(node, false);
+    for (const auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
         AddPendingFile(node);
-    }
 }
 
 void FATDataRecovery::ReleaseHeldBackFiles()
@@ -610,6 +605,16 @@ void FATDataRecovery::ReadDirectory(uint64_t id, DirectoryItems& items, Director
     }
 }
 
+void FATDataRecovery::UseAllocation(FATTable& table)
+{
+    // The table (FAT32) or bitmap (exFAT) says which clusters live files and
+    // folders hold; what lies before the data area is the volume's own. Asked
+    // as the volume is read: a FAT found later counts from then on.
+    owners.SetAllocation(table.DataStart(), table.ClusterSize(), volumeSize,
+                         [this](uint64_t position) { return MarksInUse(position); });
+    allocationUsed = true;
+}
+
 int FATDataRecovery::ScanStructure(int64_t inode)
 {
     auto reader = GetReader();
@@ -621,11 +626,7 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     FinishScan();
     ClearPassState();
     owners.Clear();
-    // The table (FAT32) or bitmap (exFAT) says which clusters live files and
-    // folders hold; what lies before the data area is the volume's own.
-    if (KnowsAllocation())
-        owners.SetAllocation(table->DataStart(), table->ClusterSize(), volumeSize,
-                             [this](uint64_t position) { return MarksInUse(position); });
+    UseAllocation(*table);
     reader->SetBufferSize(table->ClusterSize());
     DirectoryQueue queue;
     VisitedSet visited;
@@ -799,6 +800,9 @@ int FATDataRecovery::ScanBlock(uint64_t offset, const uint8_t* block, size_t len
     // A volume none of whose layouts holds gives no file data from its blocks.
     if (!table || !table->Geometry().failure.empty())
         return 0;
+    // A volume the raw search found is known by its blocks alone.
+    if (!allocationUsed)
+        UseAllocation(*table);
     uint64_t inode = 0;
     int code = 0;
     try {

@@ -104,6 +104,8 @@ public:
 protected:
     // Pause and stop between units of work.
     void CheckRunState();
+    // Lets the volume's owners read its allocation through MarksInUse.
+    void UseAllocation(FATTable& table);
     // A directory item as every walk treats it: queued when new, entered in
     // the node store unless it is a Recycle Bin root; "." "..", "System
     // Volume Information" are neither.
@@ -145,6 +147,8 @@ protected:
     std::vector<DataRun> ContiguousRuns(uint64_t first, uint64_t size);
     static std::vector<DataRun> CutRuns(std::vector<DataRun> runs, uint64_t size);
 
+    // Whether owners reads this volume's allocation (UseAllocation).
+    bool allocationUsed = false;
     uint64_t volumeSize = 0;
     std::map<uint64_t, uint64_t> extents; // volume offset -> length
     std::map<uint64_t, uint64_t> volumeExtents;

@@ -39,6 +39,7 @@ struct Volume {
     std::string fileSystem; // as the disk table names it
     std::string why;        // a missing tool: skip
     bool recycled = false;  // also an emptied Recycle Bin item, F6.BIN, under the filler
+    uint64_t lostAt = 0;    // a volume at this byte of a disk without a partition table: a lost one
 };
 
 // A Recycle Bin "$I" record (version 2) naming the item's former path.
@@ -118,6 +119,23 @@ Volume MakeFat32(const TestSupport::TempDir& dir)
     return {image, "FAT32", "", true};
 }
 
+// The FAT32 volume at 1 MiB of a disk whose partition table is gone: found by
+// the raw search, its deleted files are held to its own FAT.
+Volume MakeLostFat32(const TestSupport::TempDir& dir)
+{
+    if (!TestSupport::HaveTool("sfdisk"))
+        return {"", "", "lost-volume fixtures need sfdisk"};
+    auto volume = MakeFat32(dir);
+    if (!volume.why.empty() || testing::Test::HasFatalFailure())
+        return volume;
+    const uint64_t start = 1 << 20;
+    const std::string disk = dir / "disk.img";
+    RunOrFail("truncate -s 48M " + Quote(disk) + " && echo 'start=2048, type=c' | sfdisk -q " + Quote(disk) +
+              " && dd if=" + Quote(volume.image) + " of=" + Quote(disk) +
+              " bs=1M seek=1 conv=notrunc status=none && sfdisk -q --delete " + Quote(disk));
+    return {disk, "", "", volume.recycled, start};
+}
+
 Volume MakeExFat(const TestSupport::TempDir& dir)
 {
     WriteLocalFiles(dir, 32u << 20);
@@ -136,10 +154,10 @@ struct Case {
 };
 
 // The deleted entries fls lists in Docs: tagged file number -> inode.
-std::map<int, std::string> DeletedInDocs(const std::string& image)
+std::map<int, std::string> DeletedInDocs(const std::string& image, const std::string& offset)
 {
     std::string listing;
-    EXPECT_EQ(TestSupport::RunCommand("fls -r -p -d " + Quote(image), &listing), 0) << listing;
+    EXPECT_EQ(TestSupport::RunCommand("fls -r -p -d " + offset + Quote(image), &listing), 0) << listing;
     std::map<int, std::string> found;
     static const std::regex line(R"(^[-r]/[-r] \* ([0-9-]+)(?:\(realloc\))?:\tDocs/.?F?([1-5])\.BIN$)", std::regex::icase);
     std::istringstream in(listing);
@@ -152,12 +170,12 @@ std::map<int, std::string> DeletedInDocs(const std::string& image)
 }
 
 // The listed deleted file of Docs that is tagged file n, or null.
-const ListedFile* ListedDeleted(const std::vector<ListedFile>& files, int n)
+const ListedFile* ListedDeleted(const std::vector<ListedFile>& files, int n, bool lost)
 {
     const std::string tail = std::to_string(n) + ".BIN";
     for (const auto& file : files) {
         const std::string path = NtfsScanFixture::Normalised(file.path);
-        if (file.deletedState != 0 && file.kind != CarvedFile && file.lostPartitionFlag == 0 &&
+        if (file.deletedState != 0 && file.kind != CarvedFile && (file.lostPartitionFlag != 0) == lost &&
             path.rfind("Docs/", 0) == 0 && path.size() >= tail.size() &&
             path.compare(path.size() - tail.size(), tail.size(), tail) == 0)
             return &file;
@@ -197,7 +215,11 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
         found->record.lostPartitionFlag = file.lostPartitionFlag;
         return found;
     };
-    TestSupport::ExpectOneOwnerPerByte(files);
+    // A lost volume's files are held to its own live files.
+    auto own = files;
+    for (auto& file : own)
+        file.lostPartitionFlag = 0;
+    TestSupport::ExpectOneOwnerPerByte(own);
     TestSupport::ExpectTaggedFilesTrue(files, [&](const ListedFile& file) {
         std::vector<uint8_t> bytes(file.size);
         size_t size = bytes.size();
@@ -209,15 +231,16 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
     });
 
     // Whose bytes the deleted files' clusters hold, as icat reads them.
-    const auto deleted = DeletedInDocs(volume.image);
+    const std::string offset = volume.lostAt ? "-o " + std::to_string(volume.lostAt / 512) + " " : "";
+    const auto deleted = DeletedInDocs(volume.image, offset);
     int overwritten = 0;
     for (const auto& [n, inode] : deleted) {
         SCOPED_TRACE("F" + std::to_string(n) + ".BIN, inode " + inode);
         std::string icat;
-        ASSERT_EQ(TestSupport::RunCommand("icat -r " + Quote(volume.image) + " " + inode, &icat), 0);
+        ASSERT_EQ(TestSupport::RunCommand("icat -r " + offset + Quote(volume.image) + " " + inode, &icat), 0);
         const auto peer = TestSupport::CheckTaggedFile(static_cast<uint32_t>(n), taggedSize,
                                                        std::vector<uint8_t>(icat.begin(), icat.end()));
-        const ListedFile* ours = ListedDeleted(files, n);
+        const ListedFile* ours = ListedDeleted(files, n, volume.lostAt != 0);
         if (n == 5) {
             EXPECT_TRUE(peer.exact) << "the fixture left F5 intact";
             ASSERT_NE(ours, nullptr) << "an intact deleted file is listed";
@@ -253,7 +276,8 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, OneOwner,
-                         testing::Values(Case{"Ntfs", MakeNtfs}, Case{"Fat32", MakeFat32}, Case{"ExFat", MakeExFat}),
+                         testing::Values(Case{"Ntfs", MakeNtfs}, Case{"Fat32", MakeFat32}, Case{"ExFat", MakeExFat},
+                                         Case{"LostFat32", MakeLostFat32}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }
