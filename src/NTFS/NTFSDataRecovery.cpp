@@ -192,6 +192,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     // A scan starts from nothing an earlier scan of this object gathered; without
     // the bitmap its raw pass would list every live record again as a deleted one.
     ClearScanState();
+    mftScanned = false;
     if (bitmap.empty())
         ConstructBitmap();
     BuildOwners();
@@ -278,6 +279,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     finish(futures[current ^ 1], previousDone);
     for (auto& chunk : chunks)
         std::fill(chunk.begin(), chunk.end(), 0);
+    mftScanned = true;
     FlushUnpairedRecycleHalves();
     NameNamelessFiles(nodeStore.startId == nodeStore.rootId);
     ReleaseLiveFiles(true);

@@ -210,4 +210,6 @@ private:
     uint32_t recycleBinRecord = 0;
     uint32_t clusterSize = 0;
     uint64_t unreadableRecords = 0;
+    // The last structure scan read the whole $MFT: the raw pass leaves its records alone.
+    bool mftScanned = false;
 };

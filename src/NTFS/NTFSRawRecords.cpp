@@ -75,6 +75,9 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
     // An extension record is part of its base record's file, not a file.
     if (record.BaseRecord() != 0)
         return;
+    // The structure scan read every record of the volume's own $MFT already.
+    if (mftScanned && owners.InRecordArea(position))
+        return;
     if (!owners.InRecordArea(position)) {
         // Bytes a live file holds are that file's data (a shadow-copy store,
         // a log, a disk image): a record there is no record of this volume.

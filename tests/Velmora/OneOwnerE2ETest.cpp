@@ -40,6 +40,7 @@ struct Volume {
     std::string why;        // a missing tool: skip
     bool recycled = false;  // also an emptied Recycle Bin item, F6.BIN, under the filler
     uint64_t lostAt = 0;    // a volume at this byte of a disk without a partition table: a lost one
+    std::string peerImage;  // what The Sleuth Kit reads, when the scanned image is damaged
 };
 
 // A Recycle Bin "$I" record (version 2) naming the item's former path.
@@ -91,6 +92,25 @@ Volume MakeNtfs(const TestSupport::TempDir& dir)
     const std::string image = dir / "ntfs.img";
     NtfsImage::Make(image, 16, "-c 4096", MountedSteps(dir));
     return {image, "NTFS", ""};
+}
+
+// The same NTFS volume with its $Bitmap record damaged: only the live files'
+// runs tell who holds what, so the deleted files wait for all of them.
+Volume MakeNtfsWithoutBitmap(const TestSupport::TempDir& dir)
+{
+    auto volume = MakeNtfs(dir);
+    if (!volume.why.empty() || testing::Test::HasFatalFailure())
+        return volume;
+    volume.peerImage = dir / "peer.img";
+    std::filesystem::copy_file(volume.image, volume.peerImage);
+    const auto boot = FatTest::ReadBytes(volume.image, 0, 512);
+    uint64_t mftCluster = 0;
+    for (int i = 7; i >= 0; --i)
+        mftCluster = mftCluster << 8 | boot[0x30 + i];
+    const uint64_t record6 = mftCluster * 4096 + 6 * 1024;
+    EXPECT_EQ(FatTest::ReadBytes(volume.image, record6, 4), (std::vector<uint8_t>{'F', 'I', 'L', 'E'}));
+    FatTest::Patch(volume.image, record6, {'B', 'A', 'A', 'D'});
+    return volume;
 }
 
 Volume MakeFat32(const TestSupport::TempDir& dir)
@@ -232,12 +252,13 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
 
     // Whose bytes the deleted files' clusters hold, as icat reads them.
     const std::string offset = volume.lostAt ? "-o " + std::to_string(volume.lostAt / 512) + " " : "";
-    const auto deleted = DeletedInDocs(volume.image, offset);
+    const std::string peer = volume.peerImage.empty() ? volume.image : volume.peerImage;
+    const auto deleted = DeletedInDocs(peer, offset);
     int overwritten = 0;
     for (const auto& [n, inode] : deleted) {
         SCOPED_TRACE("F" + std::to_string(n) + ".BIN, inode " + inode);
         std::string icat;
-        ASSERT_EQ(TestSupport::RunCommand("icat -r " + offset + Quote(volume.image) + " " + inode, &icat), 0);
+        ASSERT_EQ(TestSupport::RunCommand("icat -r " + offset + Quote(peer) + " " + inode, &icat), 0);
         const auto peer = TestSupport::CheckTaggedFile(static_cast<uint32_t>(n), taggedSize,
                                                        std::vector<uint8_t>(icat.begin(), icat.end()));
         const ListedFile* ours = ListedDeleted(files, n, volume.lostAt != 0);
@@ -276,7 +297,8 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, OneOwner,
-                         testing::Values(Case{"Ntfs", MakeNtfs}, Case{"Fat32", MakeFat32}, Case{"ExFat", MakeExFat},
+                         testing::Values(Case{"Ntfs", MakeNtfs}, Case{"NtfsWithoutBitmap", MakeNtfsWithoutBitmap},
+                                         Case{"Fat32", MakeFat32}, Case{"ExFat", MakeExFat},
                                          Case{"LostFat32", MakeLostFat32}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
