@@ -3,8 +3,8 @@
 // the file system's own allocation tells (a FAT, an allocation bitmap), plus
 // what the engine adds (the runs of live files, the areas of its structures).
 // A file that is not live (deleted, found raw, from the journal, of a lost
-// volume inside this one, carved) is cut where its runs enter such bytes, so
-// that no file is ever given another's data.
+// volume inside this one) is cut where its runs enter such bytes, so that no
+// file is ever given another's data.
 #include "DataRecovery/FileNode.h"
 
 #include <cstdint>
