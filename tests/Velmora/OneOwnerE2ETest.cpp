@@ -40,7 +40,7 @@ struct Volume {
     std::string why;        // a missing tool: skip
     bool recycled = false;  // also an emptied Recycle Bin item, F6.BIN, under the filler
     uint64_t lostAt = 0;    // a volume at this byte of a disk without a partition table: a lost one
-    std::string peerImage;  // what The Sleuth Kit reads, when the scanned image is damaged
+    std::string peerImage{}; // what The Sleuth Kit reads, when the scanned image is damaged
 };
 
 // A Recycle Bin "$I" record (version 2) naming the item's former path.

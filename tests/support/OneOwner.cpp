@@ -152,10 +152,11 @@ void ExpectTaggedFilesTrue(const std::vector<ListedFile>& files,
         const auto check = CheckTaggedFile(id, file.size, bytes);
         EXPECT_EQ(check.foreignBlocks, 0u) << file.path << " (data state " << int(file.dataState)
                                            << ") holds blocks of another file";
-        if (file.dataState == DataWhole)
+        if (file.dataState == DataWhole) {
             EXPECT_TRUE(check.exact) << file.path << " is listed whole but is not tagged file " << id << ": "
                                      << check.ownBlocks << " own, " << check.foreignBlocks << " foreign, "
                                      << check.otherBlocks << " other blocks of " << bytes.size() << " bytes";
+        }
     }
 }
 
