@@ -19,7 +19,12 @@ struct FileNode {
     uint8_t folderFlag = 0;
     uint8_t deletedState = 0; // 0 live, 1 deleted, 2 set by the producer and kept
     uint8_t pathState = 0;    // 0 under the root, 1 lost, 2 carved
-    uint8_t dataState = DataWhole; // FileDataState
+    uint8_t dataState : 4 = DataWhole; // FileDataState
+    // Its own entry is in use though its state says otherwise: deleted (1)
+    // where no live folder leads to it (a block the raw search found), yet the
+    // clusters the allocation gives it are its own; a Recycle Bin item (2)
+    // whose data is a live file's. Shares dataState's byte: no node grows.
+    uint8_t entryInUse : 1 = 0;
     // NTFS: the sequence number a reference to this node carries, and the one
     // its reference to its parent carries. A parent whose number differs was
     // reused for another folder; 0 on either side checks nothing.

@@ -37,6 +37,19 @@ std::string DeepScanManager::CarvedName(int32_t typeId, uint64_t start)
     return ext + "_" + std::to_string(start) + "." + ext;
 }
 
+uint64_t DeepScanManager::FirstHeld(uint64_t start, uint64_t length) const
+{
+    if (!heldAt)
+        return start + length;
+    for (uint64_t at = start; at < start + length;) {
+        uint64_t step = 0;
+        if (heldAt(at, &step))
+            return at;
+        at += std::max<uint64_t>(step, 512);
+    }
+    return start + length;
+}
+
 void DeepScanManager::Report(const std::vector<DeepScan::CarvedFile>& files, bool inTypeFolder)
 {
     if (!reportCallback)
@@ -46,7 +59,14 @@ void DeepScanManager::Report(const std::vector<DeepScan::CarvedFile>& files, boo
         if (name.empty())
             continue;
         const std::string path = inTypeFolder ? std::string(*TypeExtension(file.typeId)) + "/" + name : name;
-        const DataRun run{file.start, file.size};
+        // A carve reads on through whatever follows its start: where that is
+        // a live file's or the volume's own, the carved file ends.
+        const uint64_t held = FirstHeld(file.start, file.size);
+        if (held == file.start) {
+            VLOG_DEBUG("Carved %s starts in bytes a live file holds; not listed.", name.c_str());
+            continue;
+        }
+        const DataRun run{file.start, held - file.start};
         auto record = MakeDataRecoveryInfo(CarvedFile);
         record.diskIndex = info.diskIndex;
         record.volIndex = info.volIndex;
@@ -57,7 +77,7 @@ void DeepScanManager::Report(const std::vector<DeepScan::CarvedFile>& files, boo
         record.pathLength = static_cast<uint16_t>(path.size());
         record.deletedState = 1;
         record.pathState = 2;
-        record.dataState = file.cut ? DataCut : DataWhole;
+        record.dataState = file.cut || run.length < file.size ? DataCut : DataWhole;
         reportCallback(record);
     }
 }

@@ -7,6 +7,7 @@
 #include "DeepScan/ChunkReader.h"
 #include "DeepScan/ParallelCarver.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -51,12 +52,19 @@ public:
 
     uint64_t VolumeLength() const { return volumeLength; }
 
+    // Whether a live file or the volume's structures hold the unit at a
+    // position (its length in *length): a carved file ends where it enters
+    // one. Empty: nothing is held (a volume without a file system).
+    std::function<bool(uint64_t position, uint64_t* length)> heldAt;
+
     // "jpg_1048576.jpg": the extension and the volume-relative start offset.
     static std::string CarvedName(int32_t typeId, uint64_t start);
 
 private:
     // Start names files inside a folder of their extension (jpg/jpg_1048576.jpg).
     void Report(const std::vector<DeepScan::CarvedFile>& files, bool inTypeFolder);
+    // The first byte of [start, start + length) heldAt gives a live file.
+    uint64_t FirstHeld(uint64_t start, uint64_t length) const;
     void Progress(uint64_t position);
     // Feeds the volume's bytes to a runner on this thread (one carve at a time).
     void CarveWholeVolume(DeepScan::CarveRunner& runner, bool inTypeFolder);

@@ -205,6 +205,7 @@ bool UnknownDataRecovery::AddLostVolume(int type, uint64_t start, uint64_t lengt
     if (!engine)
         return false;
     engine->lostPartitionFlag = 1;
+    engine->enclosingOwners = volumeEngine ? &volumeEngine->Owners() : nullptr;
     engine->lostPartitionNumber = static_cast<uint8_t>(++LostVolumeCounter());
     FoundVolume row{start, length, engine, fromLayout, backupAt};
     knownGeometries[type].insert(Geometry(row));
@@ -894,6 +895,10 @@ int UnknownDataRecovery::ScanRaw()
     VolumeInfoItem carvingRecord = volumeRecord;
     carvingRecord.length = volumeLength;
     carving = std::make_shared<DeepScanManager>(carvingRecord, info, reportCallback);
+    if (volumeEngine)
+        carving->heldAt = [engine = volumeEngine.get()](uint64_t position, uint64_t* length) {
+            return engine->GetClusterState(position, length);
+        };
     std::vector<uint32_t> known;
     if (volumeEngine)
         known.push_back(volumeEngine->GetVolumeSerial());

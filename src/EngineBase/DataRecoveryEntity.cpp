@@ -203,8 +203,30 @@ size_t Utf8PrefixLength(const std::string& text, size_t limit)
     return length;
 }
 
-void DataRecoveryEntity::ReportFileNode(const FileManagerSP::FileNode& node, const std::string& path, int kind)
+void DataRecoveryEntity::CutWhereOwned(FileManagerSP::FileNode& node, bool live)
 {
+    if (node.runs.empty())
+        return;
+    const uint64_t before = node.runs.size();
+    bool cut = !live && owners.Cut(node, RunShift(), true);
+    if (enclosingOwners)
+        cut = enclosingOwners->Cut(node, 0, false) || cut;
+    if (cut)
+        VLOG_DEBUG("File %s (record %u): its data enters bytes a live file or the volume's structures hold; "
+                   "%zu of %llu runs kept.",
+                   node.name.c_str(), node.id, node.runs.size(), static_cast<unsigned long long>(before));
+}
+
+void DataRecoveryEntity::ReportFileNode(const FileManagerSP::FileNode& source, const std::string& path, int kind)
+{
+    // Deleted, or a Recycle Bin item whose data's own entry is not in use (an emptied bin).
+    const bool live = source.deletedState == 0 || (source.deletedState == 2 && source.entryInUse);
+    std::optional<FileManagerSP::FileNode> claimed;
+    if ((!live && owners.Known()) || enclosingOwners) {
+        claimed = source;
+        CutWhereOwned(*claimed, live);
+    }
+    const FileManagerSP::FileNode& node = claimed ? *claimed : source;
     std::vector<DataRun> runs = node.runs.size() > maxRecordRuns ? MergeAdjacentRuns(node.runs) : node.runs;
     const size_t pathLength = Utf8PrefixLength(path, maxRecordPath);
     if (runs.size() > maxRecordRuns) {

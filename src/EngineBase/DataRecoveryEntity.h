@@ -2,6 +2,7 @@
 // The common base of every scanning engine: run-state polling, the scan frame,
 // the copy of one run, read-ahead sizing, the found-file store and the
 // conversion of found nodes into callback records.
+#include "EngineBase/ByteOwners.h"
 #include "EngineBase/DataRecoveryCommon.h"
 #include "DataRecovery/FileNodeStore.h"
 #include "EngineBase/DataRecognize.h"
@@ -90,13 +91,29 @@ public:
                                    const std::function<void(uint64_t)>& progress);
 
     FileManagerSP::FileNodeStore& GetNodeStore() { return nodeStore; }
+    // Who holds the bytes of this engine's volume, in its own frame (runs as
+    // reported less RunShift).
+    const ByteOwners& Owners() const { return owners; }
+    // What reported runs add to the engine's own volume offsets (a lost volume's start in the scanned one).
+    virtual uint64_t RunShift() { return 0; }
 
     std::unique_ptr<Utils::DataRecognize> recogniser;
     uint8_t lostPartitionNumber = 0;
     uint8_t lostPartitionFlag = 0;
+    // The owners of the scanned volume a lost volume lies in: every file of
+    // the lost volume is cut where it enters bytes the scanned volume's live
+    // files or structures hold. Set by the raw search, which outlives it.
+    const ByteOwners* enclosingOwners = nullptr;
 
 protected:
     FileManagerSP::FileNodeStore nodeStore{0};
+    ByteOwners owners;
+
+    // Cuts a file that is not live where it enters bytes a live file or a
+    // structure holds (this volume's, and the scanned volume's around a lost
+    // one); its runs as reported. ReportFileNode does it for every deleted
+    // file and every Recycle Bin item whose entry is not in use.
+    void CutWhereOwned(FileManagerSP::FileNode& node, bool live);
 
     // One step of a raw pass at position: reports progress once the bytes
     // stepped over since the last report reach 0.1% of the volume, else adds

@@ -185,6 +185,8 @@ void FATDataRecovery::ClaimRuns(const FileManagerSP::FileNode& file)
         return;
     for (const auto& run : file.runs) {
         AddInterval(claims, run.offset, run.length);
+        if (file.dataState == DataWhole)
+            owners.AddOwned(run.offset, run.length, file.id);
         // A cut file's clusters are left to the carving, which may find it whole.
         if (file.dataState != DataCut)
             AddExtent(run.offset, run.length);
@@ -735,6 +737,16 @@ void FATDataRecovery::ReadDirectory(uint64_t id, DirectoryItems& items, Director
     }
 }
 
+void FATDataRecovery::UseAllocation(FATTable& table)
+{
+    // The table (FAT32) or bitmap (exFAT) says which clusters live files and
+    // folders hold; what lies before the data area is the volume's own. Asked
+    // as the volume is read: a FAT found later counts from then on.
+    owners.SetAllocation(table.DataStart(), table.ClusterSize(), volumeSize,
+                         [this](uint64_t position) { return MarksInUse(position); });
+    allocationUsed = true;
+}
+
 int FATDataRecovery::ScanStructure(int64_t inode)
 {
     auto reader = GetReader();
@@ -745,6 +757,8 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     // What an earlier scan of this object claimed would cut this scan's chains and hide its files.
     FinishScan();
     ClearPassState();
+    owners.Clear();
+    UseAllocation(*table);
     reader->SetBufferSize(table->ClusterSize());
     DirectoryQueue queue;
     VisitedSet visited;
@@ -873,8 +887,10 @@ void FATDataRecovery::ProcessBlock(uint64_t offset, const uint8_t* block, uint64
     if (raw) {
         // Found by the raw volume search: no live directory leads here.
         for (auto& item : items)
-            if (Utils::IsValidFileName(item.name))
+            if (Utils::IsValidFileName(item.name)) {
+                item.entryInUse = item.deletedState == 0;
                 item.deletedState = 1;
+            }
     }
     WalkDirectoryItems(items, nullptr, nullptr);
 }
@@ -923,6 +939,9 @@ int FATDataRecovery::ScanBlock(uint64_t offset, const uint8_t* block, size_t len
     // A volume none of whose layouts holds gives no file data from its blocks.
     if (!table || !table->Geometry().failure.empty())
         return 0;
+    // A volume the raw search found is known by its blocks alone.
+    if (!allocationUsed)
+        UseAllocation(*table);
     uint64_t inode = 0;
     int code = 0;
     try {

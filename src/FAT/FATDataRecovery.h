@@ -102,11 +102,13 @@ public:
 
     // The byte offset of this engine's volume within the volume its
     // container reads: not 0 only for a volume the raw search found.
-    uint64_t RunShift();
+    uint64_t RunShift() override;
 
 protected:
     // Pause and stop between units of work.
     void CheckRunState();
+    // Lets the volume's owners read its allocation through MarksInUse.
+    void UseAllocation(FATTable& table);
     // A directory item as every walk treats it: queued when new, entered in
     // the node store unless it is a Recycle Bin root; "." "..", "System
     // Volume Information" are neither.
@@ -154,6 +156,8 @@ protected:
     // needs, none of them another file's or a folder's.
     bool ChainBearsOut(const std::vector<DataRun>& runs, ChainEnd ending, uint64_t size);
 
+    // Whether owners reads this volume's allocation (UseAllocation).
+    bool allocationUsed = false;
     uint64_t volumeSize = 0;
     std::map<uint64_t, uint64_t> extents; // volume offset -> length
     std::map<uint64_t, uint64_t> volumeExtents;

@@ -80,6 +80,8 @@ FileManagerSP::FileNode Named(const FileManagerSP::FileNode& data, const FileMan
 {
     FileManagerSP::FileNode out = data;
     out.folderFlag = 0;
+    // The item keeps whether its data's own entry is in use: state 2 says no more.
+    out.entryInUse = data.deletedState == 0 || data.entryInUse;
     out.deletedState = 2;
     out.pathState = 0;
     auto bytes = ReadRecord(index, reader);

@@ -30,6 +30,7 @@ NTFSDataRecovery::NTFSDataRecovery(const VolumeInfoItem& volume, DiskAndVolumeIn
     recogniser = std::make_unique<NTFS::NTFSRecognize>();
     nodeStore.rootId = 5;
     ConstructBitmap();
+    BuildOwners();
 }
 
 NTFSDataRecovery::~NTFSDataRecovery()
@@ -100,6 +101,7 @@ void NTFSDataRecovery::ClearScanState()
 void NTFSDataRecovery::FinishScan()
 {
     ClearScanState();
+    owners.Clear();
     bitmap.clear();
     bitmap.shrink_to_fit();
 }
@@ -190,8 +192,10 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     // A scan starts from nothing an earlier scan of this object gathered; without
     // the bitmap its raw pass would list every live record again as a deleted one.
     ClearScanState();
+    mftScanned = false;
     if (bitmap.empty())
         ConstructBitmap();
+    BuildOwners();
     nodeStore.startId = static_cast<uint64_t>(inode);
     FileManagerSP::FileNode start;
     start.name = ".\\";
@@ -231,7 +235,10 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
             list.front().get();
             list.pop_front();
         }
-        ReportResolved();
+        // Without the bitmap only the live files' runs tell who holds what:
+        // the deleted files wait until every live one is known.
+        if (!bitmap.empty())
+            ReportResolved();
         auto progress = MakeDataRecoveryInfo(StructureScanProgress);
         progress.diskIndex = info.diskIndex;
         progress.volIndex = info.volIndex;
@@ -272,6 +279,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     finish(futures[current ^ 1], previousDone);
     for (auto& chunk : chunks)
         std::fill(chunk.begin(), chunk.end(), 0);
+    mftScanned = true;
     FlushUnpairedRecycleHalves();
     NameNamelessFiles(nodeStore.startId == nodeStore.rootId);
     ReleaseLiveFiles(true);

@@ -85,7 +85,7 @@ public:
     // Shifts runs by the volume's device offset for an engine of a lost partition.
     void AddVolumeOffset(std::vector<DataRun>& runs);
     // What AddVolumeOffset adds (see LostVolumeShift).
-    uint64_t RunShift();
+    uint64_t RunShift() override;
 
     // How a record of the $MFT is shown: its own name, or for a Recycle Bin pair
     // the former path of the item on the content record.
@@ -108,11 +108,18 @@ public:
 private:
     // Reads $Bitmap; a volume without a readable one is logged and scanned without it.
     void ConstructBitmap();
+    // The owners of the volume's bytes: the bitmap's clusters in use, the
+    // $MFT's records as the places of their own resident values.
+    void BuildOwners();
     // Empties what one scan gathers; the allocation bitmap stays.
     void ClearScanState();
     void ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>& record, uint64_t recordNumber,
                             const std::u16string* ownName);
     void ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t position);
+    // Whether a record found outside the $MFT repeats the one in use that the
+    // $MFT holds under its number (same sequence number, name and folder):
+    // not a deleted file.
+    bool IsCopyOfLiveRecord(const NTFS::MFTRecord& found);
     void ListFoundFile(FileManagerSP::FileNode node, uint64_t record, bool named, bool live);
     void PlaceFoundFiles();
     bool UsePlacedVolume(const NTFS::PlacedVolume& volume);
@@ -212,4 +219,6 @@ private:
     uint32_t recycleBinRecord = 0;
     uint32_t clusterSize = 0;
     uint64_t unreadableRecords = 0;
+    // The last structure scan read the whole $MFT: the raw pass leaves its records alone.
+    bool mftScanned = false;
 };

@@ -224,6 +224,11 @@ void NTFSDataRecovery::ReleaseLiveFiles(bool flushResolved)
     // mirror's, an old $MFT's): one file, whose clusters it does not share.
     DropRecordCopies(files);
     CutOverlappingRuns(files);
+    // What the bitmap may not mark (a damaged one) is theirs all the same.
+    for (const auto& file : files)
+        for (const auto& run : file.node.runs)
+            if (run.length != 0 && run.offset != sparseRunOffset)
+                owners.AddOwned(run.offset - std::min(run.offset, RunShift()), run.length, file.node.id);
     // Listed a batch at a time, each file let go once its node is in the
     // store, so that the held files and the pending ones are never both whole.
     constexpr size_t batch = 4096;

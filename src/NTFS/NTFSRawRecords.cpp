@@ -35,6 +35,24 @@ void NTFSDataRecovery::ConstructBitmap()
     }
 }
 
+void NTFSDataRecovery::BuildOwners()
+{
+    owners.Clear();
+    if (!bitmap.empty()) {
+        const uint64_t clusters = bitmap.size() * 8;
+        owners.SetAllocation(0, clusterSize, clusters * clusterSize, [this](uint64_t position) {
+            const uint64_t cluster = position / clusterSize;
+            return cluster / 8 < bitmap.size() && (bitmap[cluster / 8] >> (cluster % 8) & 1);
+        });
+    }
+    // A deleted record's resident value lies in its own record of the $MFT.
+    if (const auto& mft = explorer->mft)
+        for (const auto& run : mft->runs)
+            if (!run.sparse && run.lcn >= 0)
+                owners.AddRecordArea(static_cast<uint64_t>(run.lcn) * clusterSize, run.length * clusterSize,
+                                     explorer->GetReader()->recordSize);
+}
+
 bool NTFSDataRecovery::GetClusterState(uint64_t position, uint64_t* length)
 {
     const uint64_t cluster = position / clusterSize;
@@ -57,6 +75,25 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
     // An extension record is part of its base record's file, not a file.
     if (record.BaseRecord() != 0)
         return;
+    // The structure scan read every record of the volume's own $MFT already.
+    if (mftScanned && owners.InRecordArea(position))
+        return;
+    if (!owners.InRecordArea(position)) {
+        // Bytes a live file holds are that file's data (a shadow-copy store,
+        // a log, a disk image): a record there is no record of this volume.
+        const uint32_t recordSize = explorer->GetReader()->recordSize;
+        if (owners.FirstOwned(position, recordSize)) {
+            VLOG_DEBUG("NTFS: record found at %llu lies in clusters a live file holds; skipped as its data.",
+                       static_cast<unsigned long long>(position));
+            return;
+        }
+        if (IsCopyOfLiveRecord(record)) {
+            VLOG_DEBUG("NTFS: record found at %llu is an old copy of live record %llu; skipped.",
+                       static_cast<unsigned long long>(position),
+                       static_cast<unsigned long long>(record.RecordNumber()));
+            return;
+        }
+    }
     auto chosen = record.ChooseFileName();
     if (chosen && (chosen->name.empty() || !Utils::IsValidFileNameW(chosen->name)))
         chosen.reset();
@@ -110,6 +147,28 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
         return;
     }
     ListFoundFile(std::move(node), record.RecordNumber(), chosen.has_value(), live);
+}
+
+bool NTFSDataRecovery::IsCopyOfLiveRecord(const NTFS::MFTRecord& found)
+{
+    const auto& mft = explorer->mft;
+    if (!mft || !explorer->GetReader()->geometryChecked)
+        return false;
+    try {
+        const auto live = mft->GetRecord(found.RecordNumber());
+        if (!live || !live->InUse() || live->BaseRecord() != 0 ||
+            live->ReferenceSequence() != found.ReferenceSequence())
+            return false;
+        // Another volume's record of the same number names another file.
+        const auto liveName = live->ChooseFileName();
+        const auto foundName = found.ChooseFileName();
+        return liveName && foundName && liveName->name == foundName->name &&
+               liveName->parentRecord == foundName->parentRecord;
+    } catch (const Exceptions::DiskDisconnectedException&) {
+        throw;
+    } catch (const std::exception&) {
+        return false; // an unreadable record of the $MFT vouches for nothing
+    }
 }
 
 void NTFSDataRecovery::ListFoundFile(FileManagerSP::FileNode node, uint64_t record, bool named, bool live)

@@ -309,6 +309,7 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         if (constructed.fromRecycleBin) {
             node.name = NameToUtf8(constructed.name);
             node.deletedState = 2;
+            node.entryInUse = inUse;
             const uint64_t folder = chosen ? chosen->parentRecord : 0;
             if (live) {
                 std::lock_guard lock(liveMutex);

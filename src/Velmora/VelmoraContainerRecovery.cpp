@@ -35,6 +35,12 @@ bool IsFoundFile(const DataRecoveryInfo& file)
     return file.kind >= NtfsFile && file.kind <= CarvedFile && (file.runCount == 0 || file.runs != nullptr);
 }
 
+// Overwritten, or its data cannot be located: there is nothing to write.
+bool HasNoData(const DataRecoveryInfo& file)
+{
+    return file.dataState == DataNone || (file.fileSize != 0 && file.runCount == 0);
+}
+
 std::string FoundPath(const DataRecoveryInfo& file)
 {
     return file.path ? std::string(file.path, file.pathLength) : std::string();
@@ -310,6 +316,11 @@ std::string VelmoraContainer::RecoverFile(const std::string& folder, const DataR
     try {
         if (!IsFoundFile(file))
             throw Exceptions::VelmoraContainerException("Record is not a found file.", 17, 0);
+        if (HasNoData(file)) {
+            VLOG_INFO("VelmoraContainer::RecoverData() the file has no data left (%llu bytes stated); nothing written.",
+                      static_cast<unsigned long long>(file.fileSize));
+            throw Exceptions::VelmoraContainerException("The file has no data left.", RecoverNoData, 0);
+        }
         // Empty and resident files copy without polling: a pause must still hold them.
         PollRunState(*recoverState, &pausedPolls);
         if (folder.empty())
@@ -391,10 +402,10 @@ std::string VelmoraContainer::RecoverFile(const std::string& folder, const DataR
         if (written < file.fileSize) {
             VLOG_ERROR("VelmoraContainer::RecoverData() runs cover %llu of %llu bytes.",
                        static_cast<unsigned long long>(written), static_cast<unsigned long long>(file.fileSize));
-            // A short file is not a recovered one; what the runs held stays on disk.
+            // A short file is not a whole one; what the runs held stays on disk.
             created = false;
-            throw Exceptions::VelmoraContainerException("The file's runs cover fewer bytes than its size.", 7,
-                                                        written);
+            throw Exceptions::VelmoraContainerException("The file's runs cover fewer bytes than its size.",
+                                                        RecoverCut, written);
         }
         return target;
     } catch (const Exceptions::VelmoraContainerException&) {
@@ -450,6 +461,10 @@ int VelmoraContainer::RecoverToMemory(char* buffer, size_t* size, const DataReco
 {
     if (!size || !IsFoundFile(item) || (!buffer && *size != 0))
         return 17;
+    if (HasNoData(item)) {
+        *size = 0;
+        return RecoverNoData;
+    }
     std::lock_guard lock(recoverMutex);
     Utils::BufferDataWriter writer(buffer, *size);
     const uint64_t limit = std::min<uint64_t>(*size, item.fileSize);

@@ -5,7 +5,9 @@
 // in disk order, lists what fls lists and gives back icat's bytes.
 #include "FAT/EngineChecks.h"
 #include "NTFS/NtfsImage.h"
+#include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
+#include "support/TaggedFiles.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
 
@@ -94,6 +96,7 @@ std::map<int, std::vector<Found>> ScanLost(const std::string& disk, std::string*
                                 " scan --disk 0 --volume 0 2>/dev/null",
                             &out);
     *lines = out;
+    TestSupport::ExpectOneOwnerPerByte(TestSupport::ParseJsonLines(out));
     std::map<int, std::vector<Found>> byVolume;
     for (const auto& line : TestSupport::ParseJsonLines(out)) {
         if (line["kind"] != "Fat32File" && line["kind"] != "ExFatFile" && line["kind"] != "NtfsFile")
@@ -375,4 +378,51 @@ rm -r "$M/Docs/old"
         ASSERT_FALSE(bytes.empty());
         EXPECT_TRUE(ReadText(out + "/" + path) == bytes) << ReadText(out + "/" + path).size() << " of " << bytes.size();
     }
+}
+
+// A lost NTFS volume holding, as a live file, another NTFS volume's image whose
+// boot sectors are gone: the file records inside that file are its data, not
+// deleted files of the lost volume (read through its clusters they would
+// give other files' bytes under the inner file's name).
+TEST(LostPartitionE2E, RecordsInsideALiveFileAreThatFilesData)
+{
+    REQUIRE_NTFS_TOOLS();
+    REQUIRE_TOOL("sfdisk");
+    TestSupport::TempDir dir;
+    TestSupport::WriteTaggedFile(dir / "secret.bin", 7, 20 * 1024);
+    TestSupport::WriteTaggedFile(dir / "own.bin", 1, 40 * 1024);
+    const std::string inner = dir / "inner.img";
+    NtfsImage::Make(inner, 4, "-c 4096", "cp " + Quote(dir / "secret.bin") + " \"$M/secret.bin\" && sync");
+    ASSERT_FALSE(HasFatalFailure());
+    const uint64_t innerSize = std::filesystem::file_size(inner);
+    RunOrFail("dd if=/dev/zero of=" + Quote(inner) + " bs=512 count=1 conv=notrunc status=none && dd if=/dev/zero of=" +
+              Quote(inner) + " bs=512 count=1 seek=" + std::to_string(innerSize / 512 - 1) +
+              " conv=notrunc status=none");
+
+    const std::string disk = Disk(dir);
+    const uint64_t start = 1 * MiB, length = 24 * MiB;
+    RunOrFail("truncate -s 32M " + Quote(disk));
+    const std::string part = dir / "ntfs.img";
+    NtfsImage::Make(part, length / MiB, "-Q -c 4096 -p " + std::to_string(start / 512),
+                    "cp " + Quote(inner) + " \"$M/inner.img\" && cp " + Quote(dir / "own.bin") +
+                        " \"$M/own.bin\" && sync");
+    ASSERT_FALSE(HasFatalFailure());
+    Place(disk, part, start);
+
+    std::string lines;
+    const auto found = ScanLost(disk, &lines);
+    ASSERT_EQ(found.count(1), 1u) << lines.substr(0, 4000);
+    bool own = false;
+    for (const auto& [number, files] : found)
+        for (const auto& file : files) {
+            const std::string path = FatTest::FlsForm(file.path);
+            EXPECT_EQ(path.find("secret.bin"), std::string::npos)
+                << "a record inside inner.img listed as the lost volume's file: " << file.line.dump();
+            if (number == 1 && path == "own.bin") {
+                own = true;
+                EXPECT_EQ(file.line["deletedState"], 0);
+                EXPECT_EQ(file.line["dataState"], DataWhole);
+            }
+        }
+    EXPECT_TRUE(own) << lines.substr(0, 4000);
 }

@@ -4,6 +4,7 @@
 // comes back byte-exact; files found by name carry their own bytes and never
 // a wrong folder; photorec, run on the same image, recovers byte-exact no
 // written file we miss.
+#include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
@@ -225,6 +226,7 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
               0)
         << ReadText(scanErrors);
     std::vector<nlohmann::json> found;
+    TestSupport::ExpectOneOwnerPerByte(TestSupport::ParseJsonLines(scan));
     {
         std::ofstream input(dir / "found.jsonl");
         for (const auto& line : TestSupport::ParseJsonLines(scan))

@@ -1,5 +1,6 @@
 #include "FAT/CardFigures.h"
 
+#include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
 #include "support/TaggedFiles.h"
 #include "support/Tools.h"
@@ -198,6 +199,7 @@ EngineRun RunEngine(const Card& card, const std::string& disk, const std::string
     RunCommand(ImagesOnlyEnvironment(disk) + Quote(Probe()) + " scan --disk 0 --volume 0 2>/dev/null", &output);
     std::vector<nlohmann::json> named;
     std::vector<nlohmann::json> carved;
+    TestSupport::ExpectOneOwnerPerByte(ParseJsonLines(output));
     for (const auto& line : ParseJsonLines(output)) {
         const std::string kind = line.value("kind", "");
         if (kind == "ScanFailed") {

@@ -1,4 +1,5 @@
 #include "FAT/EngineChecks.h"
+#include "support/OneOwner.h"
 
 #include "FAT/FatImages.h"
 #include "Utils/TextConversion.h"
@@ -19,6 +20,11 @@
 using namespace TestSupport;
 
 namespace FatTest {
+
+void ExpectOneOwner(const std::vector<Reported>& files)
+{
+    TestSupport::ExpectOneOwnerPerByte(std::vector<TestSupport::ListedFile>(files.begin(), files.end()));
+}
 
 std::vector<FlsEntry> Fls(const std::string& image)
 {

@@ -29,6 +29,7 @@ std::vector<Reported> ScanExFat(const std::string& image, const std::string& pat
     Recorder recorder;
     FAT::ExFATDataRecovery engine(ImageVolume(image), {}, recorder.Callback());
     engine.Start(path);
+    ExpectOneOwner(recorder.Files());
     return recorder.Files();
 }
 

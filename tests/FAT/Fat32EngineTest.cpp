@@ -25,6 +25,7 @@ std::vector<Reported> ScanFat32(const std::string& image, const std::string& pat
     Recorder recorder;
     FAT::FAT32DataRecovery engine(ImageVolume(image), {}, recorder.Callback());
     engine.Start(path);
+    ExpectOneOwner(recorder.Files());
     return recorder.Files();
 }
 
@@ -105,13 +106,19 @@ TEST_F(Fat32Engine, ListsWhatFlsListsWithSizesTimesAndBytes)
         EXPECT_EQ(found->size, entry.size) << entry.path;
         EXPECT_EQ(found->deletedState != 0, entry.deleted) << entry.path;
         EXPECT_EQ(found->time, entry.modified) << entry.path;
-        // A deleted file whose clusters were taken again cannot come back.
+        // A deleted file whose clusters were taken again cannot come back:
+        // it is listed without data, and no deleted file keeps a cluster in use.
+        if (entry.deleted && found->dataState == DataNone) {
+            EXPECT_TRUE(found->runs.empty()) << entry.path;
+            ++overwritten;
+            continue;
+        }
         bool reused = false;
         for (const auto& run : found->runs)
             for (uint64_t at = run.offset; entry.deleted && at < run.offset + run.length; at += 512)
                 reused = reused || !explorer.table->IsFree(explorer.table->ClusterOfPosition(at));
-        overwritten += reused;
-        if (found->runs.size() < 255 && !reused)
+        EXPECT_FALSE(reused) << entry.path << " keeps clusters a live file holds";
+        if (found->runs.size() < 255)
             toRead.emplace_back(entry, found);
     }
     EXPECT_EQ(files.size(), flsFiles);

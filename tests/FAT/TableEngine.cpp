@@ -10,14 +10,8 @@ DataRecoveryCallback Recorder::Callback()
         if (info.kind <= DeepScanProgress) {
             r.progress = info.progress;
         } else if (info.kind >= NtfsFile) {
-            r.path.assign(info.path, info.pathLength);
-            r.runs.assign(info.runs, info.runs + info.runCount);
-            r.size = info.fileSize;
+            static_cast<TestSupport::ListedFile&>(r) = TestSupport::Listed(info);
             r.time = info.modifyTime;
-            r.nodeId = info.nodeId;
-            r.deletedState = info.deletedState;
-            r.pathState = info.pathState;
-            r.dataState = info.dataState;
         }
         std::lock_guard lock(mutex);
         records.push_back(std::move(r));

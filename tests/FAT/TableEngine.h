@@ -3,6 +3,7 @@
 // a table keyed by cluster, over the reader and FAT of a real FAT32 image.
 #include "FAT/FATDataRecovery.h"
 #include "FAT/FATExplorer.h"
+#include "support/OneOwner.h"
 
 #include <map>
 #include <ostream>
@@ -30,17 +31,9 @@ struct TableEntry {
 };
 
 // What the callback received, copied out of the record.
-struct Reported {
-    uint32_t kind = 0;
+struct Reported : TestSupport::ListedFile {
     double progress = 0;
-    std::string path;
-    std::vector<DataRun> runs;
-    uint64_t size = 0;
     int64_t time = 0;
-    uint32_t nodeId = 0;
-    uint8_t deletedState = 0;
-    uint8_t pathState = 0;
-    uint8_t dataState = DataWhole;
 };
 
 class Recorder {

@@ -3,6 +3,7 @@
 // sound volume; with the copy damaged too, the raw record search still finds
 // the files and the scan reports the structure failure after it.
 #include "NTFS/NtfsImage.h"
+#include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
@@ -105,6 +106,7 @@ ScanResult Scan(const std::string& image)
                                    " scan --disk 0 --volume 0 2>/dev/null",
                                &output);
     result.lines = TestSupport::ParseJsonLines(output);
+    TestSupport::ExpectOneOwnerPerByte(result.lines);
     for (const auto& line : result.lines)
         if (line["kind"] == "NtfsFile")
             result.files.emplace(NtfsImage::FoundPath(line["path"]), line);

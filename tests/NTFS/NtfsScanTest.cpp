@@ -1,6 +1,7 @@
 // Whole NTFS scans through velmora-probe on a volume filled through ntfs-3g,
 // then partly deleted, compared with the Sleuth Kit's listing and icat.
 #include "NTFS/NtfsImage.h"
+#include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
@@ -118,7 +119,9 @@ protected:
                                     &output);
         if (status)
             *status = code;
-        return TestSupport::ParseJsonLines(output);
+        const auto lines = TestSupport::ParseJsonLines(output);
+        TestSupport::ExpectOneOwnerPerByte(lines);
+        return lines;
     }
 
     static std::map<std::string, std::vector<Found>> Files(const std::vector<nlohmann::json>& lines)

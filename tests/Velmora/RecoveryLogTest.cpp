@@ -62,10 +62,10 @@ Logged RecoverWithLog(const char* level, size_t files)
     list.push_back(beyond.record);
     {
         DataRecoveryMultiImpl engine({volume}, [](const DataRecoveryInfo&) {});
-        EXPECT_EQ(engine.RecoverData(dir / "list", list), 7);
+        EXPECT_EQ(engine.RecoverData(dir / "list", list), RecoverCut);
         for (const auto& file : found)
             EXPECT_EQ(engine.RecoverData(dir / "one", file->record), 0);
-        EXPECT_EQ(engine.RecoverData(dir / "one", beyond.record), 7);
+        EXPECT_EQ(engine.RecoverData(dir / "one", beyond.record), RecoverCut);
     }
     ShutdownSpdLog();
     Logged logged;

@@ -574,9 +574,11 @@ TEST(Recovery, ParallelRecoveriesOfOneNameAllSucceed)
     EXPECT_EQ(FilesUnder(out).size(), 2u * perThread);
 }
 
-// Runs that cover less than the file's size (past the volume's end, or none
-// at all) give a short file: a failure with the bytes written, never RecoverDone.
-TEST(Recovery, RunsShorterThanTheFileAreAFailureAndKeepWhatWasRead)
+// Runs that cover less than the file's size (past the volume's end) give a
+// short file, reported cut with the bytes written; a file without runs, or one
+// listed without data, writes nothing and says so. Neither is RecoverDone, and
+// neither is the code of a failing disk.
+TEST(Recovery, RunsShorterThanTheFileAreCutAndFilesWithoutDataWriteNothing)
 {
     TestSupport::TempDir dir;
     const std::string image = dir / "vol.img";
@@ -588,16 +590,26 @@ TEST(Recovery, RunsShorterThanTheFileAreAFailureAndKeepWhatWasRead)
     const std::string out = dir / "out";
 
     FoundFile pastEnd(Fat32File, "end.bin", {{60 * 1024, 8192}}, 8192);
-    EXPECT_EQ(engine.RecoverData(out, pastEnd.record), 7);
+    EXPECT_EQ(engine.RecoverData(out, pastEnd.record), RecoverCut);
     FoundFile noRuns(Fat32File, "none.bin", {}, 100);
-    EXPECT_EQ(engine.RecoverData(out, noRuns.record), 7);
+    EXPECT_EQ(engine.RecoverData(out, noRuns.record), RecoverNoData);
+    FoundFile overwritten(Fat32File, "gone.bin", {}, 100);
+    overwritten.record.dataState = DataNone;
+    EXPECT_EQ(engine.RecoverData(out, overwritten.record), RecoverNoData);
+    std::vector<char> preview(100);
+    size_t previewSize = preview.size();
+    EXPECT_EQ(engine.RecoverToMemory(preview.data(), &previewSize, overwritten.record), RecoverNoData);
+    EXPECT_EQ(previewSize, 0u);
 
     const auto failed = events.OfKind(RecoverFailed);
-    ASSERT_EQ(failed.size(), 2u);
+    ASSERT_EQ(failed.size(), 3u);
     EXPECT_EQ(failed[0].value, 4096u);
     EXPECT_EQ(failed[1].value, 0u);
+    EXPECT_EQ(failed[2].value, 0u);
     EXPECT_TRUE(events.OfKind(RecoverDone).empty());
     EXPECT_EQ(ReadFile(out + "/end.bin"), bytes.substr(60 * 1024));
+    EXPECT_FALSE(fs::exists(out + "/none.bin"));
+    EXPECT_FALSE(fs::exists(out + "/gone.bin"));
 }
 
 // A pause during a list recovery holds also the files that copy without a

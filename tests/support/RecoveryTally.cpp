@@ -1,5 +1,6 @@
 #include "support/RecoveryTally.h"
 
+#include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
 #include "support/TaggedFiles.h"
 #include "support/Tools.h"
@@ -135,6 +136,7 @@ Tally ProbeTally(const std::vector<WrittenFile>& written, const std::string& ima
     std::string scan;
     RunCommand(ImagesOnlyEnvironment(image) + ProbePath() + " scan" + targets + " 2>/dev/null", &scan);
     const std::string named = work + "/named", carved = work + "/carved";
+    ExpectOneOwnerPerByte(ParseJsonLines(scan));
     {
         std::ofstream namedLines(work + "/named.jsonl"), carvedLines(work + "/carved.jsonl");
         for (const auto& line : ParseJsonLines(scan)) {

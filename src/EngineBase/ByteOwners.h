@@ -1,0 +1,77 @@
+#pragma once
+// Who holds each byte of a volume: its own structures and its live files, as
+// the file system's own allocation tells (a FAT, an allocation bitmap), plus
+// what the engine adds (the runs of live files, the areas of its structures).
+// A file that is not live (deleted, found raw, from the journal, of a lost
+// volume inside this one) is cut where its runs enter such bytes, so that no
+// file is ever given another's data.
+#include "DataRecovery/FileNode.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <shared_mutex>
+#include <vector>
+
+class ByteOwners {
+public:
+    // Whether the allocation unit holding a volume position is in use.
+    using AllocationTest = std::function<bool(uint64_t position)>;
+
+    // The volume's allocation: units of unit bytes from dataStart up to end,
+    // each in use where test says so. Bytes before dataStart are the volume's
+    // own structures.
+    void SetAllocation(uint64_t dataStart, uint64_t unit, uint64_t end, AllocationTest test);
+    // Bytes a live file (its node id) or a structure (0) holds that the
+    // allocation may not mark. Bytes held already keep their first owner.
+    void AddOwned(uint64_t offset, uint64_t length, uint32_t owner = 0);
+    // A table of fixed-size records (NTFS's $MFT): a run that lies inside one
+    // record, past its start, is a value of that record, its own bytes.
+    void AddRecordArea(uint64_t offset, uint64_t length, uint32_t recordSize);
+    // Forgets everything (a new scan, a volume whose allocation went).
+    void Clear();
+
+    // Whether anything is known: without it nothing is cut.
+    bool Known() const;
+    // The first byte of [offset, offset + length) something holds.
+    std::optional<uint64_t> FirstOwned(uint64_t offset, uint64_t length) const;
+    // The same, leaving out bytes AddOwned gave to the node id except.
+    std::optional<uint64_t> FirstOwnedExcept(uint64_t offset, uint64_t length, uint32_t except) const;
+    // Only what AddOwned gave other node ids than except (not the allocation).
+    std::optional<uint64_t> FirstHeldExcept(uint64_t offset, uint64_t length, uint32_t except) const;
+    // Whether [offset, offset + length) lies inside one record of a record area, past its start.
+    bool InsideRecord(uint64_t offset, uint64_t length) const;
+    // Whether offset lies in a record area.
+    bool InRecordArea(uint64_t offset) const;
+
+    // Cuts the runs of a file that is not live where they enter owned bytes;
+    // its runs are volume offsets plus shift. Where the first byte of its data
+    // is owned the file has no data (DataNone, no runs); where a later one
+    // is, it keeps the runs before it (DataCut). A file whose bytes are decoded
+    // from its record (a first run of length 0) keeps no runs once any is
+    // owned. Of a node of this volume (ownVolume), bytes AddOwned gave its own
+    // id are its own: one file found twice (by its folder and raw) is one
+    // owner; and one whose entry is in use (FileNode::entryInUse) owns what the
+    // allocation gives it, so only other files' runs cut it. True when the
+    // node changed.
+    bool Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolume) const;
+
+private:
+    struct Owned {
+        uint64_t end = 0;
+        uint32_t owner = 0;
+    };
+    void AddOwnedLocked(uint64_t offset, uint64_t stop, uint32_t owner);
+    std::optional<uint64_t> FirstOwnedLocked(uint64_t offset, uint64_t length, std::optional<uint32_t> except,
+                                             bool byAllocation) const;
+
+    mutable std::shared_mutex mutex;
+    uint64_t dataStart = 0;
+    uint64_t unit = 0;
+    uint64_t end = 0;
+    AllocationTest allocated;
+    std::map<uint64_t, Owned> owned;          // begin -> end and owner, disjoint
+    std::map<uint64_t, uint64_t> recordAreas; // begin -> end, disjoint
+    uint32_t recordSize = 0;
+};

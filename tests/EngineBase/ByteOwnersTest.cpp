@@ -1,0 +1,143 @@
+// How a file that is not live is cut where its runs enter bytes another holds.
+#include "EngineBase/ByteOwners.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+constexpr uint64_t unit = 4096;
+constexpr uint64_t hole = UINT64_MAX;
+
+std::vector<std::pair<uint64_t, uint64_t>> Pairs(const std::vector<DataRun>& runs)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> pairs;
+    for (const auto& run : runs)
+        pairs.emplace_back(run.offset, run.length);
+    return pairs;
+}
+
+// A volume of 4 KiB clusters from 64 KiB on; clusters 20-23 and 40 in use, a
+// live file (node 7) over 60-61 that the allocation does not mark, and a
+// record table over 80-81 (1 KiB records).
+struct Volume {
+    std::set<uint64_t> inUse{20, 21, 22, 23, 40, 80, 81};
+    ByteOwners owners;
+
+    static uint64_t At(uint64_t cluster) { return 64 * 1024 + cluster * unit; }
+
+    Volume()
+    {
+        owners.SetAllocation(At(0), unit, At(200), [this](uint64_t position) {
+            return inUse.count((position - At(0)) / unit) != 0;
+        });
+        owners.AddOwned(At(60), 2 * unit, 7);
+        owners.AddRecordArea(At(80), 2 * unit, 1024);
+    }
+};
+
+struct CutCase {
+    const char* name;
+    std::vector<DataRun> runs;
+    uint64_t size;
+    uint32_t id;
+    uint8_t entryInUse;
+    std::vector<DataRun> kept;
+    uint8_t state; // after the cut; DataWhole: unchanged
+};
+
+class ByteOwnersCut : public testing::TestWithParam<CutCase> {};
+
+TEST_P(ByteOwnersCut, KeepsOnlyWhatNoOtherFileHolds)
+{
+    const auto& c = GetParam();
+    Volume volume;
+    FileManagerSP::FileNode node;
+    node.runs = c.runs;
+    node.size = c.size;
+    node.id = c.id;
+    node.entryInUse = c.entryInUse;
+    const bool changed = volume.owners.Cut(node, 0, true);
+    EXPECT_EQ(changed, c.state != DataWhole);
+    EXPECT_EQ(Pairs(node.runs), Pairs(c.kept));
+    EXPECT_EQ(node.dataState, c.state);
+    EXPECT_EQ(node.size, c.size) << "a file keeps the size its entry states";
+}
+
+const uint64_t a = Volume::At(0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ByteOwnersCut,
+    testing::Values(
+        CutCase{"FreeClustersStayWhole", {{a + 10 * unit, 4 * unit}}, 4 * unit, 1, 0, {{a + 10 * unit, 4 * unit}},
+                DataWhole},
+        CutCase{"FirstClusterInUseHasNoData", {{a + 20 * unit, 2 * unit}}, 2 * unit, 1, 0, {}, DataNone},
+        CutCase{"LaterClusterInUseKeepsThePrefix", {{a + 18 * unit, 4 * unit}}, 4 * unit, 1, 0,
+                {{a + 18 * unit, 2 * unit}}, DataCut},
+        CutCase{"SecondRunInUseKeepsTheFirst", {{a + 10 * unit, unit}, {a + 40 * unit, unit}}, 2 * unit, 1, 0,
+                {{a + 10 * unit, unit}}, DataCut},
+        CutCase{"SlackPastTheSizeIsNotLooked", {{a + 19 * unit, 2 * unit}}, 100, 1, 0, {{a + 19 * unit, 2 * unit}},
+                DataWhole},
+        CutCase{"ALiveFilesRunsOutsideTheAllocation", {{a + 59 * unit, 3 * unit}}, 3 * unit, 1, 0,
+                {{a + 59 * unit, unit}}, DataCut},
+        CutCase{"ItsOwnRunsDoNotCutIt", {{a + 60 * unit, 2 * unit}}, 2 * unit, 7, 0, {{a + 60 * unit, 2 * unit}},
+                DataWhole},
+        CutCase{"AnEntryInUseOwnsItsAllocation", {{a + 20 * unit, 2 * unit}}, 2 * unit, 1, 1,
+                {{a + 20 * unit, 2 * unit}}, DataWhole},
+        CutCase{"AnEntryInUseIsCutByAnotherLiveFile", {{a + 60 * unit, 2 * unit}}, 2 * unit, 1, 1, {}, DataNone},
+        CutCase{"AValueInsideItsRecord", {{a + 80 * unit + 1024 + 0x98, 300}}, 300, 1, 0,
+                {{a + 80 * unit + 1024 + 0x98, 300}}, DataWhole},
+        CutCase{"ARecordsFirstByteIsNoValue", {{a + 80 * unit, 1024}}, 1024, 1, 0, {}, DataNone},
+        CutCase{"AHoleHoldsNothing", {{hole, 2 * unit}, {a + 10 * unit, unit}}, 3 * unit, 1, 0,
+                {{hole, 2 * unit}, {a + 10 * unit, unit}}, DataWhole},
+        CutCase{"AHoleThenAnOwnedClusterHasNoData", {{hole, 2 * unit}, {a + 20 * unit, unit}}, 3 * unit, 1, 0, {},
+                DataNone},
+        CutCase{"DecodedFromItsRecordKeepsNoRunOnceOneIsOwned",
+                {{a + 80 * unit, 0}, {a + 10 * unit, unit}, {a + 21 * unit, unit}}, 2 * unit, 1, 0, {}, DataNone},
+        CutCase{"TheVolumesOwnStructures", {{a - unit, 2 * unit}}, 2 * unit, 1, 0, {}, DataNone}),
+    [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+// Of another volume (a lost one inside this one) nothing is its own: node ids
+// and entries in use count for nothing there.
+TEST(ByteOwners, AFileOfAnotherVolumeOwnsNothingHere)
+{
+    Volume volume;
+    FileManagerSP::FileNode node;
+    node.runs = {{a + 60 * unit, 2 * unit}};
+    node.size = 2 * unit;
+    node.id = 7;
+    node.entryInUse = 1;
+    EXPECT_TRUE(volume.owners.Cut(node, 0, false));
+    EXPECT_EQ(node.dataState, DataNone);
+
+    // Runs reported shifted by a lost volume's start count from it.
+    FileManagerSP::FileNode shifted;
+    shifted.runs = {{1000000 + a + 10 * unit, 2 * unit}};
+    shifted.size = 2 * unit;
+    EXPECT_FALSE(volume.owners.Cut(shifted, 1000000, true));
+    shifted.runs = {{1000000 + a + 20 * unit, 2 * unit}};
+    EXPECT_TRUE(volume.owners.Cut(shifted, 1000000, true));
+}
+
+// Bytes already held keep their first owner; a volume without allocation or
+// live runs knows nothing and cuts nothing.
+TEST(ByteOwners, FirstOwnerStaysAndAnEmptyMapCutsNothing)
+{
+    ByteOwners owners;
+    FileManagerSP::FileNode node;
+    node.runs = {{0, 8192}};
+    node.size = 8192;
+    EXPECT_FALSE(owners.Known());
+    EXPECT_FALSE(owners.Cut(node, 0, true));
+
+    owners.AddOwned(4096, 4096, 1);
+    owners.AddOwned(0, 16384, 2);
+    EXPECT_EQ(owners.FirstOwnedExcept(0, 16384, 2), std::optional<uint64_t>(4096));
+    EXPECT_EQ(owners.FirstOwnedExcept(0, 16384, 1), std::optional<uint64_t>(0));
+    EXPECT_EQ(owners.FirstOwnedExcept(4096, 4096, 1), std::nullopt);
+    owners.Clear();
+    EXPECT_FALSE(owners.Known());
+}
+
+}
