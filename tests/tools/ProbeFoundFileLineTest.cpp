@@ -18,7 +18,7 @@ TEST(ProbeFoundFileLine, SameTextAsTheJsonObject)
     const std::vector<Case> cases = {
         {"plain", ".\\\\files\\d3\\f98403.bin", {{194678784, 4096}}, 0.188},
         {"quotes and backslashes", "a\"b\\\\c\\\"", {{0, 1}, {8192, 512}}, 1.0},
-        {"control bytes", std::string("tab\there\nnul\0x\x1f\x7f", 20), {}, 0.0},
+        {"control bytes", std::string("tab\there\nnul\0x\x1f\x7f", 16), {}, 0.0},
         {"UTF-8", "Fotos/bild\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80.jpg", {{UINT64_MAX - 1, UINT64_MAX}}, 12345.678},
         {"not UTF-8", "bad\xC3(\xFF\xFE end", {{1, 2}}, 0.001},
         {"empty", "", {}, 100000.0},

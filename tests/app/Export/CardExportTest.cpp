@@ -190,6 +190,13 @@ private slots:
                  qPrintable(seen.listed.first()));
         QCOMPARE(writtenBelow(folder).size(), 0);
     }
+
+    // The engine and the model go before the process ends, so the leak check sees nothing of theirs.
+    void cleanupTestCase()
+    {
+        StorageDataRecoverMgr::instance()->releaseDataRecovery();
+        DocumentManager::instance()->shutdown();
+    }
 };
 
 QTEST_MAIN(CardExportTest)
