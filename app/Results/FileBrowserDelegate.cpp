@@ -67,6 +67,46 @@ QString toolTipText(const QString& name, bool search)
 const QColor stateInk("#B45309");
 const QColor stateFill("#FEF3C7");
 
+QFont stateFont(const QFont& font)
+{
+    QFont small = font;
+    small.setPointSizeF(9);
+    return small;
+}
+
+// The pill of a state: one line, or two where the name column is narrow;
+// it never takes more than two thirds of the column, so the name keeps room.
+struct StateMark {
+    QSize size;
+    // What the text needs and has: width on one line, height once wrapped.
+    int neededWidth;
+    int availableWidth;
+    int neededHeight;
+    int availableHeight;
+};
+
+StateMark stateMark(const QFontMetrics& metrics, const QString& text, const QRect& nameBox)
+{
+    const int pad = sx(6);
+    const int widest = nameBox.width() * 2 / 3 - 2 * pad;
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, std::max(widest, 1), nameBox.height()),
+                                               Qt::AlignCenter | Qt::TextWordWrap, text);
+    // Two lines take the row's height, less a little above and below.
+    const bool oneLine = wrapped.height() < 2 * metrics.height();
+    const QSize size(std::min(wrapped.width(), std::max(widest, 0)) + 2 * pad,
+                     wrapped.height() + (oneLine ? sy(4) : sy(2)));
+    return {size, wrapped.width(), widest, size.height(), nameBox.height() - sy(4)};
+}
+
+// The row's name box: between the type icon and the date column.
+QRect rowNameBox(const QStyleOptionViewItem& option, bool search)
+{
+    const QRect r = option.rect;
+    const int iconRight = r.left() + sx(11) + sx(14) + sx(6) + sx(30) - 1;
+    return QRect(iconRight + 1 + sx(5), r.top(), r.left() + nameColumnWidth(option, search) - sx(10) - iconRight - sx(5),
+                 r.height());
+}
+
 // A file that is not whole carries its state on its row: a pill at the end of
 // the name column. Returns the width it took (0 for a whole file).
 int paintStateMark(QPainter* painter, const QRect& nameBox, const QModelIndex& index, const QFont& font)
@@ -74,25 +114,21 @@ int paintStateMark(QPainter* painter, const QRect& nameBox, const QModelIndex& i
     const QString text = FileDataStateText::of(quint32(index.data(FileBrowserModel::DataStateRole).toInt()));
     if (text.isEmpty())
         return 0;
-    QFont small = font;
-    small.setPointSizeF(9);
     painter->save();
-    painter->setFont(small);
+    painter->setFont(stateFont(font));
     // The painter's metrics: the device's resolution decides the text's width.
     const QFontMetrics metrics = painter->fontMetrics();
-    const int pad = sx(6);
-    const int needed = metrics.horizontalAdvance(text) + 2 * pad;
-    const int width = qMin(needed, nameBox.width() * 2 / 3);
-    const int height = metrics.height() + sy(4);
-    const QRect pill(nameBox.right() - width, nameBox.center().y() - height / 2, width, height);
+    const QSize size = stateMark(metrics, text, nameBox).size;
+    const QRect pill(nameBox.right() - size.width(), nameBox.center().y() - size.height() / 2, size.width(),
+                     size.height());
+    const qreal radius = std::min(size.height(), metrics.height() + sy(4)) / 2.0;
     painter->setPen(Qt::NoPen);
     painter->setBrush(stateFill);
-    painter->drawRoundedRect(pill, height / 2.0, height / 2.0);
+    painter->drawRoundedRect(pill, radius, radius);
     painter->setPen(stateInk);
-    const QString shown = width == needed ? text : metrics.elidedText(text, Qt::ElideRight, width - 2 * pad);
-    painter->drawText(pill, Qt::AlignCenter | Qt::TextDontClip, shown);
+    painter->drawText(pill, Qt::AlignCenter | Qt::TextWordWrap, text);
     painter->restore();
-    return width + sx(6);
+    return size.width() + sx(6);
 }
 
 // In the icon grid the mark is a badge on the picture's top left corner.
@@ -128,6 +164,17 @@ int FileBrowserDelegate::dateColumnWidth(const QFont& base)
     const int title = QFontMetrics(font).horizontalAdvance(QCoreApplication::translate("FileBrowserModel", "Date Modified"))
                       + sx(2 * 12);
     return std::max({sx(dateWidth), needed, title});
+}
+
+QVector<PaintedText> FileBrowserDelegate::paintedTexts(const QStyleOptionViewItem& option,
+                                                       const QModelIndex& index) const
+{
+    const QString text = FileDataStateText::of(quint32(index.data(FileBrowserModel::DataStateRole).toInt()));
+    if (iconMode() || text.isEmpty())
+        return {};
+    const StateMark mark =
+        stateMark(QFontMetrics(stateFont(textFont(option))), text, rowNameBox(option, isSearchList(index)));
+    return {{text, mark.neededWidth, mark.availableWidth}, {text, mark.neededHeight, mark.availableHeight}};
 }
 
 bool FileBrowserDelegate::iconMode() const
@@ -224,8 +271,7 @@ void FileBrowserDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem
                          iconSize.width(), iconSize.height());
     painter->drawPixmap(iconRect, icons().scaledIcon(quint8(index.data(FileBrowserModel::TypeCodeRole).toInt()),
                                                      iconSize));
-    QRect nameBox(iconRect.right() + 1 + sx(5), r.top(), r.left() + n - sx(10) - iconRect.right() - sx(5),
-                  r.height());
+    QRect nameBox = rowNameBox(option, search);
     nameBox.setRight(nameBox.right() - paintStateMark(painter, nameBox, index, font));
     const QString name = index.data(Qt::DisplayRole).toString();
     if (!search) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "PaintedTexts.h"
+
 #include <QAbstractItemDelegate>
 
 class QListView;
@@ -6,7 +8,7 @@ class QTextDocument;
 
 // Draws the file list's rows (list mode) and cells (icon grid), turns presses
 // into the view's four signals, and gives cut names a tool tip.
-class FileBrowserDelegate : public QAbstractItemDelegate {
+class FileBrowserDelegate : public QAbstractItemDelegate, public PaintedTextSource {
     Q_OBJECT
 public:
     using QAbstractItemDelegate::QAbstractItemDelegate;
@@ -17,6 +19,9 @@ public:
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+    // A row's data-state pill, which has no tool tip: never cut. Names and
+    // the other columns are cut on purpose.
+    QVector<PaintedText> paintedTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The areas hit tests and tool tips use, in the option's rectangle.
     QRect checkBoxArea(const QStyleOptionViewItem& option, bool iconMode) const;

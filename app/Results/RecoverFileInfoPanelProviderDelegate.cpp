@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace {
 
 void prepare(QTextDocument& document, const QStyleOptionViewItem& option, const QString& html, int width)
@@ -67,4 +69,15 @@ QSize RecoverFileInfoPanelProviderDelegate::sizeHint(const QStyleOptionViewItem&
     QTextDocument document;
     prepare(document, option, formatRow(index.data(Qt::UserRole + 1).toInt(), index.data().toString()), width);
     return QSize(width, int(document.size().height()) + XApplication::scaledY(16));
+}
+
+QVector<PaintedText> RecoverFileInfoPanelProviderDelegate::paintedTexts(const QStyleOptionViewItem& option,
+                                                                        const QModelIndex& index) const
+{
+    const QString html = formatRow(index.data(Qt::UserRole + 1).toInt(), index.data().toString());
+    if (html.isEmpty())
+        return {};
+    QTextDocument document;
+    prepare(document, option, html, option.rect.width());
+    return {{index.data().toString(), int(std::ceil(document.size().height())), option.rect.height()}};
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include "PaintedTexts.h"
+
 #include <QStyledItemDelegate>
 
 // One row of the information panel: the label over the value, as rich text.
-class RecoverFileInfoPanelProviderDelegate : public QStyledItemDelegate {
+class RecoverFileInfoPanelProviderDelegate : public QStyledItemDelegate, public PaintedTextSource {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -13,4 +15,6 @@ public:
     static QString formatRow(int kind, const QString& value);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Each row's text wraps: the height it needs at the row's width.
+    QVector<PaintedText> paintedTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

@@ -5,6 +5,7 @@
 #include "DesktopHelpers.h"
 #include "DisplayLocale.h"
 #include "FileDataStateText.h"
+#include "NotWholeFileDelegate.h"
 #include "ResultsDialogStyle.h"
 #include "XLabel.h"
 #include "XMessageBox.h"
@@ -67,11 +68,13 @@ RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks,
     notWholeList_ = new QListWidget(content);
     notWholeList_->setSelectionMode(QAbstractItemView::NoSelection);
     notWholeList_->setFocusPolicy(Qt::NoFocus);
-    notWholeList_->setTextElideMode(Qt::ElideMiddle);
+    notWholeList_->setItemDelegate(new NotWholeFileDelegate(notWholeList_));
     notWholeList_->setUniformItemSizes(true);
     notWholeList_->setStyleSheet(QStringLiteral("QListWidget{border:1px solid #E2E8F0;border-radius:4px;color:#0F172A;}"));
     for (const NotWholeFile& file : notWhole) {
         auto* item = new QListWidgetItem(notWholeLine(file), notWholeList_);
+        item->setData(NotWholeFileDelegate::PathRole, file.path);
+        item->setData(NotWholeFileDelegate::DataStateRole, uint(file.dataState));
         item->setToolTip(item->text().toHtmlEscaped());
     }
     notWholeList_->setMinimumHeight(XApplication::scaledY(120));

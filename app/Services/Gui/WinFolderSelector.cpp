@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListView>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
 
@@ -49,6 +51,21 @@ void WinFolderSelector::selectFolder(QString& path, int flag, const QString& sta
                 others += header->sectionSize(section);
             }
             header->resizeSection(0, std::max(header->sectionSizeHint(0), details->viewport()->width() - others));
+        });
+    }
+    // Its places list is as narrow as for English ("Computador" would be
+    // cut): widened to its widest entry, the folder view giving way.
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (places && splitter) {
+        QTimer::singleShot(0, &dialog, [places, splitter] {
+            QList<int> sizes = splitter->sizes();
+            const int needed = places->sizeHintForColumn(0) + places->width() - places->viewport()->width();
+            if (sizes.size() < 2 || sizes[0] >= needed)
+                return;
+            sizes[1] -= needed - sizes[0];
+            sizes[0] = needed;
+            splitter->setSizes(sizes);
         });
     }
 

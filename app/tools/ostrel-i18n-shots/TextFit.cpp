@@ -12,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextDocument>
 
@@ -180,10 +181,50 @@ void checkPaintedTexts(const QAbstractItemView* view, QVector<Misfit>& out)
     }
 }
 
+// Texts the style's item delegate paints: each visible item's in the text
+// area the style gives it. An item with a tool tip in a view that elides is
+// cut on purpose in width (the tool tip shows it whole), never in height.
+void checkItemTexts(const QAbstractItemView* view, QVector<Misfit>& out)
+{
+    const QAbstractItemModel* model = view->model();
+    const QAbstractItemDelegate* delegate = view->itemDelegate();
+    if (!model || !qobject_cast<const QStyledItemDelegate*>(delegate) || dynamic_cast<const PaintedTextSource*>(delegate))
+        return;
+    const QRect visible = view->viewport()->rect();
+    const QStyle* style = view->style();
+    // The room Qt's item delegate keeps either side of the text.
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.font = view->font();
+        option.widget = view;
+        option.rect = view->visualRect(index);
+        option.text = text;
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        if (text.isEmpty() || !option.rect.intersects(visible))
+            continue;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+        const QFontMetrics metrics(view->font());
+        const QString name = describe(view) + QStringLiteral(" (item, row %1)").arg(row);
+        if (metrics.height() > area.height())
+            out.append({name + QStringLiteral(" (height)"), text, metrics.height(), area.height()});
+        const bool elidedOnPurpose =
+            view->textElideMode() != Qt::ElideNone && !index.data(Qt::ToolTipRole).toString().isEmpty();
+        const int needed = metrics.horizontalAdvance(text);
+        if (!elidedOnPurpose && needed > area.width() - margin)
+            out.append({name, text, needed, area.width() - margin});
+    }
+}
+
 void check(QWidget* widget, QVector<Misfit>& out)
 {
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
         checkPaintedTexts(view, out);
+        checkItemTexts(view, out);
+    }
     if (auto* label = qobject_cast<QLabel*>(widget))
         checkLabel(label, out);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))

@@ -13,8 +13,8 @@ struct Misfit {
     int available = 0;
 };
 
-// The labels, buttons, tabs and header sections below `root` (and root
-// itself) whose text is wider than the widget shows it. A widget with a
+// The labels, buttons, tabs, header sections and item views' items below
+// `root` (and root itself) whose text is wider than the widget shows it. A widget with a
 // tooltip is taken as eliding on purpose (the tooltip shows the whole text);
 // a word-wrapped label is checked for the height its text needs.
 QVector<Misfit> findMisfits(QWidget* root);

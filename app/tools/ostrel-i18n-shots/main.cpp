@@ -1,8 +1,9 @@
 // ostrel-i18n-shots --out DIR [--list-only] [--languages de-de,ja-jp]: the main
 // screens in every language (device page and its tour, results page with its
 // header, filter bar, drop-downs, information and progress panels and its tour,
-// the title-bar menu, the scan and recovery dialogs, the about and update
-// dialogs, the folder picker), one PNG each as "<language>-<screen>@<scale>x.png". Every text cut
+// the title-bar menu, the found files of every data state in the list, the
+// information panel and the completion dialog, the scan and recovery dialogs,
+// the about and update dialogs, the folder picker), one PNG each as "<language>-<screen>@<scale>x.png". Every text cut
 // short is listed on stderr and ends the run with code 3 (unless --list-only).
 // The scale follows the screen (QT_FONT_DPI=192 for scale 2). With --listed
 // the device page shows the machine's own listing (with VELMORA_DISK_IMAGES
@@ -16,12 +17,14 @@
 #include "DataReleaseWaitDialog.h"
 #include "DeviceAccessNotice.h"
 #include "DeviceNotifier.h"
+#include "DocumentManager.h"
 #include "DriveListView.h"
 #include "DriveTileRoles.h"
 #include "HardDiskAndFolderSelectDelegate.h"
 #include "HardDiskAndFolderSelectPage.h"
 #include "Dialogs/UpgradeDialog.h"
 #include "FilterComboBox.h"
+#include "FileBrowserView.h"
 #include "GuideManagement.h"
 #include "LanguageSettings.h"
 #include "LostTipWidget.h"
@@ -42,11 +45,14 @@
 #include "TitleBar/MainTitleBar.h"
 #include "WinFolderSelector.h"
 
+#include "MadeUpFinds.h"
 #include "MadeUpMachine.h"
 #include "MadeUpVolume.h"
 #include "ShotRun.h"
 #include "ShotWriter.h"
 #include "TextFit.h"
+
+#include "DataRecovery/DataRecoveryInfo.h"
 
 #include <QAction>
 #include <QCommandLineParser>
@@ -179,6 +185,36 @@ void takeResultsParts(Run& run)
         holder.resize(width, tip->height());
         run.take(holder, QStringLiteral("results-tip-%1").arg(kind.second));
     }
+}
+
+// The found files in every data state, at the size of the results page's
+// file view: the list with the state of each, the information panel beside it
+// with each file that is not whole, and the completion dialog naming them.
+void takeResultsFinds(Run& run, MainWindow& window, DocumentManager& manager)
+{
+    const QVector<DocumentInfo*> card = cardFinds(manager);
+    const FileBrowserView* onPage = window.findChild<FileBrowserView*>();
+    const QSize size = onPage ? onPage->size() : QSize(XApplication::scaledX(906), XApplication::scaledY(605));
+    {
+        FileBrowserView view(&manager);
+        view.resize(size);
+        view.setCurrentPath(QStringLiteral("sdb1/DCIM"));
+        for (DocumentInfo* doc : card) {
+            if (doc->dataState() == DataWhole)
+                continue;
+            view.setDocuments(card, QVariant::fromValue(doc));
+            view.infoPanel()->setDocument(QVariant::fromValue(doc));
+            run.take(view, QStringLiteral("results-browser-state-%1").arg(doc->dataState()));
+        }
+    }
+    {
+        // The list alone, as wide as the page's beside the panel.
+        MadeUpFileList files(QSize(size.width() - XApplication::scaledX(230 + 14 + 10 + 2 * 14), size.height()));
+        files.model.setDocuments(card);
+        run.take(files.list, QStringLiteral("results-list-data-states"));
+    }
+    RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Incomplete, madeUpNotWholeFiles());
+    run.take(dialog, QStringLiteral("recovery-complete-not-whole-files"));
 }
 
 // The tooltip of a tile the user may not read and the refusal of its scan.
@@ -352,6 +388,8 @@ int main(int argc, char** argv)
         DeviceNotifier::instance().blockSignals(true);
 
     Run run(shots);
+    DocumentManager finds;
+    sendMadeUpFinds(finds);
     {
         MainWindow window;
         app.setMainWidget(&window);
@@ -375,9 +413,11 @@ int main(int argc, char** argv)
             takeFolderPicker(run, window, folder);
             takeResultsPage(run, window);
             takeResultsParts(run);
+            takeResultsFinds(run, window, finds);
         }
         app.setMainWidget(nullptr);
     }
+    finds.shutdown();
     std::fprintf(stderr, "%d texts cut short\n", run.misfits());
     if (shots.failures())
         return 1;

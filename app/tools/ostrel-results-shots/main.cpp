@@ -30,35 +30,13 @@
 
 #include "DataRecovery/DataRecoveryInfo.h"
 
+#include "MadeUpFinds.h"
 #include "ShotRun.h"
 #include "ShotWriter.h"
 
-#include <QListView>
 #include <QVBoxLayout>
 
-#include <string>
-
 namespace {
-
-void send(DocumentManager& manager, const std::string& path, bool deleted = false, quint8 dataState = DataWhole)
-{
-    static const DataRun run{4096, 4096};
-    QDiskAndVolumeInfo volume;
-    volume.displayName = QStringLiteral("Data (sdb1)");
-    volume.volumeLetter = QStringLiteral("/media/data");
-    volume.volumePath = QStringLiteral("/dev/sdb1");
-    DataRecoveryInfo info = MakeDataRecoveryInfo(NtfsFile);
-    info.fileSize = 123456;
-    info.modifyTime = 1600000000;
-    // A file without data has no runs.
-    info.runs = dataState == DataNone ? nullptr : &run;
-    info.runCount = dataState == DataNone ? 0 : 1;
-    info.dataState = dataState;
-    info.path = path.c_str();
-    info.pathLength = uint16_t(path.size());
-    info.deletedState = deleted ? 1 : 0;
-    manager.onEngineEvent(volume, info);
-}
 
 bool save(ShotWriter& shots, QWidget& widget, const QString& name)
 {
@@ -81,22 +59,7 @@ int main(int argc, char** argv)
     ShotWriter shots(folder);
 
     DocumentManager manager;
-    ScanTargetInfo target;
-    target.nodeTypeCode = 3;
-    target.name = QStringLiteral("Data (sdb1)");
-    manager.resetForScan(target);
-    for (const char* path : {"\\Users\\ann\\Pictures\\holiday 2.jpg", "\\Users\\ann\\Pictures\\holiday 10.jpg",
-                             "\\Users\\ann\\Documents\\report.docx", "\\Users\\ann\\Documents\\<b>x<b> & y.pdf",
-                             "\\Users\\bo\\Music\\song.mp3", "\\Program Files\\app\\setup.exe",
-                             "\\Users\\ann\\Documents\\a very long file name that does not fit the column at all.txt"})
-        send(manager, path);
-    send(manager, "\\Users\\ann\\Videos\\clip.mp4", true);
-    // A card's photos in every data state.
-    send(manager, "\\DCIM\\DSC0185.JPG");
-    send(manager, "\\DCIM\\DSC0186.JPG", true, DataGuessed);
-    send(manager, "\\DCIM\\DSC0187.JPG", false, DataCut);
-    send(manager, "\\DCIM\\DSC0188.JPG", true, DataNone);
-    manager.waitForIdle(20000);
+    sendMadeUpFinds(manager);
 
     bool ok = true;
     {
@@ -110,14 +73,9 @@ int main(int argc, char** argv)
         ok &= save(shots, navigator, QStringLiteral("tree-types"));
     }
     {
-        QListView list;
-        list.resize(760, 420);
-        FileBrowserModel model(&list);
-        FileBrowserProxyModel proxy(&list);
-        proxy.setSourceModel(&model);
-        list.setModel(&proxy);
-        list.setItemDelegate(new FileBrowserDelegate(&list));
-        list.setUniformItemSizes(true);
+        MadeUpFileList files(QSize(760, 420));
+        QListView& list = files.list;
+        FileBrowserModel& model = files.model;
         QVector<DocumentInfo*> docs = manager.allFileRecords();
         model.setDocuments(docs);
         ok &= save(shots, list, QStringLiteral("list-plain"));
@@ -135,12 +93,7 @@ int main(int argc, char** argv)
         ok &= save(shots, list, QStringLiteral("list-search"));
         model.setViewDisplayMode(1);
         model.setSearchKeyword(QString());
-        QVector<DocumentInfo*> card;
-        for (DocumentInfo* doc : docs) {
-            if (DocumentInfo::filePath(doc).contains(QLatin1String("/DCIM/")))
-                card.append(doc);
-        }
-        model.setDocuments(card);
+        model.setDocuments(cardFinds(manager));
         ok &= save(shots, list, QStringLiteral("list-data-states"));
         model.setDocuments(docs);
         list.setViewMode(QListView::IconMode);
@@ -258,10 +211,7 @@ int main(int argc, char** argv)
             RecoveryCompleteDialog complete(disks, nullptr, outcome);
             ok &= save(shots, complete, QStringLiteral("recovery-complete-%1").arg(int(outcome)));
         }
-        NotWholeFiles notWhole{{QStringLiteral("CARD - 1/DCIM/DSC0186.JPG"), DataGuessed},
-                               {QStringLiteral("CARD - 1/DCIM/DSC0187.JPG"), DataCut},
-                               {QStringLiteral("CARD - 1/DCIM/DSC0188.JPG"), DataNone},
-                               {QStringLiteral("CARD - 1/DCIM/<b>x</b> & y.jpg"), DataCut}};
+        NotWholeFiles notWhole = madeUpNotWholeFiles();
         RecoveryCompleteDialog incompleteFiles(QString(), nullptr, RecoveryCompleteDialog::Incomplete, notWhole);
         ok &= save(shots, incompleteFiles, QStringLiteral("recovery-complete-incomplete-files"));
         for (int i = 0; i < 40; ++i)

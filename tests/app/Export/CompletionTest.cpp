@@ -10,6 +10,7 @@
 #include "DataReleaseWaitDialog.h"
 #include "ImageResources.h"
 #include "MemoryWarningDialog.h"
+#include "PaintedTexts.h"
 #include "RecoveryCompleteDialog.h"
 #include "RecoveryCompletionHandler.h"
 #include "ResultsExportFlow.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -422,6 +424,34 @@ private slots:
         }
         QTRY_VERIFY(completion.done());
         QTRY_VERIFY(!flow.recoveryDialog());
+    }
+
+    // A path too long for its line is cut in its middle; what the file lacks is
+    // shown whole, and the list does not scroll sideways to it.
+    void longPathKeepsItsState()
+    {
+        const QString path = QStringLiteral("CARD - 1/DCIM/") + QString(40, QLatin1Char('x')) + QLatin1Char('/') +
+                             QString(40, QLatin1Char('y')) + QStringLiteral("/IMG_0001.JPG");
+        RecoveryCompleteDialog dialog(QString(), &window_, RecoveryCompleteDialog::Incomplete,
+                                      {{QStringLiteral("CARD - 1/DCIM/a.JPG"), quint8(1)}, {path, quint8(3)}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget* list = dialog.notWholeList();
+        QCOMPARE(list->item(1)->text(), path + QStringLiteral(" (Overwritten: no data left)"));
+        const auto* source = dynamic_cast<const PaintedTextSource*>(list->itemDelegate());
+        QVERIFY(source);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.font = list->font();
+        option.widget = list;
+        option.rect = list->visualRect(list->model()->index(1, 0));
+        const QVector<PaintedText> texts = source->paintedTexts(option, list->model()->index(1, 0));
+        QVERIFY(!texts.isEmpty());
+        const PaintedText& line = texts.first();
+        QVERIFY2(line.text.endsWith(QStringLiteral("IMG_0001.JPG (Overwritten: no data left)")), qPrintable(line.text));
+        QVERIFY2(line.text.contains(QChar(0x2026)), qPrintable(line.text));
+        QVERIFY2(line.needed <= line.available, qPrintable(QStringLiteral("%1 > %2").arg(line.needed).arg(line.available)));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
     }
 
     void releaseWaitDialogHasNoTitleBar()
