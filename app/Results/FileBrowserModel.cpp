@@ -78,7 +78,10 @@ QVariant FileBrowserModel::data(const QModelIndex& index, int role) const
         return int(doc->typeCode);
     case SizeTextRole:
         // Formatted when asked, in the language shown now: files found before a
-        // change of language must not keep the old number format.
+        // change of language must not keep the old number format. A folder shows
+        // none: its size grows on the model's thread while files arrive.
+        if (!doc->isFile())
+            return QString();
         return formatFileSizeCached(quint64(std::max<qint64>(doc->size, 0)), 2, false);
     case DateTextRole:
         return DocumentInfo::timeText(doc);

@@ -33,6 +33,7 @@ struct RecoverFileInfoPanel::Private {
     quint8 typeCode = 0;
     quint32 dataState = 0;
     quint64 sizeBytes = 0;
+    bool sizeShown = false;
     QString path;
     QVariant document;
     DocumentInfo* current = nullptr;
@@ -125,7 +126,9 @@ void RecoverFileInfoPanel::setDocument(const QVariant& value)
     if (doc) {
         d->name = DocumentInfo::fileName(doc);
         d->dateText = DocumentInfo::timeText(doc);
-        d->sizeBytes = quint64(std::max<qint64>(doc->size, 0));
+        // A folder's size grows on the model's thread while files arrive: only a file's is read here.
+        d->sizeShown = doc->isFile();
+        d->sizeBytes = d->sizeShown ? quint64(std::max<qint64>(doc->size, 0)) : 0;
         d->typeCode = quint8(doc->typeCode);
         d->dataState = doc->dataState();
         d->path = DocumentInfo::filePath(doc);
@@ -136,6 +139,7 @@ void RecoverFileInfoPanel::setDocument(const QVariant& value)
         d->name.clear();
         d->dateText.clear();
         d->sizeBytes = 0;
+        d->sizeShown = false;
         d->typeCode = 0;
         d->dataState = 0;
         d->path.clear();
@@ -163,7 +167,7 @@ void RecoverFileInfoPanel::fillRows()
     const QString values[] = {d->hasDocument ? translateDisplayName(d->name) : QString(), d->dateText,
                               d->hasDocument ? QString::number(d->typeCode) : QString(),
                               // In the language shown now, like the rest of the rows.
-                              d->hasDocument ? formatFileSizeCached(d->sizeBytes, 2, false) : QString(),
+                              d->sizeShown ? formatFileSizeCached(d->sizeBytes, 2, false) : QString(),
                               displayPath(d->path)};
     for (int kind = 0; kind < 5; ++kind) {
         QString shown = values[kind];
