@@ -1,8 +1,11 @@
 #include "DocumentInfo.h"
 
+#include "EngineTime.h"
 #include "NodeTypeCode.h"
+#include "SizeText.h"
 #include "VarUInt.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +51,9 @@ QString DocumentInfo::sizeText(const DocumentInfo* info)
 {
     if (!info)
         return QString();
+    // The intake stores none, so that no text is made per found file: a file record without one formats it now.
+    if (info->sizeTextBytes() == 0 && info->level() == DocumentInfo::FileLevel)
+        return formatFileSize(quint64(std::max<qint64>(info->size, 0)), 2, false);
     return QString::fromUtf8(info->pathData() + info->pathBytes(), info->sizeTextBytes());
 }
 
@@ -55,6 +61,9 @@ QString DocumentInfo::timeText(const DocumentInfo* info)
 {
     if (!info)
         return QString();
+    // As the size text: a file record stored without one formats it from its time now.
+    if (info->timeTextBytes() == 0 && info->level() == DocumentInfo::FileLevel)
+        return engineTimeText(info->time);
     return QString::fromUtf8(info->pathData() + info->pathBytes() + info->sizeTextBytes(), info->timeTextBytes());
 }
 

@@ -99,7 +99,10 @@ void DocumentManager::onEngineEvent(const QDiskAndVolumeInfo& volume, const Data
         d->recoveredBytes.fetch_add(info.value);
         return;
     }
-    enqueueEvent(EngineEventItem::fromEvent(volume, info));
+    const bool foundFile = info.kind >= 8 && info.kind <= 11 && info.path;
+    const QString volumeName = foundFile ? d->volumeComponents.component(volume, info.diskIndex, info.volIndex)
+                                         : QString();
+    enqueueEvent(EngineEventItem::fromEvent(volume, info, volumeName));
 }
 
 void DocumentManager::enqueueEvent(EngineEventItem item)

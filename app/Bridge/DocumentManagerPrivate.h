@@ -3,6 +3,7 @@
 #include "EngineEventItem.h"
 #include "PathIndex.h"
 #include "ProgressPace.h"
+#include "VolumeComponentCache.h"
 
 #include <QString>
 
@@ -48,6 +49,8 @@ public:
     // Set under the queue mutex by every post; cleared there once the task queue is seen empty.
     std::atomic<bool> taskPosted{false};
     std::atomic<bool> interruption{false};
+    // Engine threads' side: the first path component of the volume sending files.
+    VolumeComponentCache volumeComponents;
 
     // Tree side, under treeLock.
     mutable std::shared_mutex treeLock;

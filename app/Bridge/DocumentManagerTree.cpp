@@ -7,7 +7,6 @@
 #include "FoundPath.h"
 #include "NodeTypeCode.h"
 
-#include "SizeText.h"
 #include "spdlog_qt.h"
 
 #include <QStringList>
@@ -202,8 +201,7 @@ void DocumentManagerPrivate::addFoundFile(const EngineEventItem& item)
     fields.timeMs = engineTimeToMs(item.engineTime());
     fields.runs = &item.runs;
     fields.path = path;
-    fields.sizeText = item.prepared ? item.sizeText() : formatFileSize(item.fileSize(), 2, false).toUtf8();
-    fields.timeText = item.prepared ? item.timeText() : engineTimeTextUtf8(fields.timeMs);
+    // No size or time text: DocumentInfo formats them from the size and time where they are shown.
     QString error;
     DocumentInfo* record = createFileRecord(fields, &error);
     if (!record) {

@@ -1,11 +1,8 @@
 #include "EngineEventItem.h"
 
-#include "EngineTime.h"
 #include "FileTypeClassifier.h"
 #include "FoundPath.h"
 #include "QDiskAndVolumeInfo.h"
-
-#include "SizeText.h"
 
 #include "DataRecovery/DataRecoveryInfo.h"
 
@@ -30,7 +27,7 @@ double EngineEventItem::progress() const
 quint64 EngineEventItem::footprint() const
 {
     return sizeof(EngineEventItem) + quint64(runs.capacity()) * sizeof(runs[0]) + quint64(path.capacity()) * 2
-           + quint64(texts.capacity()) + 24 + 16 + 24 /* shared headers of the strings, the vector and the texts */;
+           + 24 + 16 /* shared headers of the strings and the vector */;
 }
 
 void EngineEventItem::setPacked(quint32 kind, quint8 disk, quint8 volume)
@@ -38,7 +35,8 @@ void EngineEventItem::setPacked(quint32 kind, quint8 disk, quint8 volume)
     packed = (packed & ~quint64(0x1F00FFFF)) | volume | (quint64(disk) << 8) | field(kind, 24, 0x1F);
 }
 
-EngineEventItem EngineEventItem::fromEvent(const QDiskAndVolumeInfo& volume, const DataRecoveryInfo& info)
+EngineEventItem EngineEventItem::fromEvent(const QDiskAndVolumeInfo& volume, const DataRecoveryInfo& info,
+                                           const QString& volumeName)
 {
     EngineEventItem item;
     const quint32 category = volume.category <= 7 ? volume.category : 0;
@@ -63,7 +61,7 @@ EngineEventItem EngineEventItem::fromEvent(const QDiskAndVolumeInfo& volume, con
     }
     if (foundFile && info.path) {
         const QString enginePath = QString::fromUtf8(info.path, info.pathLength);
-        item.path = foundDisplayPath(volumeComponent(volume, info.diskIndex, info.volIndex), enginePath);
+        item.path = foundDisplayPath(volumeName, enginePath);
         item.prepareFoundFile();
     }
     item.volumeName = volume.displayName;
@@ -78,10 +76,5 @@ void EngineEventItem::prepareFoundFile()
         return;
     // The whole path as it stands inside its volume, before any top folder is inserted.
     typeCode = classifyFileType(driveAnchoredPath(displayPath.mid(firstSlash + 1)));
-    const QByteArray size = formatFileSize(fileSize(), 2, false).toUtf8();
-    if (size.size() > 0xFF)
-        return;
-    texts = size + engineTimeTextUtf8(engineTimeToMs(engineTime()));
-    sizeTextBytes = quint8(size.size());
     prepared = true;
 }

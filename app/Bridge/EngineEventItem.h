@@ -17,14 +17,16 @@ struct EngineEventItem {
     QString volumeName;
     // Heap bytes held while queued, fixed when the item is built.
     quint32 queuedBytes = 0;
-    // A found file's type code and size and time texts (UTF-8, one block), worked
-    // out on the engine's thread so the model thread only places the record.
-    QByteArray texts;
-    quint8 sizeTextBytes = 0;
+    // A found file's type code, worked out on the engine's thread so the model
+    // thread only places the record. Its size and time texts are formatted where
+    // they are shown, so none is made here.
     quint8 typeCode = 0;
     bool prepared = false;
 
-    static EngineEventItem fromEvent(const QDiskAndVolumeInfo& volume, const DataRecoveryInfo& info);
+    // volumeName is the first component of a found file's path (volumeComponent of
+    // the volume), which the caller keeps per volume; other events do not read it.
+    static EngineEventItem fromEvent(const QDiskAndVolumeInfo& volume, const DataRecoveryInfo& info,
+                                     const QString& volumeName);
 
     quint8 volumeIndex() const { return packed & 0xFF; }
     quint8 diskIndex() const { return (packed >> 8) & 0xFF; }
@@ -52,12 +54,7 @@ struct EngineEventItem {
     void measure() { queuedBytes = quint32(qMin<quint64>(footprint(), 0xFFFFFFFF)); }
 
     void setPacked(quint32 kind, quint8 disk, quint8 volume);
-    // Fills typeCode and texts from the path, size and time; a path without a
+    // Fills typeCode from the path; a path without a
     // volume and a name is left to the model thread, which refuses it.
     void prepareFoundFile();
-    QByteArray sizeText() const { return QByteArray::fromRawData(texts.constData(), sizeTextBytes); }
-    QByteArray timeText() const
-    {
-        return QByteArray::fromRawData(texts.constData() + sizeTextBytes, texts.size() - sizeTextBytes);
-    }
 };

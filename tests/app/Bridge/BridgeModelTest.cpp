@@ -2,6 +2,7 @@
 // queue, progress, failures, release and the parallel walks.
 #include "DocumentManager.h"
 #include "EngineEventItem.h"
+#include "EngineTime.h"
 #include "FileTreeNodeObserverRegistry.h"
 #include "FileTypeClassifier.h"
 #include "FolderCategory.h"
@@ -10,6 +11,7 @@
 #include "ModelTestSupport.h"
 
 #include "NameTable.h"
+#include "SizeText.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -100,6 +102,66 @@ private slots:
         QCOMPARE(DocumentInfo::timeText(manager->findFolderNode(QStringLiteral("All Files/Photo/jpg"))->entries[0]),
                  QStringLiteral("2020-09-13 12:26:40"));
         QVERIFY(!manager->findFolderNode(QStringLiteral("sdb1/nothing")));
+    }
+
+    // A found file's size and time texts are not made at intake; the record gives
+    // the same texts when asked. Folder records keep no time text.
+    void foundFileTextsMadeWhenAsked()
+    {
+        auto manager = newManager();
+        const QList<QPair<quint64, qint64>> cases{{1234, 1600000000}, {0, 0}, {5ull << 40, 1}, {999, 4102444800}};
+        for (int i = 0; i < cases.size(); ++i) {
+            FoundFile f = file("\\t\\f" + std::to_string(i) + ".bin");
+            f.size = cases[i].first;
+            f.time = cases[i].second;
+            send(manager.get(), f);
+        }
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        for (int i = 0; i < cases.size(); ++i) {
+            const FileTreeNode* folder = manager->findFolderNode(QStringLiteral("sdb1/t"));
+            QVERIFY(folder);
+            const DocumentInfo* record = nullptr;
+            for (const DocumentInfo* entry : folder->entries) {
+                if (DocumentInfo::fileName(entry) == QStringLiteral("f%1.bin").arg(i))
+                    record = entry;
+            }
+            QVERIFY2(record, qPrintable(QString::number(i)));
+            QCOMPARE(record->sizeTextBytes(), 0);
+            QCOMPARE(record->timeTextBytes(), 0);
+            QCOMPARE(DocumentInfo::sizeText(record), formatFileSize(cases[i].first, 2, false));
+            QCOMPARE(DocumentInfo::timeText(record), engineTimeText(engineTimeToMs(cases[i].second)));
+        }
+        QCOMPARE(DocumentInfo::timeText(manager->findFolderNode(QStringLiteral("sdb1/t"))->record), QString());
+    }
+
+    // The volume component is kept per volume: files of volumes sent in turn, and
+    // a volume named anew under the same indexes, each land under their own name.
+    void volumeComponentPerVolume()
+    {
+        auto manager = newManager();
+        QDiskAndVolumeInfo renamed = mountedVolume(0, 0);
+        renamed.volumePath = QStringLiteral("/dev/sdc1");
+        QDiskAndVolumeInfo card;
+        card.volumeLetter = QStringLiteral("3");
+        card.label = QStringLiteral("CAM");
+        card.category = UnmountedPartitionCategory;
+        QDiskAndVolumeInfo relabelled = card;
+        relabelled.label = QStringLiteral("CARD");
+        FoundFile first = file("\\a.txt");
+        FoundFile second = file("\\b.txt");
+        second.volume = 1;
+        FoundFile third = file("\\c.txt");
+        third.volume = 3;
+        send(manager.get(), first);
+        send(manager.get(), second, mountedVolume(0, 1));
+        send(manager.get(), file("\\d.txt"));
+        send(manager.get(), third, card);
+        send(manager.get(), third, relabelled);
+        send(manager.get(), first, renamed);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(folderTreeFiles(manager.get()),
+                 (QStringList{"CAM - 3/c.txt", "CARD - 3/c.txt", "sdb1/a.txt", "sdb1/d.txt", "sdb2/b.txt",
+                              "sdc1/a.txt"}));
     }
 
     // A type folder's extension folder is the name's text after its last ".", lower case,
