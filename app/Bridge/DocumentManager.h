@@ -29,6 +29,8 @@ public:
     // the receiver's after Qt's queued hand-over, which TSan cannot see: the
     // sender gives this address, the receiver takes it (ThreadHandOver).
     static inline const char findResultsHandOver = 0;
+    // recoveryCompleted's list of files that are not whole, the same way.
+    static inline const char notWholeHandOver = 0;
     enum TaskType {
         FileRecovery = 0,
         DataAnalysis = 1,

@@ -9,6 +9,7 @@
 #include "SourceDevicePresence.h"
 #include "StorageDataRecoverMgr.h"
 #include "StorageDeviceManager.h"
+#include "ThreadHandOver.h"
 
 #include "spdlog_qt.h"
 
@@ -150,6 +151,7 @@ void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryF
     // go to the user who asked for them, or they could not move or delete them.
     if (!giveToProgramUser(folder))
         logError(QStringLiteral("export: some recovered files under %1 could not be given to the user").arg(folder));
+    ThreadHandOver::Give(&DocumentManager::notWholeHandOver);
     emit owner->recoveryCompleted(table.errorType(), failedVolumeNamesOf(table), table.volumeCount(),
                                   table.incompleteCount(), table.notWhole());
 }

@@ -390,6 +390,7 @@ void ResultsExportFlow::onOverallRecoveryProgress(int progressPercent)
 void ResultsExportFlow::onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
                                             const NotWholeFiles& notWhole)
 {
+    ThreadHandOver::Take(&DocumentManager::notWholeHandOver);
     if (dialog_) {
         dialog_->setProgress(100);
         dialog_->closeLater(1);

@@ -14,6 +14,7 @@
 #include "StorageDataRecoverMgr.h"
 #include "SearchDataPanelMgr.h"
 #include "StorageDeviceManager.h"
+#include "ThreadHandOver.h"
 #include "TreeDump.h"
 
 #include <QCommandLineParser>
@@ -113,6 +114,7 @@ int exportEverything(QCoreApplication& app, DocumentManager* model, const QStrin
     const QMetaObject::Connection done = QObject::connect(
         model, &DocumentManager::recoveryCompleted, &app,
         [&](int type, const QString& description, int count, int incomplete, const NotWholeFiles& notWhole) {
+            ThreadHandOver::Take(&DocumentManager::notWholeHandOver);
             QJsonObject named;
             for (const NotWholeFile& file : notWhole)
                 named.insert(file.path, int(file.dataState));

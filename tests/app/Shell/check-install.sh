@@ -102,7 +102,8 @@ done
 # environment, the display gone (QT_QPA_PLATFORM stands for the display here);
 # "gui" as pkexec under the program's own action: as root, PKEXEC_UID naming
 # the user, the display kept. The scratch HOME and XDG folders stand in for
-# root's so that nothing lands in the machine's /root.
+# root's so that nothing lands in the machine's /root; a sanitizer build's
+# options pass through, as the test's own runs get them.
 fake_bin=$scratch/fake-bin
 mkdir -p "$fake_bin"
 asked=$scratch/pkexec-asked
@@ -113,7 +114,8 @@ case "\$FAKE_PKEXEC" in
   generic) exec env -i HOME=/nonexistent PATH=/usr/bin:/bin PKEXEC_UID="\$(id -u)" "\$@" ;;
   gui) exec env -i HOME="\$HOME" XDG_RUNTIME_DIR="\$XDG_RUNTIME_DIR" XDG_CONFIG_HOME="\$XDG_CONFIG_HOME" \\
          XDG_DATA_HOME="\$XDG_DATA_HOME" XDG_CACHE_HOME="\$XDG_CACHE_HOME" QT_QPA_PLATFORM="\$QT_QPA_PLATFORM" \\
-         VELMORA_IMAGES_ONLY=1 PATH=/usr/bin:/bin PKEXEC_UID="\$(id -u)" "\$@" ;;
+         VELMORA_IMAGES_ONLY=1 PATH=/usr/bin:/bin PKEXEC_UID="\$(id -u)" \\
+         TSAN_OPTIONS="\$TSAN_OPTIONS" ASAN_OPTIONS="\$ASAN_OPTIONS" LSAN_OPTIONS="\$LSAN_OPTIONS" "\$@" ;;
   *) exit 126 ;;
 esac
 PKEXEC
