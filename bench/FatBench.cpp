@@ -320,7 +320,7 @@ void Report(const std::string& name, const std::string& image, int count, const 
     const double perFile = engine.files ? engine.seconds / static_cast<double>(engine.files) : 0;
     const std::string label = name + " " + std::to_string(count);
     std::printf("%s files, 10%% deleted, fresh processes timed whole: engine %.3f s, fls -r -p %.3f s, ratio %.2f "
-                "(target <= 1.0)%s; found %llu, fls %ld live + %ld deleted\n",
+                "(target <= 0.5)%s; found %llu, fls %ld live + %ld deleted\n",
                 label.c_str(), alike.engine.seconds, flsBest, alike.engine.seconds / flsBest,
                 alike.engine.ok && alike.fls.ok ? "" : " FAILED (exit status)",
                 static_cast<unsigned long long>(engine.files), live, gone);

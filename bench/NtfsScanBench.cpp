@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     std::printf("processes timed whole, best of 3 alternating rounds\n");
     std::printf("fls -r -p:                     %.3f s%s\n", fls.seconds, fls.ok ? "" : "  FAILED (exit status)");
     std::printf("velmora-probe scan --path \\:  %.3f s%s\n", walk.seconds, walk.ok ? "" : "  FAILED (exit status)");
-    std::printf("ratio (target at most 1.0):    %.2f\n", walk.seconds / fls.seconds);
+    std::printf("ratio (target at most 0.5):    %.2f\n", walk.seconds / fls.seconds);
     std::printf("structure phase inside a whole-volume scan (the probe's own \"t\"): %.3f s\n", many.structureSeconds);
     const double perFile = static_cast<double>(many.peakKiB - few.peakKiB) * 1024.0 /
                            static_cast<double>(many.files > few.files ? many.files - few.files : 1);
