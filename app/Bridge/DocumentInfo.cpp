@@ -53,7 +53,7 @@ QString DocumentInfo::sizeText(const DocumentInfo* info)
         return QString();
     // The intake stores none, so that no text is made per found file: a file record without one formats it now.
     if (info->sizeTextBytes() == 0 && info->level() == DocumentInfo::FileLevel)
-        return formatFileSize(quint64(std::max<qint64>(info->size, 0)), 2, false);
+        return formatFileSizeCached(quint64(std::max<qint64>(info->size, 0)), 2, false);
     return QString::fromUtf8(info->pathData() + info->pathBytes(), info->sizeTextBytes());
 }
 

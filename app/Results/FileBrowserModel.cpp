@@ -2,7 +2,6 @@
 
 #include "FileTypeName.h"
 #include "NodeTypeCode.h"
-#include "SizeText.h"
 #include "StorageDeviceManager.h"
 #include "SystemHelpers.h"
 #include "ThumbnailCacheEngine.h"
@@ -13,7 +12,6 @@
 #include <QListView>
 #include <QPixmap>
 
-#include <algorithm>
 #include <bit>
 
 FileBrowserModel::FileBrowserModel(QObject* parent) : QAbstractTableModel(parent)
@@ -77,12 +75,9 @@ QVariant FileBrowserModel::data(const QModelIndex& index, int role) const
     case TypeCodeRole:
         return int(doc->typeCode);
     case SizeTextRole:
-        // Formatted when asked, in the language shown now: files found before a
-        // change of language must not keep the old number format. A folder shows
-        // none: its size grows on the model's thread while files arrive.
-        if (!doc->isFile())
-            return QString();
-        return formatFileSizeCached(quint64(std::max<qint64>(doc->size, 0)), 2, false);
+        // Formatted when asked, in the language shown now; a folder shows none
+        // (its size grows on the model's thread while files arrive).
+        return DocumentInfo::sizeText(doc);
     case DateTextRole:
         return DocumentInfo::timeText(doc);
     case ThumbnailRole:

@@ -41,12 +41,12 @@ uint64_t DeepScanManager::FirstHeld(uint64_t start, uint64_t length) const
 {
     if (!heldAt)
         return start + length;
-    for (uint64_t at = start; at < start + length;) {
-        uint64_t step = 0;
-        if (heldAt(at, &step))
+    // Block by block: a carve may start inside a cluster, so a step of the
+    // engine's unit from there would pass over the start of the next one.
+    uint64_t span = 0;
+    for (uint64_t at = start; at < start + length; at += 512)
+        if (heldAt(at, &span))
             return at;
-        at += std::max<uint64_t>(step, 512);
-    }
     return start + length;
 }
 

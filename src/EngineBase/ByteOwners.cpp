@@ -1,11 +1,11 @@
 #include "EngineBase/ByteOwners.h"
 
+#include "EngineBase/DataRecoveryEntity.h"
+
 #include <algorithm>
 #include <mutex>
 
 namespace {
-
-constexpr uint64_t holeOffset = UINT64_MAX; // a run that holds no bytes of the volume
 
 void AddInterval(std::map<uint64_t, uint64_t>& intervals, uint64_t begin, uint64_t end)
 {
@@ -45,7 +45,7 @@ void ByteOwners::SetAllocation(uint64_t start, uint64_t unitBytes, uint64_t endB
 
 void ByteOwners::AddOwned(uint64_t offset, uint64_t length, uint32_t owner)
 {
-    if (offset == holeOffset || length == 0 || offset + length < offset)
+    if (offset == DataRecoveryEntity::sparseRunOffset || length == 0 || offset + length < offset)
         return;
     std::unique_lock lock(mutex);
     if (!allocated) {
@@ -201,7 +201,7 @@ bool ByteOwners::Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolu
         if (inSize == 0)
             break;
         at += run.length;
-        if (run.offset == holeOffset || run.offset < shift)
+        if (run.offset == DataRecoveryEntity::sparseRunOffset || run.offset < shift)
             continue;
         const uint64_t offset = run.offset - shift;
         if (InsideRecord(offset, inSize)) {

@@ -50,11 +50,6 @@ bool LooksLikeFatStart(const uint8_t* f, bool exfat)
     return media || endMark;
 }
 
-bool IsZero(const std::vector<uint8_t>& bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
-}
-
 // The bytes of a FAT copy read to see past a wiped block at its start.
 constexpr uint64_t wipeProbeBytes = 64 * 1024;
 
@@ -101,7 +96,7 @@ bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfa
         for (uint32_t k = 0; k < copies && !repeats; ++k)
             repeats = like[k] && (std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8) ||
                                   (RestIsZero(starts[copy].data(), 0, length) && WipedCopyOf(reader, g, copy, k)));
-        repeats = repeats || (copy == 0 && copies > 1 && like[1] && IsZero(starts[0]));
+        repeats = repeats || (copy == 0 && copies > 1 && like[1] && RestIsZero(starts[0].data(), 0, starts[0].size()));
         if (!repeats) {
             why = "FAT " + std::to_string(copy + 1) + " does not begin where the boot sector puts it";
             return false;
@@ -221,7 +216,7 @@ bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& g)
     std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(512, g.tableLength)), 0);
     std::string why;
     return g.hasTable && !start.empty() && ReadAt(reader, g.tableStart, start.data(), start.size(), why) &&
-           IsZero(start);
+           RestIsZero(start.data(), 0, start.size());
 }
 
 VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& g)

@@ -40,10 +40,8 @@ void NTFSDataRecovery::BuildOwners()
     owners.Clear();
     if (!bitmap.empty()) {
         const uint64_t clusters = bitmap.size() * 8;
-        owners.SetAllocation(0, clusterSize, clusters * clusterSize, [this](uint64_t position) {
-            const uint64_t cluster = position / clusterSize;
-            return cluster / 8 < bitmap.size() && (bitmap[cluster / 8] >> (cluster % 8) & 1);
-        });
+        owners.SetAllocation(0, clusterSize, clusters * clusterSize,
+                             [this](uint64_t position) { return GetClusterState(position, nullptr); });
     }
     // A deleted record's resident value lies in its own record of the $MFT.
     if (const auto& mft = explorer->mft)
@@ -76,9 +74,10 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
     if (record.BaseRecord() != 0)
         return;
     // The structure scan read every record of the volume's own $MFT already.
-    if (mftScanned && owners.InRecordArea(position))
+    const bool inMft = owners.InRecordArea(position);
+    if (mftScanned && inMft)
         return;
-    if (!owners.InRecordArea(position)) {
+    if (!inMft) {
         // Bytes a live file holds are that file's data (a shadow-copy store,
         // a log, a disk image): a record there is no record of this volume.
         const uint32_t recordSize = explorer->GetReader()->recordSize;
