@@ -35,7 +35,7 @@ namespace {
 
 std::string PopulateScript()
 {
-    return std::string("printf '%s' ") + Quote(NtfsImage::GapWriter) + " > /tmp/gapwriter.$$.py\n" + R"(
+    return std::string("printf '%s' ") + Quote(NtfsImage::GapWriter) + " > \"${TMPDIR:-/tmp}/gapwriter.$$.py\"\n" + R"(
 head -c 600 /dev/urandom > "$M/small.txt"
 head -c 5000 /dev/urandom > "$M/five.bin"
 head -c 3145728 /dev/urandom > "$M/big.bin"
@@ -45,9 +45,9 @@ echo linked > "$M/links/l0.txt"
 for i in $(seq 1 39); do ln "$M/links/l0.txt" "$M/links/l$i.txt"; done
 for i in $(seq 1 500); do echo "file $i" > "$M/dir500/f$i.txt"; done
 echo deep > "$M/a/b/c/Deep File.txt"
-python3 /tmp/gapwriter.$$.py "$M/gaps.bin" 1000 0
-python3 /tmp/gapwriter.$$.py "$M/filled.bin" 1000 1
-rm -f /tmp/gapwriter.$$.py
+python3 "${TMPDIR:-/tmp}/gapwriter.$$.py" "$M/gaps.bin" 1000 0
+python3 "${TMPDIR:-/tmp}/gapwriter.$$.py" "$M/filled.bin" 1000 1
+rm -f "${TMPDIR:-/tmp}/gapwriter.$$.py"
 )";
 }
 

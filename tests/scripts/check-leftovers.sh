@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # What the tests of one build left behind, checked after all of them ran:
-#   check-leftovers.sh baseline FILE        notes what is there before the tests
-#   check-leftovers.sh check FILE MARK      fails on what the tests left
+#   check-leftovers.sh baseline FILE [TMPDIR]  notes what is there before the tests
+#                                               (and makes the tests' TMPDIR)
+#   check-leftovers.sh check FILE MARK         fails on what the tests left
 # Left behind: a process that carries MARK (VELMORA_TEST_BUILD=<build folder>,
 # set on every test and inherited by everything a test starts), and, new since
 # the baseline, a loop device whose backing file, or a mount whose mount point,
-# lies under the tests' folders (the temporary folder and the build folder),
-# a mount of such a loop device, and a device-mapper table named with the
-# tests' prefix. A test killed by its timeout or a sanitizer abort leaves its
-# image file as well, so the backing file's path is what tells, not whether it
-# was deleted.
+# lies under the build folder (which holds the tests' TMPDIR), a mount of such
+# a loop device, and a device-mapper table named with the tests' prefix. The
+# system's /tmp is not looked at: the tests' images lie in their own TMPDIR,
+# and what lies in /tmp may be another program's.
+# A test killed by its timeout or a sanitizer abort leaves its image file as
+# well, so the backing file's path is what tells, not whether it was deleted.
 set -uo pipefail
 mode=$1 file=$2
-tmp=$(realpath "${TMPDIR:-/tmp}")
 dmPrefix=velmora-
 
 # "loop DEVICE on FILE", one a line; losetup's raw form escapes blanks as \xHH.
@@ -40,6 +41,7 @@ state() { { loops; mounts; tables; } | sort -u; }
 
 case "$mode" in
 baseline)
+  [ -z "${3:-}" ] || mkdir -p "$3"
   state >"$file"
   exit 0 ;;
 check)
@@ -59,7 +61,7 @@ check)
   touch "$file"
   ours() {
     local path=${1% (deleted)}
-    case "$path" in "$tmp"/* | "$build"/*) return 0 ;; esac
+    case "$path" in "$build"/*) return 0 ;; esac
     return 1
   }
   current=$(state)

@@ -1,4 +1,5 @@
 #include "Platform/Linux/InvokingUser.h"
+#include "support/OtherUser.h"
 #include "support/Tools.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,11 @@ struct SharedScratch {
     fs::path path;
     SharedScratch()
     {
-        char pattern[] = "/tmp/invoking-user-XXXXXX";
-        path = ::mkdtemp(pattern);
+        fs::path base = fs::temp_directory_path();
+        if (!TestSupport::ReachableByOthers(base))
+            base = "/tmp";
+        std::string pattern = (base / "invoking-user-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
         fs::permissions(path, fs::perms(0755));
     }
     ~SharedScratch() { fs::remove_all(path); }
