@@ -5,8 +5,8 @@
 // Kit's tsk_recover reads the same image in the same run for comparison.
 //
 // With VELMORA_FIGURES_PROBE set to another build's velmora-probe, the cases
-// run through that probe instead and only print their figures (a before/after
-// table); the checks are left out.
+// run through that probe instead and print its figures (a before/after
+// table); the checks still hold it to the same bar.
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
 #include "support/ProbeOutput.h"
@@ -454,8 +454,6 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
     const Figures peer = Classify(c.files, inodes, PeerRecover(image, dir.Path().string()), true);
     std::printf("FIGURES (%s) | %s | %zu files | engine %s | tsk_recover %s |\n", figureColumns, c.name,
                 c.files.size(), engine.Text().c_str(), peer.Text().c_str());
-    if (figuresProbe)
-        return;
 
     EXPECT_EQ(engine.foreign, 0u) << "a file holding another file's bytes";
     EXPECT_EQ(engine.wrongFolder, 0u);
