@@ -189,10 +189,13 @@ TEST(LostPartitionE2E, VolumesOfAWipedTableAreFoundOnceInDiskOrder)
     std::vector<Volume> volumes = {{1 * MiB, 48 * MiB, "FAT32"}, {49 * MiB, 48 * MiB, "FAT32"}};
     const bool withExFat = TestSupport::IsRoot() && TestSupport::HaveTool("mkfs.exfat") &&
                            TestSupport::HaveTool("mount.exfat-fuse") && std::filesystem::exists("/dev/fuse");
+    const char* exFatNeeds = "the exFAT volume needs root, /dev/fuse, mkfs.exfat and exfat-fuse";
     if (withExFat)
         volumes.push_back({97 * MiB, 64 * MiB, "exFAT"});
+    else if (TestSupport::NoToolSkips())
+        FAIL() << exFatNeeds;
     else
-        std::cout << "exFAT volume left out: needs root, /dev/fuse, mkfs.exfat and exfat-fuse\n";
+        std::cout << "left out: " << exFatNeeds << "\n";
     RunOrFail("truncate -s 256M " + Quote(disk));
     std::string table = "label: dos\n";
     for (const auto& v : volumes)
