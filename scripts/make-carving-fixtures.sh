@@ -6,7 +6,19 @@
 # checked with an independent reader. Used by the carving tests and as the
 # fuzzers' seed corpus.
 #   scripts/make-carving-fixtures.sh DIR
+#   scripts/make-carving-fixtures.sh --versions   the version of each tool used,
+#                                                one a line (a cached set is
+#                                                made again when one changes)
 set -euo pipefail
+if [ "${1:-}" = --versions ]; then
+  for tool in "ffmpeg -version" "convert -version" "exiftool -ver" "zip -v" "7z" "bsdtar --version" \
+              "genisoimage --version" "gs --version" "soffice --version" "python3 --version"; do
+    # The whole output is read first: grep stopping early must not fail the tool.
+    text=$($tool 2>&1 </dev/null) || true
+    grep -m1 -E '[0-9]+\.[0-9]+' <<<"$text" || echo "${tool%% *}: none"
+  done
+  exit 0
+fi
 out=$1
 mkdir -p "$out"
 cd "$out"

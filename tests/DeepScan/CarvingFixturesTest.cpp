@@ -1,10 +1,13 @@
 // Every parser family on real files made by the tools that write them.
 #include "DeepScan/CarvingHarness.h"
 #include "support/CarvingFixtures.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using namespace CarvingTest;
 using TestSupport::CarvingFixture;
@@ -100,4 +103,26 @@ TEST(CarvingFixtures, CutShortNoSizePassesTheVolumeEnd)
             }
         }
     }
+}
+
+// The cached set lies in the temporary folder, named after the versions of the
+// tools that make it as well as the script: a set another version of a tool
+// made is not taken (here a Ghostscript that says it is another version).
+TEST(CarvingFixtureCache, AnotherToolVersionNamesAnotherFolder)
+{
+    const std::string first = TestSupport::CarvingFixtureCache();
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(first).parent_path(),
+                                            std::filesystem::temp_directory_path()))
+        << first;
+    EXPECT_EQ(TestSupport::CarvingFixtureCache(), first);
+
+    TestSupport::TempDir bin;
+    std::ofstream(bin / "gs") << "#!/bin/sh\necho 99.0.1\n";
+    std::filesystem::permissions(bin / "gs", std::filesystem::perms::owner_all);
+    const char* inherited = std::getenv("PATH");
+    const std::string path = inherited ? inherited : "/usr/bin:/bin";
+    ::setenv("PATH", (bin.Path().string() + ":" + path).c_str(), 1);
+    const std::string other = TestSupport::CarvingFixtureCache();
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(other, first);
 }

@@ -10,16 +10,34 @@
 
 namespace TestSupport {
 
+namespace {
+
+std::string MakerScript()
+{
+    return SourceDir() + "/scripts/make-carving-fixtures.sh";
+}
+
+}
+
+std::string CarvingFixtureCache()
+{
+    const std::string script = MakerScript();
+    std::ifstream in(script, std::ios::binary);
+    std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A set made by other versions of the tools is made again.
+    std::string versions;
+    RunCommand("bash " + Quote(script) + " --versions 2>&1", &versions);
+    key += versions;
+    std::ostringstream name;
+    name << std::hex << std::hash<std::string>{}(key);
+    return (std::filesystem::temp_directory_path() / ("velmora-carving-fixtures-" + name.str())).string();
+}
+
 std::string CarvingFixtureDir()
 {
     static const std::string dir = [] {
-        const std::string script = SourceDir() + "/scripts/make-carving-fixtures.sh";
-        std::ifstream in(script, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ostringstream name;
-        name << std::filesystem::temp_directory_path().string() << "/velmora-carving-fixtures-" << std::hex
-             << std::hash<std::string>{}(text);
-        const std::string target = name.str();
+        const std::string script = MakerScript();
+        const std::string target = CarvingFixtureCache();
         // One maker at a time across parallel test processes and builds.
         const std::string command = "flock " + Quote(target + ".lock") + " sh -c " +
                                     Quote("[ -f " + target + "/.done ] || { rm -rf " + target + ".tmp && bash " +

@@ -1,6 +1,7 @@
 #pragma once
-// The real files the carving tests and fuzzers use, made once per machine by
-// scripts/make-carving-fixtures.sh and shared by every build.
+// The real files the carving tests and fuzzers use, made by
+// scripts/make-carving-fixtures.sh once per temporary folder (under ctest, the
+// build's test-tmp), script and set of versions of the tools it runs.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct CarvingFixture {
     uint64_t signatureOffset = 0;
 };
 
+// Where the fixtures are cached: in the temporary folder, named after the
+// script and the versions of the tools it runs.
+std::string CarvingFixtureCache();
 // The folder holding the fixtures; empty (and a failed test) when they could not be made.
 std::string CarvingFixtureDir();
 std::vector<CarvingFixture> CarvingFixtures();
