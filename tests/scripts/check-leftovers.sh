@@ -41,7 +41,8 @@ state() { { loops; mounts; tables; } | sort -u; }
 
 case "$mode" in
 baseline)
-  [ -z "${3:-}" ] || mkdir -p "$3"
+  # Open to every user as /tmp is: tests run programs as other users.
+  [ -z "${3:-}" ] || { mkdir -p "$3" && chmod 1777 "$3"; }
   state >"$file"
   exit 0 ;;
 check)
