@@ -185,10 +185,9 @@ signals:
     void nodeStateChanged(QString folderPath, Qt::CheckState state, int index, bool isLast);
     void fileRecoveryProgress(QString filePath, qulonglong recoveredCount, qulonglong totalCount);
     void overallRecoveryProgress(int progressPercent);
-    // incompleteCount: the files that are not whole (written from a guessed or cut run
-    // list, or without data and not written); notWhole names each of them.
-    void recoveryCompleted(int errorType, QString description, int totalErrorCount, int incompleteCount,
-                           NotWholeFiles notWhole);
+    // notWhole: each file that is not whole (written from a guessed or cut run
+    // list, or without data and not written), by name; its size is their number.
+    void recoveryCompleted(int errorType, QString description, int totalErrorCount, NotWholeFiles notWhole);
     void filterCompleted();
     void findDocumentsCompleted(QString targetPath, int viewDisplayMode, QVector<DocumentInfo*> documents,
                                 QVariant parameter);

@@ -153,7 +153,7 @@ void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryF
         logError(QStringLiteral("export: some recovered files under %1 could not be given to the user").arg(folder));
     ThreadHandOver::Give(&DocumentManager::notWholeHandOver);
     emit owner->recoveryCompleted(table.errorType(), failedVolumeNamesOf(table), table.volumeCount(),
-                                  table.incompleteCount(), table.notWhole());
+                                  table.notWhole());
 }
 
 // A file without data is never handed to the engine: an empty file under its
@@ -235,7 +235,7 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
                 .arg(count)
                 .arg(total)
                 .arg(table.volumeCount())
-                .arg(table.incompleteCount())
+                .arg(table.notWhole().size())
                 .arg(stopped ? QStringLiteral(", stopped") : QString()));
     finishExport(folder, table);
 }
@@ -252,7 +252,7 @@ void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo
         logError(QStringLiteral("export of one file dropped: its scan data was released"));
         beginExport(0);
         table.note(0, 17);
-        emit owner->recoveryCompleted(table.errorType(), QString(), 0, 0, {});
+        emit owner->recoveryCompleted(table.errorType(), QString(), 0, {});
         return;
     }
     beginExport(quint64(record->size));

@@ -16,7 +16,6 @@ public:
     // for want of data. It is said by name, not counted as a failed volume.
     void noteNotWhole(const QString& path, quint8 dataState) { notWhole_.append({path, dataState}); }
     const NotWholeFiles& notWhole() const { return notWhole_; }
-    int incompleteCount() const { return int(notWhole_.size()); }
     // A RecoveryErrorType: the last failure decides between source and target, and a
     // full target (code 10) is told apart from one that went away.
     int errorType() const;

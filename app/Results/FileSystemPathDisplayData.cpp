@@ -338,9 +338,8 @@ void FileSystemPathDisplayData::onOverallRecoveryProgress(int progressPercent)
 }
 
 void FileSystemPathDisplayData::onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                                                    int incompleteCount, const NotWholeFiles& notWhole)
+                                                    const NotWholeFiles& notWhole)
 {
-    Q_UNUSED(incompleteCount)
     d->exportFlow->onRecoveryCompleted(errorType, description, totalErrorCount, notWhole);
 }
 

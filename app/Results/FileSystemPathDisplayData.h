@@ -68,7 +68,7 @@ public slots:
     void onViewActionTriggered(const QVariant& item);
     void onFileRecoveryProgress(const QString& filePath, qulonglong recoveredCount, qulonglong totalCount);
     void onOverallRecoveryProgress(int progressPercent);
-    void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount, int incompleteCount,
+    void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
                              const NotWholeFiles& notWhole);
     void onScanStarted();
     void onScanPaused();

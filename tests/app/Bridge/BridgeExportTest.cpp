@@ -46,10 +46,10 @@ public:
         // Volume 5's disk is gone; every other one is still there.
         manager->setSourceGoneCheck([](quint64 key) { return (key & 0xFFFFFFFF) == 5; });
         QObject::connect(manager, &DocumentManager::recoveryCompleted, manager,
-                         [this](int type, const QString& text, int count, int incomplete, const NotWholeFiles& files) {
+                         [this](int type, const QString& text, int count, const NotWholeFiles& files) {
                              std::lock_guard lock(mutex_);
                              completed_.append({type, text, count});
-                             incomplete_.append(incomplete);
+                             incomplete_.append(int(files.size()));
                              QMap<QString, int> named;
                              for (const NotWholeFile& file : files)
                                  named.insert(file.path, file.dataState);

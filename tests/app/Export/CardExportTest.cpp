@@ -86,7 +86,7 @@ class CardExportTest : public QObject {
         QWidget page(&window_);
         ResultsExportFlow flow(&page, hooks);
         const auto done = connect(DocumentManager::instance(), &DocumentManager::recoveryCompleted, &flow,
-                                  [&flow](int type, const QString& text, int count, int, const NotWholeFiles& files) {
+                                  [&flow](int type, const QString& text, int count, const NotWholeFiles& files) {
                                       flow.onRecoveryCompleted(type, text, count, files);
                                   }, Qt::QueuedConnection);
         // The progress dialog is a dialog too: only the two ends are answered.
