@@ -161,6 +161,10 @@ public:
     // Whether a volume's disk is really gone (tests); unset, the device is opened and measured.
     using SourceGoneCheck = std::function<bool(quint64 volumeKey)>;
     void setSourceGoneCheck(SourceGoneCheck check);
+    // Gives an export's folder to the program's user; the number of entries that
+    // stayed root's (tests); unset, giveToProgramUser.
+    using OwnerHandOver = std::function<int(const QString& folder)>;
+    void setOwnerHandOver(OwnerHandOver handOver);
     using ScanStatisticsSender = std::function<void(bool completed, double minutes, quint64 percent,
                                                     quint64 foundBytes, quint64 foundCount)>;
     void setScanStatisticsSender(ScanStatisticsSender sender);
@@ -187,7 +191,10 @@ signals:
     void overallRecoveryProgress(int progressPercent);
     // notWhole: each file that is not whole (written from a guessed or cut run
     // list, or without data and not written), by name; its size is their number.
-    void recoveryCompleted(int errorType, QString description, int totalErrorCount, NotWholeFiles notWhole);
+    // notHandedOver: the written files and folders that stayed root's after a
+    // run started through pkexec (0 when all became the user's).
+    void recoveryCompleted(int errorType, QString description, int totalErrorCount, NotWholeFiles notWhole,
+                           int notHandedOver);
     void filterCompleted();
     void findDocumentsCompleted(QString targetPath, int viewDisplayMode, QVector<DocumentInfo*> documents,
                                 QVariant parameter);

@@ -129,6 +129,16 @@ bool DocumentManagerPrivate::sourceGone(quint64 volumeKey)
     return volume && sourceDeviceGone(volume->diskName, volume->deviceSize);
 }
 
+int DocumentManagerPrivate::giveToUser(const QString& folder)
+{
+    DocumentManager::OwnerHandOver handOver;
+    {
+        std::lock_guard lock(hooksMutex);
+        handOver = ownerHandOver;
+    }
+    return handOver ? handOver(folder) : giveToProgramUser(folder);
+}
+
 void DocumentManagerPrivate::beginExport(quint64 totalBytes)
 {
     stopRecovery.store(false);
@@ -149,11 +159,15 @@ void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryF
 {
     // Started through pkexec, the engine wrote as root: the files and folders
     // go to the user who asked for them, or they could not move or delete them.
-    if (!giveToProgramUser(folder))
-        logError(QStringLiteral("export: some recovered files under %1 could not be given to the user").arg(folder));
+    // Those that stay root's are the user's to know about: the run says so.
+    const int notHandedOver = giveToUser(folder);
+    if (notHandedOver > 0)
+        logError(QStringLiteral("export: %1 recovered files or folders under %2 could not be given to the user")
+                     .arg(notHandedOver)
+                     .arg(folder));
     ThreadHandOver::Give(&DocumentManager::notWholeHandOver);
     emit owner->recoveryCompleted(table.errorType(), failedVolumeNamesOf(table), table.volumeCount(),
-                                  table.notWhole());
+                                  table.notWhole(), notHandedOver);
 }
 
 // A file without data is never handed to the engine: an empty file under its
@@ -252,7 +266,7 @@ void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo
         logError(QStringLiteral("export of one file dropped: its scan data was released"));
         beginExport(0);
         table.note(0, 17);
-        emit owner->recoveryCompleted(table.errorType(), QString(), 0, {});
+        emit owner->recoveryCompleted(table.errorType(), QString(), 0, {}, 0);
         return;
     }
     beginExport(quint64(record->size));

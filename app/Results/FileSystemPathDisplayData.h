@@ -69,7 +69,7 @@ public slots:
     void onFileRecoveryProgress(const QString& filePath, qulonglong recoveredCount, qulonglong totalCount);
     void onOverallRecoveryProgress(int progressPercent);
     void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                             const NotWholeFiles& notWhole);
+                             const NotWholeFiles& notWhole, int notHandedOver);
     void onScanStarted();
     void onScanPaused();
     void onScanFinished(int errorType, const QString& description, int totalErrorCount);

@@ -38,21 +38,21 @@ std::vector<gid_t> GroupsOf(const UserAccount& account)
 struct TreeHandOver {
     const UserAccount* account;
     uid_t walker;
-    mutable bool allGiven;
+    mutable std::size_t kept;
 };
 thread_local const TreeHandOver* currentHandOver = nullptr;
 
 int GiveEntry(const char* path, const struct stat* status, int kind, struct FTW*)
 {
     if (kind == FTW_NS || kind == FTW_DNR) {
-        currentHandOver->allGiven = false;
+        ++currentHandOver->kept;
         return 0;
     }
     if (status->st_uid != currentHandOver->walker)
         return 0;
     const UserAccount& account = *currentHandOver->account;
     if (::fchownat(AT_FDCWD, path, account.uid, account.gid, AT_SYMLINK_NOFOLLOW) != 0)
-        currentHandOver->allGiven = false;
+        ++currentHandOver->kept;
     return 0;
 }
 
@@ -78,15 +78,18 @@ std::optional<UserAccount> InvokingUser()
     return InvokingUser(std::getenv("PKEXEC_UID"), ::geteuid());
 }
 
-bool GiveTreeTo(const std::string& root, const UserAccount& account)
+bool GiveTreeTo(const std::string& root, const UserAccount& account, std::size_t* kept)
 {
-    const TreeHandOver handOver{&account, ::geteuid(), true};
+    const TreeHandOver handOver{&account, ::geteuid(), 0};
     currentHandOver = &handOver;
     // Depth first: a folder is given away only after everything in it, so the
     // user cannot swap an entry for a link while the walk is still inside.
     const int walked = ::nftw(root.c_str(), GiveEntry, 32, FTW_PHYS | FTW_MOUNT | FTW_DEPTH);
     currentHandOver = nullptr;
-    return walked == 0 && handOver.allGiven;
+    const std::size_t left = walked != 0 && handOver.kept == 0 ? 1 : handOver.kept;
+    if (kept)
+        *kept = left;
+    return left == 0;
 }
 
 bool MayWriteAs(const std::string& folder, const UserAccount& account)

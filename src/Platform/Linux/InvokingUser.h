@@ -4,6 +4,7 @@
 // who typed the password: what it writes and where it looks belong to them.
 #include "Platform/Linux/Accounts.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -21,8 +22,10 @@ std::optional<UserAccount> InvokingUser();
 // Gives root and every entry below it that this process owns to the account.
 // Links are never followed (their own owner changes, not their target's), and
 // the walk stays on root's file system. False when any entry could not be
-// changed or read; the others are changed all the same.
-bool GiveTreeTo(const std::string& root, const UserAccount& account);
+// changed or read; the others are changed all the same. kept, when given,
+// receives how many entries stayed as they were (at least one when the walk
+// itself failed: root vanished, or it could not be opened).
+bool GiveTreeTo(const std::string& root, const UserAccount& account, std::size_t* kept = nullptr);
 
 // Whether the account may create entries in folder by its mode bits (owner,
 // its groups, others: write and search); access control lists are not read.

@@ -46,9 +46,10 @@ public:
         // Volume 5's disk is gone; every other one is still there.
         manager->setSourceGoneCheck([](quint64 key) { return (key & 0xFFFFFFFF) == 5; });
         QObject::connect(manager, &DocumentManager::recoveryCompleted, manager,
-                         [this](int type, const QString& text, int count, const NotWholeFiles& files) {
+                         [this](int type, const QString& text, int count, const NotWholeFiles& files, int notHandedOver) {
                              std::lock_guard lock(mutex_);
                              completed_.append({type, text, count});
+                             notHandedOver_.append(notHandedOver);
                              incomplete_.append(int(files.size()));
                              QMap<QString, int> named;
                              for (const NotWholeFile& file : files)
@@ -88,6 +89,11 @@ public:
         std::lock_guard lock(mutex_);
         return progress_;
     }
+    QList<int> notHandedOverCounts()
+    {
+        std::lock_guard lock(mutex_);
+        return notHandedOver_;
+    }
     QList<int> incompleteCounts()
     {
         std::lock_guard lock(mutex_);
@@ -107,6 +113,7 @@ private:
     QList<QVariantList> completed_;
     QList<QVariantList> progress_;
     QList<int> incomplete_;
+    QList<int> notHandedOver_;
     QList<QMap<QString, int>> notWhole_;
 };
 
@@ -432,6 +439,39 @@ private slots:
         QCOMPARE(engine.incompleteCounts(), (QList<int>{6, 1, 1}));
         QCOMPARE(engine.calls().size(), 7);
         QCOMPARE(engine.completed().mid(1), (QList<QVariantList>{outcome(0, "", 0), outcome(0, "", 0)}));
+    }
+
+    // Files the program's user did not get (a chown refused, an entry gone) are
+    // counted on both exports, and the run is told so; every run hands over its
+    // own export folder once.
+    void ownerHandOverFailureIsCounted()
+    {
+        auto manager = newManager();
+        FakeEngine engine(manager.get());
+        QStringList handedOver;
+        std::mutex handedOverMutex;
+        int kept = 0;
+        manager->setOwnerHandOver([&](const QString& folder) {
+            std::lock_guard lock(handedOverMutex);
+            handedOver.append(folder);
+            return kept;
+        });
+        manager->onEngineEvent(mountedVolume(), onVolume("\\a.txt", 0).info());
+        manager->onEngineEvent(mountedVolume(), onVolume("\\b.txt", 0).info());
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        checkAll(manager.get());
+        manager->exportAllDocumentsToDisk("/out/all", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        kept = 3;
+        manager->exportAllDocumentsToDisk("/out/kept", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        manager->exportSingleDocumentToDisk("/out/one", manager->allFileRecords().first());
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(handedOver, (QStringList{"/out/all", "/out/kept", "/out/one"}));
+        QCOMPARE(engine.notHandedOverCounts(), (QList<int>{0, 3, 3}));
+        // The files were written: no volume failed.
+        QCOMPARE(engine.completed(), (QList<QVariantList>{outcome(0, "", 0), outcome(0, "", 0), outcome(0, "", 0)}));
+        manager->setOwnerHandOver({});
     }
 
     // A record posted before a release is gone: it is not read, and the run is no success.
