@@ -34,6 +34,38 @@ std::vector<gid_t> GroupsOf(const UserAccount& account)
     return groups;
 }
 
+// A few fresh probe names in folder, made before a fork: the child may not allocate.
+std::vector<std::string> ProbeNames(const std::string& folder)
+{
+    std::string base = folder;
+    if (base.empty() || base.back() != '/')
+        base += '/';
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    base += "write_test_" + std::to_string(::getpid()) + "_" + std::to_string(now.tv_nsec) + "_";
+    std::vector<std::string> names;
+    for (int attempt = 0; attempt < 4; ++attempt)
+        names.push_back(base + std::to_string(attempt) + ".tmp");
+    return names;
+}
+
+// Creates and removes the first name not taken; 0, or the errno of the failed
+// create. Async-signal-safe: it runs in a forked child too.
+int CreateProbe(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(name.c_str());
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
 // nftw hands its callback no context: the walk in progress on this thread.
 struct TreeHandOver {
     const UserAccount* account;
@@ -106,15 +138,15 @@ bool MayWriteAs(const std::string& folder, const UserAccount& account)
     return (status.st_mode & wanted) == wanted;
 }
 
+int CreateError(const std::string& folder)
+{
+    return CreateProbe(ProbeNames(folder));
+}
+
 int CreateErrorAs(const std::string& folder, const UserAccount& account)
 {
     const std::vector<gid_t> groups = GroupsOf(account);
-    std::string probe = folder;
-    if (probe.empty() || probe.back() != '/')
-        probe += '/';
-    struct timespec now {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    probe += "write_test_" + std::to_string(::getpid()) + "_" + std::to_string(now.tv_nsec) + ".tmp";
+    const std::vector<std::string> probes = ProbeNames(folder);
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return errno;
@@ -132,13 +164,7 @@ int CreateErrorAs(const std::string& folder, const UserAccount& account)
             || ::setresuid(account.uid, account.uid, account.uid) != 0) {
             result = errno ? errno : EPERM;
         } else {
-            const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (fd < 0) {
-                result = errno;
-            } else {
-                ::close(fd);
-                ::unlink(probe.c_str());
-            }
+            result = CreateProbe(probes);
         }
         [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &result, sizeof result);
         ::_exit(0);

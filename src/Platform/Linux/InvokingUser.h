@@ -32,9 +32,12 @@ bool GiveTreeTo(const std::string& root, const UserAccount& account, std::size_t
 // Cheap enough for surveying many folders; CreateErrorAs gives the answer.
 bool MayWriteAs(const std::string& folder, const UserAccount& account);
 
-// Whether the account may create a file in folder: a uniquely named file is
-// created and removed by a child process running with the account's ids and
-// groups. 0 when it can, else the errno of the failure (EACCES, EROFS, ENOSPC...).
+// Whether this process may create a file in folder: a uniquely named file
+// ("write_test_<pid>_<n>.tmp", O_CREAT | O_EXCL, never a file of the user's)
+// is created and removed. 0 when it can, else the errno of the failure
+// (ENOENT, EACCES, EROFS, ENOSPC...).
+int CreateError(const std::string& folder);
+// The same probe made by a child process running with the account's ids and groups.
 int CreateErrorAs(const std::string& folder, const UserAccount& account);
 
 }
