@@ -173,6 +173,9 @@ void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryF
 // A file without data is never handed to the engine: an empty file under its
 // name would pass for a recovered one. Codes about the file (no data, cut) and
 // a read error on a disk still present name the file; they fail no volume.
+// Whether the disk is gone is asked only after a read error, and a disk found
+// gone (or said gone by the engine) fails the rest of its volume's files
+// without an engine call each.
 void DocumentManagerPrivate::exportRecord(const QString& folder, const DocumentInfo* record,
                                           RecoveryFailureTable& table, bool* stopped)
 {
@@ -182,9 +185,19 @@ void DocumentManagerPrivate::exportRecord(const QString& folder, const DocumentI
         return;
     }
     const quint64 volumeKey = recordVolumeKey(record);
+    if (table.sourceGone(volumeKey)) {
+        table.note(volumeKey, RecoveryFailureTable::sourceGoneCode);
+        return;
+    }
     int code = recoverOne(folder, record);
-    if (code == 7 && !sourceGone(volumeKey))
-        code = RecoverCut;
+    if (code == RecoveryFailureTable::readErrorCode) {
+        if (sourceGone(volumeKey))
+            table.noteSourceGone(volumeKey);
+        else
+            code = RecoverCut;
+    }
+    if (code == RecoveryFailureTable::sourceGoneCode)
+        table.noteSourceGone(volumeKey);
     if (code == RecoverNoData || code == RecoverCut) {
         table.noteNotWhole(exportPathOf(record), code == RecoverNoData ? DataNone : DataCut);
         return;

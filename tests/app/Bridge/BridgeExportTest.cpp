@@ -474,6 +474,65 @@ private slots:
         manager->setOwnerHandOver({});
     }
 
+    // The disk check runs after each read error only; a disk found gone (or said
+    // gone by the engine) is not asked again in the run, nor are its other files.
+    void goneDiskIsCheckedOncePerRun()
+    {
+        auto manager = newManager();
+        FakeEngine engine(manager.get());
+        std::mutex checksMutex;
+        QList<quint64> checks;
+        manager->setSourceGoneCheck([&](quint64 key) {
+            std::lock_guard lock(checksMutex);
+            checks.append(key & 0xFFFFFFFF);
+            return (key & 0xFFFFFFFF) == 5;
+        });
+        // One volume per file name's first letter: p present, g gone, e said gone by the engine, w whole.
+        const struct {
+            const char* name;
+            quint8 volume;
+            int code;
+            bool asked;
+        } files[] = {{"p1.jpg", 1, 7, true},  {"p2.jpg", 1, 7, true},  {"g1.jpg", 5, 7, true},
+                     {"g2.jpg", 5, 7, false}, {"g3.jpg", 5, 0, false}, {"e1.jpg", 2, 8, true},
+                     {"e2.jpg", 2, 0, false}, {"w.jpg", 3, 0, true}};
+        for (const auto& file : files)
+            manager->onEngineEvent(mountedVolume(0, file.volume),
+                                   onVolume(std::string("\\") + file.name, file.volume).info());
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QStringList asked;
+        for (DocumentInfo* record : manager->allFileRecords()) {
+            const QString path = DocumentInfo::filePath(record);
+            for (const auto& file : files) {
+                if (DocumentInfo::fileName(record) != QLatin1String(file.name))
+                    continue;
+                engine.codes[path] = file.code;
+                if (file.asked)
+                    asked.append(path);
+            }
+        }
+        asked.sort();
+        QCOMPARE(asked.size(), 5);
+        checkAll(manager.get());
+        for (int run = 0; run < 2; ++run) {
+            manager->exportAllDocumentsToDisk("/out", false);
+            QVERIFY(manager->waitForIdle(idleTimeout));
+        }
+        // Each run on its own: the gone disk is checked again in the second.
+        QStringList called = engine.calledPaths();
+        QCOMPARE(called.size(), 2 * asked.size());
+        QStringList firstRun = called.mid(0, asked.size());
+        QStringList secondRun = called.mid(asked.size());
+        firstRun.sort();
+        secondRun.sort();
+        QCOMPARE(firstRun, asked);
+        QCOMPARE(secondRun, asked);
+        std::sort(checks.begin(), checks.end());
+        QCOMPARE(checks, (QList<quint64>{1, 1, 1, 1, 5, 5}));
+        QCOMPARE(engine.completed(), (QList<QVariantList>{outcome(1, "Vol2, Vol5", 2), outcome(1, "Vol2, Vol5", 2)}));
+        QCOMPARE(engine.notWhole().first().size(), 2);
+    }
+
     // A record posted before a release is gone: it is not read, and the run is no success.
     void exportOneAfterReleaseIsDropped()
     {
