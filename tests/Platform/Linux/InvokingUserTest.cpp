@@ -111,17 +111,27 @@ TEST(InvokingUser, HonouredOnlyForAnExistingUserWhileRoot)
     EXPECT_FALSE(InvokingUser(nullptr, 0));
 }
 
-TEST(InvokingUser, TreeGoesToTheUserWithoutFollowingLinks)
-{
-    std::string skip;
-    const auto account = ForNobodyAsRoot("needs root to give files away", &skip);
-    if (!skip.empty())
-        SKIP_FOR_MISSING(skip);
-    ASSERT_TRUE(account);
+// A tree in a scratch folder given to nobody by this root process.
+class InvokingUserTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string skip;
+        account = ForNobodyAsRoot("needs root to give files away", &skip);
+        if (!skip.empty())
+            SKIP_FOR_MISSING(skip);
+        ASSERT_TRUE(account);
+    }
+
+    std::optional<Platform::UserAccount> account;
     SharedScratch scratch;
+    const fs::path tree = scratch.path / "Ostrel_export";
+};
+
+TEST_F(InvokingUserTree, GoesToTheUserWithoutFollowingLinks)
+{
     const fs::path outside = scratch.path / "outside.txt";
     std::ofstream(outside) << "root's own";
-    const fs::path tree = scratch.path / "Ostrel_export";
     fs::create_directories(tree / "a" / "b");
     std::ofstream(tree / "a" / "b" / "photo.jpg") << "data";
     std::ofstream(tree / "top.txt") << "data";
@@ -138,15 +148,8 @@ TEST(InvokingUser, TreeGoesToTheUserWithoutFollowingLinks)
 }
 
 // An entry that cannot be given away is counted, and the others are given all the same.
-TEST(InvokingUser, TreeCountsWhatStaysRoots)
+TEST_F(InvokingUserTree, CountsWhatStaysRoots)
 {
-    std::string skip;
-    const auto account = ForNobodyAsRoot("needs root to give files away", &skip);
-    if (!skip.empty())
-        SKIP_FOR_MISSING(skip);
-    ASSERT_TRUE(account);
-    SharedScratch scratch;
-    const fs::path tree = scratch.path / "Ostrel_export";
     fs::create_directories(tree / "a");
     std::ofstream(tree / "a" / "kept.jpg") << "data";
     std::ofstream(tree / "a" / "given.jpg") << "data";
