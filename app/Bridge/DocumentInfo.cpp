@@ -49,22 +49,16 @@ QString DocumentInfo::suffix(const DocumentInfo* info)
 
 QString DocumentInfo::sizeText(const DocumentInfo* info)
 {
-    if (!info)
+    if (!info || info->level() != DocumentInfo::FileLevel)
         return QString();
-    // The intake stores none, so that no text is made per found file: a file record without one formats it now.
-    if (info->sizeTextBytes() == 0 && info->level() == DocumentInfo::FileLevel)
-        return formatFileSizeCached(quint64(std::max<qint64>(info->size, 0)), 2, false);
-    return QString::fromUtf8(info->pathData() + info->pathBytes(), info->sizeTextBytes());
+    return formatFileSizeCached(quint64(std::max<qint64>(info->size, 0)), 2, false);
 }
 
 QString DocumentInfo::timeText(const DocumentInfo* info)
 {
-    if (!info)
+    if (!info || info->level() != DocumentInfo::FileLevel)
         return QString();
-    // As the size text: a file record stored without one formats it from its time now.
-    if (info->timeTextBytes() == 0 && info->level() == DocumentInfo::FileLevel)
-        return engineTimeText(info->time);
-    return QString::fromUtf8(info->pathData() + info->pathBytes() + info->sizeTextBytes(), info->timeTextBytes());
+    return engineTimeText(info->time);
 }
 
 DataRunList DocumentInfo::dataRuns(const DocumentInfo* info)
@@ -98,10 +92,8 @@ DocumentInfo* createFileRecord(const FileRecordFields& fields, QString* error)
     const int runCount = fields.runs ? qMin(fields.runs->size(), int(DocumentInfo::maxRuns)) : 0;
     for (int i = 0; i < runCount; ++i)
         runBytes += varUIntLength(fields.runs->at(i).first) + varUIntLength(fields.runs->at(i).second);
-    const quint64 total = DocumentInfo::headerSize + runBytes + fields.path.size() + fields.sizeText.size()
-                          + fields.timeText.size();
-    if (fields.path.size() > DocumentInfo::maxPathBytes || fields.sizeText.size() > DocumentInfo::maxTextBytes
-        || fields.timeText.size() > DocumentInfo::maxTextBytes) {
+    const quint64 total = DocumentInfo::headerSize + runBytes + fields.path.size();
+    if (fields.path.size() > DocumentInfo::maxPathBytes) {
         if (error)
             *error = QStringLiteral("Record lengths do not fit, path: %1 bytes").arg(fields.path.size());
         return nullptr;
@@ -121,8 +113,7 @@ DocumentInfo* createFileRecord(const FileRecordFields& fields, QString* error)
                   | ((fields.dataState & 3) << DocumentInfo::DataStateShift);
     info->size = fields.size;
     info->time = fields.timeMs;
-    info->lengths = (runBytes << 32) | (quint64(fields.path.size()) << 16) | (quint64(fields.sizeText.size()) << 8)
-                    | quint64(fields.timeText.size());
+    info->lengths = quint32(runBytes << 16) | quint32(fields.path.size());
     auto* out = reinterpret_cast<uint8_t*>(info) + DocumentInfo::headerSize;
     uint8_t* const runsEnd = out + runBytes;
     for (int i = 0; i < runCount; ++i) {
@@ -130,9 +121,6 @@ DocumentInfo* createFileRecord(const FileRecordFields& fields, QString* error)
         out += encodeVarUInt(fields.runs->at(i).second, out, int(runsEnd - out));
     }
     std::memcpy(runsEnd, fields.path.constData(), fields.path.size());
-    std::memcpy(runsEnd + fields.path.size(), fields.sizeText.constData(), fields.sizeText.size());
-    std::memcpy(runsEnd + fields.path.size() + fields.sizeText.size(), fields.timeText.constData(),
-                fields.timeText.size());
     return info;
 }
 
@@ -152,7 +140,7 @@ DocumentInfo* createFolderRecord(const QByteArray& path, quint16 typeCode, quint
                   | ((source.deletedState & 7) << DocumentInfo::DeletedStateShift);
     info->size = source.size;
     info->time = rawTime;
-    info->lengths = quint64(path.size()) << 16;
+    info->lengths = quint32(path.size());
     std::memcpy(reinterpret_cast<uint8_t*>(info) + DocumentInfo::headerSize, path.constData(), path.size());
     return info;
 }
@@ -166,8 +154,7 @@ OwnedRecord copyRecord(const DocumentInfo* info)
 {
     if (!info)
         return nullptr;
-    const size_t tailBytes = size_t(info->runBytes()) + size_t(info->pathBytes()) + size_t(info->sizeTextBytes())
-                             + size_t(info->timeTextBytes());
+    const size_t tailBytes = size_t(info->runBytes()) + size_t(info->pathBytes());
     OwnedRecord copy(static_cast<DocumentInfo*>(std::malloc(DocumentInfo::headerSize + tailBytes)));
     if (!copy)
         return copy;

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <memory>
 
-// One found file or tree folder: a 32-byte header followed, in the same heap
-// block, by the varint-encoded runs, the UTF-8 path, the size text and the time text.
+// One found file or tree folder: a 28-byte header followed, in the same heap
+// block, by the varint-encoded runs and the UTF-8 path. Size and time texts are
+// made where they are shown. Packed to 4 bytes: the block comes from malloc, so
+// the 64-bit fields still sit at 8-byte boundaries, and no padding is paid per record.
+#pragma pack(push, 4)
 struct DocumentInfo {
     quint8 volumeIndex;
     quint8 diskIndex;
@@ -17,7 +20,8 @@ struct DocumentInfo {
     quint32 flags;
     qint64 size;
     qint64 time;
-    quint64 lengths;
+    // Run bytes in the high 16 bits, path bytes in the low 16.
+    quint32 lengths;
 
     // Flag fields.
     enum : quint32 {
@@ -34,16 +38,15 @@ struct DocumentInfo {
     };
     enum Level : quint32 { FolderTreeLevel = 1, TypeTreeLevel = 2, FileLevel = 3 };
 
-    static constexpr int headerSize = 32;
+    static constexpr int headerSize = 28;
     static constexpr int maxPathBytes = 0xFFFF;
-    static constexpr int maxTextBytes = 0xFF;
     static constexpr int maxRuns = 255;
+    // Each run is two varints of at most 10 bytes.
+    static_assert(maxRuns * 2 * 10 <= 0xFFFF);
 
     const uint8_t* tail() const { return reinterpret_cast<const uint8_t*>(this) + headerSize; }
-    quint32 runBytes() const { return quint32(lengths >> 32); }
-    int pathBytes() const { return int((lengths >> 16) & 0xFFFF); }
-    int sizeTextBytes() const { return int((lengths >> 8) & 0xFF); }
-    int timeTextBytes() const { return int(lengths & 0xFF); }
+    quint32 runBytes() const { return lengths >> 16; }
+    int pathBytes() const { return int(lengths & 0xFFFF); }
     const char* pathData() const { return reinterpret_cast<const char*>(tail() + runBytes()); }
 
     quint32 loadFlags() const
@@ -83,12 +86,14 @@ struct DocumentInfo {
     static QString filePath(const DocumentInfo* info);
     static QString fileName(const DocumentInfo* info);
     static QString suffix(const DocumentInfo* info);
+    // A file record's texts, formatted now; empty for a folder record.
     static QString sizeText(const DocumentInfo* info);
     static QString timeText(const DocumentInfo* info);
     // The runs in order: stops after 255 pairs, at the end of the encoded bytes, or at a
     // malformed or cut value (the pairs before it are kept).
     static QVector<QPair<quint64, quint64>> dataRuns(const DocumentInfo* info);
 };
+#pragma pack(pop)
 static_assert(sizeof(DocumentInfo) == DocumentInfo::headerSize);
 
 using DataRunList = QVector<QPair<quint64, quint64>>;
@@ -106,8 +111,6 @@ struct FileRecordFields {
     qint64 timeMs = 0;
     const DataRunList* runs = nullptr;
     QByteArray path;
-    QByteArray sizeText;
-    QByteArray timeText;
 };
 
 // Null when the block cannot be allocated or a length does not fit its field;

@@ -290,6 +290,12 @@ void DocumentManager::setSourceGoneCheck(SourceGoneCheck check)
     d->sourceGoneCheck = std::move(check);
 }
 
+void DocumentManager::setOwnerHandOver(OwnerHandOver handOver)
+{
+    std::lock_guard lock(d->hooksMutex);
+    d->ownerHandOver = std::move(handOver);
+}
+
 void DocumentManager::setScanStatisticsSender(ScanStatisticsSender sender)
 {
     std::lock_guard lock(d->hooksMutex);

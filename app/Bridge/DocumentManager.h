@@ -161,6 +161,10 @@ public:
     // Whether a volume's disk is really gone (tests); unset, the device is opened and measured.
     using SourceGoneCheck = std::function<bool(quint64 volumeKey)>;
     void setSourceGoneCheck(SourceGoneCheck check);
+    // Gives an export's folder to the program's user; the number of entries that
+    // stayed root's (tests); unset, giveToProgramUser.
+    using OwnerHandOver = std::function<int(const QString& folder)>;
+    void setOwnerHandOver(OwnerHandOver handOver);
     using ScanStatisticsSender = std::function<void(bool completed, double minutes, quint64 percent,
                                                     quint64 foundBytes, quint64 foundCount)>;
     void setScanStatisticsSender(ScanStatisticsSender sender);
@@ -185,10 +189,12 @@ signals:
     void nodeStateChanged(QString folderPath, Qt::CheckState state, int index, bool isLast);
     void fileRecoveryProgress(QString filePath, qulonglong recoveredCount, qulonglong totalCount);
     void overallRecoveryProgress(int progressPercent);
-    // incompleteCount: the files that are not whole (written from a guessed or cut run
-    // list, or without data and not written); notWhole names each of them.
-    void recoveryCompleted(int errorType, QString description, int totalErrorCount, int incompleteCount,
-                           NotWholeFiles notWhole);
+    // notWhole: each file that is not whole (written from a guessed or cut run
+    // list, or without data and not written), by name; its size is their number.
+    // notHandedOver: the written files and folders that stayed root's after a
+    // run started through pkexec (0 when all became the user's).
+    void recoveryCompleted(int errorType, QString description, int totalErrorCount, NotWholeFiles notWhole,
+                           int notHandedOver);
     void filterCompleted();
     void findDocumentsCompleted(QString targetPath, int viewDisplayMode, QVector<DocumentInfo*> documents,
                                 QVariant parameter);

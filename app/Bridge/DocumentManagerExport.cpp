@@ -129,6 +129,16 @@ bool DocumentManagerPrivate::sourceGone(quint64 volumeKey)
     return volume && sourceDeviceGone(volume->diskName, volume->deviceSize);
 }
 
+int DocumentManagerPrivate::giveToUser(const QString& folder)
+{
+    DocumentManager::OwnerHandOver handOver;
+    {
+        std::lock_guard lock(hooksMutex);
+        handOver = ownerHandOver;
+    }
+    return handOver ? handOver(folder) : giveToProgramUser(folder);
+}
+
 void DocumentManagerPrivate::beginExport(quint64 totalBytes)
 {
     stopRecovery.store(false);
@@ -149,16 +159,23 @@ void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryF
 {
     // Started through pkexec, the engine wrote as root: the files and folders
     // go to the user who asked for them, or they could not move or delete them.
-    if (!giveToProgramUser(folder))
-        logError(QStringLiteral("export: some recovered files under %1 could not be given to the user").arg(folder));
+    // Those that stay root's are the user's to know about: the run says so.
+    const int notHandedOver = giveToUser(folder);
+    if (notHandedOver > 0)
+        logError(QStringLiteral("export: %1 recovered files or folders under %2 could not be given to the user")
+                     .arg(notHandedOver)
+                     .arg(folder));
     ThreadHandOver::Give(&DocumentManager::notWholeHandOver);
     emit owner->recoveryCompleted(table.errorType(), failedVolumeNamesOf(table), table.volumeCount(),
-                                  table.incompleteCount(), table.notWhole());
+                                  table.notWhole(), notHandedOver);
 }
 
 // A file without data is never handed to the engine: an empty file under its
 // name would pass for a recovered one. Codes about the file (no data, cut) and
 // a read error on a disk still present name the file; they fail no volume.
+// Whether the disk is gone is asked only after a read error, and a disk found
+// gone (or said gone by the engine) fails the rest of its volume's files
+// without an engine call each.
 void DocumentManagerPrivate::exportRecord(const QString& folder, const DocumentInfo* record,
                                           RecoveryFailureTable& table, bool* stopped)
 {
@@ -168,9 +185,19 @@ void DocumentManagerPrivate::exportRecord(const QString& folder, const DocumentI
         return;
     }
     const quint64 volumeKey = recordVolumeKey(record);
+    if (table.sourceGone(volumeKey)) {
+        table.note(volumeKey, RecoveryFailureTable::sourceGoneCode);
+        return;
+    }
     int code = recoverOne(folder, record);
-    if (code == 7 && !sourceGone(volumeKey))
-        code = RecoverCut;
+    if (code == RecoveryFailureTable::readErrorCode) {
+        if (sourceGone(volumeKey))
+            table.noteSourceGone(volumeKey);
+        else
+            code = RecoverCut;
+    }
+    if (code == RecoveryFailureTable::sourceGoneCode)
+        table.noteSourceGone(volumeKey);
     if (code == RecoverNoData || code == RecoverCut) {
         table.noteNotWhole(exportPathOf(record), code == RecoverNoData ? DataNone : DataCut);
         return;
@@ -235,7 +262,7 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
                 .arg(count)
                 .arg(total)
                 .arg(table.volumeCount())
-                .arg(table.incompleteCount())
+                .arg(table.notWhole().size())
                 .arg(stopped ? QStringLiteral(", stopped") : QString()));
     finishExport(folder, table);
 }
@@ -252,7 +279,7 @@ void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo
         logError(QStringLiteral("export of one file dropped: its scan data was released"));
         beginExport(0);
         table.note(0, 17);
-        emit owner->recoveryCompleted(table.errorType(), QString(), 0, 0, {});
+        emit owner->recoveryCompleted(table.errorType(), QString(), 0, {}, 0);
         return;
     }
     beginExport(quint64(record->size));

@@ -83,6 +83,7 @@ public:
     std::atomic<bool> filterSet{false};
     DocumentManager::VolumeNameResolver volumeNameResolver;
     DocumentManager::SourceGoneCheck sourceGoneCheck;
+    DocumentManager::OwnerHandOver ownerHandOver;
     DocumentManager::RecoverFunction recoverFunction;
     DocumentManager::ScanStatisticsSender statisticsSender;
 
@@ -119,6 +120,7 @@ public:
     void exportRecord(const QString& folder, const DocumentInfo* record, RecoveryFailureTable& table, bool* stopped);
     QString failedVolumeNamesOf(const RecoveryFailureTable& table);
     bool sourceGone(quint64 volumeKey);
+    int giveToUser(const QString& folder);
 
     // Check states (DocumentManagerCheckStates.cpp); helpers taking no lock need treeLock held.
     FileTreeNode* nodeOfPath(const QString& path) const;

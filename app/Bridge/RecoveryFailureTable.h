@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <map>
+#include <set>
 
 // The failed volumes of one export run. Every failure counts: a file that was
 // not written must never end in a run reported as a success.
@@ -16,13 +17,18 @@ public:
     // for want of data. It is said by name, not counted as a failed volume.
     void noteNotWhole(const QString& path, quint8 dataState) { notWhole_.append({path, dataState}); }
     const NotWholeFiles& notWhole() const { return notWhole_; }
-    int incompleteCount() const { return int(notWhole_.size()); }
+    // A source disk found gone stays gone for the rest of the run: its volume's
+    // files are not asked for again, nor is the disk checked again.
+    void noteSourceGone(quint64 volumeKey) { goneVolumes_.insert(volumeKey); }
+    bool sourceGone(quint64 volumeKey) const { return goneVolumes_.count(volumeKey) != 0; }
     // A RecoveryErrorType: the last failure decides between source and target, and a
     // full target (code 10) is told apart from one that went away.
     int errorType() const;
     int volumeCount() const { return int(codes_.size()); }
     const std::map<quint64, int>& codes() const { return codes_; }
 
+    static constexpr int readErrorCode = 7;
+    static constexpr int sourceGoneCode = 8;
     static constexpr int stoppedCode = 14;
     static constexpr int diskFullCode = 10;
     static bool isTargetDiskError(int resultCode);
@@ -31,4 +37,5 @@ private:
     std::map<quint64, int> codes_;
     int lastCode_ = 0;
     NotWholeFiles notWhole_;
+    std::set<quint64> goneVolumes_;
 };

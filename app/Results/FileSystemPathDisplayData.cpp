@@ -338,10 +338,9 @@ void FileSystemPathDisplayData::onOverallRecoveryProgress(int progressPercent)
 }
 
 void FileSystemPathDisplayData::onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                                                    int incompleteCount, const NotWholeFiles& notWhole)
+                                                    const NotWholeFiles& notWhole, int notHandedOver)
 {
-    Q_UNUSED(incompleteCount)
-    d->exportFlow->onRecoveryCompleted(errorType, description, totalErrorCount, notWhole);
+    d->exportFlow->onRecoveryCompleted(errorType, description, totalErrorCount, notWhole, notHandedOver);
 }
 
 FileSystemPathNavigato* FileSystemPathDisplayData::navigator() const { return d->navigator; }

@@ -68,8 +68,8 @@ public slots:
     void onViewActionTriggered(const QVariant& item);
     void onFileRecoveryProgress(const QString& filePath, qulonglong recoveredCount, qulonglong totalCount);
     void onOverallRecoveryProgress(int progressPercent);
-    void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount, int incompleteCount,
-                             const NotWholeFiles& notWhole);
+    void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
+                             const NotWholeFiles& notWhole, int notHandedOver);
     void onScanStarted();
     void onScanPaused();
     void onScanFinished(int errorType, const QString& description, int totalErrorCount);

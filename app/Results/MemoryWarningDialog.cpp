@@ -13,19 +13,32 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A centred line that wraps where a language's text is longer than the dialog is wide.
+XLabel* wrappedLine(QWidget* parent, double pointSize, bool bold, const QColor& colour, const QString& text)
+{
+    XLabel* label = centredTextLine(parent, pointSize, bold, colour, text);
+    label->setWordWrap(true);
+    return label;
+}
+
+}
+
 MemoryWarningDialog::MemoryWarningDialog(QWidget* parent) : XDialog(parent)
 {
+    // As wide as it was designed; as high as its texts need once they wrap.
     setMinimumSize(XApplication::scaledX(453), XApplication::scaledY(414));
-    setMaximumSize(XApplication::scaledX(493), XApplication::scaledY(454));
+    setMaximumWidth(XApplication::scaledX(493));
     QWidget* content = contentWidget();
     const QColor primary("#0F172A");
     const QColor secondary("#64748B");
 
     QVBoxLayout* layout = pictureColumn(content, QStringLiteral(":/images/memory_warning@2x.png"));
-    layout->addWidget(centredTextLine(content, 13.5, true, primary, tr("Insufficient memory, scanning paused")));
-    layout->addWidget(centredTextLine(content, 13.5, true, primary, tr("You can recover the found files first")));
+    layout->addWidget(wrappedLine(content, 13.5, true, primary, tr("Insufficient memory, scanning paused")));
+    layout->addWidget(wrappedLine(content, 13.5, true, primary, tr("You can recover the found files first")));
     layout->addSpacing(XApplication::scaledY(12));
-    layout->addWidget(centredTextLine(content, 10.5, false, secondary, tr("Please close other programs when using this tool")));
+    layout->addWidget(wrappedLine(content, 10.5, false, secondary, tr("Please close other programs when using this tool")));
     layout->addSpacing(XApplication::scaledY(20));
     XLabel* ramLabel = centredTextLine(content, 10.5, false, secondary, tr("RAM Usage"));
     ramLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

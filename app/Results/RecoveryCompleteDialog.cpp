@@ -17,8 +17,25 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// A wrapped, centred line in the colour of something the user should look at.
+XLabel* cautionLine(QWidget* parent, const QString& text, bool shown)
+{
+    auto* label = new XLabel(parent);
+    label->setWordWrap(true);
+    label->setFontPointSize(10.5);
+    label->setTextColor(QColor("#B45309"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setText(text);
+    label->setVisible(shown);
+    return label;
+}
+
+}
+
 RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks, QWidget* parent, Outcome outcome,
-                                               const NotWholeFiles& notWhole)
+                                               const NotWholeFiles& notWhole, int notHandedOver)
     : XDialog(parent), disconnectedDisks_(disconnectedDisks), opener_(defaultFolderOpener())
 {
     setMinimumSize(XApplication::scaledX(473), XApplication::scaledY(389));
@@ -56,14 +73,10 @@ RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks,
     warning_->setVisible(!disconnectedDisks.isEmpty());
     disks_->setVisible(!disconnectedDisks.isEmpty());
     layout->addSpacing(XApplication::scaledY(8));
-    incomplete_ = new XLabel(content);
-    incomplete_->setWordWrap(true);
-    incomplete_->setFontPointSize(10.5);
-    incomplete_->setTextColor(QColor("#B45309"));
-    incomplete_->setAlignment(Qt::AlignCenter);
-    incomplete_->setText(incompleteText(int(notWhole.size())));
+    incomplete_ = cautionLine(content, incompleteText(int(notWhole.size())), !notWhole.isEmpty());
     layout->addWidget(incomplete_);
-    incomplete_->setVisible(!notWhole.isEmpty());
+    notHandedOver_ = cautionLine(content, notHandedOverText(notHandedOver), notHandedOver > 0);
+    layout->addWidget(notHandedOver_);
     // Paths come from the disks: list items are plain text.
     notWholeList_ = new QListWidget(content);
     notWholeList_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -125,6 +138,12 @@ QString RecoveryCompleteDialog::titleText(Outcome outcome)
 QString RecoveryCompleteDialog::incompleteText(int count)
 {
     return tr("Files recovered incomplete (part of their data may be wrong or missing): %1").arg(formatCount(count));
+}
+
+QString RecoveryCompleteDialog::notHandedOverText(int count)
+{
+    return tr("Files and folders written but still owned by root (they could not be handed over to you): %1")
+        .arg(formatCount(count));
 }
 
 QString RecoveryCompleteDialog::notWholeLine(const NotWholeFile& file)

@@ -18,8 +18,10 @@ public:
 
     // notWhole: files written from guessed or cut data, or not written for want of
     // data; counted in a line of their own and listed by path below the export folder.
+    // notHandedOver: written files and folders that stayed root's, counted in a line.
     explicit RecoveryCompleteDialog(const QString& disconnectedDisks, QWidget* parent = nullptr,
-                                    Outcome outcome = Succeeded, const NotWholeFiles& notWhole = {});
+                                    Outcome outcome = Succeeded, const NotWholeFiles& notWhole = {},
+                                    int notHandedOver = 0);
     ~RecoveryCompleteDialog() override;
 
     static QString titleText(Outcome outcome);
@@ -30,6 +32,8 @@ public:
     XLabel* incompleteLabel() const { return incomplete_; }
     QListWidget* notWholeList() const { return notWholeList_; }
     static QString incompleteText(int count);
+    XLabel* notHandedOverLabel() const { return notHandedOver_; }
+    static QString notHandedOverText(int count);
     // One line of the list: the path and what the file lacks.
     static QString notWholeLine(const NotWholeFile& file);
     XPushButton* okButton() const { return okButton_; }
@@ -47,6 +51,7 @@ private:
     XLabel* warning_ = nullptr;
     XLabel* disks_ = nullptr;
     XLabel* incomplete_ = nullptr;
+    XLabel* notHandedOver_ = nullptr;
     QListWidget* notWholeList_ = nullptr;
     XPushButton* checkButton_ = nullptr;
     XPushButton* okButton_ = nullptr;

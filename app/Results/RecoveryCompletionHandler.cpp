@@ -14,9 +14,9 @@ void showMessage(QWidget* parent, const QString& text)
 }
 
 void runRecoveryCompleteDialog(QWidget* parent, const QString& disks, RecoveryCompleteDialog::Outcome outcome,
-                               const NotWholeFiles& notWhole = {})
+                               const NotWholeFiles& notWhole = {}, int notHandedOver = 0)
 {
-    RecoveryCompleteDialog dialog(disks, parent, outcome, notWhole);
+    RecoveryCompleteDialog dialog(disks, parent, outcome, notWhole, notHandedOver);
     dialog.setModal(true);
     dialog.exec();
 }
@@ -50,10 +50,10 @@ void SuccessHandler<>::handle(bool isRecovery)
 {
     if (!isRecovery)
         return;
-    const auto outcome = stopped_         ? RecoveryCompleteDialog::Stopped
-                         : !notWhole_.isEmpty() ? RecoveryCompleteDialog::Incomplete
-                                                : RecoveryCompleteDialog::Succeeded;
-    runRecoveryCompleteDialog(parent_, QString(), outcome, notWhole_);
+    const auto outcome = stopped_                                   ? RecoveryCompleteDialog::Stopped
+                         : !notWhole_.isEmpty() || notHandedOver_ > 0 ? RecoveryCompleteDialog::Incomplete
+                                                                      : RecoveryCompleteDialog::Succeeded;
+    runRecoveryCompleteDialog(parent_, QString(), outcome, notWhole_, notHandedOver_);
 }
 
 void SuccessHandler<const quint64&, const quint64&>::handle(bool isRecovery, const quint64& totalBytes,
@@ -70,10 +70,10 @@ void SourceDiskErrorHandler<const int&, const QString&>::handle(bool isRecovery,
 {
     if (!isRecovery)
         return;
-    if (totalErrorCount == 1 && notWhole_.isEmpty())
+    if (totalErrorCount == 1 && notWhole_.isEmpty() && notHandedOver_ == 0)
         showMessage(parent_, sourceDiskDisconnectedText());
     else
-        runRecoveryCompleteDialog(parent_, description, RecoveryCompleteDialog::Incomplete, notWhole_);
+        runRecoveryCompleteDialog(parent_, description, RecoveryCompleteDialog::Incomplete, notWhole_, notHandedOver_);
 }
 
 void SourceDiskErrorHandler<const int&, const QString&, const quint64&, const quint64&>::handle(
@@ -94,26 +94,30 @@ void TargetDiskErrorHandler<const QString&, const int&>::handle(bool isRecovery,
     Q_UNUSED(isRecovery)
     Q_UNUSED(description)
     Q_UNUSED(totalErrorCount)
-    showMessage(parent_, full_ ? targetDiskFullText() : targetDiskDisconnectedText());
+    QString text = full_ ? targetDiskFullText() : targetDiskDisconnectedText();
+    if (notHandedOver_ > 0)
+        text += QStringLiteral("\n\n") + RecoveryCompleteDialog::notHandedOverText(notHandedOver_);
+    showMessage(parent_, text);
 }
 
 std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, const QString& description,
-                                             int totalErrorCount, bool stopped, const NotWholeFiles& notWhole)
+                                             int totalErrorCount, bool stopped, const NotWholeFiles& notWhole,
+                                             int notHandedOver)
 {
     switch (errorType) {
     case 0: {
-        SuccessHandler<> handler(parent, stopped, notWhole);
+        SuccessHandler<> handler(parent, stopped, notWhole, notHandedOver);
         handler.handle(true);
         return handler.isSuccess();
     }
     case 1: {
-        SourceDiskErrorHandler<const int&, const QString&> handler(parent, notWhole);
+        SourceDiskErrorHandler<const int&, const QString&> handler(parent, notWhole, notHandedOver);
         handler.handle(true, totalErrorCount, description);
         return handler.isSuccess();
     }
     case 2:
     case 3: {
-        TargetDiskErrorHandler<const QString&, const int&> handler(parent, errorType == 3);
+        TargetDiskErrorHandler<const QString&, const int&> handler(parent, errorType == 3, notHandedOver);
         handler.handle(true, description, totalErrorCount);
         return handler.isSuccess();
     }

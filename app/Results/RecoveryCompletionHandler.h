@@ -26,21 +26,23 @@ template <typename... Args>
 class TargetDiskErrorHandler;
 
 // An export without a failed file. After the user's Stop it reports the stop,
-// and with files that are not whole it names them: neither counts as a success.
+// with files that are not whole it names them, and written files that stayed
+// root's (notHandedOver) are counted: none of these counts as a success.
 template <>
 class SuccessHandler<> : public RecoveryCompletionHandler<> {
 public:
-    explicit SuccessHandler(QWidget* parent, bool stopped = false, NotWholeFiles notWhole = {})
-        : parent_(parent), stopped_(stopped), notWhole_(std::move(notWhole))
+    explicit SuccessHandler(QWidget* parent, bool stopped = false, NotWholeFiles notWhole = {}, int notHandedOver = 0)
+        : parent_(parent), stopped_(stopped), notWhole_(std::move(notWhole)), notHandedOver_(notHandedOver)
     {
     }
     void handle(bool isRecovery) override;
-    bool isSuccess() const override { return !stopped_ && notWhole_.isEmpty(); }
+    bool isSuccess() const override { return !stopped_ && notWhole_.isEmpty() && notHandedOver_ == 0; }
 
 private:
     QPointer<QWidget> parent_;
     bool stopped_;
     NotWholeFiles notWhole_;
+    int notHandedOver_;
 };
 
 // A scan that ended normally: (total bytes, file count) found.
@@ -56,12 +58,13 @@ private:
 };
 
 // An export that could not read some files: (totalErrorCount, the lost disks' names).
-// One lost disk is a message of its own, unless files that are not whole must be named.
+// One lost disk is a message of its own, unless files that are not whole must be
+// named or files that stayed root's counted.
 template <>
 class SourceDiskErrorHandler<const int&, const QString&> : public RecoveryCompletionHandler<const int&, const QString&> {
 public:
-    explicit SourceDiskErrorHandler(QWidget* parent, NotWholeFiles notWhole = {})
-        : parent_(parent), notWhole_(std::move(notWhole))
+    explicit SourceDiskErrorHandler(QWidget* parent, NotWholeFiles notWhole = {}, int notHandedOver = 0)
+        : parent_(parent), notWhole_(std::move(notWhole)), notHandedOver_(notHandedOver)
     {
     }
     void handle(bool isRecovery, const int& totalErrorCount, const QString& description) override;
@@ -70,6 +73,7 @@ public:
 private:
     QPointer<QWidget> parent_;
     NotWholeFiles notWhole_;
+    int notHandedOver_;
 };
 
 // A scan that lost disks: (totalErrorCount, names, total bytes, file count).
@@ -86,23 +90,30 @@ private:
     QPointer<QWidget> parent_;
 };
 
-// The export disk went away, or is full: (description, totalErrorCount).
+// The export disk went away, or is full: (description, totalErrorCount). Files
+// already written that stayed root's (notHandedOver) are counted in the message.
 template <>
 class TargetDiskErrorHandler<const QString&, const int&> : public RecoveryCompletionHandler<const QString&, const int&> {
 public:
-    explicit TargetDiskErrorHandler(QWidget* parent, bool full = false) : parent_(parent), full_(full) {}
+    explicit TargetDiskErrorHandler(QWidget* parent, bool full = false, int notHandedOver = 0)
+        : parent_(parent), full_(full), notHandedOver_(notHandedOver)
+    {
+    }
     void handle(bool isRecovery, const QString& description, const int& totalErrorCount) override;
     bool isSuccess() const override { return false; }
 
 private:
     QPointer<QWidget> parent_;
     bool full_;
+    int notHandedOver_;
 };
 
 // The handler an errorType (0 none, 1 source disk, 2 target disk, 3 target full) picks,
 // run to its end; the completion's success, or none (no dialog) for another errorType.
+// notHandedOver: the written files and folders that stayed root's.
 std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, const QString& description,
-                                             int totalErrorCount, bool stopped, const NotWholeFiles& notWhole = {});
+                                             int totalErrorCount, bool stopped, const NotWholeFiles& notWhole = {},
+                                             int notHandedOver = 0);
 std::optional<bool> handleScanCompletion(QWidget* parent, int errorType, const QString& description,
                                          int totalErrorCount, quint64 totalBytes, quint64 fileCount);
 

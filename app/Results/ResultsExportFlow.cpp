@@ -388,7 +388,7 @@ void ResultsExportFlow::onOverallRecoveryProgress(int progressPercent)
 }
 
 void ResultsExportFlow::onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                                            const NotWholeFiles& notWhole)
+                                            const NotWholeFiles& notWhole, int notHandedOver)
 {
     ThreadHandOver::Take(&DocumentManager::notWholeHandOver);
     if (dialog_) {
@@ -400,7 +400,8 @@ void ResultsExportFlow::onRecoveryCompleted(int errorType, const QString& descri
     const bool stopped = stopRequested_;
     stopRequested_ = false;
     const std::optional<bool> success =
-        handleRecoveryCompletion(mainWindow(), errorType, description, totalErrorCount, stopped, notWhole);
+        handleRecoveryCompletion(mainWindow(), errorType, description, totalErrorCount, stopped, notWhole,
+                                 notHandedOver);
     if (!success)
         return;
     sendEvent(category(), *success ? QStringLiteral("ExportSucc") : QStringLiteral("ExportFail"));

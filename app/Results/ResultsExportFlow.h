@@ -71,9 +71,10 @@ public slots:
     void onDataRecoveryTryClosed();
     void onFileRecoveryProgress(const QString& filePath, qulonglong recoveredCount, qulonglong totalCount);
     void onOverallRecoveryProgress(int progressPercent);
-    // notWhole: the files that are not whole, each named in the summary.
+    // notWhole: the files that are not whole, each named in the summary;
+    // notHandedOver: the written entries that stayed root's, counted there.
     void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                             const NotWholeFiles& notWhole = {});
+                             const NotWholeFiles& notWhole = {}, int notHandedOver = 0);
 
 private:
     // Folder choice and checks, the pause, the export folder's name: the

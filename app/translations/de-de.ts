@@ -881,6 +881,10 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>Unvollständig wiederhergestellte Dateien (ein Teil ihrer Daten kann falsch sein oder fehlen): %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>Geschriebene Dateien und Ordner, die noch root gehören (sie konnten Ihnen nicht übergeben werden): %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

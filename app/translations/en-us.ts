@@ -878,6 +878,10 @@ Please reconnect, then scan and export again.</source>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

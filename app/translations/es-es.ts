@@ -881,6 +881,10 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>Archivos recuperados de forma incompleta (parte de sus datos puede ser incorrecta o faltar): %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>Archivos y carpetas escritos que siguen siendo de root (no se le pudieron entregar): %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

@@ -881,6 +881,10 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>Fichiers récupérés de façon incomplète (une partie de leurs données peut être erronée ou manquante) : %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>Fichiers et dossiers écrits mais toujours propriété de root (ils n'ont pas pu vous être remis) : %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

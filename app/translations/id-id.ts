@@ -881,6 +881,10 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>File yang dipulihkan tidak lengkap (sebagian datanya mungkin salah atau hilang): %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>File dan folder yang ditulis tetapi masih dimiliki root (tidak dapat diserahkan kepada Anda): %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

@@ -881,6 +881,10 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>File recuperati in modo incompleto (parte dei dati potrebbe essere errata o mancante): %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>File e cartelle scritti ma ancora di proprietà di root (non è stato possibile consegnarli a te): %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

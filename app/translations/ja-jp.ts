@@ -881,6 +881,10 @@ Please reconnect, then scan and export again.</source>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>不完全に復元されたファイル（データの一部が誤っているか欠けている可能性があります）: %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>書き込まれたがまだ root が所有しているファイルとフォルダー (あなたに引き渡せませんでした): %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

@@ -881,6 +881,10 @@ Please reconnect, then scan and export again.</source>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>불완전하게 복구된 파일(데이터 일부가 잘못되었거나 누락되었을 수 있음): %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>기록되었지만 아직 root 소유인 파일 및 폴더(사용자에게 넘겨주지 못함): %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

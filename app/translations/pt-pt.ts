@@ -881,6 +881,10 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>Ficheiros recuperados de forma incompleta (parte dos dados pode estar errada ou em falta): %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>Ficheiros e pastas escritos mas ainda pertencentes a root (não foi possível entregá-los a si): %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

@@ -881,6 +881,10 @@ Please reconnect, then scan and export again.</source>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>Файлы, восстановленные не полностью (часть данных может быть неверной или отсутствовать): %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>Записанные файлы и папки, которые всё ещё принадлежат root (их не удалось передать вам): %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

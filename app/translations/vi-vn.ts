@@ -881,6 +881,10 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>Tệp được khôi phục không đầy đủ (một phần dữ liệu có thể sai hoặc bị thiếu): %1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>Tệp và thư mục đã ghi nhưng vẫn thuộc sở hữu của root (không thể chuyển giao cho bạn): %1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

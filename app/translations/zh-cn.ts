@@ -881,6 +881,10 @@ Please reconnect, then scan and export again.</source>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>未完整恢复的文件（部分数据可能有误或缺失）：%1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>已写入但仍归 root 所有的文件和文件夹（无法移交给您）：%1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

@@ -881,6 +881,10 @@ Please reconnect, then scan and export again.</source>
         <source>Files recovered incomplete (part of their data may be wrong or missing): %1</source>
         <translation>未完整復原的檔案（部分資料可能有誤或遺失）：%1</translation>
     </message>
+    <message>
+        <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
+        <translation>已寫入但仍歸 root 所有的檔案和資料夾（無法移交給您）：%1</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

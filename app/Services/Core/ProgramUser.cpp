@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <climits>
 #include <unistd.h>
 
 QString programUserName()
@@ -65,10 +67,12 @@ bool programUserMayWrite(const QString& folder)
     return ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
-bool giveToProgramUser(const QString& path)
+int giveToProgramUser(const QString& path)
 {
     const auto user = Platform::InvokingUser();
     if (!user || path.isEmpty() || !QFileInfo::exists(path))
-        return true;
-    return Platform::GiveTreeTo(QFile::encodeName(path).toStdString(), *user);
+        return 0;
+    std::size_t kept = 0;
+    Platform::GiveTreeTo(QFile::encodeName(path).toStdString(), *user, &kept);
+    return int(std::min<std::size_t>(kept, INT_MAX));
 }

@@ -21,5 +21,6 @@ QString desktopFolderOf(const QByteArray& userDirs, const QString& home);
 // user, access(W_OK | X_OK) otherwise.
 bool programUserMayWrite(const QString& folder);
 // Gives what the program wrote under path (path itself included) to the
-// invoking user; nothing to do without one. False when some entry stayed root's.
-bool giveToProgramUser(const QString& path);
+// invoking user; nothing to do without one. The number of entries that stayed
+// root's: 0 when all were given or there was nothing to give.
+int giveToProgramUser(const QString& path);

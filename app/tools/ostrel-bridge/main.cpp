@@ -113,13 +113,15 @@ int exportEverything(QCoreApplication& app, DocumentManager* model, const QStrin
         });
     const QMetaObject::Connection done = QObject::connect(
         model, &DocumentManager::recoveryCompleted, &app,
-        [&](int type, const QString& description, int count, int incomplete, const NotWholeFiles& notWhole) {
+        [&](int type, const QString& description, int count, const NotWholeFiles& notWhole,
+            int notHandedOver) {
             ThreadHandOver::Take(&DocumentManager::notWholeHandOver);
             QJsonObject named;
             for (const NotWholeFile& file : notWhole)
                 named.insert(file.path, int(file.dataState));
             print({{"signal", "recoveryCompleted"},
-                   {"incompleteCount", incomplete},
+                   {"incompleteCount", int(notWhole.size())},
+                   {"notHandedOver", notHandedOver},
                    {"notWhole", named},
                    {"errorType", type},
                    {"description", description},

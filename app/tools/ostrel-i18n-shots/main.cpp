@@ -1,10 +1,12 @@
-// ostrel-i18n-shots --out DIR [--list-only] [--languages de-de,ja-jp]: the main
+// ostrel-i18n-shots --out DIR [--list-only] [--languages de-de,ja-jp] [--dialogs memory-warning]: the main
 // screens in every language (device page and its tour, results page with its
 // header, filter bar, drop-downs, information and progress panels and its tour,
 // the title-bar menu, the found files of every data state in the list, the
 // information panel and the completion dialog, the scan and recovery dialogs,
 // the about and update dialogs, the folder picker), one PNG each as "<language>-<screen>@<scale>x.png". Every text cut
 // short is listed on stderr and ends the run with code 3 (unless --list-only).
+// --dialogs takes only the dialogs named (the text-fit check of one dialog at
+// more screen scales).
 // The scale follows the screen (QT_FONT_DPI=192 for scale 2). With --listed
 // the device page shows the machine's own listing (with VELMORA_DISK_IMAGES
 // and VELMORA_IMAGES_ONLY) instead of a made-up one; where that holds devices
@@ -88,9 +90,14 @@ public:
         suffix_ = QStringLiteral("@%1x").arg(XApplication::scaledX(100) / 100.0);
     }
 
+    // Only these screens are taken; empty, all of them.
+    void setOnly(const QStringList& screens) { only_ = screens; }
+
     // Saves the widget's picture and lists the texts it cuts short.
     void take(QWidget& widget, const QString& screen)
     {
+        if (!only_.isEmpty() && !only_.contains(screen))
+            return;
         const QString name = prefix_ + screen + suffix_;
         shots_.take(widget, name, 3);
         for (const Misfit& misfit : findMisfits(&widget)) {
@@ -106,6 +113,7 @@ private:
     ShotWriter& shots_;
     QString prefix_;
     QString suffix_;
+    QStringList only_;
     int misfits_ = 0;
 };
 
@@ -315,6 +323,11 @@ void takeDialogs(Run& run, MainWindow& window)
         run.take(dialog, QStringLiteral("recovery-complete-incomplete-files"));
     }
     {
+        // Written files that stayed root's, counted in the language's numbers.
+        RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Incomplete, {}, 1234);
+        run.take(dialog, QStringLiteral("recovery-complete-not-handed-over"));
+    }
+    {
         SearchGuideDialog dialog(&window);
         run.take(dialog, QStringLiteral("search-guide"));
     }
@@ -352,7 +365,9 @@ int main(int argc, char** argv)
     const QCommandLineOption listOption("list-only", QStringLiteral("List the texts cut short, end with code 0."));
     const QCommandLineOption languagesOption("languages", QStringLiteral("Only these, such as de-de,ja-jp."), "list");
     const QCommandLineOption listedOption("listed", QStringLiteral("The machine's own device listing."));
-    parser.addOptions({outOption, listOption, languagesOption, listedOption});
+    const QCommandLineOption dialogsOption("dialogs", QStringLiteral("Only these dialogs, such as memory-warning."),
+                                           "list");
+    parser.addOptions({outOption, listOption, languagesOption, listedOption, dialogsOption});
     parser.process(app);
     if (!parser.isSet(outOption))
         parser.showHelp(2);
@@ -388,6 +403,8 @@ int main(int argc, char** argv)
         DeviceNotifier::instance().blockSignals(true);
 
     Run run(shots);
+    const QStringList dialogs = parser.value(dialogsOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    run.setOnly(dialogs);
     DocumentManager finds;
     sendMadeUpFinds(finds);
     {
@@ -404,6 +421,10 @@ int main(int argc, char** argv)
             }
             processEventRounds(5);
             run.setLanguage(language);
+            if (!dialogs.isEmpty()) {
+                takeDialogs(run, window);
+                continue;
+            }
             ModuleManager::instance()->setCurrentModule(ModuleManager::StorageDevice);
             walk(run, window, StorageGuideManagement::instance(), QStringLiteral("device-tour"));
             run.take(window, QStringLiteral("device-page"));

@@ -1,6 +1,8 @@
 # ctest: the tool writes into a fresh folder and every picture it names exists.
+# ARGS: more of the tool's options, separated by blanks.
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${TOOL} --out ${OUT} RESULT_VARIABLE result OUTPUT_VARIABLE listed)
+separate_arguments(extra UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND ${TOOL} --out ${OUT} ${extra} RESULT_VARIABLE result OUTPUT_VARIABLE listed)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "ostrel-shots failed (${result}):\n${listed}")
 endif()

@@ -34,25 +34,57 @@ std::vector<gid_t> GroupsOf(const UserAccount& account)
     return groups;
 }
 
+// A few fresh probe names in folder, made before a fork: the child may not allocate.
+std::vector<std::string> ProbeNames(const std::string& folder)
+{
+    std::string base = folder;
+    if (base.empty() || base.back() != '/')
+        base += '/';
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    base += "write_test_" + std::to_string(::getpid()) + "_" + std::to_string(now.tv_nsec) + "_";
+    std::vector<std::string> names;
+    for (int attempt = 0; attempt < 4; ++attempt)
+        names.push_back(base + std::to_string(attempt) + ".tmp");
+    return names;
+}
+
+// Creates and removes the first name not taken; 0, or the errno of the failed
+// create. Async-signal-safe: it runs in a forked child too.
+int CreateProbe(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(name.c_str());
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
 // nftw hands its callback no context: the walk in progress on this thread.
 struct TreeHandOver {
     const UserAccount* account;
     uid_t walker;
-    mutable bool allGiven;
+    mutable std::size_t kept;
 };
 thread_local const TreeHandOver* currentHandOver = nullptr;
 
 int GiveEntry(const char* path, const struct stat* status, int kind, struct FTW*)
 {
     if (kind == FTW_NS || kind == FTW_DNR) {
-        currentHandOver->allGiven = false;
+        ++currentHandOver->kept;
         return 0;
     }
     if (status->st_uid != currentHandOver->walker)
         return 0;
     const UserAccount& account = *currentHandOver->account;
     if (::fchownat(AT_FDCWD, path, account.uid, account.gid, AT_SYMLINK_NOFOLLOW) != 0)
-        currentHandOver->allGiven = false;
+        ++currentHandOver->kept;
     return 0;
 }
 
@@ -78,15 +110,18 @@ std::optional<UserAccount> InvokingUser()
     return InvokingUser(std::getenv("PKEXEC_UID"), ::geteuid());
 }
 
-bool GiveTreeTo(const std::string& root, const UserAccount& account)
+bool GiveTreeTo(const std::string& root, const UserAccount& account, std::size_t* kept)
 {
-    const TreeHandOver handOver{&account, ::geteuid(), true};
+    const TreeHandOver handOver{&account, ::geteuid(), 0};
     currentHandOver = &handOver;
     // Depth first: a folder is given away only after everything in it, so the
     // user cannot swap an entry for a link while the walk is still inside.
     const int walked = ::nftw(root.c_str(), GiveEntry, 32, FTW_PHYS | FTW_MOUNT | FTW_DEPTH);
     currentHandOver = nullptr;
-    return walked == 0 && handOver.allGiven;
+    const std::size_t left = walked != 0 && handOver.kept == 0 ? 1 : handOver.kept;
+    if (kept)
+        *kept = left;
+    return left == 0;
 }
 
 bool MayWriteAs(const std::string& folder, const UserAccount& account)
@@ -103,15 +138,15 @@ bool MayWriteAs(const std::string& folder, const UserAccount& account)
     return (status.st_mode & wanted) == wanted;
 }
 
+int CreateError(const std::string& folder)
+{
+    return CreateProbe(ProbeNames(folder));
+}
+
 int CreateErrorAs(const std::string& folder, const UserAccount& account)
 {
     const std::vector<gid_t> groups = GroupsOf(account);
-    std::string probe = folder;
-    if (probe.empty() || probe.back() != '/')
-        probe += '/';
-    struct timespec now {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    probe += "write_test_" + std::to_string(::getpid()) + "_" + std::to_string(now.tv_nsec) + ".tmp";
+    const std::vector<std::string> probes = ProbeNames(folder);
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return errno;
@@ -129,13 +164,7 @@ int CreateErrorAs(const std::string& folder, const UserAccount& account)
             || ::setresuid(account.uid, account.uid, account.uid) != 0) {
             result = errno ? errno : EPERM;
         } else {
-            const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (fd < 0) {
-                result = errno;
-            } else {
-                ::close(fd);
-                ::unlink(probe.c_str());
-            }
+            result = CreateProbe(probes);
         }
         [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &result, sizeof result);
         ::_exit(0);

@@ -4,6 +4,7 @@
 // who typed the password: what it writes and where it looks belong to them.
 #include "Platform/Linux/Accounts.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -21,17 +22,22 @@ std::optional<UserAccount> InvokingUser();
 // Gives root and every entry below it that this process owns to the account.
 // Links are never followed (their own owner changes, not their target's), and
 // the walk stays on root's file system. False when any entry could not be
-// changed or read; the others are changed all the same.
-bool GiveTreeTo(const std::string& root, const UserAccount& account);
+// changed or read; the others are changed all the same. kept, when given,
+// receives how many entries stayed as they were (at least one when the walk
+// itself failed: root vanished, or it could not be opened).
+bool GiveTreeTo(const std::string& root, const UserAccount& account, std::size_t* kept = nullptr);
 
 // Whether the account may create entries in folder by its mode bits (owner,
 // its groups, others: write and search); access control lists are not read.
 // Cheap enough for surveying many folders; CreateErrorAs gives the answer.
 bool MayWriteAs(const std::string& folder, const UserAccount& account);
 
-// Whether the account may create a file in folder: a uniquely named file is
-// created and removed by a child process running with the account's ids and
-// groups. 0 when it can, else the errno of the failure (EACCES, EROFS, ENOSPC...).
+// Whether this process may create a file in folder: a uniquely named file
+// ("write_test_<pid>_<n>.tmp", O_CREAT | O_EXCL, never a file of the user's)
+// is created and removed. 0 when it can, else the errno of the failure
+// (ENOENT, EACCES, EROFS, ENOSPC...).
+int CreateError(const std::string& folder);
+// The same probe made by a child process running with the account's ids and groups.
 int CreateErrorAs(const std::string& folder, const UserAccount& account);
 
 }

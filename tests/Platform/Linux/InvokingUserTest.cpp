@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +62,22 @@ struct SharedScratch {
     ~SharedScratch() { fs::remove_all(path); }
 };
 
+// Sets or clears a file's immutable flag (even root may not chown it while set).
+bool SetImmutable(const fs::path& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
 }
 
 TEST(InvokingUser, HonouredOnlyForAnExistingUserWhileRoot)
@@ -96,17 +115,27 @@ TEST(InvokingUser, HonouredOnlyForAnExistingUserWhileRoot)
     EXPECT_FALSE(InvokingUser(nullptr, 0));
 }
 
-TEST(InvokingUser, TreeGoesToTheUserWithoutFollowingLinks)
-{
-    std::string skip;
-    const auto account = ForNobodyAsRoot("needs root to give files away", &skip);
-    if (!skip.empty())
-        SKIP_FOR_MISSING(skip);
-    ASSERT_TRUE(account);
+// A tree in a scratch folder given to nobody by this root process.
+class InvokingUserTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string skip;
+        account = ForNobodyAsRoot("needs root to give files away", &skip);
+        if (!skip.empty())
+            SKIP_FOR_MISSING(skip);
+        ASSERT_TRUE(account);
+    }
+
+    std::optional<Platform::UserAccount> account;
     SharedScratch scratch;
+    const fs::path tree = scratch.path / "Ostrel_export";
+};
+
+TEST_F(InvokingUserTree, GoesToTheUserWithoutFollowingLinks)
+{
     const fs::path outside = scratch.path / "outside.txt";
     std::ofstream(outside) << "root's own";
-    const fs::path tree = scratch.path / "Ostrel_export";
     fs::create_directories(tree / "a" / "b");
     std::ofstream(tree / "a" / "b" / "photo.jpg") << "data";
     std::ofstream(tree / "top.txt") << "data";
@@ -120,6 +149,42 @@ TEST(InvokingUser, TreeGoesToTheUserWithoutFollowingLinks)
     // What the links point at stays root's.
     EXPECT_EQ(OwnerOf(outside), 0u);
     EXPECT_EQ(OwnerOf(scratch.path), 0u);
+}
+
+// An entry that cannot be given away is counted, and the others are given all the same.
+TEST_F(InvokingUserTree, CountsWhatStaysRoots)
+{
+    fs::create_directories(tree / "a");
+    std::ofstream(tree / "a" / "kept.jpg") << "data";
+    std::ofstream(tree / "a" / "given.jpg") << "data";
+    if (!SetImmutable(tree / "a" / "kept.jpg", true))
+        SKIP_FOR_MISSING("a file system with the immutable flag under /tmp");
+    std::size_t kept = 99;
+    const bool all = Platform::GiveTreeTo(tree.string(), *account, &kept);
+    EXPECT_TRUE(SetImmutable(tree / "a" / "kept.jpg", false));
+    EXPECT_FALSE(all);
+    EXPECT_EQ(kept, 1u);
+    EXPECT_EQ(OwnerOf(tree / "a" / "kept.jpg"), 0u);
+    for (const fs::path& given : {tree, tree / "a", tree / "a" / "given.jpg"})
+        EXPECT_EQ(OwnerOf(given), account->uid) << given;
+
+    // A tree that is gone counts as one entry kept.
+    EXPECT_FALSE(Platform::GiveTreeTo((scratch.path / "missing").string(), *account, &kept));
+    EXPECT_EQ(kept, 1u);
+    EXPECT_TRUE(Platform::GiveTreeTo(tree.string(), *account, &kept));
+    EXPECT_EQ(kept, 0u);
+}
+
+// This process's own probe: the same file, the errno of its create, nothing left behind.
+TEST(InvokingUser, CreateErrorOfThisProcess)
+{
+    SharedScratch scratch;
+    std::ofstream(scratch.path / "file") << "data";
+    EXPECT_EQ(Platform::CreateError(scratch.path.string()), 0);
+    EXPECT_EQ(Platform::CreateError(scratch.path.string() + "/"), 0);
+    EXPECT_EQ(Platform::CreateError((scratch.path / "missing").string()), ENOENT);
+    EXPECT_EQ(Platform::CreateError((scratch.path / "file").string()), ENOTDIR);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path), fs::directory_iterator()), 1);
 }
 
 TEST(InvokingUser, CreateErrorIsTheUsersOwn)

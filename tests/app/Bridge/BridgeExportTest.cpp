@@ -46,10 +46,11 @@ public:
         // Volume 5's disk is gone; every other one is still there.
         manager->setSourceGoneCheck([](quint64 key) { return (key & 0xFFFFFFFF) == 5; });
         QObject::connect(manager, &DocumentManager::recoveryCompleted, manager,
-                         [this](int type, const QString& text, int count, int incomplete, const NotWholeFiles& files) {
+                         [this](int type, const QString& text, int count, const NotWholeFiles& files, int notHandedOver) {
                              std::lock_guard lock(mutex_);
                              completed_.append({type, text, count});
-                             incomplete_.append(incomplete);
+                             notHandedOver_.append(notHandedOver);
+                             incomplete_.append(int(files.size()));
                              QMap<QString, int> named;
                              for (const NotWholeFile& file : files)
                                  named.insert(file.path, file.dataState);
@@ -88,6 +89,11 @@ public:
         std::lock_guard lock(mutex_);
         return progress_;
     }
+    QList<int> notHandedOverCounts()
+    {
+        std::lock_guard lock(mutex_);
+        return notHandedOver_;
+    }
     QList<int> incompleteCounts()
     {
         std::lock_guard lock(mutex_);
@@ -107,6 +113,7 @@ private:
     QList<QVariantList> completed_;
     QList<QVariantList> progress_;
     QList<int> incomplete_;
+    QList<int> notHandedOver_;
     QList<QMap<QString, int>> notWhole_;
 };
 
@@ -432,6 +439,98 @@ private slots:
         QCOMPARE(engine.incompleteCounts(), (QList<int>{6, 1, 1}));
         QCOMPARE(engine.calls().size(), 7);
         QCOMPARE(engine.completed().mid(1), (QList<QVariantList>{outcome(0, "", 0), outcome(0, "", 0)}));
+    }
+
+    // Files the program's user did not get (a chown refused, an entry gone) are
+    // counted on both exports, and the run is told so; every run hands over its
+    // own export folder once.
+    void ownerHandOverFailureIsCounted()
+    {
+        auto manager = newManager();
+        FakeEngine engine(manager.get());
+        QStringList handedOver;
+        std::mutex handedOverMutex;
+        int kept = 0;
+        manager->setOwnerHandOver([&](const QString& folder) {
+            std::lock_guard lock(handedOverMutex);
+            handedOver.append(folder);
+            return kept;
+        });
+        manager->onEngineEvent(mountedVolume(), onVolume("\\a.txt", 0).info());
+        manager->onEngineEvent(mountedVolume(), onVolume("\\b.txt", 0).info());
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        checkAll(manager.get());
+        manager->exportAllDocumentsToDisk("/out/all", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        kept = 3;
+        manager->exportAllDocumentsToDisk("/out/kept", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        manager->exportSingleDocumentToDisk("/out/one", manager->allFileRecords().first());
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(handedOver, (QStringList{"/out/all", "/out/kept", "/out/one"}));
+        QCOMPARE(engine.notHandedOverCounts(), (QList<int>{0, 3, 3}));
+        // The files were written: no volume failed.
+        QCOMPARE(engine.completed(), (QList<QVariantList>{outcome(0, "", 0), outcome(0, "", 0), outcome(0, "", 0)}));
+        manager->setOwnerHandOver({});
+    }
+
+    // The disk check runs after each read error only; a disk found gone (or said
+    // gone by the engine) is not asked again in the run, nor are its other files.
+    void goneDiskIsCheckedOncePerRun()
+    {
+        auto manager = newManager();
+        FakeEngine engine(manager.get());
+        std::mutex checksMutex;
+        QList<quint64> checks;
+        manager->setSourceGoneCheck([&](quint64 key) {
+            std::lock_guard lock(checksMutex);
+            checks.append(key & 0xFFFFFFFF);
+            return (key & 0xFFFFFFFF) == 5;
+        });
+        // One volume per file name's first letter: p present, g gone, e said gone by the engine, w whole.
+        const struct {
+            const char* name;
+            quint8 volume;
+            int code;
+            bool asked;
+        } files[] = {{"p1.jpg", 1, 7, true},  {"p2.jpg", 1, 7, true},  {"g1.jpg", 5, 7, true},
+                     {"g2.jpg", 5, 7, false}, {"g3.jpg", 5, 0, false}, {"e1.jpg", 2, 8, true},
+                     {"e2.jpg", 2, 0, false}, {"w.jpg", 3, 0, true}};
+        for (const auto& file : files)
+            manager->onEngineEvent(mountedVolume(0, file.volume),
+                                   onVolume(std::string("\\") + file.name, file.volume).info());
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QStringList asked;
+        for (DocumentInfo* record : manager->allFileRecords()) {
+            const QString path = DocumentInfo::filePath(record);
+            for (const auto& file : files) {
+                if (DocumentInfo::fileName(record) != QLatin1String(file.name))
+                    continue;
+                engine.codes[path] = file.code;
+                if (file.asked)
+                    asked.append(path);
+            }
+        }
+        asked.sort();
+        QCOMPARE(asked.size(), 5);
+        checkAll(manager.get());
+        for (int run = 0; run < 2; ++run) {
+            manager->exportAllDocumentsToDisk("/out", false);
+            QVERIFY(manager->waitForIdle(idleTimeout));
+        }
+        // Each run on its own: the gone disk is checked again in the second.
+        QStringList called = engine.calledPaths();
+        QCOMPARE(called.size(), 2 * asked.size());
+        QStringList firstRun = called.mid(0, asked.size());
+        QStringList secondRun = called.mid(asked.size());
+        firstRun.sort();
+        secondRun.sort();
+        QCOMPARE(firstRun, asked);
+        QCOMPARE(secondRun, asked);
+        std::sort(checks.begin(), checks.end());
+        QCOMPARE(checks, (QList<quint64>{1, 1, 1, 1, 5, 5}));
+        QCOMPARE(engine.completed(), (QList<QVariantList>{outcome(1, "Vol2, Vol5", 2), outcome(1, "Vol2, Vol5", 2)}));
+        QCOMPARE(engine.notWhole().first().size(), 2);
     }
 
     // A record posted before a release is gone: it is not read, and the run is no success.

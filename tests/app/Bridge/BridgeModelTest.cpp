@@ -126,8 +126,6 @@ private slots:
                     record = entry;
             }
             QVERIFY2(record, qPrintable(QString::number(i)));
-            QCOMPARE(record->sizeTextBytes(), 0);
-            QCOMPARE(record->timeTextBytes(), 0);
             QCOMPARE(DocumentInfo::sizeText(record), formatFileSize(cases[i].first, 2, false));
             QCOMPARE(DocumentInfo::timeText(record), engineTimeText(engineTimeToMs(cases[i].second)));
         }

@@ -40,8 +40,6 @@ RecordPtr fileRecord(const QByteArray& path, const DataRunList& runs = {})
     fields.timeMs = 1000;
     fields.runs = &runs;
     fields.path = path;
-    fields.sizeText = "1.21 KB";
-    fields.timeText = "1970-01-01 00:00:01";
     return RecordPtr(createFileRecord(fields));
 }
 
@@ -107,11 +105,9 @@ private slots:
         const DataRunList runs{{0, 127}, {128, ~quint64(0)}};
         RecordPtr record = fileRecord("C:/a/B.JPG", runs);
         QVERIFY(record);
-        // 1 + 1 + 2 + 10 bytes of runs, then the path, size text and time text.
+        // 1 + 1 + 2 + 10 bytes of runs, then the path; the texts are made from size and time.
         QCOMPARE(record->runBytes(), 14u);
         QCOMPARE(record->pathBytes(), 10);
-        QCOMPARE(record->sizeTextBytes(), 7);
-        QCOMPARE(record->timeTextBytes(), 19);
         QCOMPARE(record->eventKind(), 9u);
         QCOMPARE(record->level(), quint32(DocumentInfo::FileLevel));
         QCOMPARE(record->pathState(), 2u);
@@ -142,6 +138,14 @@ private slots:
         runs.append({1, 1});
         RecordPtr capped = fileRecord("C:/more", runs);
         QCOMPARE(DocumentInfo::dataRuns(capped.get()).size(), 255);
+        // The longest run bytes there can be: 255 pairs of 10-byte values, and the path after them.
+        const DataRunList widest(255, {~quint64(0), ~quint64(0)});
+        RecordPtr wide = fileRecord(QByteArray(65535, 'w'), widest);
+        QVERIFY(wide);
+        QCOMPARE(wide->runBytes(), 5100u);
+        QCOMPARE(wide->pathBytes(), 65535);
+        QCOMPARE(DocumentInfo::dataRuns(wide.get()), widest);
+        QCOMPARE(DocumentInfo::filePath(wide.get()), QString(65535, QLatin1Char('w')));
     }
 
     void damagedRunBytes_data()
@@ -161,7 +165,7 @@ private slots:
         // A record whose run bytes are written by hand, as damage would leave them.
         auto* info = static_cast<DocumentInfo*>(std::calloc(1, DocumentInfo::headerSize + encoded.size()));
         RecordPtr record(info);
-        info->lengths = quint64(encoded.size()) << 32;
+        info->lengths = quint32(encoded.size()) << 16;
         std::memcpy(reinterpret_cast<char*>(info) + DocumentInfo::headerSize, encoded.constData(), encoded.size());
         QCOMPARE(DocumentInfo::dataRuns(info).size(), pairs);
     }

@@ -86,8 +86,9 @@ class CardExportTest : public QObject {
         QWidget page(&window_);
         ResultsExportFlow flow(&page, hooks);
         const auto done = connect(DocumentManager::instance(), &DocumentManager::recoveryCompleted, &flow,
-                                  [&flow](int type, const QString& text, int count, int, const NotWholeFiles& files) {
-                                      flow.onRecoveryCompleted(type, text, count, files);
+                                  [&flow](int type, const QString& text, int count, const NotWholeFiles& files,
+                                          int notHandedOver) {
+                                      flow.onRecoveryCompleted(type, text, count, files, notHandedOver);
                                   }, Qt::QueuedConnection);
         // The progress dialog is a dialog too: only the two ends are answered.
         Completion seen;

@@ -174,6 +174,91 @@ private slots:
                  QStringLiteral("Files recovered incomplete (part of their data may be wrong or missing): ") + count);
     }
 
+    // Written files that stayed root's after a pkexec run: the user is told how
+    // many, in every kind of end, and the run is no success.
+    void notHandedOverIsTold_data()
+    {
+        QTest::addColumn<int>("errorType");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("success");
+        QTest::newRow("all handed over") << 0 << 0 << false << 0 << "RecoveryCompleteDialog" << "Recovery successful."
+                                         << 1;
+        QTest::newRow("finished, some kept") << 0 << 0 << false << 1234 << "RecoveryCompleteDialog"
+                                             << "Recovery incomplete." << 0;
+        QTest::newRow("stopped, some kept") << 0 << 0 << true << 2 << "RecoveryCompleteDialog" << "Recovery stopped."
+                                            << 0;
+        QTest::newRow("one disk lost, some kept") << 1 << 1 << false << 5 << "RecoveryCompleteDialog"
+                                                  << "Recovery incomplete." << 0;
+        QTest::newRow("target lost, some kept") << 2 << 1 << false << 7 << "XMessageBox" << targetText << 0;
+        QTest::newRow("target full, some kept") << 3 << 1 << false << 1 << "XMessageBox" << fullText << 0;
+    }
+
+    void notHandedOverIsTold()
+    {
+        QFETCH(int, errorType);
+        QFETCH(int, errors);
+        QFETCH(bool, stopped);
+        QFETCH(int, files);
+        QFETCH(QString, shown);
+        QFETCH(QString, title);
+        QFETCH(int, success);
+        const QString line = RecoveryCompleteDialog::notHandedOverText(files);
+        QVERIFY(line.endsWith(formatCount(files)));
+        QString seenClass;
+        QString seenText;
+        bool lineShown = false;
+        ModalAnswerer<QDialog> answer([&](QDialog* dialog) {
+            if (auto* box = qobject_cast<XMessageBox*>(dialog)) {
+                seenClass = QStringLiteral("XMessageBox");
+                seenText = dialogText(box);
+                clickButton(box, 1);
+                return;
+            }
+            auto* complete = qobject_cast<RecoveryCompleteDialog*>(dialog);
+            if (!complete)
+                return;
+            seenClass = QStringLiteral("RecoveryCompleteDialog");
+            lineShown = complete->notHandedOverLabel()->isVisibleTo(complete);
+            seenText = complete->titleLabelOfOutcome()->text() + QLatin1Char('\n')
+                       + (lineShown ? complete->notHandedOverLabel()->text() : QString());
+            complete->okButton()->click();
+        });
+        const std::optional<bool> result =
+            handleRecoveryCompletion(&window_, errorType, QString(), errors, stopped, {}, files);
+        QVERIFY(answer.done());
+        QCOMPARE(result.has_value() ? int(*result) : -1, success);
+        QCOMPARE(seenClass, shown);
+        QVERIFY2(seenText.startsWith(title), qPrintable(seenText));
+        QCOMPARE(seenText.contains(line), files > 0);
+    }
+
+    // Through the flow: the count reaches the summary and the event is a failure.
+    void notHandedOverFailsTheExport()
+    {
+        QTemporaryDir target;
+        QVERIFY(target.isValid());
+        QWidget page(&window_);
+        ResultsExportFlow flow(&page, hooksFor(target.path(), nullptr));
+        RecordedEvents events;
+        flow.exportCheckedDocuments();
+        QVERIFY(flow.recoveryDialog());
+        events.take();
+        QString seenLine;
+        ModalAnswerer<RecoveryCompleteDialog> answer([&](RecoveryCompleteDialog* dialog) {
+            seenLine = dialog->notHandedOverLabel()->isVisibleTo(dialog) ? dialog->notHandedOverLabel()->text()
+                                                                         : QString();
+            dialog->okButton()->click();
+        });
+        flow.onRecoveryCompleted(0, QString(), 0, {}, 4);
+        QTRY_VERIFY(answer.done());
+        QCOMPARE(seenLine, RecoveryCompleteDialog::notHandedOverText(4));
+        QCOMPARE(events.take(), QStringList{QStringLiteral("DiskRecovery/ExportFail")});
+    }
+
     void recoveryCompletion()
     {
         QFETCH(int, errorType);
