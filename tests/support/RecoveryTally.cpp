@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -124,7 +125,7 @@ public:
 
     // Where the output at these components stands to the file: at its path,
     // path lost, its leaf in another folder, or not named (Lost).
-    Outcome Placement(const std::vector<std::string>& output) const
+    Outcome Placement(const std::vector<std::string>& output, bool pathLost) const
     {
         if (output.empty())
             return Outcome::Lost;
@@ -134,7 +135,7 @@ public:
                 continue;
             if (std::equal(output.begin(), output.end() - 1, path.begin(), path.end() - 1))
                 return Outcome::AtPath;
-            best = std::min(best, IsLostPathFolder(output.front()) ? Outcome::PathLost : Outcome::WrongFolder);
+            best = std::min(best, pathLost || IsLostPathFolder(output.front()) ? Outcome::PathLost : Outcome::WrongFolder);
         }
         return best;
     }
@@ -164,7 +165,7 @@ bool HoldsBytesItDoesNotName(const BlockIndex& blocks, const std::vector<Written
 
 }
 
-std::vector<Output> OutputsUnder(const std::string& folder, bool named)
+std::vector<Output> OutputsUnder(const std::string& folder, bool named, bool pathLost)
 {
     std::vector<Output> files;
     std::error_code error;
@@ -172,7 +173,7 @@ std::vector<Output> OutputsUnder(const std::string& folder, bool named)
         return files;
     for (const auto& entry : fs::recursive_directory_iterator(folder, error))
         if (entry.is_regular_file())
-            files.push_back({fs::relative(entry.path(), folder).string(), ReadBytes(entry.path()), named});
+            files.push_back({fs::relative(entry.path(), folder).string(), ReadBytes(entry.path()), named, pathLost});
     return files;
 }
 
@@ -232,7 +233,7 @@ Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<
         const auto components = Components(output.path);
         std::map<size_t, Outcome> named; // the written files this output's path names, and how
         for (size_t f = 0; f < written.size(); ++f)
-            if (const Outcome placement = names[f].Placement(components); placement != Outcome::Lost)
+            if (const Outcome placement = names[f].Placement(components, output.pathLost); placement != Outcome::Lost)
                 named.emplace(f, placement);
         bool ownBytes = false;
         if (holds != byContent.end())
@@ -307,22 +308,41 @@ Tally ProbeTally(const std::vector<WrittenFile>& written, const std::string& ima
         targets += " --disk 0 --volume " + std::to_string(volume);
     std::string scan;
     RunCommand(ImagesOnlyEnvironment(image) + ProbePath() + " scan" + targets + " 2>/dev/null", &scan);
-    const std::string named = work + "/named", carved = work + "/carved";
-    ExpectOneOwnerPerByte(ParseJsonLines(scan));
+    const auto lines = ParseJsonLines(scan);
+    ExpectOneOwnerPerByte(lines);
+    if (found)
+        for (const auto& line : lines)
+            if (line.contains("runs"))
+                found->push_back(line["path"].get<std::string>());
+    return RecoverAndTally(written, image, lines, work);
+}
+
+Tally RecoverAndTally(const std::vector<WrittenFile>& written, const std::string& image,
+                      const std::vector<nlohmann::json>& lines, const std::string& work)
+{
     {
-        std::ofstream namedLines(work + "/named.jsonl"), carvedLines(work + "/carved.jsonl");
-        for (const auto& line : ParseJsonLines(scan)) {
+        std::ofstream named(work + "/named.jsonl"), placed(work + "/placed.jsonl"), lost(work + "/lost.jsonl"),
+            carved(work + "/carved.jsonl");
+        for (const auto& line : lines) {
             if (!line.contains("runs"))
                 continue;
-            (line["kind"] == "CarvedFile" ? carvedLines : namedLines) << line.dump() << "\n";
-            if (found)
-                found->push_back(line["path"].get<std::string>());
+            if (line.value("kind", "") == "CarvedFile") {
+                carved << line.dump() << "\n";
+                continue;
+            }
+            named << line.dump() << "\n";
+            (line.value("pathState", 0) == 1 ? lost : placed) << line.dump() << "\n";
         }
     }
-    for (const auto& [lines, out] : {std::pair{work + "/named.jsonl", named}, std::pair{work + "/carved.jsonl", carved}})
-        RunCommand(ImagesOnlyEnvironment(image) + ProbePath() + " recover --out " + Quote(out) + " < " + Quote(lines) +
-                   " >/dev/null 2>&1");
-    return TallyOutputs(written, named, carved);
+    for (const char* part : {"placed", "lost", "carved"})
+        RunCommand(ImagesOnlyEnvironment(image) + ProbePath() + " recover --out " + Quote(work + "/" + part) + " < " +
+                   Quote(work + "/" + part + ".jsonl") + " >/dev/null 2>&1");
+    std::vector<Output> outputs;
+    for (const auto& [part, named, pathLost] :
+         {std::tuple{"placed", true, false}, std::tuple{"lost", true, true}, std::tuple{"carved", false, false}})
+        for (auto& output : OutputsUnder(work + "/" + part, named, pathLost))
+            outputs.push_back(std::move(output));
+    return TallyRecovered(written, outputs);
 }
 
 Tally PhotorecTally(const std::vector<WrittenFile>& written, const std::string& image, const std::string& work)
@@ -331,7 +351,7 @@ Tally PhotorecTally(const std::vector<WrittenFile>& written, const std::string& 
     fs::create_directories(run);
     std::string said;
     const int status = RunCommand("cd " + Quote(run) + " && photorec /log /d " + Quote(run + "/recup") + " /cmd " +
-                                      Quote(image) + " partition_none,fileopt,everything,enable,search 2>&1",
+                                      Quote(image) + " partition_none,fileopt,everything,enable,search 2>&1 </dev/null",
                                   &said);
     EXPECT_EQ(status, 0) << "photorec failed on " << image << ":\n" << said;
     size_t carved = 0;

@@ -5,8 +5,9 @@
 // - at its path: a named output at the file's path from its volume's root (or
 //   at a path the test says also names it) holds its bytes whole;
 // - path lost: a named output in a lost-path folder ("Unknown", the engine's,
-//   "$OrphanFiles", The Sleuth Kit's), at any depth, under the file's own
-//   leaf name holds its bytes whole: its name is right, its folder unknown;
+//   "$OrphanFiles", The Sleuth Kit's), at any depth, or one its reader lists
+//   with a lost path, under the file's own leaf name holds its bytes whole:
+//   its name is right, its folder unknown;
 // - wrong folder: under its leaf name, whole, in a folder it was never in;
 // - bytes only: its bytes whole in a carved output or under another name;
 // - lost: none of these.
@@ -18,6 +19,8 @@
 // a whole 512-byte block of another written file, or of its own away from its
 // place, or another file's bytes whole. Any other named output is foreign when
 // it holds written blocks out of place or blocks of two files.
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -42,11 +45,14 @@ enum class Outcome { AtPath, PathLost, WrongFolder, BytesOnly, Lost };
 const char* OutcomeName(Outcome outcome);
 
 // One recovered file: its path from its volume's root ('/' or '\' between
-// folders; for a carved file anything), its bytes, and whether it carries a name.
+// folders; for a carved file anything), its bytes, whether it carries a name,
+// and whether the reader says its path is lost (the engine's pathState 1: a
+// found folder no path leads to), which counts as a lost-path folder does.
 struct Output {
     std::string path;
     std::string bytes;
     bool named = true;
+    bool pathLost = false;
 };
 
 struct Tally {
@@ -67,7 +73,7 @@ struct Tally {
 };
 
 // The regular files under folder (none when it does not exist), by path relative to it.
-std::vector<Output> OutputsUnder(const std::string& folder, bool named);
+std::vector<Output> OutputsUnder(const std::string& folder, bool named, bool pathLost = false);
 
 // The one tally: outputs (named ones by their path from their volume's root) against written.
 Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<Output>& outputs);
@@ -82,11 +88,16 @@ Tally TallyOutputs(const std::vector<WrittenFile>& written, const std::vector<st
                    const std::vector<std::string>& carvedFolders);
 
 // Scans the given volumes of the image's disk 0 (all it lists when none are
-// given) with velmora-probe and recovers what it lists under work/named and
-// work/carved; returns the tally. found gets the file lines' paths (engine
+// given) with velmora-probe and recovers what it lists (RecoverAndTally);
+// returns the tally. found gets the file lines' paths (engine
 // form) for messages.
 Tally ProbeTally(const std::vector<WrittenFile>& written, const std::string& image, std::vector<int> volumes,
                  const std::string& work, std::vector<std::string>* found = nullptr);
+// Recovers the scan's found-file lines with velmora-probe (all named ones
+// listed in work/named.jsonl; recovered into work/placed, those with a lost
+// path into work/lost, the carved ones into work/carved) and tallies them.
+Tally RecoverAndTally(const std::vector<WrittenFile>& written, const std::string& image,
+                      const std::vector<nlohmann::json>& lines, const std::string& work);
 // photorec over the whole image, every file type: its files are carved. Fails
 // the calling test when photorec fails or carves nothing (every caller's
 // image holds pictures it knows).

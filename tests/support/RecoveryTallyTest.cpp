@@ -146,6 +146,18 @@ TEST(RecoveryTally, SeveralVolumeRootsEachFromTheirRoot)
               Outcome::WrongFolder);
 }
 
+TEST(RecoveryTally, AnOutputListedWithALostPathIsPathLostUnderItsNameOnly)
+{
+    const auto written = Written();
+    const auto tally = TestSupport::TallyRecovered(written, {{"100CAM/a.bin", written[0].bytes, true, true},
+                                                             {"FOUND.000/b.bin", written[2].bytes, true, true},
+                                                             {"Pics/c.bin", written[1].bytes, true, true}});
+    EXPECT_EQ(tally.OutcomeOf("Docs/a.bin"), Outcome::PathLost);
+    EXPECT_EQ(tally.OutcomeOf("Docs/b.bin"), Outcome::BytesOnly);
+    EXPECT_EQ(tally.OutcomeOf("Pics/c.bin"), Outcome::BytesOnly);
+    EXPECT_EQ(tally.foreign, 2u) << ::testing::PrintToString(tally.foreignPaths);
+}
+
 TEST(RecoveryTally, APeerBetterThanOursFailsTheTest)
 {
     const auto written = Written();
