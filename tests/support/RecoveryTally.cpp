@@ -392,15 +392,15 @@ void ExpectAsGoodAs(const Tally& ours, const Tally& peer, const std::string& pee
 std::string TallyHeader()
 {
     char line[200];
-    std::snprintf(line, sizeof line, "%-30s %-16s %7s %9s %7s %7s %6s %7s", "case", "reader", "at-path", "path-lost",
-                  "elsewh.", "carved", "lost", "foreign");
+    std::snprintf(line, sizeof line, "%-30s %-16s %7s %9s %9s %7s %6s %7s", "case", "reader", "at-path", "path-lost",
+                  "other-dir", "no-name", "lost", "foreign");
     return line;
 }
 
 std::string TallyRow(const std::string& caseName, const std::string& reader, const Tally& tally)
 {
     char line[200];
-    std::snprintf(line, sizeof line, "%-30s %-16s %7zu %9zu %7zu %7zu %6zu %7zu", caseName.c_str(), reader.c_str(),
+    std::snprintf(line, sizeof line, "%-30s %-16s %7zu %9zu %9zu %7zu %6zu %7zu", caseName.c_str(), reader.c_str(),
                   tally.exactByName, tally.exactPathLost, tally.wrongFolder, tally.carvedOnly, tally.lost,
                   tally.foreign);
     return line;
