@@ -82,21 +82,24 @@ std::vector<uint64_t> TestdiskStarts(const std::string& disk, const std::string&
     return {found.begin(), found.end()};
 }
 
-// The figures and checks both cases share.
+// The figures and checks both cases share. tsk_recover must read every
+// partition TestDisk finds, the second only where tskReadsSecond: it reads no
+// NTFS volume whose boot sector is gone (nor looks for its backup).
 void ExpectBothVolumes(const std::string& name, const TestSupport::TempDir& dir, const std::string& disk,
-                       const std::vector<TestSupport::WrittenFile>& files)
+                       const std::vector<TestSupport::WrittenFile>& files, bool tskReadsSecond = true)
 {
     fs::create_directories(dir / "ours");
     std::vector<std::string> found;
     const auto ours = TestSupport::ProbeTally(files, disk, {0}, dir / "ours", &found);
     const auto partitions = TestdiskStarts(disk, dir / "testdisk");
-    TestSupport::Tally testdisk;
+    std::vector<std::string> roots;
     for (size_t i = 0; i < partitions.size(); ++i) {
         const std::string work = dir / ("testdisk/" + std::to_string(i));
         fs::create_directories(work);
-        TestSupport::TskTally(files, disk, partitions[i], work);
+        TestSupport::TskTally(files, disk, partitions[i], work, tskReadsSecond || partitions[i] != starts[1]);
+        roots.push_back(work + "/tsk");
     }
-    testdisk = TestSupport::TallyOutputs(files, dir / "testdisk", "");
+    const auto testdisk = TestSupport::TallyOutputs(files, roots, std::vector<std::string>{});
     TestSupport::PrintTallies(name, {{"velmora", ours}, {"testdisk+tsk", testdisk}});
     std::cout << name << ": TestDisk found " << partitions.size() << " partitions\n";
     EXPECT_EQ(partitions, (std::vector<uint64_t>{starts[0], starts[1]})) << "TestDisk, the reference, finds both";
@@ -115,6 +118,7 @@ void ExpectBothVolumes(const std::string& name, const TestSupport::TempDir& dir,
                 << "recovered as " << path;
         }
     }
+    TestSupport::ExpectAsGoodAs(ours, testdisk, "testdisk+tsk", listing);
 }
 
 // Two NTFS volumes, the second with the first's serial in both boot sectors, in a GPT disk zapped by sgdisk.
@@ -219,7 +223,7 @@ TEST_P(StrayBootSector, DoesNotHideTheVolumeItLiesIn)
     CopyBytes(disk, starts[0], disk, starts[1] + c.copyAt * 512, 512);
     RunOrFail("dd if=/dev/zero of=" + Quote(disk) + " bs=512 count=1 seek=" + std::to_string(starts[1] / 512) +
               " conv=notrunc status=none");
-    ExpectBothVolumes(c.name, dir, disk, files);
+    ExpectBothVolumes(c.name, dir, disk, files, !c.ntfs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrayBootSector,

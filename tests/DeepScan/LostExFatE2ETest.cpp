@@ -46,6 +46,10 @@ struct Case {
     Damage damage;
     bool placed; // the raw search can place the folders: every file comes back by name
     bool tableKept = false; // the partition's entry stays: its volume is scanned, not the whole disk
+    // tsk_recover reads the volume (it takes the backup boot region when the
+    // main one is gone, but no backup whose checksum fails, and no heap
+    // without both)
+    bool tskReads = true;
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -155,36 +159,38 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
     std::vector<std::string> found;
     const auto ours = TestSupport::ProbeTally(files, disk, {0}, dir / "ours", &found);
     const auto photorec = TestSupport::PhotorecTally(files, disk, dir.Path().string());
-    const auto tsk = TestSupport::TskTally(files, disk, volumeStart, dir.Path().string());
+    const auto tsk = TestSupport::TskTally(files, disk, volumeStart, dir.Path().string(), c.tskReads);
     TestSupport::PrintTallies(c.name, {{"velmora", ours}, {"photorec", photorec}, {"tsk_recover", tsk}});
 
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
     EXPECT_EQ(found.size() >= files.size(), true) << "every file is listed, with data or without\n" << listing;
+    TestSupport::ExpectAsGoodAs(ours, photorec, "photorec", listing);
+    TestSupport::ExpectAsGoodAs(ours, tsk, "tsk_recover", listing);
+    if (c.tskReads) {
+        EXPECT_EQ(tsk.exactByName, files.size()) << "tsk_recover reads the volume";
+    }
     if (!c.placed)
         return;
-    for (const auto& file : files) {
-        SCOPED_TRACE(file.path);
-        const auto named = ours.namedAs.find(file.path);
-        ASSERT_TRUE(named != ours.namedAs.end()) << "listed:\n" << listing;
-        EXPECT_EQ(named->second.front(), file.path);
-    }
+    for (const auto& file : files)
+        EXPECT_EQ(ours.OutcomeOf(file.path), TestSupport::Outcome::AtPath)
+            << file.path << " not recovered whole at its path\nlisted:\n" << listing;
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, LostExFat,
                          ::testing::Values(Case{"MainBootSectorName", Damage::MainBootSectorName, true},
                                            Case{"MainRegionZeroed", Damage::MainRegion, true},
                                            Case{"MainSectorZeroedBackupSector13Changed",
-                                                Damage::MainSectorAndBackupByte13, true},
+                                                Damage::MainSectorAndBackupByte13, true, false, false},
                                            Case{"MainSectorZeroedBackupChecksumChanged",
-                                                Damage::MainSectorAndBackupByte23, true},
+                                                Damage::MainSectorAndBackupByte23, true, false, false},
                                            Case{"FatFirstSectorZeroed", Damage::FatFirstSector, true},
                                            Case{"FatFirstSectorZeroedTableKept", Damage::FatFirstSector, true, true},
                                            Case{"MainRegionZeroedTableKept", Damage::MainRegion, true, true},
                                            Case{"MainSectorZeroedFat32BackupInSector6",
-                                                Damage::MainSectorAndStrayBackup, true},
-                                           Case{"BootRegionsGone", Damage::BootRegions, true},
-                                           Case{"UpcaseChecksumToo", Damage::BootRegionsAndUpcaseChecksum, false}),
+                                                Damage::MainSectorAndStrayBackup, true, false, false},
+                                           Case{"BootRegionsGone", Damage::BootRegions, true, false, false},
+                                           Case{"UpcaseChecksumToo", Damage::BootRegionsAndUpcaseChecksum, false, false, false}),
                          [](const auto& info) { return info.param.name; });
 
 }

@@ -243,7 +243,8 @@ TEST_P(LostNtfsRecords, EveryFileItsOwnBytesOrNone)
     fs::create_directories(peer);
     std::vector<std::string> found;
     const auto engine = TestSupport::ProbeTally(written, disk, {}, ours, &found);
-    const auto tsk = TestSupport::TskTally(written, disk, partitionStart, peer);
+    // tsk_recover reads no NTFS volume whose boot sector is gone.
+    const auto tsk = TestSupport::TskTally(written, disk, partitionStart, peer, !c.bootDamaged);
     std::printf("FIGURES (exact by name / lost / with foreign bytes) | %s | %zu files | velmora %zu / %zu / %zu | "
                 "tsk_recover %zu / %zu / %zu |\n",
                 c.name, written.size(), ExactByName(c, engine, inodes), engine.lost, engine.foreign,
@@ -252,6 +253,7 @@ TEST_P(LostNtfsRecords, EveryFileItsOwnBytesOrNone)
     EXPECT_EQ(engine.foreign, 0u) << ::testing::PrintToString(engine.foreignPaths);
     const auto lines = FoundLines(ours);
     const std::string listing = TestSupport::Listing(found);
+    TestSupport::ExpectAsGoodAs(engine, tsk, "tsk_recover", listing);
     for (const auto& file : sourceFiles) {
         SCOPED_TRACE(file.path);
         const std::string path = ListedPath(c, file, inodes);

@@ -153,6 +153,8 @@ TEST_P(ReformattedCard, SurvivingFilesComeBackWholeAndNoneHoldsAnothersBytes)
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << "recovered with another file's bytes: " << ::testing::PrintToString(ours.foreignPaths)
                                 << "\nlisted:\n" << listing;
+    TestSupport::ExpectAsGoodAs(ours, photorec, "photorec", listing);
+    TestSupport::ExpectAsGoodAs(ours, tsk, "tsk_recover", listing);
     for (const auto& file : surviving) {
         SCOPED_TRACE(file.path);
         const auto named = ours.namedAs.find(file.path);
@@ -305,20 +307,6 @@ void AllocateAfter(const std::string& image, uint64_t position)
     file.write(reinterpret_cast<const char*>(&cluster), 4); // little-endian host
 }
 
-// The bytes of every regular file under the folders (missing ones hold none).
-std::set<std::string> Contents(const std::vector<std::string>& folders)
-{
-    std::set<std::string> contents;
-    for (const auto& folder : folders) {
-        std::error_code error;
-        if (fs::is_directory(folder, error))
-            for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-                if (entry.is_regular_file())
-                    contents.insert(ReadAll(entry.path()));
-    }
-    return contents;
-}
-
 void PrintTo(const CameraCase& c, std::ostream* out)
 {
     *out << c.name;
@@ -364,18 +352,10 @@ TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
                                       &scan),
               0);
     std::vector<nlohmann::json> lines;
-    {
-        std::ofstream named(dir / "named.jsonl"), carved(dir / "carved.jsonl");
-        for (const auto& line : TestSupport::ParseJsonLines(scan))
-            if (line.contains("runs")) {
-                lines.push_back(line);
-                (line["kind"] == "CarvedFile" ? carved : named) << line.dump() << "\n";
-            }
-    }
-    for (const char* kind : {"named", "carved"})
-        RunOrFail(TestSupport::ImagesOnlyEnvironment(image) + TestSupport::ProbePath() + " recover --out " +
-                  Quote(dir / kind) + " < " + Quote(dir / (std::string(kind) + ".jsonl")) + " >/dev/null 2>&1; true");
-    const auto ours = TestSupport::TallyOutputs(files, dir / "named", dir / "carved");
+    for (const auto& line : TestSupport::ParseJsonLines(scan))
+        if (line.contains("runs"))
+            lines.push_back(line);
+    const auto ours = TestSupport::RecoverAndTally(files, image, lines, dir.Path().string());
     const auto photorec = TestSupport::PhotorecTally(files, image, dir.Path().string());
     TestSupport::PrintTallies(c.name, {{"velmora", ours}, {"photorec", photorec}});
     std::string listing;
@@ -410,13 +390,7 @@ TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
         }
     }
     // Whatever photorec carves exact we recover too, by name or carved.
-    const auto ourContents = Contents({dir / "named", dir / "carved"});
-    const auto photorecContents = Contents({dir / "photorec"});
-    // Text has no signature: it is carved by no one here but photorec's guesses.
-    for (const auto& file : files)
-        if (photorecContents.count(file.bytes) && !file.path.ends_with(".TXT")) {
-            EXPECT_TRUE(ourContents.count(file.bytes)) << file.path << ": photorec carves it exact, we do not";
-        }
+    TestSupport::ExpectAsGoodAs(ours, photorec, "photorec", listing);
     std::cout << c.name << ": " << files.size() << " written, by name " << ours.exactByName << ", listed without data "
               << withoutData << ", carved only " << ours.carvedOnly
               << ", lost " << ours.lost << "; photorec " << photorec.carvedOnly << "\n";

@@ -106,18 +106,28 @@ TEST_P(MisplacedEntries, TheVolumeIsReadFromItsBootSectorOrNotThroughTheEntry)
     fs::create_directories(dir / "ours");
     std::vector<std::string> found;
     const auto ours = TestSupport::ProbeTally(files, disk, {}, dir / "ours", &found);
+    // An entry at the volume's start must be read; one elsewhere leads tsk_recover to no volume.
+    std::vector<std::string> roots;
+    bool entryAtVolume = false;
     for (size_t i = 0; i < c.entrySectors.size(); ++i) {
         const std::string work = dir / ("tsk/" + std::to_string(i));
         fs::create_directories(work);
-        TestSupport::TskTally(files, disk, c.entrySectors[i] * 512, work);
+        entryAtVolume = entryAtVolume || c.entrySectors[i] == volumeSector;
+        TestSupport::TskTally(files, disk, c.entrySectors[i] * 512, work, c.entrySectors[i] == volumeSector);
+        roots.push_back(work + "/tsk");
     }
-    const auto tsk = TestSupport::TallyOutputs(files, dir / "tsk", "");
+    const auto tsk = TestSupport::TallyOutputs(files, roots, std::vector<std::string>{});
     TestSupport::PrintTallies(c.name, {{"velmora", ours}, {"tsk_recover", tsk}});
 
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
     for (const auto& file : files)
-        EXPECT_TRUE(ours.namedAs.count(file.path)) << file.path << " not recovered whole by name\nlisted:\n" << listing;
+        EXPECT_EQ(ours.OutcomeOf(file.path), TestSupport::Outcome::AtPath)
+            << file.path << " not recovered whole at its path\nlisted:\n" << listing;
+    if (entryAtVolume) {
+        EXPECT_EQ(tsk.exactByName, files.size()) << "tsk_recover reads the volume at its entry";
+    }
+    TestSupport::ExpectAsGoodAs(ours, tsk, "tsk_recover", listing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ntfs, MisplacedEntries,

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 using TestSupport::Quote;
@@ -74,7 +73,10 @@ TEST_P(TablelessCard, IsOfferedWholeAndItsFilesComeBack)
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
     for (const auto& file : files)
-        EXPECT_TRUE(ours.namedAs.count(file.path)) << file.path << " not recovered whole by name\nlisted:\n" << listing;
+        EXPECT_EQ(ours.OutcomeOf(file.path), TestSupport::Outcome::AtPath)
+            << file.path << " not recovered whole at its path\nlisted:\n" << listing;
+    EXPECT_EQ(tsk.exactByName, files.size()) << "tsk_recover reads the card from byte 0";
+    TestSupport::ExpectAsGoodAs(ours, tsk, "tsk_recover", listing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fat32, TablelessCard,
@@ -94,14 +96,12 @@ TEST(TablelessCard, PartitionedLaterKeepsTheOldHeaderAndIsReadByItsTable)
     constexpr uint64_t MiB = 1 << 20, partMiB = 40;
     const uint64_t starts[2] = {1 * MiB, 42 * MiB};
     const std::string disk = dir / "card.img", old = dir / "old.img", fat = dir / "fat.img", ntfs = dir / "ntfs.img";
+    // Each volume's files written under src/fat or src/ntfs, at their paths from its root.
     std::vector<TestSupport::WrittenFile> files;
-    for (uint32_t i = 1; i <= 16; ++i) {
-        const std::string folder = i <= 8 ? "fat/" : "ntfs/";
-        files.push_back(TestSupport::WriteTaggedFileUnder(dir / "src",
-                                                          folder + (i % 2 ? "DCIM/IMG_" : "DOC") + std::to_string(i) +
-                                                              ".BIN",
-                                                          i, (2 + 7 * i) * 512 + 29 * i));
-    }
+    for (uint32_t i = 1; i <= 16; ++i)
+        files.push_back(TestSupport::WriteTaggedFileUnder(dir / (i <= 8 ? "src/fat" : "src/ntfs"),
+                                                          (i % 2 ? "DCIM/IMG_" : "DOC") + std::to_string(i) + ".BIN", i,
+                                                          (2 + 7 * i) * 512 + 29 * i));
     FatTest::MakeFat32Image(fat, partMiB, "-s 1 -n NEWFAT");
     RunOrFail("mcopy -s -i " + Quote(fat) + " " + Quote(dir / "src/fat") + "/* ::/");
     NtfsImage::Make(ntfs, partMiB, "-Q -p " + std::to_string(starts[1] / 512),
@@ -127,27 +127,23 @@ TEST(TablelessCard, PartitionedLaterKeepsTheOldHeaderAndIsReadByItsTable)
     fs::create_directories(dir / "ours");
     std::vector<std::string> found;
     const auto ours = TestSupport::ProbeTally(files, disk, {}, dir / "ours", &found);
+    std::vector<std::string> roots;
     for (int i = 0; i < 2; ++i) {
         const std::string work = dir / ("tsk/" + std::to_string(i));
         fs::create_directories(work);
         TestSupport::TskTally(files, disk, starts[i], work);
+        roots.push_back(work + "/tsk");
     }
-    const auto tsk = TestSupport::TallyOutputs(files, dir / "tsk", "");
+    const auto tsk = TestSupport::TallyOutputs(files, roots, std::vector<std::string>{});
     TestSupport::PrintTallies("PartitionedLater", {{"velmora", ours}, {"tsk_recover", tsk}});
 
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
-    for (const auto& file : files) {
-        // Written under fat/ or ntfs/ here; on its volume from the root.
-        const std::string path = file.path.substr(file.path.find('/') + 1);
+    for (const auto& file : files)
         for (const auto* tally : {&ours, &tsk}) {
-            const auto named = tally->namedAs.find(file.path);
-            ASSERT_TRUE(named != tally->namedAs.end())
-                << file.path << " not recovered whole by " << (tally == &ours ? "velmora" : "tsk_recover")
-                << "\nlisted:\n" << listing;
-            EXPECT_TRUE(std::any_of(named->second.begin(), named->second.end(),
-                                    [&](const std::string& p) { return p.ends_with(path); }))
-                << ::testing::PrintToString(named->second);
+            EXPECT_EQ(tally->OutcomeOf(file.path), TestSupport::Outcome::AtPath)
+                << file.path << " not recovered whole at its path by "
+                << (tally == &ours ? "velmora" : "tsk_recover") << "\nlisted:\n" << listing;
         }
-    }
+    TestSupport::ExpectAsGoodAs(ours, tsk, "tsk_recover", listing);
 }

@@ -5,11 +5,15 @@
 #include "support/TaggedFiles.h"
 #include "support/Tools.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -57,23 +61,120 @@ public:
         return files.size() > 1;
     }
 
+    // Whether the output holds a written block away from its place, or of a file outside files.
+    bool HoldsBlockOutside(const std::set<size_t>& files, const std::string& bytes) const
+    {
+        for (size_t at = 0; at + blockSize <= bytes.size(); at += blockSize) {
+            const auto it = places.find(bytes.substr(at, blockSize));
+            if (it != places.end() && (it->second.second != at / blockSize || !files.count(it->second.first)))
+                return true;
+        }
+        return false;
+    }
+
 private:
     std::unordered_map<std::string, std::pair<size_t, size_t>> places;
 };
 
-// Regular files under folder (none when it does not exist), by path relative to it.
-std::vector<std::pair<std::string, std::string>> FilesUnder(const std::string& folder)
+std::string Upper(std::string text)
 {
-    std::vector<std::pair<std::string, std::string>> files;
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// A path's components, upper-cased, split at '/' and '\'.
+std::vector<std::string> Components(const std::string& path)
+{
+    std::vector<std::string> components;
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        const size_t end = std::min(path.find_first_of("/\\", begin), path.size());
+        if (end > begin)
+            components.push_back(Upper(path.substr(begin, end - begin)));
+        begin = end + 1;
+    }
+    return components;
+}
+
+// The leaf past its first character (a whole UTF-8 sequence).
+std::string PastFirstCharacter(const std::string& leaf)
+{
+    size_t at = 1;
+    while (at < leaf.size() && (static_cast<unsigned char>(leaf[at]) & 0xC0) == 0x80)
+        ++at;
+    return leaf.substr(std::min(at, leaf.size()));
+}
+
+// Folders in which a reader files what it found without its folder.
+bool IsLostPathFolder(const std::string& component)
+{
+    return component == "UNKNOWN" || component == "$ORPHANFILES" || component == "FILE PATH LOST";
+}
+
+// The ways an output's path can name one written file.
+class WrittenNames {
+public:
+    explicit WrittenNames(const WrittenFile& file) : deleted(file.deleted)
+    {
+        paths.push_back(Components(file.path));
+        for (const auto& other : file.alsoAt)
+            paths.push_back(Components(other));
+    }
+
+    // Where the output at these components stands to the file: at its path,
+    // path lost, its leaf in another folder, or not named (Lost).
+    Outcome Placement(const std::vector<std::string>& output, bool pathLost) const
+    {
+        if (output.empty())
+            return Outcome::Lost;
+        Outcome best = Outcome::Lost;
+        for (const auto& path : paths) {
+            if (path.empty() || !LeafNames(output.back(), path.back()))
+                continue;
+            if (std::equal(output.begin(), output.end() - 1, path.begin(), path.end() - 1))
+                return Outcome::AtPath;
+            best = std::min(best, pathLost || IsLostPathFolder(output.front()) ? Outcome::PathLost : Outcome::WrongFolder);
+        }
+        return best;
+    }
+
+private:
+    bool LeafNames(const std::string& found, const std::string& written) const
+    {
+        return found == written ||
+               (deleted && !found.empty() && !written.empty() && PastFirstCharacter(found) == PastFirstCharacter(written));
+    }
+
+    std::vector<std::vector<std::string>> paths;
+    bool deleted;
+};
+
+// Whether a named output holding none of its named files whole holds bytes
+// of a file it does not name: a written block away from its place or of a
+// file outside named, or a file outside named whole.
+bool HoldsBytesItDoesNotName(const BlockIndex& blocks, const std::vector<WrittenFile>& written,
+                             const std::set<size_t>& named, const std::string& bytes)
+{
+    for (size_t f = 0; f < written.size(); ++f)
+        if (!named.count(f) && written[f].bytes == bytes)
+            return true;
+    return blocks.HoldsBlockOutside(named, bytes);
+}
+
+}
+
+std::vector<Output> OutputsUnder(const std::string& folder, bool named, bool pathLost)
+{
+    std::vector<Output> files;
     std::error_code error;
     if (folder.empty() || !fs::is_directory(folder, error))
         return files;
     for (const auto& entry : fs::recursive_directory_iterator(folder, error))
         if (entry.is_regular_file())
-            files.emplace_back(fs::relative(entry.path(), folder).string(), ReadBytes(entry.path()));
+            files.push_back({fs::relative(entry.path(), folder).string(), ReadBytes(entry.path()), named, pathLost});
     return files;
-}
-
 }
 
 WrittenFile WriteTaggedFileUnder(const std::string& root, const std::string& path, uint32_t fileId, uint64_t size)
@@ -84,40 +185,112 @@ WrittenFile WriteTaggedFileUnder(const std::string& root, const std::string& pat
     return {path, std::string(bytes.begin(), bytes.end())};
 }
 
+const char* OutcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::AtPath:
+        return "whole at its path";
+    case Outcome::PathLost:
+        return "whole under its name, path lost";
+    case Outcome::WrongFolder:
+        return "whole under its name in another folder";
+    case Outcome::BytesOnly:
+        return "whole without its name";
+    case Outcome::Lost:
+        break;
+    }
+    return "lost";
+}
+
+Outcome Tally::OutcomeOf(const std::string& writtenPath) const
+{
+    const auto it = outcomes.find(writtenPath);
+    return it == outcomes.end() ? Outcome::Lost : it->second;
+}
+
+Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<Output>& outputs)
+{
+    const BlockIndex blocks(written);
+    std::vector<WrittenNames> names;
+    std::map<std::string, std::vector<size_t>> byContent;
+    for (size_t f = 0; f < written.size(); ++f) {
+        names.emplace_back(written[f]);
+        byContent[written[f].bytes].push_back(f);
+    }
+    Tally tally;
+    std::vector<Outcome> best(written.size(), Outcome::Lost);
+    for (const auto& output : outputs) {
+        ++tally.outputs;
+        if (output.bytes.empty())
+            continue;
+        const auto holds = byContent.find(output.bytes);
+        if (!output.named) {
+            if (holds != byContent.end())
+                for (const size_t f : holds->second)
+                    best[f] = std::min(best[f], Outcome::BytesOnly);
+            continue;
+        }
+        const auto components = Components(output.path);
+        std::map<size_t, Outcome> named; // the written files this output's path names, and how
+        for (size_t f = 0; f < written.size(); ++f)
+            if (const Outcome placement = names[f].Placement(components, output.pathLost); placement != Outcome::Lost)
+                named.emplace(f, placement);
+        bool ownBytes = false;
+        if (holds != byContent.end())
+            for (const size_t f : holds->second) {
+                const auto it = named.find(f);
+                ownBytes = ownBytes || it != named.end();
+                best[f] = std::min(best[f], it != named.end() ? it->second : Outcome::BytesOnly);
+                tally.namedAs[written[f].path].push_back(output.path);
+            }
+        std::set<size_t> namedFiles;
+        for (const auto& [f, placement] : named)
+            namedFiles.insert(f);
+        const bool foreign = named.empty() ? blocks.HoldsForeignBytes(output.bytes)
+                                           : !ownBytes && HoldsBytesItDoesNotName(blocks, written, namedFiles, output.bytes);
+        if (foreign) {
+            ++tally.foreign;
+            tally.foreignPaths.push_back(output.path);
+        }
+    }
+    for (size_t f = 0; f < written.size(); ++f) {
+        tally.outcomes[written[f].path] = best[f];
+        switch (best[f]) {
+        case Outcome::AtPath:
+            ++tally.exactByName;
+            break;
+        case Outcome::PathLost:
+            ++tally.exactPathLost;
+            break;
+        case Outcome::WrongFolder:
+            ++tally.wrongFolder;
+            break;
+        case Outcome::BytesOnly:
+            ++tally.carvedOnly;
+            break;
+        case Outcome::Lost:
+            ++tally.lost;
+            break;
+        }
+    }
+    return tally;
+}
+
 Tally TallyOutputs(const std::vector<WrittenFile>& written, const std::string& namedFolder,
                    const std::string& carvedFolder)
 {
-    const BlockIndex blocks(written);
-    std::map<std::string, std::vector<size_t>> byContent;
-    for (size_t f = 0; f < written.size(); ++f)
-        byContent[written[f].bytes].push_back(f);
-    Tally tally;
-    std::set<size_t> named, carved;
-    for (const auto& [path, bytes] : FilesUnder(namedFolder)) {
-        if (bytes.empty())
-            continue;
-        if (const auto it = byContent.find(bytes); it != byContent.end()) {
-            for (const size_t f : it->second) {
-                named.insert(f);
-                tally.namedAs[written[f].path].push_back(path);
-            }
-        } else if (blocks.HoldsForeignBytes(bytes)) {
-            ++tally.foreign;
-            tally.foreignPaths.push_back(path);
-        }
-    }
-    for (const auto& [path, bytes] : FilesUnder(carvedFolder))
-        if (const auto it = byContent.find(bytes); it != byContent.end())
-            carved.insert(it->second.begin(), it->second.end());
-    for (size_t f = 0; f < written.size(); ++f) {
-        if (named.count(f))
-            ++tally.exactByName;
-        else if (carved.count(f))
-            ++tally.carvedOnly;
-        else
-            ++tally.lost;
-    }
-    return tally;
+    return TallyOutputs(written, std::vector<std::string>{namedFolder}, std::vector<std::string>{carvedFolder});
+}
+
+Tally TallyOutputs(const std::vector<WrittenFile>& written, const std::vector<std::string>& volumeRoots,
+                   const std::vector<std::string>& carvedFolders)
+{
+    std::vector<Output> outputs;
+    for (const auto& [folders, named] : {std::pair{&volumeRoots, true}, std::pair{&carvedFolders, false}})
+        for (const auto& folder : *folders)
+            for (auto& output : OutputsUnder(folder, named))
+                outputs.push_back(std::move(output));
+    return TallyRecovered(written, outputs);
 }
 
 Tally ProbeTally(const std::vector<WrittenFile>& written, const std::string& image, std::vector<int> volumes,
@@ -135,52 +308,107 @@ Tally ProbeTally(const std::vector<WrittenFile>& written, const std::string& ima
         targets += " --disk 0 --volume " + std::to_string(volume);
     std::string scan;
     RunCommand(ImagesOnlyEnvironment(image) + ProbePath() + " scan" + targets + " 2>/dev/null", &scan);
-    const std::string named = work + "/named", carved = work + "/carved";
-    ExpectOneOwnerPerByte(ParseJsonLines(scan));
+    const auto lines = ParseJsonLines(scan);
+    ExpectOneOwnerPerByte(lines);
+    if (found)
+        for (const auto& line : lines)
+            if (line.contains("runs"))
+                found->push_back(line["path"].get<std::string>());
+    return RecoverAndTally(written, image, lines, work);
+}
+
+Tally RecoverAndTally(const std::vector<WrittenFile>& written, const std::string& image,
+                      const std::vector<nlohmann::json>& lines, const std::string& work)
+{
     {
-        std::ofstream namedLines(work + "/named.jsonl"), carvedLines(work + "/carved.jsonl");
-        for (const auto& line : ParseJsonLines(scan)) {
+        std::ofstream named(work + "/named.jsonl"), placed(work + "/placed.jsonl"), lost(work + "/lost.jsonl"),
+            carved(work + "/carved.jsonl");
+        for (const auto& line : lines) {
             if (!line.contains("runs"))
                 continue;
-            (line["kind"] == "CarvedFile" ? carvedLines : namedLines) << line.dump() << "\n";
-            if (found)
-                found->push_back(line["path"].get<std::string>());
+            if (line.value("kind", "") == "CarvedFile") {
+                carved << line.dump() << "\n";
+                continue;
+            }
+            named << line.dump() << "\n";
+            (line.value("pathState", 0) == 1 ? lost : placed) << line.dump() << "\n";
         }
     }
-    for (const auto& [lines, out] : {std::pair{work + "/named.jsonl", named}, std::pair{work + "/carved.jsonl", carved}})
-        RunCommand(ImagesOnlyEnvironment(image) + ProbePath() + " recover --out " + Quote(out) + " < " + Quote(lines) +
-                   " >/dev/null 2>&1");
-    return TallyOutputs(written, named, carved);
+    for (const char* part : {"placed", "lost", "carved"})
+        RunCommand(ImagesOnlyEnvironment(image) + ProbePath() + " recover --out " + Quote(work + "/" + part) + " < " +
+                   Quote(work + "/" + part + ".jsonl") + " >/dev/null 2>&1");
+    std::vector<Output> outputs;
+    for (const auto& [part, named, pathLost] :
+         {std::tuple{"placed", true, false}, std::tuple{"lost", true, true}, std::tuple{"carved", false, false}})
+        for (auto& output : OutputsUnder(work + "/" + part, named, pathLost))
+            outputs.push_back(std::move(output));
+    return TallyRecovered(written, outputs);
 }
 
 Tally PhotorecTally(const std::vector<WrittenFile>& written, const std::string& image, const std::string& work)
 {
     const std::string run = work + "/photorec";
     fs::create_directories(run);
-    RunCommand("cd " + Quote(run) + " && photorec /log /d " + Quote(run + "/recup") + " /cmd " + Quote(image) +
-               " partition_none,fileopt,everything,enable,search >/dev/null 2>&1");
+    std::string said;
+    const int status = RunCommand("cd " + Quote(run) + " && photorec /log /d " + Quote(run + "/recup") + " /cmd " +
+                                      Quote(image) + " partition_none,fileopt,everything,enable,search 2>&1 </dev/null",
+                                  &said);
+    EXPECT_EQ(status, 0) << "photorec failed on " << image << ":\n" << said;
+    size_t carved = 0;
+    for (const auto& entry : fs::directory_iterator(run))
+        if (entry.is_directory() && entry.path().filename().string().rfind("recup.", 0) == 0)
+            for (const auto& file : OutputsUnder(entry.path().string(), false))
+                carved += file.path != "report.xml";
+    EXPECT_GT(carved, 0u) << "photorec carved nothing from " << image << " (its log: " << run << "/photorec.log)";
     return TallyOutputs(written, "", run);
 }
 
 Tally TskTally(const std::vector<WrittenFile>& written, const std::string& image, unsigned long long offset,
-               const std::string& work)
+               const std::string& work, bool mustRead)
 {
     const std::string out = work + "/tsk";
-    RunCommand("tsk_recover -e -o " + std::to_string(offset / blockSize) + " " + Quote(image) + " " + Quote(out) +
-               " >/dev/null 2>&1");
+    std::string said;
+    const int status = RunCommand("tsk_recover -e -o " + std::to_string(offset / blockSize) + " " + Quote(image) +
+                                      " " + Quote(out) + " 2>&1",
+                                  &said);
+    if (mustRead) {
+        EXPECT_EQ(status, 0) << "tsk_recover failed at byte " << offset << " of " << image << ":\n" << said;
+    }
     return TallyOutputs(written, out, "");
+}
+
+void ExpectAsGoodAs(const Tally& ours, const Tally& peer, const std::string& peerName, const std::string& listing)
+{
+    // Under its name in a wrong folder is no better than without its name.
+    const auto rank = [](Outcome outcome) { return outcome == Outcome::WrongFolder ? Outcome::BytesOnly : outcome; };
+    for (const auto& [path, outcome] : peer.outcomes) {
+        const Outcome own = ours.OutcomeOf(path);
+        if (rank(own) > rank(outcome))
+            ADD_FAILURE() << path << ": " << peerName << " gets it back " << OutcomeName(outcome) << ", we "
+                          << OutcomeName(own) << "\nlisted:\n" << listing;
+    }
+}
+
+std::string TallyHeader()
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "%-30s %-16s %7s %9s %9s %7s %6s %7s", "case", "reader", "at-path", "path-lost",
+                  "other-dir", "no-name", "lost", "foreign");
+    return line;
 }
 
 std::string TallyRow(const std::string& caseName, const std::string& reader, const Tally& tally)
 {
     char line[200];
-    std::snprintf(line, sizeof line, "%-30s %-16s %6zu %6zu %6zu %6zu", caseName.c_str(), reader.c_str(),
-                  tally.exactByName, tally.carvedOnly, tally.lost, tally.foreign);
+    std::snprintf(line, sizeof line, "%-30s %-16s %7zu %9zu %9zu %7zu %6zu %7zu", caseName.c_str(), reader.c_str(),
+                  tally.exactByName, tally.exactPathLost, tally.wrongFolder, tally.carvedOnly, tally.lost,
+                  tally.foreign);
     return line;
 }
 
 void PrintTallies(const std::string& caseName, const std::vector<std::pair<std::string, Tally>>& rows)
 {
+    std::cout << TallyHeader() << "\n";
     for (const auto& [reader, tally] : rows)
         std::cout << TallyRow(caseName, reader, tally) << "\n";
 }

@@ -1,0 +1,183 @@
+// The tally on hand-made output folders: bytes count as back by name only at
+// the file's own path (or under its name in a lost-path folder, a figure of
+// its own), and a file's name over other bytes is foreign.
+#include "support/RecoveryTally.h"
+#include "support/TaggedFiles.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using TestSupport::Outcome;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Tagged(uint32_t id, uint64_t size)
+{
+    const auto bytes = TestSupport::TaggedFileBytes(id, size);
+    return {bytes.begin(), bytes.end()};
+}
+
+// a.bin and b.bin in Docs, c.bin in Pics, two small texts, a deleted 8.3 file; a.bin has an 8.3 alias.
+std::vector<TestSupport::WrittenFile> Written()
+{
+    return {{"Docs/a.bin", Tagged(1, 2000), {"Docs/A~1.BIN"}},
+            {"Docs/b.bin", Tagged(2, 3000)},
+            {"Pics/c.bin", Tagged(3, 1536)},
+            {"note.txt", "a short note\n"},
+            {"todo.txt", "a short list\n"},
+            {"F5.BIN", Tagged(5, 1200), {}, true}};
+}
+
+struct Placed {
+    std::string path; // under the named root; "carved/..." under the carved folder
+    int file;         // index into Written(), or -1 for zeros, -2 for a's head then b's block
+};
+
+struct Case {
+    std::string name;
+    std::vector<Placed> outputs;
+    std::map<std::string, Outcome> outcomes; // the written files that are not lost
+    size_t foreign;
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RecoveryTallyRule : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RecoveryTallyRule, CountsBytesByNameOnlyAtTheirPath)
+{
+    const Case& c = GetParam();
+    const auto written = Written();
+    TestSupport::TempDir dir;
+    for (const auto& [path, file] : c.outputs) {
+        std::string bytes = file >= 0 ? written[file].bytes : std::string(2048, '\0');
+        if (file == -2)
+            bytes = written[0].bytes.substr(0, 1024) + written[1].bytes.substr(1024, 512);
+        const std::string at = dir / (path.rfind("carved/", 0) == 0 ? path : "named/" + path);
+        fs::create_directories(fs::path(at).parent_path());
+        std::ofstream(at, std::ios::binary) << bytes;
+    }
+    const auto tally = TestSupport::TallyOutputs(written, dir / "named", dir / "carved");
+    for (const auto& file : written) {
+        const auto expected = c.outcomes.count(file.path) ? c.outcomes.at(file.path) : Outcome::Lost;
+        EXPECT_EQ(tally.OutcomeOf(file.path), expected)
+            << file.path << ": " << TestSupport::OutcomeName(tally.OutcomeOf(file.path));
+    }
+    EXPECT_EQ(tally.foreign, c.foreign) << ::testing::PrintToString(tally.foreignPaths);
+    EXPECT_EQ(tally.exactByName + tally.exactPathLost + tally.wrongFolder + tally.carvedOnly + tally.lost,
+              written.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandMadeFolders, RecoveryTallyRule,
+    ::testing::Values(
+        Case{"RightBytesAtRightPath",
+             {{"Docs/a.bin", 0}, {"Docs/b.bin", 1}, {"Pics/c.bin", 2}, {"note.txt", 3}},
+             {{"Docs/a.bin", Outcome::AtPath},
+              {"Docs/b.bin", Outcome::AtPath},
+              {"Pics/c.bin", Outcome::AtPath},
+              {"note.txt", Outcome::AtPath}},
+             0},
+        Case{"NamesSwappedAreForeign",
+             {{"Docs/a.bin", 1}, {"Docs/b.bin", 0}, {"note.txt", 4}, {"todo.txt", 3}},
+             {{"Docs/a.bin", Outcome::BytesOnly},
+              {"Docs/b.bin", Outcome::BytesOnly},
+              {"note.txt", Outcome::BytesOnly},
+              {"todo.txt", Outcome::BytesOnly}},
+             4},
+        Case{"UnderUnknownOrAnotherNameIsNotByName",
+             {{"Unknown/MFT record 42", 0}, {"Docs/renamed.bin", 1}, {"Unknown/Unknown", 3}},
+             {{"Docs/a.bin", Outcome::BytesOnly}, {"Docs/b.bin", Outcome::BytesOnly}, {"note.txt", Outcome::BytesOnly}},
+             0},
+        Case{"OwnNameInLostPathFoldersIsPathLost",
+             {{"Unknown/a.bin", 0}, {"$OrphanFiles/b.bin", 1}, {"Unknown/Folder 7/c.bin", 2}},
+             {{"Docs/a.bin", Outcome::PathLost}, {"Docs/b.bin", Outcome::PathLost}, {"Pics/c.bin", Outcome::PathLost}},
+             0},
+        Case{"OwnNameInAnotherFolderIsWrongFolder",
+             {{"Pics/a.bin", 0}, {"b.bin", 1}},
+             {{"Docs/a.bin", Outcome::WrongFolder}, {"Docs/b.bin", Outcome::WrongFolder}},
+             0},
+        Case{"AnotherFilesBytesUnderALostPathName",
+             {{"Unknown/a.bin", 1}, {"Pics/b.bin", 0}},
+             {{"Docs/a.bin", Outcome::BytesOnly}, {"Docs/b.bin", Outcome::BytesOnly}},
+             2},
+        Case{"CaseAliasAndDeletedFirstLetter",
+             {{"DOCS/A~1.BIN", 0}, {"docs/B.BIN", 1}, {"_5.BIN", 5}},
+             {{"Docs/a.bin", Outcome::AtPath}, {"Docs/b.bin", Outcome::AtPath}, {"F5.BIN", Outcome::AtPath}},
+             0},
+        Case{"FirstLetterOnlyForDeletedFiles",
+             {{"Docs/_.bin", 0}, {"_odo.txt", 4}},
+             {{"Docs/a.bin", Outcome::BytesOnly}, {"todo.txt", Outcome::BytesOnly}},
+             0},
+        Case{"ZerosUnderANameAreNotForeignButNotBack", {{"Docs/a.bin", -1}}, {}, 0},
+        Case{"AnotherFilesBlockInsideANameIsForeign", {{"Docs/a.bin", -2}, {"Unknown/x.bin", -2}}, {}, 2},
+        Case{"CarvedOnly",
+             {{"carved/f0001.bin", 0}, {"carved/f0002.bin", 4}},
+             {{"Docs/a.bin", Outcome::BytesOnly}, {"todo.txt", Outcome::BytesOnly}},
+             0},
+        Case{"BestOutcomeCounts",
+             {{"carved/f0001.bin", 0}, {"Unknown/a.bin", 0}, {"Docs/a.bin", 0}},
+             {{"Docs/a.bin", Outcome::AtPath}},
+             0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RecoveryTally, SeveralVolumeRootsEachFromTheirRoot)
+{
+    const auto written = Written();
+    TestSupport::TempDir dir;
+    for (const auto& [root, file] : {std::pair{"0", 0}, std::pair{"1", 2}}) {
+        fs::create_directories(dir / (std::string(root) + "/" + fs::path(written[file].path).parent_path().string()));
+        std::ofstream(dir / (std::string(root) + "/" + written[file].path), std::ios::binary) << written[file].bytes;
+    }
+    const auto tally = TestSupport::TallyOutputs(written, std::vector<std::string>{dir / "0", dir / "1"},
+                                                 std::vector<std::string>{});
+    EXPECT_EQ(tally.OutcomeOf("Docs/a.bin"), Outcome::AtPath);
+    EXPECT_EQ(tally.OutcomeOf("Pics/c.bin"), Outcome::AtPath);
+    // Read as one root, each file lies one folder down.
+    EXPECT_EQ(TestSupport::TallyOutputs(written, dir.Path().string(), "").OutcomeOf("Docs/a.bin"),
+              Outcome::WrongFolder);
+}
+
+TEST(RecoveryTally, AnOutputListedWithALostPathIsPathLostUnderItsNameOnly)
+{
+    const auto written = Written();
+    const auto tally = TestSupport::TallyRecovered(written, {{"100CAM/a.bin", written[0].bytes, true, true},
+                                                             {"FOUND.000/b.bin", written[2].bytes, true, true},
+                                                             {"Pics/c.bin", written[1].bytes, true, true}});
+    EXPECT_EQ(tally.OutcomeOf("Docs/a.bin"), Outcome::PathLost);
+    EXPECT_EQ(tally.OutcomeOf("Docs/b.bin"), Outcome::BytesOnly);
+    EXPECT_EQ(tally.OutcomeOf("Pics/c.bin"), Outcome::BytesOnly);
+    EXPECT_EQ(tally.foreign, 2u) << ::testing::PrintToString(tally.foreignPaths);
+}
+
+TEST(RecoveryTally, APeerBetterThanOursFailsTheTest)
+{
+    const auto written = Written();
+    const auto tally = [&](const std::vector<TestSupport::Output>& outputs) {
+        return TestSupport::TallyRecovered(written, outputs);
+    };
+    const auto atPath = tally({{"Docs/a.bin", written[0].bytes}});
+    const auto pathLost = tally({{"$OrphanFiles/a.bin", written[0].bytes}});
+    const auto carved = tally({{"f1.bin", written[0].bytes, false}});
+    const auto otherFolder = tally({{"Pics/a.bin", written[0].bytes}});
+    const auto none = tally({});
+    EXPECT_NONFATAL_FAILURE(TestSupport::ExpectAsGoodAs(carved, atPath, "peer"), "Docs/a.bin: peer gets it back");
+    EXPECT_NONFATAL_FAILURE(TestSupport::ExpectAsGoodAs(carved, pathLost, "peer"), "path lost, we whole without");
+    EXPECT_NONFATAL_FAILURE(TestSupport::ExpectAsGoodAs(none, carved, "peer"), "we lost");
+    EXPECT_NONFATAL_FAILURE(TestSupport::ExpectAsGoodAs(pathLost, atPath, "peer"), "whole at its path");
+    TestSupport::ExpectAsGoodAs(atPath, pathLost, "peer");
+    TestSupport::ExpectAsGoodAs(pathLost, pathLost, "peer");
+    TestSupport::ExpectAsGoodAs(carved, otherFolder, "peer");
+    TestSupport::ExpectAsGoodAs(otherFolder, carved, "peer");
+    TestSupport::ExpectAsGoodAs(none, none, "peer");
+}
+
+}
