@@ -2,6 +2,7 @@
 // engine for, what it caches and announces, and how it behaves when the
 // records go away while it works.
 #include "DocumentInfo.h"
+#include "EngineDrain.h"
 #include "FakeDisk.h"
 #include "MountSupport.h"
 #include "NodeTypeCode.h"
@@ -499,6 +500,7 @@ void EngineTest::releaseWaitsForTheTaskInFlight()
     disk.put("x/same.png", png);
     ThumbnailCacheEngine engine(nullptr, disk.reader());
     Announcements announced(&engine);
+    EngineDrain drain(&engine);
     for (int round = 0; round < 25; ++round) {
         RecordOwner records;
         for (int i = 0; i < 8; ++i)
@@ -515,9 +517,10 @@ void EngineTest::releaseWaitsForTheTaskInFlight()
         release.join();
         const int announcedAtRelease = announced.count();
         records.freeAll();
-        QThread::msleep(10);
+        // A read or an announcement of the released records would come before the marker's.
+        QVERIFY(drain.drain());
         QCOMPARE(disk.readsAfterRelease.load(), 0);
-        QCOMPARE(announced.count(), announcedAtRelease);
+        QCOMPARE(announced.count(), announcedAtRelease + 1);
         QCOMPARE(engine.cacheCost(), qint64(0));
         // New records, likely at the freed addresses, show nothing stale.
         RecordOwner next;
@@ -555,17 +558,16 @@ void EngineTest::clearTasksRacesTheWorker()
 
 void EngineTest::shutdownAndDestructorEndTheWorker()
 {
+    // A shutdown or destructor that hangs is caught by the test's own time limit.
     FakeDisk disk;
     disk.put("d/a.png", png);
-    QElapsedTimer timer;
     {
-        // Idle: the worker sleeps on its condition and must be woken.
+        // Idle: the worker, back from a task, sleeps on its condition and must be woken.
         ThumbnailCacheEngine engine(nullptr, disk.reader());
-        QThread::msleep(20);
-        timer.start();
+        EngineDrain drain(&engine);
+        QVERIFY(drain.drain());
         engine.shutdown();
         QVERIFY(engine.isFinished());
-        QVERIFY(timer.elapsed() < 5000);
     }
     {
         // Busy: shutdown waits for the task in flight, then the thread ends.
@@ -581,16 +583,31 @@ void EngineTest::shutdownAndDestructorEndTheWorker()
     }
     {
         // The destructor alone, with work queued.
-        disk.delayMs = 20;
+        // The first read is held until the destructor has asked the worker to stop.
+        disk.delayMs = 0;
+        disk.closeGate();
         RecordOwner records;
-        timer.restart();
+        const int callsBefore = disk.calls.load();
+        std::thread opener;
         {
             ThumbnailCacheEngine engine(nullptr, disk.reader());
             for (int i = 0; i < 50; ++i)
                 engine.addTask(records.add(photo("d/a.png", png.size())));
-            QThread::msleep(30);
+            // A failed check below must not leave the destructor waiting at the gate.
+            const auto openIfFailed = qScopeGuard([&] {
+                if (!opener.joinable())
+                    disk.openGate();
+            });
+            QVERIFY(disk.waitUntilHeld());
+            opener = std::thread([&] {
+                while (!engine.isInterruptionRequested())
+                    std::this_thread::yield();
+                disk.openGate();
+            });
         }
-        QVERIFY(timer.elapsed() < 5000);
+        opener.join();
+        // The task in flight ends; the queue behind it is dropped, not worked through.
+        QCOMPARE(disk.calls.load(), callsBefore + 1);
     }
 }
 
