@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QThreadPool>
 
 #include <atomic>
 #include <condition_variable>
@@ -743,7 +744,9 @@ void DevicePagesTest::refreshDialogClosedEarly()
     QTRY_VERIFY(dialog.isNull());
     holdListings(false);
     QTRY_VERIFY_WITH_TIMEOUT(listingsDone_ - doneBefore == 1, 60000);
-    QTest::qWait(400);
+    // The reload has ended on the pool and what it posted to this thread is delivered.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(listings_ - before, 1);
     QCOMPARE(finished, 0);
 }
