@@ -225,7 +225,8 @@ private slots:
         const QPoint onFace = box.faceLabel()->mapTo(box.window(), box.faceLabel()->rect().center());
         QTest::mousePress(box.window()->windowHandle(), Qt::LeftButton, {}, onFace);
         QTest::mouseRelease(box.window()->windowHandle(), Qt::LeftButton, {}, onFace);
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(!box.popup()->isVisible());
         // The arrow stays blocked for the guard's 200 ms, then opens again.
         QTest::mouseClick(box.arrow(), Qt::LeftButton);
