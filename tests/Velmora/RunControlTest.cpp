@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 using namespace FakeEngines;
@@ -78,12 +81,37 @@ TEST(RunControl, PauseHoldsTheScanAndResumeLetsItGoOn)
     Events events;
     std::map<uint8_t, VolumeScript> scripts;
     scripts[0].structure.progress = std::vector<double>(400, 0.1);
-    scripts[0].structure.stepDelay = std::chrono::milliseconds(2);
+    // The script waits after its sixth step until the pause is asked: the
+    // pause lands mid-scan however slow the machine.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool atSixth = false, pauseAsked = false;
+    scripts[0].structure.afterStep = [&](int steps) {
+        if (steps != 6)
+            return;
+        std::unique_lock lock(mutex);
+        atSixth = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return pauseAsked; });
+    };
+    const auto letGo = [&] {
+        std::lock_guard lock(mutex);
+        pauseAsked = true;
+        changed.notify_all();
+    };
     DataRecoveryMultiImpl engine(disk.Records(), events.Callback(), TestOptions(MakeFactory(scripts, trace)));
     engine.Pause(0); // a pause before the scan is cleared by the scan's own start
     auto scan = std::async(std::launch::async, [&] { return engine.Start(); });
-    ASSERT_TRUE(WaitFor([&] { return trace.steps > 5; }));
+    struct LetGoAtEnd {
+        std::function<void()> letGo;
+        ~LetGoAtEnd() { letGo(); }
+    } letGoAtEnd{letGo};
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard lock(mutex);
+        return atSixth;
+    }));
     engine.Pause(0);
+    letGo();
     // Once the script has waited at the pause, no step may follow however
     // many more waits it makes.
     ASSERT_TRUE(WaitFor([&] { return trace.pausedPolls > 0; }));
@@ -91,7 +119,7 @@ TEST(RunControl, PauseHoldsTheScanAndResumeLetsItGoOn)
     const uint64_t acknowledged = trace.pausedPolls;
     ASSERT_TRUE(WaitFor([&] { return trace.pausedPolls >= acknowledged + 3; }));
     EXPECT_EQ(trace.steps, heldAt);
-    EXPECT_LT(heldAt, 400);
+    EXPECT_EQ(heldAt, 6);
     engine.SetRun(0);
     scan.get();
     EXPECT_EQ(trace.steps, 400 + 3);
