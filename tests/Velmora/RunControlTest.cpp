@@ -4,15 +4,13 @@
 #include "Velmora/VelmoraContainer.h"
 #include "Velmora/VelmoraExports.h"
 #include "Drive/PartReader.h"
+#include "support/Handshake.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <future>
-#include <mutex>
 #include <thread>
 
 using namespace FakeEngines;
@@ -83,35 +81,21 @@ TEST(RunControl, PauseHoldsTheScanAndResumeLetsItGoOn)
     scripts[0].structure.progress = std::vector<double>(400, 0.1);
     // The script waits after its sixth step until the pause is asked: the
     // pause lands mid-scan however slow the machine.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool atSixth = false, pauseAsked = false;
+    TestSupport::Handshake sixthStep;
     scripts[0].structure.afterStep = [&](int steps) {
-        if (steps != 6)
-            return;
-        std::unique_lock lock(mutex);
-        atSixth = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return pauseAsked; });
-    };
-    const auto letGo = [&] {
-        std::lock_guard lock(mutex);
-        pauseAsked = true;
-        changed.notify_all();
+        if (steps == 6)
+            sixthStep.Arrive();
     };
     DataRecoveryMultiImpl engine(disk.Records(), events.Callback(), TestOptions(MakeFactory(scripts, trace)));
     engine.Pause(0); // a pause before the scan is cleared by the scan's own start
     auto scan = std::async(std::launch::async, [&] { return engine.Start(); });
-    struct LetGoAtEnd {
-        std::function<void()> letGo;
-        ~LetGoAtEnd() { letGo(); }
-    } letGoAtEnd{letGo};
-    ASSERT_TRUE(WaitFor([&] {
-        std::lock_guard lock(mutex);
-        return atSixth;
-    }));
+    struct ReleaseAtEnd {
+        TestSupport::Handshake& held;
+        ~ReleaseAtEnd() { held.Release(); }
+    } releaseAtEnd{sixthStep};
+    ASSERT_TRUE(WaitFor([&] { return sixthStep.Arrived(); }));
     engine.Pause(0);
-    letGo();
+    sixthStep.Release();
     // Once the script has waited at the pause, no step may follow however
     // many more waits it makes.
     ASSERT_TRUE(WaitFor([&] { return trace.pausedPolls > 0; }));

@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include "MountSupport.h"
+#include "support/Handshake.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -70,12 +71,7 @@ public:
     CreationHold()
     {
         StorageDataRecoverMgr::TestHooks hooks;
-        hooks.whileCreating = [this] {
-            std::unique_lock lock(mutex_);
-            held_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return released_; });
-        };
+        hooks.whileCreating = [this] { creation_.Arrive(); };
         hooks.beforeRun = [this] { ++runsLetThrough_; };
         StorageDataRecoverMgr::instance()->setTestHooks(hooks);
     }
@@ -86,23 +82,11 @@ public:
         release();
         StorageDataRecoverMgr::instance()->setTestHooks({});
     }
-    bool held()
-    {
-        std::lock_guard lock(mutex_);
-        return held_;
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
+    bool held() { return creation_.Arrived(); }
+    void release() { creation_.Release(); }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = false;
-    bool released_ = false;
+    TestSupport::Handshake creation_;
     std::atomic<int> runsLetThrough_{0};
 };
 
@@ -830,36 +814,20 @@ private slots:
         // The starter announces the engine object after the settling delay and
         // before the run: held there until the pause is asked, the pause lands
         // in that stretch however slow the machine.
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool announced = false, paused = false;
-        const auto connection = QObject::connect(bridge, &StorageDataRecoverMgr::initCfgFinished, [&](bool) {
-            std::unique_lock lock(mutex);
-            announced = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return paused; });
-        });
-        const auto letGo = [&] {
-            std::lock_guard lock(mutex);
-            paused = true;
-            changed.notify_all();
-        };
+        TestSupport::Handshake announcement;
+        const auto connection = QObject::connect(bridge, &StorageDataRecoverMgr::initCfgFinished,
+                                                 [&](bool) { announcement.Arrive(); });
         const auto unhook = qScopeGuard([&] {
             QObject::disconnect(connection);
-            letGo();
+            announcement.Release();
             bridge->setTestHooks({});
         });
         ScanLog log;
         bridge->startVolumeScan(list[0], Volume);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                std::lock_guard lock(mutex);
-                return announced;
-            },
-            60000));
+        QVERIFY(QTest::qWaitFor([&] { return announcement.Arrived(); }, 60000));
         QVERIFY(bridge->hasEngine());
         bridge->pauseScan();
-        letGo();
+        announcement.Release();
         QVERIFY(appLog.waitFor(heldBeforeRun));
         QCOMPARE(runsLetThrough.load(), 0);
         QCOMPARE(log.inits(), QList<bool>{true});
