@@ -569,31 +569,23 @@ void EngineTest::shutdownAndDestructorEndTheWorker()
         engine.shutdown();
         QVERIFY(engine.isFinished());
     }
-    {
-        // Busy: shutdown waits for the task in flight, then the thread ends.
-        disk.delayMs = 100;
-        ThumbnailCacheEngine engine(nullptr, disk.reader());
-        RecordOwner records;
-        for (int i = 0; i < 5; ++i)
-            engine.addTask(records.add(photo("d/a.png", png.size())));
-        QTRY_VERIFY(disk.calls.load() >= 1);
-        engine.shutdown();
-        QVERIFY(engine.isFinished());
-        QVERIFY(disk.calls.load() <= 2);
-    }
-    {
-        // The destructor alone, with work queued.
-        // The first read is held until the destructor has asked the worker to stop.
-        disk.delayMs = 0;
+    // Busy, ended by shutdown or by the destructor alone: the first read is
+    // held at the gate until the engine has asked its worker to stop; the task
+    // in flight then ends, and the queue behind it is dropped, not worked through.
+    for (const bool byShutdown : {true, false}) {
         disk.closeGate();
         RecordOwner records;
         const int callsBefore = disk.calls.load();
         std::thread opener;
+        const auto joinOpener = qScopeGuard([&] {
+            if (opener.joinable())
+                opener.join();
+        });
         {
             ThumbnailCacheEngine engine(nullptr, disk.reader());
             for (int i = 0; i < 50; ++i)
                 engine.addTask(records.add(photo("d/a.png", png.size())));
-            // A failed check below must not leave the destructor waiting at the gate.
+            // A failed check below must not leave the engine waiting at the gate.
             const auto openIfFailed = qScopeGuard([&] {
                 if (!opener.joinable())
                     disk.openGate();
@@ -604,9 +596,11 @@ void EngineTest::shutdownAndDestructorEndTheWorker()
                     std::this_thread::yield();
                 disk.openGate();
             });
+            if (byShutdown) {
+                engine.shutdown();
+                QVERIFY(engine.isFinished());
+            }
         }
-        opener.join();
-        // The task in flight ends; the queue behind it is dropped, not worked through.
         QCOMPARE(disk.calls.load(), callsBefore + 1);
     }
 }
