@@ -44,6 +44,8 @@ public:
     const std::shared_ptr<Utils::PartReader>& GetPartReader() const { return reader; }
     // Empty when every engine this volume needs is part of the build.
     const std::string& MissingEngine() const { return missingEngine; }
+    // How often a recovered file's folders were made or checked along their chain.
+    uint64_t FolderChainChecks() const { return folderChainChecks.load(std::memory_order_relaxed); }
 
     // The runs of a found file: those of its record, or the full list its
     // engine kept when they did not fit the record.
@@ -74,6 +76,7 @@ private:
     std::mutex recoverMutex;
     // Under recoverMutex: the folder the last file went into, made or checked folder by folder.
     std::string verifiedParent;
+    std::atomic<uint64_t> folderChainChecks{0};
     // Under recoverMutex: the volume blocks around the last small runs copied.
     RecoverySpan span;
     std::atomic<bool> fullScan{false};

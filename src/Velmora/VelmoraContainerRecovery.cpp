@@ -335,6 +335,7 @@ std::string VelmoraContainer::RecoverFile(const std::string& folder, const DataR
         target = RecoveryPath::ShortenRecoveryPath(base, components);
         const std::string parent = SplitLast(target).first;
         const auto makeFolders = [&] {
+            folderChainChecks.fetch_add(1, std::memory_order_relaxed);
             verifiedParent.clear();
             if (!Exists(folder))
                 fs::create_directories(folder);

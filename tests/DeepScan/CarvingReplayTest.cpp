@@ -7,10 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
 constexpr int32_t parserIds[] = {0, 1, 13, 3, 4, 5, 8, 12, 15, 17, 18, 19, 20, 23, 24, 27, 29, 30, 31, 32, 33, 34, 41};
+
+// Lines of the fixture manifest, so that an entry the reader stops at is seen as not replayed.
+size_t ManifestLines()
+{
+    std::ifstream manifest(TestSupport::CarvingFixtureDir() + "/manifest.txt");
+    size_t lines = 0;
+    for (std::string line; std::getline(manifest, line);)
+        lines += line.find_first_not_of(" \t") != std::string::npos;
+    return lines;
+}
 
 }
 
@@ -33,8 +45,13 @@ TEST(CarvingReplay, EveryParserKeepsItsPropertiesOnTheDamagedSeeds)
 
 TEST(CarvingReplay, EveryParserKeepsItsPropertiesOnTheCorpus)
 {
-    for (const auto& fixture : TestSupport::CarvingFixtures()) {
+    ASSERT_FALSE(TestSupport::CarvingFixtureDir().empty());
+    const auto fixtures = TestSupport::CarvingFixtures();
+    ASSERT_FALSE(fixtures.empty());
+    EXPECT_EQ(fixtures.size(), ManifestLines()) << "every line of the manifest is an entry replayed";
+    for (const auto& fixture : fixtures) {
         auto bytes = TestSupport::ReadFileBytes(fixture.file);
+        ASSERT_GT(bytes.size(), fixture.signatureOffset) << fixture.file;
         if (fixture.signatureOffset)
             bytes.erase(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(fixture.signatureOffset));
         // Kept small: the first 64 KiB, as the fuzzers see them.

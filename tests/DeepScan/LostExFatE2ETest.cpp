@@ -1,16 +1,15 @@
 // exFAT volumes (mkfs.exfat, files tagged block by block and two pictures
 // written through exfat-fuse) in a disk whose table is wiped (or kept, its
-// partition scanned), damaged where
-// the raw search must place them: the main boot sector's name (the backup
-// region gives the volume at its place), both boot regions (the root's
-// up-case table and bitmap give the cluster heap), and with them the root's
-// up-case checksum (nothing places the folders: their files are listed
-// without data); the main boot region alone, or its first sector with a byte
-// of the backup region (the backup's boot sector, checked against the
-// volume, places it), also with another volume's backup boot sector copied
-// into its sector 6; the FAT's first sector (the files written in one
-// stretch need no chain). No recovered file may hold another file's bytes; photorec
-// and tsk_recover run on the same disk, and the figures of all three print.
+// partition scanned), damaged where the raw search must place them: the main
+// boot sector's name; both boot regions; both with the root's up-case
+// checksum; the main boot region alone, or its first sector with a byte of
+// the backup region, also with another volume's backup boot sector copied
+// into its sector 6; the FAT's first sector. Asserted: no recovered file
+// holds another file's bytes and at least as many files are listed as were
+// written; where the damage leaves the volume placeable (all but the up-case
+// checksum case), every file comes back byte-exact under its own path.
+// photorec and tsk_recover run on the same disk: their figures are printed,
+// not compared.
 #include "FAT/FatImages.h"
 #include "support/RecoveryTally.h"
 #include "support/TempDir.h"

@@ -1,11 +1,11 @@
 // FAT32 cards formatted again by mkfs.fat with other sizes or cluster sizes:
 // the old data area moves, keeps its place, or changes its clusters. Files
 // written before with mtools (tagged block by block, and real pictures)
-// against what the scan lists and recovers: every file whose bytes and
-// folder survive comes back byte-exact under its name, no recovered file
-// holds another file's bytes, and the files of folders no checked layout
-// places are listed without data. photorec and tsk_recover run on the same
-// image; the figures of all three are printed.
+// against what the scan lists and recovers. Asserted: no recovered file holds
+// another file's bytes; where the old layout survives, every surviving file in
+// a folder (the root's cluster is written over) comes back byte-exact by name;
+// a file back by name keeps its name and a folder it was in. photorec and
+// tsk_recover run on the same image: their figures are printed, not compared.
 #include "support/ProbeOutput.h"
 #include "support/RecoveryTally.h"
 #include "support/TaggedFiles.h"

@@ -31,7 +31,9 @@ void RunSteps(const Script& script, const std::atomic<int>& state, DataRecoveryI
         record.volIndex = info.volIndex;
         record.progress = value;
         report(record);
-        ++trace.steps;
+        const int steps = ++trace.steps;
+        if (script.afterStep)
+            script.afterStep(steps);
         if (script.stepDelay.count() > 0)
             std::this_thread::sleep_for(script.stepDelay);
     }

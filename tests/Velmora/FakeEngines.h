@@ -36,6 +36,7 @@ struct Script {
     std::function<void()> fail;                   // thrown after the steps when set
     bool blockUntilStopped = false;               // keeps polling until a stop arrives
     std::chrono::milliseconds stepDelay{0};
+    std::function<void(int steps)> afterStep; // called after each step with the trace's count (a test may hold it)
 };
 
 struct VolumeScript {

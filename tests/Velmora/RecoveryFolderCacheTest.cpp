@@ -3,6 +3,7 @@
 // (a file in its way moved aside), never written through.
 #include "Velmora/DataRecoveryMultiImpl.h"
 #include "Velmora/RecoveryFixture.h"
+#include "Velmora/VelmoraContainer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +26,34 @@ struct TwoFilesOfOneFolder {
     FoundFile first{Fat32File, "X:\\DCIM\\a.jpg", {{0, 4096}}, 4096};
     FoundFile second{Fat32File, "X:\\DCIM\\b.jpg", {{4096, 4096}}, 4096};
     std::unique_ptr<DataRecoveryMultiImpl> engine;
+    DiskAndVolumeInfo volume;
 
     TwoFilesOfOneFolder()
     {
         WriteRandom(image, 64 * 1024);
-        engine = std::make_unique<DataRecoveryMultiImpl>(std::vector{RegisterImage(image, "FAT32")},
-                                                         [](const DataRecoveryInfo&) {});
+        volume = RegisterImage(image, "FAT32");
+        engine = std::make_unique<DataRecoveryMultiImpl>(std::vector{volume}, [](const DataRecoveryInfo&) {});
     }
     std::string SecondsBytes() const { return ReadFile(image).substr(4096, 4096); }
+    uint64_t FolderChecks() const { return engine->FindContainer(volume.diskIndex, volume.volIndex)->FolderChainChecks(); }
 };
 
+}
+
+TEST(RecoveryFolders, FilesOfOneFolderInARowLookAtItsChainOnce)
+{
+    TwoFilesOfOneFolder v;
+    FoundFile third{Fat32File, "X:\\DCIM\\c.jpg", {{8192, 4096}}, 4096};
+    FoundFile elsewhere{Fat32File, "X:\\Docs\\d.txt", {{12288, 4096}}, 4096};
+    ASSERT_EQ(v.engine->RecoverData(v.out, v.first.record), 0);
+    ASSERT_EQ(v.engine->RecoverData(v.out, v.second.record), 0);
+    ASSERT_EQ(v.engine->RecoverData(v.out, std::vector{third.record}), 0);
+    EXPECT_EQ(v.FolderChecks(), 1u) << "one look for three files of X/DCIM";
+    // Another folder, then back: each change of folder is a look of its own.
+    ASSERT_EQ(v.engine->RecoverData(v.out, std::vector{elsewhere.record, v.first.record}), 0);
+    EXPECT_EQ(v.FolderChecks(), 3u);
+    EXPECT_EQ(ReadFile(v.out / "X" / "DCIM" / "c.jpg"), ReadFile(v.image).substr(8192, 4096));
+    EXPECT_EQ(ReadFile(v.out / "X" / "Docs" / "d.txt"), ReadFile(v.image).substr(12288, 4096));
 }
 
 TEST(RecoveryFolders, AFolderThatWentOrTurnedIntoAFileIsMadeAgain)
@@ -61,6 +80,7 @@ TEST(RecoveryFolders, AFolderThatWentOrTurnedIntoAFileIsMadeAgain)
         ASSERT_EQ(v.engine->RecoverData(v.out, v.first.record), 0);
         c.change(v.out / "X" / "DCIM");
         ASSERT_EQ(v.engine->RecoverData(v.out, v.second.record), 0);
+        EXPECT_EQ(v.FolderChecks(), 2u) << "the second file's folders are made again";
         EXPECT_TRUE(fs::is_directory(v.out / "X" / "DCIM"));
         EXPECT_EQ(ReadFile(v.out / "X" / "DCIM" / "b.jpg"), v.SecondsBytes());
         if (c.asideName) {

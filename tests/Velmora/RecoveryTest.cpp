@@ -640,7 +640,14 @@ TEST(Recovery, PauseHoldsAListOfEmptyFiles)
     }
     const std::string out = dir / "out";
     auto recovery = std::async(std::launch::async, [&] { return coordinator.RecoverData(out, records); });
-    EXPECT_EQ(recovery.wait_for(std::chrono::milliseconds(400)), std::future_status::timeout);
+    // Held once the copy has waited at the pause a few polls running; a copy
+    // that ignored the pause ends instead.
+    const auto container = coordinator.FindContainer(volume.diskIndex, volume.volIndex);
+    ASSERT_TRUE(container);
+    const auto ended = [&] { return recovery.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    while (container->PausedPolls() < 3 && !ended())
+        std::this_thread::yield();
+    EXPECT_FALSE(ended());
     EXPECT_TRUE(fs::exists(out + "/f0.bin"));
     EXPECT_FALSE(fs::exists(out + "/f1.bin"));
     coordinator.SetRun(1);

@@ -1,6 +1,7 @@
 // One engine object scanned again (after a stop, or a path scan after a
 // whole-volume scan) lists every file the first scan listed, with the same
 // runs: nothing one scan learnt about the volume may hide files from the next.
+// The first scan, and a path scan from the root, list every file written.
 // Cards made by mkfs.fat and mtools or mkfs.exfat and exfat-fuse, an NTFS
 // volume made by mkntfs and ntfs-3g.
 #include "DataRecovery/DataRecoveryMulti.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -23,7 +25,13 @@ using namespace TestSupport;
 
 namespace {
 
-// One found file, as text: kind, path, size, states and runs.
+// What one scan reported: each found file as text (kind, path, size, states
+// and runs), and the paths found, "/"-separated from the volume's root.
+struct Scan {
+    std::multiset<std::string> files;
+    std::set<std::string> paths;
+};
+
 class Listing {
 public:
     DataRecoveryCallback Callback()
@@ -31,31 +39,51 @@ public:
         return [this](const DataRecoveryInfo& r) {
             if (r.kind < NtfsFile)
                 return;
+            const std::string path(r.path, r.pathLength);
             std::ostringstream line;
-            line << r.kind << ' ' << std::string(r.path, r.pathLength) << ' ' << r.fileSize << ' '
-                 << int(r.deletedState) << int(r.dataState) << int(r.lostPartitionFlag) << ' '
-                 << int(r.lostPartitionNumber);
+            line << r.kind << ' ' << path << ' ' << r.fileSize << ' ' << int(r.deletedState) << int(r.dataState)
+                 << int(r.lostPartitionFlag) << ' ' << int(r.lostPartitionNumber);
             for (uint8_t i = 0; i < r.runCount; ++i)
                 line << ' ' << r.runs[i].offset << '+' << r.runs[i].length;
             std::lock_guard lock(mutex);
-            files.insert(line.str());
+            scan.files.insert(line.str());
+            scan.paths.insert(FromRoot(path));
         };
     }
-    std::multiset<std::string> Take()
+    Scan Take()
     {
         std::lock_guard lock(mutex);
-        return std::exchange(files, {});
+        return std::exchange(scan, {});
     }
 
 private:
+    // ".\\DCIM\\a.jpg" -> "DCIM/a.jpg"
+    static std::string FromRoot(std::string path)
+    {
+        if (path.rfind(".\\", 0) == 0)
+            path.erase(0, 1);
+        path.erase(0, path.find_first_not_of('\\'));
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return path;
+    }
+
     std::mutex mutex;
-    std::multiset<std::string> files;
+    Scan scan;
 };
 
-// Whole-volume and path scans one after another on one object: each lists
-// what the first of its kind did, whatever ran before it.
-void ExpectRepeatedScansAlike(const DiskAndVolumeInfo& volume, size_t atLeast, bool pathScans = true)
+void ExpectListsEvery(const Scan& scan, const std::vector<std::string>& written)
 {
+    for (const auto& path : written)
+        EXPECT_TRUE(scan.paths.count(path)) << path << " was written and is not listed";
+}
+
+// Whole-volume and path scans one after another on one object: the first
+// lists every file written, and each lists what the first of its kind did,
+// whatever ran before it.
+void ExpectRepeatedScansAlike(const DiskAndVolumeInfo& volume, const std::vector<std::string>& written,
+                              bool pathScans = true)
+{
+    ASSERT_FALSE(written.empty());
     Listing listing;
     DataRecoveryMulti* engine = CreateDataRecovery({volume}, listing.Callback());
     ASSERT_NE(engine, nullptr);
@@ -69,11 +97,11 @@ void ExpectRepeatedScansAlike(const DiskAndVolumeInfo& volume, size_t atLeast, b
         return listing.Take();
     };
     const auto first = whole();
+    ExpectListsEvery(first, written);
     const auto wholeAfterWhole = whole();
-    EXPECT_EQ(wholeAfterWhole, first);
+    EXPECT_EQ(wholeAfterWhole.files, first.files);
     if (!pathScans) {
         ReleaseDataRecovery(engine);
-        EXPECT_GE(first.size(), atLeast);
         return;
     }
     const auto pathAfterWhole = path();
@@ -81,12 +109,12 @@ void ExpectRepeatedScansAlike(const DiskAndVolumeInfo& volume, size_t atLeast, b
     const auto wholeAfterPath = whole();
     ReleaseDataRecovery(engine);
 
-    EXPECT_GE(pathAfterWhole.size(), atLeast);
-    EXPECT_EQ(pathAfterPath, pathAfterWhole);
-    EXPECT_EQ(wholeAfterPath, first);
+    ExpectListsEvery(pathAfterWhole, written);
+    EXPECT_EQ(pathAfterPath.files, pathAfterWhole.files);
+    EXPECT_EQ(wholeAfterPath.files, first.files);
     // A path scan from the root is the whole scan's structure part.
-    for (const auto& file : pathAfterWhole)
-        EXPECT_TRUE(first.count(file)) << file;
+    for (const auto& file : pathAfterWhole.files)
+        EXPECT_TRUE(first.files.count(file)) << file;
 }
 
 }
@@ -101,8 +129,11 @@ TEST(RepeatedScan, CardsListTheSameFilesEveryTime)
         const auto card = exfat ? FatTest::MakeExFatCard(dir) : FatTest::MakeFat32Card(dir);
         if (!card.why.empty())
             SKIP_FOR_MISSING(card.why);
+        std::vector<std::string> written;
+        for (const auto& file : card.files)
+            written.push_back(file.path);
         ExpectRepeatedScansAlike(RegisterVolume(card.disk, card.volumeStart, card.volumeLength, exfat ? "EXFAT" : "FAT32"),
-                                 card.files.size());
+                                 written);
     }
 }
 
@@ -117,7 +148,10 @@ TEST(RepeatedScan, NtfsVolumeListsTheSameFilesEveryTime)
         head -c 5000 /dev/urandom > "$M/Gone/a.bin"
         rm -r "$M/Gone"
     )");
-    ExpectRepeatedScansAlike(RegisterImage(image, "NTFS"), 40);
+    std::vector<std::string> written;
+    for (int i = 1; i <= 40; ++i)
+        written.push_back("Photos/2026/IMG_" + std::to_string(i) + ".JPG");
+    ExpectRepeatedScansAlike(RegisterImage(image, "NTFS"), written);
 }
 
 // A disk whose table is gone: its raw search finds both volumes, numbered alike, every time.
@@ -137,5 +171,5 @@ TEST(RepeatedScan, LostVolumesAreFoundAgainAlike)
                   ".txt && dd if=" + Quote(part) + " of=" + Quote(disk) + " bs=1M seek=" + std::to_string(start) +
                   " conv=notrunc status=none");
     }
-    ExpectRepeatedScansAlike(RegisterImage(disk, ""), 4, false);
+    ExpectRepeatedScansAlike(RegisterImage(disk, ""), {"one.bin", "Docs/one.txt", "two.bin", "Docs/two.txt"}, false);
 }

@@ -4,6 +4,7 @@
 #include "Velmora/VelmoraContainer.h"
 #include "Velmora/VelmoraExports.h"
 #include "Drive/PartReader.h"
+#include "support/Handshake.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -78,12 +79,23 @@ TEST(RunControl, PauseHoldsTheScanAndResumeLetsItGoOn)
     Events events;
     std::map<uint8_t, VolumeScript> scripts;
     scripts[0].structure.progress = std::vector<double>(400, 0.1);
-    scripts[0].structure.stepDelay = std::chrono::milliseconds(2);
+    // The script waits after its sixth step until the pause is asked: the
+    // pause lands mid-scan however slow the machine.
+    TestSupport::Handshake sixthStep;
+    scripts[0].structure.afterStep = [&](int steps) {
+        if (steps == 6)
+            sixthStep.Arrive();
+    };
     DataRecoveryMultiImpl engine(disk.Records(), events.Callback(), TestOptions(MakeFactory(scripts, trace)));
     engine.Pause(0); // a pause before the scan is cleared by the scan's own start
     auto scan = std::async(std::launch::async, [&] { return engine.Start(); });
-    ASSERT_TRUE(WaitFor([&] { return trace.steps > 5; }));
+    struct ReleaseAtEnd {
+        TestSupport::Handshake& held;
+        ~ReleaseAtEnd() { held.Release(); }
+    } releaseAtEnd{sixthStep};
+    ASSERT_TRUE(WaitFor([&] { return sixthStep.Arrived(); }));
     engine.Pause(0);
+    sixthStep.Release();
     // Once the script has waited at the pause, no step may follow however
     // many more waits it makes.
     ASSERT_TRUE(WaitFor([&] { return trace.pausedPolls > 0; }));
@@ -91,7 +103,7 @@ TEST(RunControl, PauseHoldsTheScanAndResumeLetsItGoOn)
     const uint64_t acknowledged = trace.pausedPolls;
     ASSERT_TRUE(WaitFor([&] { return trace.pausedPolls >= acknowledged + 3; }));
     EXPECT_EQ(trace.steps, heldAt);
-    EXPECT_LT(heldAt, 400);
+    EXPECT_EQ(heldAt, 6);
     engine.SetRun(0);
     scan.get();
     EXPECT_EQ(trace.steps, 400 + 3);

@@ -16,6 +16,7 @@
 #include "spdlog_qt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QMap>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include "MountSupport.h"
+#include "support/Handshake.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -69,37 +71,52 @@ public:
     CreationHold()
     {
         StorageDataRecoverMgr::TestHooks hooks;
-        hooks.whileCreating = [this] {
-            std::unique_lock lock(mutex_);
-            held_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return released_; });
-        };
+        hooks.whileCreating = [this] { creation_.Arrive(); };
+        hooks.beforeRun = [this] { ++runsLetThrough_; };
         StorageDataRecoverMgr::instance()->setTestHooks(hooks);
     }
+    // Runs let through to the engine since the hold was set up.
+    int runsLetThrough() const { return runsLetThrough_.load(); }
     ~CreationHold()
     {
         release();
         StorageDataRecoverMgr::instance()->setTestHooks({});
     }
-    bool held()
+    bool held() { return creation_.Arrived(); }
+    void release() { creation_.Release(); }
+
+private:
+    TestSupport::Handshake creation_;
+    std::atomic<int> runsLetThrough_{0};
+};
+
+// The program's log in a folder of the test's own: a line logged where the
+// bridge takes a state is the point after which it has taken it.
+class AppLogLines {
+public:
+    explicit AppLogLines(const QString& folder) : file_(folder + QStringLiteral("/AppLog.log"))
     {
-        std::lock_guard lock(mutex_);
-        return held_;
+        started_ = startAppLog(folder);
     }
-    void release()
+    bool started() const { return started_; }
+    // Bounded only against a hang.
+    bool waitFor(const QString& line, int timeoutMs = 60000)
     {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
+        return QTest::qWaitFor(
+            [&] {
+                QFile log(file_);
+                return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(line);
+            },
+            timeoutMs);
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = false;
-    bool released_ = false;
+    QString file_;
+    bool started_ = false;
 };
+
+// Logged by the starter as it takes the hold of a run paused before it began.
+const QString heldBeforeRun = QStringLiteral("The scan was paused before its run: the run waits for the resume");
 
 struct Captured {
     std::mutex mutex;
@@ -759,16 +776,20 @@ private slots:
         REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"));
         QVERIFY(makeKeptFileImage(image));
         StorageDataRecoverMgr* bridge = StorageDataRecoverMgr::instance();
+        AppLogLines appLog(dir_.filePath(QStringLiteral("pause-during-creation-log")));
+        QVERIFY(appLog.started());
         ScanLog log;
         CreationHold hold;
         QVERIFY(startBehindAVanishedVolume(image, hold));
         bridge->pauseScan();
         hold.release();
-        QVERIFY(QTest::qWaitFor([&] { return bridge->hasEngine(); }, 60000));
-        // Built and not scanning: the starter stays in its hold.
-        QVERIFY(!bridge->waitForStarters(2000));
+        // Built and not scanning: the starter has taken its hold, and nothing lets the run through until the resume.
+        QVERIFY(appLog.waitFor(heldBeforeRun));
+        QVERIFY(bridge->hasEngine());
+        QCOMPARE(hold.runsLetThrough(), 0);
         bridge->resumeScan();
         QVERIFY(waitForScan(log));
+        QCOMPARE(hold.runsLetThrough(), 1);
         QCOMPARE(log.inits(), QList<bool>{true});
         int total = 0;
         QVERIFY(!modelFiles(QString(), &total).keys().filter(QStringLiteral("kept.txt"), Qt::CaseInsensitive).isEmpty());
@@ -784,16 +805,36 @@ private slots:
         QVERIFY(makeKeptFileImage(image));
         const QVector<QDiskAndVolumeInfo> list = listImages({image});
         StorageDataRecoverMgr* bridge = StorageDataRecoverMgr::instance();
-        bridge->setStartDelayMs(1500);
-        const auto noDelay = qScopeGuard([bridge] { bridge->setStartDelayMs(0); });
+        AppLogLines appLog(dir_.filePath(QStringLiteral("pause-before-run-log")));
+        QVERIFY(appLog.started());
+        std::atomic<int> runsLetThrough{0};
+        StorageDataRecoverMgr::TestHooks hooks;
+        hooks.beforeRun = [&] { ++runsLetThrough; };
+        bridge->setTestHooks(hooks);
+        // The starter announces the engine object after the settling delay and
+        // before the run: held there until the pause is asked, the pause lands
+        // in that stretch however slow the machine.
+        TestSupport::Handshake announcement;
+        const auto connection = QObject::connect(bridge, &StorageDataRecoverMgr::initCfgFinished,
+                                                 [&](bool) { announcement.Arrive(); });
+        const auto unhook = qScopeGuard([&] {
+            QObject::disconnect(connection);
+            announcement.Release();
+            bridge->setTestHooks({});
+        });
         ScanLog log;
         bridge->startVolumeScan(list[0], Volume);
-        QVERIFY(QTest::qWaitFor([&] { return bridge->hasEngine(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return announcement.Arrived(); }, 60000));
+        QVERIFY(bridge->hasEngine());
         bridge->pauseScan();
-        QVERIFY(!bridge->waitForStarters(3000));
+        announcement.Release();
+        QVERIFY(appLog.waitFor(heldBeforeRun));
+        QCOMPARE(runsLetThrough.load(), 0);
         QCOMPARE(log.inits(), QList<bool>{true});
         bridge->stopScan();
         QVERIFY(bridge->waitForStarters(30000));
+        // The stop ended the hold without letting the run through.
+        QCOMPARE(runsLetThrough.load(), 0);
         QVERIFY(DocumentManager::instance()->waitForIdle(30000));
         int total = 0;
         modelFiles(QString(), &total);

@@ -548,7 +548,12 @@ private slots:
         for (int i = 0; i < 30; ++i)
             send(manager.get(), file("\\p\\" + std::to_string(i) + ".txt"));
         manager->onEngineEvent(mountedVolume(), progressEvent(0, 0.5));
-        QTest::qWait(300);
+        // The thread runs tasks while paused: once a task posted after the events
+        // has run and the thread is idle, it has passed the events by.
+        std::atomic<bool> ran{false};
+        manager->postTask(DocumentManager::Unknown, [&] { ran = true; });
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(ran);
         QCOMPARE(log.count(QStringLiteral("fileProgressUpdated")), 0);
         QCOMPARE(log.count(QStringLiteral("progressUpdated")), 0);
         QCOMPARE(manager->queuedEventCount(), 31);

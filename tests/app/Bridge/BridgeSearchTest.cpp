@@ -224,10 +224,14 @@ private slots:
 
         gate = f.block();
         f.manager->findDocuments("sdb1/docs", 1);
+        QVERIFY(f.manager->state() != DocumentManager::Released);
         std::thread release([&] { f.manager->clearDocumentCache(); });
-        QTest::qWait(50);
+        // The release has begun (it waits for the find held at the gate) before the find goes on.
+        const bool releasing = QTest::qWaitFor([&] { return f.manager->state() == DocumentManager::Released; },
+                                               idleTimeout);
         gate->set_value();
         release.join();
+        QVERIFY(releasing);
         QVERIFY(f.manager->waitForIdle(idleTimeout));
         QCOMPARE(f.finds.size(), 0);
     }

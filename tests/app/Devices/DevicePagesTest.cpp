@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QThreadPool>
 
 #include <atomic>
 #include <condition_variable>
@@ -193,6 +194,17 @@ private:
     std::vector<DiskAndVolumeInfo> image_;
 };
 
+namespace {
+
+// The page restores its selection in a call it posts to itself: delivered
+// here, before the test picks a tile of its own.
+void restoredSelection()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+}
+
 void DevicePagesTest::initTestCase()
 {
     AppManager::instance()->registerWidget(0, &recorder_);
@@ -272,7 +284,7 @@ void DevicePagesTest::headersAndUnknownRowsStartNothing()
 {
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
-    QTest::qWait(10);
+    restoredSelection();
     for (int row : {0, 4, 6}) {
         page.listView()->setCurrentIndex(page.model()->index(row, 0));
         page.startScan();
@@ -322,7 +334,7 @@ void DevicePagesTest::cancelledPickerStartsNothing()
     });
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
-    QTest::qWait(10);
+    restoredSelection();
     page.listView()->setCurrentIndex(page.model()->index(9, 0));
     page.startScan();
     QCoreApplication::processEvents();
@@ -345,7 +357,7 @@ void DevicePagesTest::refusedFolderShowsTheMessage()
     });
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
-    QTest::qWait(10);
+    restoredSelection();
     page.listView()->setCurrentIndex(page.model()->index(9, 0));
     QString message;
     keepNextMessage(&message);
@@ -370,7 +382,7 @@ void DevicePagesTest::recycleBinStartsItsScan()
     connect(bridge, &StorageDataRecoverMgr::initCfgFinished, &receiver, [&](bool ok) { started << ok; });
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
-    QTest::qWait(10);
+    restoredSelection();
     page.listView()->setCurrentIndex(page.model()->index(7, 0));
     page.startScan();
     QCoreApplication::processEvents();
@@ -412,7 +424,7 @@ void DevicePagesTest::volumeTileStartsItsScan()
     connect(bridge, &StorageDataRecoverMgr::initCfgFinished, &receiver, [&](bool ok) { started << ok; });
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
-    QTest::qWait(10);
+    restoredSelection();
     QModelIndex tile;
     for (int row = 0; row < page.model()->rowCount(); ++row) {
         const auto record = page.model()->index(row, 0).data(RecordRole).value<QDiskAndVolumeInfo>();
@@ -468,7 +480,7 @@ void DevicePagesTest::unreadableTileIsMarkedAndRefused()
     connect(bridge, &StorageDataRecoverMgr::initCfgFinished, &receiver, [&] { ++starts; });
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
-    QTest::qWait(10);
+    restoredSelection();
     QVERIFY(page.accessNotice()->isVisibleTo(&page));
     QCOMPARE(page.accessNotice()->text(), DeviceAccessNotice::howToGetAccessText());
     const QModelIndex tile = lastRow(page.model(), [](const QModelIndex& index) {
@@ -532,7 +544,7 @@ void DevicePagesTest::unreadableLocationsAreRefused()
     connect(bridge, &StorageDataRecoverMgr::initCfgFinished, &receiver, [&] { ++starts; });
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
-    QTest::qWait(10);
+    restoredSelection();
     const QModelIndex tile = lastRow(page.model(), [itemId](const QModelIndex& index) {
         return index.data(SectionRole).toInt() == Locations && index.data(ItemIdRole).toInt() == itemId;
     });
@@ -743,7 +755,9 @@ void DevicePagesTest::refreshDialogClosedEarly()
     QTRY_VERIFY(dialog.isNull());
     holdListings(false);
     QTRY_VERIFY_WITH_TIMEOUT(listingsDone_ - doneBefore == 1, 60000);
-    QTest::qWait(400);
+    // The reload has ended on the pool and what it posted to this thread is delivered.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(listings_ - before, 1);
     QCOMPARE(finished, 0);
 }

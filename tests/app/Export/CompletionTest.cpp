@@ -316,8 +316,7 @@ private slots:
 
         QTRY_VERIFY(!progress);
         if (shown.isEmpty()) {
-            QTest::qWait(100);
-            QVERIFY(!answer.done());
+            QVERIFY(!answer.shownByNow());
         } else {
             QVERIFY(answer.done());
             QCOMPARE(seen->className, shown);
@@ -365,8 +364,7 @@ private slots:
             QVERIFY(message.done());
             QVERIFY(message.answer()->text.contains(text));
         } else {
-            QTest::qWait(50);
-            QVERIFY(!message.done());
+            QVERIFY(!message.shownByNow());
         }
         // The scan summary is shown without waiting and deletes itself on close.
         QList<ScanCompleteDialog*> summaries;
@@ -398,8 +396,7 @@ private slots:
         ModalAnswerer<QDialog> any([](QDialog* dialog) { dialog->close(); });
         SuccessHandler<> handler(&window_);
         handler.handle(false);
-        QTest::qWait(50);
-        QVERIFY(!any.done());
+        QVERIFY(!any.shownByNow());
         QVERIFY(handler.isSuccess());
     }
 

@@ -111,6 +111,16 @@ public:
     }
     std::shared_ptr<Answer> answer() const { return answer_; }
     bool done() const { return answer_->seen; }
+    // Runs what is posted or due on this thread, then looks once more: once the
+    // work that would show a dialog has returned, one not shown by now never is.
+    bool shownByNow()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (!done())
+            poll();
+        return done();
+    }
 
 private:
     void poll()

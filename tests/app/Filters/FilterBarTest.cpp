@@ -34,6 +34,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -41,6 +42,16 @@ namespace {
 
 // Only a bound against hangs: every wait ends as soon as its condition holds.
 constexpr int settleMs = 30000;
+
+// True while a drop-down of the panel still has a choice to hand on: with
+// none, no notice is left to come.
+bool debouncePending(const QWidget& panel)
+{
+    const auto boxes = panel.findChildren<FilterComboBox*>();
+    return std::any_of(boxes.begin(), boxes.end(), [](const FilterComboBox* box) {
+        return box->debounceTimer()->isActive();
+    });
+}
 
 FilterCriteria stored()
 {
@@ -122,8 +133,9 @@ class FilterBarTest : public QObject {
     // The "SearchFilter" events sent since the last call, as "action|label|value".
     QStringList takeFilterEvents()
     {
+        // Whatever was posted to this thread has run, and all it sent has arrived.
+        QCoreApplication::sendPostedEvents();
         waitForGaEvents(30000);
-        QTest::qWait(100);
         QStringList events;
         for (const auto& request : analytics_->requests) {
             if (queryValue(request.target, QStringLiteral("en")) == QLatin1String("SearchFilter"))
@@ -166,8 +178,8 @@ private slots:
         clickRow(box, 3);
         QCOMPARE(spy.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, settleMs);
-        QTest::qWait(3 * FilterComboBox::DebounceMs);
-        QCOMPARE(spy.count(), 1);
+        // No pause left running: no second notice can follow.
+        QVERIFY(!box.debounceTimer()->isActive());
         QCOMPARE(stored().typeMask, 1u | 2u | 8u);
         QVERIFY(plain(box.faceLabel()->text()).startsWith(QStringLiteral("File Type: Photo, Video, D")));
     }
@@ -213,7 +225,8 @@ private slots:
         const QPoint onFace = box.faceLabel()->mapTo(box.window(), box.faceLabel()->rect().center());
         QTest::mousePress(box.window()->windowHandle(), Qt::LeftButton, {}, onFace);
         QTest::mouseRelease(box.window()->windowHandle(), Qt::LeftButton, {}, onFace);
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(!box.popup()->isVisible());
         // The arrow stays blocked for the guard's 200 ms, then opens again.
         QTest::mouseClick(box.arrow(), Qt::LeftButton);
@@ -345,7 +358,8 @@ private slots:
         FilterDataPanel panel;
         QSignalSpy spy(filters(), &FileFilterManager::filterOptionsChanged);
         panel.resetAllFilters();
-        QTest::qWait(FilterComboBox::DebounceMs + 50);
+        QVERIFY(!debouncePending(panel));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(spy.count(), 0);
     }
 
@@ -366,7 +380,8 @@ private slots:
         QVERIFY(!panel.deletedSwitch()->isChecked());
         QVERIFY(!stored().deletedOnly);
         QVERIFY(!filters()->isFilterActive());
-        QTest::qWait(FilterComboBox::DebounceMs + 50);
+        QVERIFY(!debouncePending(panel));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(spy.count(), 4);
     }
 

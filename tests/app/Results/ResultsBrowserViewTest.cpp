@@ -409,8 +409,9 @@ private slots:
         pressRowCheckBox(view, 0);  // checked: unchecks, and sends nothing
         QVERIFY(f.wait());
         QCOMPARE(a1->checkState(false), 0u);
+        // Whatever the uncheck posted to this thread has run, and all it sent has arrived.
+        QCoreApplication::sendPostedEvents();
         waitForGaEvents(30000);
-        QTest::qWait(50);
         QCOMPARE(analytics_.events("ScanInformation").size(), 2);
 
         const QPoint box(view.header()->sectionPosition(0) + 12 + 7, view.header()->height() / 2);

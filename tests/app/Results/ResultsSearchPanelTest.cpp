@@ -398,8 +398,9 @@ private slots:
         panel.homeButton()->click();
         QCOMPARE(home.size(), 1);
         QCOMPARE(searched.size(), 1);
+        // Whatever the click posted to this thread has run, and all it sent has arrived.
+        QCoreApplication::sendPostedEvents();
         waitForGaEvents(30000);
-        QTest::qWait(50);
         QCOMPARE(analytics_.events("SearchFilter"), QStringList{"SearchBackHome/"});
 
         panel.searchBox()->lineEdit()->setText("x");

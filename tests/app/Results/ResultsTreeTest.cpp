@@ -269,7 +269,8 @@ private slots:
         disconnect(onFinish);
         QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(30000));
         QVERIFY(manager->waitForIdle(30000));
-        QTest::qWait(50);
+        // The idle thread's signals to this one are posted: delivered here, then flushed.
+        QCoreApplication::sendPostedEvents();
         navigator.flushTreeEvents();
 
         const FileSystemPathTreeModel& model = *navigator.tree()->model();

@@ -358,7 +358,9 @@ private slots:
         emit DocumentManager::instance()->findDocumentsCompleted(base_ + "/DCIM", 1, other, QVariant());
         emit DocumentManager::instance()->findDocumentsCompleted(QString(), 4, other, QVariant());
         emit DocumentManager::instance()->searchDocumentsCompleted();
-        QTest::qWait(100);
+        // The receivers are on this thread: whatever they posted or started runs here.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(p->browser()->documents(false, 2, 3), before);
         QCOMPARE(currentConfig().text, config.text);
         QCOMPARE(int(currentConfig().kind), 1);
@@ -568,7 +570,8 @@ private slots:
         QTRY_COMPARE(visibleCount("DataReleaseWaitDialog"), 0);
         // The abandoned scan's end shows no summary.
         emit DocumentManager::instance()->scanFinished(0, QString(), 0);
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(visibleCount("ScanCompleteDialog"), 0);
     }
 

@@ -389,6 +389,7 @@ private slots:
         for (const bool giveUp : {false, true}) {
             std::atomic<bool> called{false}, calledOnLoop{false}, waiterDone{false}, ranBeforeReturn{false};
             std::atomic<bool> stop{false}, returned{false};
+            std::atomic<int> polls{0};
             std::thread waiter([&] {
                 returned = CallAndWait(
                     QCoreApplication::instance(),
@@ -396,7 +397,10 @@ private slots:
                         calledOnLoop = QThread::currentThread() == QCoreApplication::instance()->thread();
                         called = true;
                     },
-                    [&] { return stop.load(); });
+                    [&] {
+                        ++polls;
+                        return stop.load();
+                    });
                 ranBeforeReturn = called.load();
                 waiterDone = true;
             });
@@ -405,8 +409,10 @@ private slots:
                 if (waiter.joinable())
                     waiter.join();
             });
-            // The loop busy for far longer than the waiter's polls.
-            QThread::msleep(1500);
+            // The loop stays busy while the waiter asks whether to give up, time
+            // after time: a wait with a time bound would end meanwhile.
+            while (polls < 16 && !waiterDone)
+                std::this_thread::yield();
             QVERIFY(!waiterDone);
             if (giveUp) {
                 // Joined without running the loop: the call must not run first.

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -142,10 +144,18 @@ private slots:
         QCOMPARE(runCommandOutput(tool + " get serialnumber"), QStringLiteral("ABC 123"));
         QCOMPARE(runCommandOutput("echo serial get SERIAL"), QStringLiteral("get"));
         QCOMPARE(runCommandOutput("/nonexistent/tool header"), QString());
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(runCommandOutput("sleep 20"), QString());
-        QVERIFY(clock.elapsed() < 8000);
+        // A command that does not end is given up on and killed: without its
+        // time limit the call would hang here (the test's own limit then fails it).
+        const QString hanging = dir.filePath("hang");
+        const QString pidFile = dir.filePath("hang.pid");
+        writeFile(hanging, "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 600\n");
+        QVERIFY(QFile::setPermissions(hanging, QFile::ReadOwner | QFile::ExeOwner));
+        QCOMPARE(runCommandOutput(hanging), QString());
+        QFile pid(pidFile);
+        QVERIFY(pid.open(QIODevice::ReadOnly));
+        const pid_t child = pid_t(pid.readAll().trimmed().toLong());
+        QVERIFY(child > 0);
+        QVERIFY2(::kill(child, 0) != 0 && errno == ESRCH, "the command is still running");
     }
 
     void operatingSystem()

@@ -12,6 +12,7 @@
 
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent>
 #include <atomic>
 #include <future>
@@ -52,7 +53,10 @@ void SplashTest::valuesZeroToNinetyNineThenFinished()
     QCOMPARE(launcher.progressBar()->value(), 99);
     // The splash closes itself about 100 ms later.
     QTRY_VERIFY(!launcher.isVisible());
-    QTest::qWait(100);
+    // The step timer has stopped itself: no step is left to come.
+    auto* stepTimer = manager.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(stepTimer);
+    QTRY_VERIFY(!stepTimer->isActive());
     QCOMPARE(steps.count(), 100);
 }
 
@@ -60,20 +64,30 @@ void SplashTest::slowDeviceListKeepsTheSplashAtNinetyNine()
 {
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();
-    LaunchManager::setDeviceListLoader([gate] { gate.wait(); });
+    std::atomic<bool> loading{false}, loaded{false}, finishedBeforeLoaded{false};
+    LaunchManager::setDeviceListLoader([gate, &loading, &loaded] {
+        loading = true;
+        gate.wait();
+        loaded = true;
+    });
     LaunchManager manager;
     Launcher launcher(nullptr, &manager);
     LockedSpy finished(&manager, &LaunchManager::finished);
+    connect(&manager, &LaunchManager::finished, &manager, [&] { finishedBeforeLoaded = !loaded.load(); },
+            Qt::DirectConnection);
     launcher.start();
 
+    // The count has reached its end while the list is still being read.
     QTRY_COMPARE_WITH_TIMEOUT(launcher.progressBar()->value(), 99, 10000);
-    QTest::qWait(300);
+    QTRY_VERIFY(loading.load());
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(finished.count(), 0);
     QCOMPARE(launcher.progressBar()->value(), 99);
     QVERIFY(launcher.isVisible());
 
     release.set_value();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QVERIFY(!finishedBeforeLoaded.load());
     QTRY_VERIFY(!launcher.isVisible());
 }
 

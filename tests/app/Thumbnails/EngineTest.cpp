@@ -2,6 +2,7 @@
 // engine for, what it caches and announces, and how it behaves when the
 // records go away while it works.
 #include "DocumentInfo.h"
+#include "EngineDrain.h"
 #include "FakeDisk.h"
 #include "MountSupport.h"
 #include "NodeTypeCode.h"
@@ -499,6 +500,7 @@ void EngineTest::releaseWaitsForTheTaskInFlight()
     disk.put("x/same.png", png);
     ThumbnailCacheEngine engine(nullptr, disk.reader());
     Announcements announced(&engine);
+    EngineDrain drain(&engine);
     for (int round = 0; round < 25; ++round) {
         RecordOwner records;
         for (int i = 0; i < 8; ++i)
@@ -515,9 +517,10 @@ void EngineTest::releaseWaitsForTheTaskInFlight()
         release.join();
         const int announcedAtRelease = announced.count();
         records.freeAll();
-        QThread::msleep(10);
+        // A read or an announcement of the released records would come before the marker's.
+        QVERIFY(drain.drain());
         QCOMPARE(disk.readsAfterRelease.load(), 0);
-        QCOMPARE(announced.count(), announcedAtRelease);
+        QCOMPARE(announced.count(), announcedAtRelease + 1);
         QCOMPARE(engine.cacheCost(), qint64(0));
         // New records, likely at the freed addresses, show nothing stale.
         RecordOwner next;
@@ -555,42 +558,50 @@ void EngineTest::clearTasksRacesTheWorker()
 
 void EngineTest::shutdownAndDestructorEndTheWorker()
 {
+    // A shutdown or destructor that hangs is caught by the test's own time limit.
     FakeDisk disk;
     disk.put("d/a.png", png);
-    QElapsedTimer timer;
     {
-        // Idle: the worker sleeps on its condition and must be woken.
+        // Idle: the worker, back from a task, sleeps on its condition and must be woken.
         ThumbnailCacheEngine engine(nullptr, disk.reader());
-        QThread::msleep(20);
-        timer.start();
+        EngineDrain drain(&engine);
+        QVERIFY(drain.drain());
         engine.shutdown();
         QVERIFY(engine.isFinished());
-        QVERIFY(timer.elapsed() < 5000);
     }
-    {
-        // Busy: shutdown waits for the task in flight, then the thread ends.
-        disk.delayMs = 100;
-        ThumbnailCacheEngine engine(nullptr, disk.reader());
+    // Busy, ended by shutdown or by the destructor alone: the first read is
+    // held at the gate until the engine has asked its worker to stop; the task
+    // in flight then ends, and the queue behind it is dropped, not worked through.
+    for (const bool byShutdown : {true, false}) {
+        disk.closeGate();
         RecordOwner records;
-        for (int i = 0; i < 5; ++i)
-            engine.addTask(records.add(photo("d/a.png", png.size())));
-        QTRY_VERIFY(disk.calls.load() >= 1);
-        engine.shutdown();
-        QVERIFY(engine.isFinished());
-        QVERIFY(disk.calls.load() <= 2);
-    }
-    {
-        // The destructor alone, with work queued.
-        disk.delayMs = 20;
-        RecordOwner records;
-        timer.restart();
+        const int callsBefore = disk.calls.load();
+        std::thread opener;
+        const auto joinOpener = qScopeGuard([&] {
+            if (opener.joinable())
+                opener.join();
+        });
         {
             ThumbnailCacheEngine engine(nullptr, disk.reader());
             for (int i = 0; i < 50; ++i)
                 engine.addTask(records.add(photo("d/a.png", png.size())));
-            QThread::msleep(30);
+            // A failed check below must not leave the engine waiting at the gate.
+            const auto openIfFailed = qScopeGuard([&] {
+                if (!opener.joinable())
+                    disk.openGate();
+            });
+            QVERIFY(disk.waitUntilHeld());
+            opener = std::thread([&] {
+                while (!engine.isInterruptionRequested())
+                    std::this_thread::yield();
+                disk.openGate();
+            });
+            if (byShutdown) {
+                engine.shutdown();
+                QVERIFY(engine.isFinished());
+            }
         }
-        QVERIFY(timer.elapsed() < 5000);
+        QCOMPARE(disk.calls.load(), callsBefore + 1);
     }
 }
 

@@ -5,6 +5,7 @@
 // are in flight.
 #include "DocumentInfo.h"
 #include "DocumentManager.h"
+#include "EngineDrain.h"
 #include "FileTreeNode.h"
 #include "ImageDecoder.h"
 #include "NodeTypeCode.h"
@@ -188,10 +189,13 @@ void ScanTest::releaseDuringReads()
     // The records go away here: the clearer waits for the read in flight first.
     StorageDataRecoverMgr::instance()->releaseScanData();
     const int atRelease = announced.load();
-    QTest::qWait(300);
-    QCOMPARE(announced.load(), atRelease);
     QCOMPARE(engine->cacheCost(), qint64(0));
     QCOMPARE(engine->taskCount(), 0);
+    // A late announcement of a released record would come before the marker's.
+    ThumbTest::EngineDrain drain(engine);
+    QVERIFY(drain.drain());
+    QCOMPARE(announced.load(), atRelease + 1);
+    QCOMPARE(engine->cacheCost(), qint64(0));
     disconnect(connection);
 }
 

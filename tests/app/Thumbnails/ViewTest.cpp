@@ -1,5 +1,6 @@
 // Type icons, the thumbnail strip and the preview dialog, offscreen, with the
 // process-wide thumbnail engine reading through a fake disk.
+#include "EngineDrain.h"
 #include "FakeDisk.h"
 #include "FileTypeClassifier.h"
 #include "FileTypeIconProvider.h"
@@ -20,6 +21,8 @@
 #include "XPushButton.h"
 
 #include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 #include <limits>
 #include <QtTest>
 
@@ -181,8 +184,15 @@ void ViewTest::stripQueuesTheVisibleCellsFirst()
     QCOMPARE(first, 0);
     QVERIFY2(last >= 5 && last <= 7, qPrintable(QString::number(last)));
     // Only the cells in view are queued, and they are read before anything else.
-    QTRY_VERIFY(disk.calls.load() >= last + 1);
-    QTest::qWait(400);
+    // With no load of the view's pending and the marker queued after its cells
+    // announced, every read the view asked for has been made.
+    const auto loadPending = [&] {
+        const auto timers = view.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        return std::any_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); });
+    };
+    QTRY_VERIFY(!loadPending());
+    EngineDrain drain(ThumbnailCacheEngine::instance());
+    QVERIFY(drain.drain());
     const auto requests = disk.takeRequests();
     QCOMPARE(requests.size(), last + 1);
     QSet<QByteArray> read;

@@ -121,8 +121,9 @@ void ImagesTest::hidingPausesAndShowingRestarts()
     box.setImageFile(gif_, false);
     QTRY_COMPARE(colourName(shownColour(box)), QString("green"));
     box.hide();
+    // The frame timer is stopped: what is posted or due turns no frame.
     QVERIFY(!box.isAnimating());
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     QCOMPARE(colourName(shownColour(box)), QString("green"));
     box.show();
     QVERIFY(box.isAnimating());
@@ -149,7 +150,7 @@ void ImagesTest::truncatedAnimationStops()
     // The last good frame stays.
     QVERIFY(!box.pixmap().isNull());
     const QString kept = colourName(shownColour(box));
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     QCOMPARE(colourName(shownColour(box)), kept);
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// A point after which the thumbnail worker has finished everything queued
+// before it. The worker takes its tasks in order and announces each one (an
+// empty file at once, without a read), so once a marker queued last is
+// announced, no task queued earlier is still waiting or in flight.
+#include "DocumentInfo.h"
+#include "NodeTypeCode.h"
+#include "ThumbnailCacheEngine.h"
+
+#include "DataRecovery/DataRecoveryInfo.h"
+
+#include <QtTest>
+
+#include <atomic>
+
+namespace ThumbTest {
+
+class EngineDrain {
+public:
+    // The marker lives as long as this object: no other record can have its
+    // address, which names it in the announcements.
+    explicit EngineDrain(NomoThumbCache::ThumbnailCacheEngine* engine) : engine(engine), marker(makeMarker())
+    {
+        connection = QObject::connect(
+            engine, &NomoThumbCache::ThumbnailCacheEngine::thumbnailLoaded, engine,
+            [this](qulonglong address, const QPixmap&, bool) {
+                if (address == key())
+                    markerAnnounced.store(true);
+            },
+            Qt::DirectConnection);
+    }
+    ~EngineDrain() { QObject::disconnect(connection); }
+    EngineDrain(const EngineDrain&) = delete;
+
+    // False when the marker was not announced within the bound (a hang guard only).
+    bool drain(int timeoutMs = 60000)
+    {
+        markerAnnounced.store(false);
+        engine->addTask(marker.get());
+        return QTest::qWaitFor([this] { return markerAnnounced.load(); }, timeoutMs);
+    }
+
+private:
+    static DocumentInfo* makeMarker()
+    {
+        FileRecordFields fields;
+        fields.typeCode = PhotoFile;
+        fields.eventKind = Fat32File;
+        fields.size = 0;
+        fields.path = "marker/drain.jpg";
+        return createFileRecord(fields);
+    }
+    qulonglong key() const { return qulonglong(reinterpret_cast<quintptr>(marker.get())); }
+
+    NomoThumbCache::ThumbnailCacheEngine* engine;
+    OwnedRecord marker;
+    QMetaObject::Connection connection;
+    std::atomic<bool> markerAnnounced{false};
+};
+
+}
