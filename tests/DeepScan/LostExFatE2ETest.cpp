@@ -8,8 +8,9 @@
 // holds another file's bytes and at least as many files are listed as were
 // written; where the damage leaves the volume placeable (all but the up-case
 // checksum case), every file comes back byte-exact under its own path.
-// photorec and tsk_recover run on the same disk: their figures are printed,
-// not compared.
+// photorec and tsk_recover run on the same disk (tsk_recover must read the
+// volume where a boot region holds): every file either gets back, we get back
+// at least as well.
 #include "FAT/FatImages.h"
 #include "support/RecoveryTally.h"
 #include "support/TempDir.h"

@@ -5,7 +5,8 @@
 // another file's bytes; where the old layout survives, every surviving file in
 // a folder (the root's cluster is written over) comes back byte-exact by name;
 // a file back by name keeps its name and a folder it was in. photorec and
-// tsk_recover run on the same image: their figures are printed, not compared.
+// tsk_recover run on the same image: every file either gets back, we get back
+// at least as well (at its path, path lost, or carved).
 #include "support/ProbeOutput.h"
 #include "support/RecoveryTally.h"
 #include "support/TaggedFiles.h"
