@@ -209,7 +209,7 @@ bool ByteOwners::Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolu
             continue;
         }
         // Node id 0 names no file (a structure's bytes, an item without a record number).
-        const uint32_t self = ownVolume && node.id != 0 ? node.id : UINT32_MAX;
+        const uint32_t self = ownVolume && node.id != 0 && (idsNameFiles || node.entryInUse) ? node.id : UINT32_MAX;
         const auto owned = !ownVolume ? FirstOwned(offset, inSize)
                            : node.entryInUse ? FirstHeldExcept(offset, inSize, self)
                                              : FirstOwnedExcept(offset, inSize, self);

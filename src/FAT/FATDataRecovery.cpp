@@ -36,6 +36,7 @@ FATDataRecovery::FATDataRecovery(const VolumeInfoItem& volume, DiskAndVolumeInfo
     : DataRecoveryEntity(std::move(info), std::move(callback)), volumeSize(volume.length)
 {
     scanSize = volume.length;
+    owners.IdsAreFirstClusters();
 }
 
 FATDataRecovery::~FATDataRecovery() = default;
@@ -570,23 +571,33 @@ bool FATDataRecovery::IsInRecycleBin(uint32_t parentId)
     return recycleBinFolders.count(parentId) != 0;
 }
 
+bool FATDataRecovery::IsInSystemFolder(uint32_t parentId) const
+{
+    return systemFolders.count(parentId) != 0;
+}
+
 void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, DirectoryQueue* queue,
                                       VisitedSet* visited)
 {
     if (IsDotName(directory.name))
         return;
-    if (directory.name == "System Volume Information") {
-        // Not walked, yet a live folder: its blocks are known, not orphans for the raw pass.
-        if (directory.deletedState == 0)
-            for (const auto& run : GetDirectoryRuns(directory.id))
-                AddExtent(run.offset, run.length);
+    const bool system = directory.name == "System Volume Information" || IsInSystemFolder(directory.parentId);
+    if (system && directory.deletedState != 0)
         return;
-    }
     auto* table = GetTablePtr();
     if (table && !table->HasTable() && directory.deletedState == 0)
         liveStarts.insert(directory.id);
     if (queue && visited && table && table->IsDataCluster(directory.id) && visited->insert(directory.id).second)
         queue->push(directory.id);
+    if (system) {
+        // Windows' own folder is not listed, yet walked: its live files own
+        // their clusters (claimed as they are read) and its blocks are no
+        // orphans for the raw pass.
+        systemFolders.insert(directory.id);
+        for (const auto& run : GetDirectoryRuns(directory.id))
+            AddExtent(run.offset, run.length);
+        return;
+    }
     if (directory.name == "$RECYCLE.BIN") {
         recycleBinFolders.insert(directory.id);
         return;
@@ -607,6 +618,8 @@ void FATDataRecovery::HandleFile(const FileManagerSP::FileNode& file)
 
 void FATDataRecovery::PassOn(const FileManagerSP::FileNode& file)
 {
+    if (IsInSystemFolder(file.parentId))
+        return;
     for (const auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
         AddPendingFile(node);
 }
@@ -626,6 +639,7 @@ void FATDataRecovery::ClearPassState()
     extents = volumeExtents;
     claims.clear();
     liveStarts.clear();
+    systemFolders.clear();
     shortChains.clear();
     unvouchedChains.clear();
     contiguousFiles.clear();

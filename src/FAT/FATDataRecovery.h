@@ -141,6 +141,7 @@ protected:
     void ReleaseHeldBackFiles();
     // Whether a folder id is a Recycle Bin folder or directly in one.
     bool IsInRecycleBin(uint32_t parentId);
+    bool IsInSystemFolder(uint32_t parentId) const;
     // Forgets what a pass learnt of the volume (extents, claims, chains, held files); the
     // volume's own structures and the Recycle Bin folders stay.
     void ClearPassState();
@@ -166,6 +167,7 @@ protected:
     std::map<uint64_t, std::pair<uint64_t, uint64_t>> chainRuns; // run offset -> (run end, chain's first cluster)
     RecycleBinPairs recyclePairs;
     std::set<uint64_t> recycleBinFolders;
+    std::set<uint64_t> systemFolders; // walked for what their files own, not listed
     std::vector<FileManagerSP::FileNode> heldFiles;
     std::set<uint64_t> liveStarts; // on a volume without a FAT: the first clusters of its live files and folders
     // Entries are read from a directory block no walk from the root reached
