@@ -194,6 +194,8 @@ private:
     // A deque: many files, appended while held, never copied to grow.
     std::deque<LiveFile> liveFiles;
     std::vector<NamelessFile> namelessFiles;
+    // Deleted files no index names, listed under "Unknown" once the live files are known.
+    std::vector<FileManagerSP::FileNode> unnamedDeleted;
     std::mutex liveMutex;
 
     struct RecycleHalf {

@@ -112,12 +112,13 @@ void NTFSDataRecovery::NameNamelessFiles(bool listUnknown)
             continue;
         file.node.name = "MFT record " + std::to_string(file.record);
         file.node.pathState = nodeStore.lostState;
-        if (!file.live) {
-            ReportFileNode(file.node, unnamedFolder + file.node.name, NtfsFile);
-            continue;
-        }
+        // Listed with the live files (ReleaseLiveFiles): a deleted one is cut
+        // against all of their runs.
         std::lock_guard lock(liveMutex);
-        liveFiles.push_back({std::move(file.node), file.record, Listing::Unnamed, 0});
+        if (!file.live)
+            unnamedDeleted.push_back(std::move(file.node));
+        else
+            liveFiles.push_back({std::move(file.node), file.record, Listing::Unnamed, 0});
     }
     VLOG_INFO("NTFS: %zu records without a readable name, %zu named by their folder's index.", files.size(),
               files.size() - unnamed);
@@ -216,9 +217,11 @@ void NTFSDataRecovery::DropRecordCopies(std::deque<LiveFile>& files)
 void NTFSDataRecovery::ReleaseLiveFiles(bool flushResolved)
 {
     std::deque<LiveFile> files;
+    std::vector<FileManagerSP::FileNode> deleted;
     {
         std::lock_guard lock(liveMutex);
         files.swap(liveFiles);
+        deleted.swap(unnamedDeleted);
     }
     // The raw pass over a lost volume meets a record and its copies (the
     // mirror's, an old $MFT's): one file, whose clusters it does not share.
@@ -248,5 +251,9 @@ void NTFSDataRecovery::ReleaseLiveFiles(bool flushResolved)
         files.pop_front();
         if (flushResolved && listed % batch == 0)
             ReportResolved();
+    }
+    for (const auto& node : deleted) {
+        PollRunState(*scanState);
+        ReportFileNode(node, unnamedFolder + node.name, NtfsFile);
     }
 }

@@ -7,6 +7,7 @@
 #include "FAT/FatImages.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsScanFixture.h"
+#include "NTFS/NtfsVolumeBytes.h"
 #include "Velmora/DataRecoveryMultiImpl.h"
 #include "Velmora/RecoveryFixture.h"
 #include "support/OneOwner.h"
@@ -41,6 +42,7 @@ struct Volume {
     bool recycled = false;  // also an emptied Recycle Bin item, F6.BIN, under the filler
     uint64_t lostAt = 0;    // a volume at this byte of a disk without a partition table: a lost one
     std::string peerImage{}; // what The Sleuth Kit reads, when the scanned image is damaged
+    std::string unnamedRecord{}; // a deleted record whose $FILE_NAME is damaged: listed under "Unknown"
 };
 
 // A Recycle Bin "$I" record (version 2) naming the item's former path.
@@ -72,16 +74,46 @@ void WriteLocalFiles(const TestSupport::TempDir& dir, uint64_t fillerSize)
     TestSupport::WriteTaggedFile(dir / "FILLER.BIN", fillerId, fillerSize);
 }
 
-// The shell steps for a mounted volume at $M: copy, delete three, fill, delete the fifth.
-std::string MountedSteps(const TestSupport::TempDir& dir)
+// The Recycle Bin item F6.BIN: its data "$R" half and its "$I" record.
+void WriteRecycleItem(const TestSupport::TempDir& dir)
+{
+    TestSupport::WriteTaggedFile(dir / "$RABC123.BIN", 6, taggedSize);
+    WriteRecycleRecord(dir / "$IABC123.BIN", u"C:\\Users\\me\\F6.BIN", taggedSize);
+}
+
+// The shell steps for a mounted volume at $M: copy, delete three, fill, delete
+// the fifth. With recycled, F6.BIN goes to the Recycle Bin, which is emptied
+// with the three.
+std::string MountedSteps(const TestSupport::TempDir& dir, bool recycled = false)
 {
     std::string copy;
     for (int n = 1; n <= fileCount; ++n)
         copy += "cp " + Quote(Local(dir, n)) + " \"$M/Docs/\" && sync && ";
+    const std::string bin = "\"$M/\\$RECYCLE.BIN/S-1-5-21-1\"";
+    if (recycled)
+        copy += "mkdir -p " + bin + " && cp " + Quote(dir / "$RABC123.BIN") + " " + Quote(dir / "$IABC123.BIN") + " " +
+                bin + "/ && sync && ";
+    const std::string empty = recycled ? " " + bin + "/\\$RABC123.BIN " + bin + "/\\$IABC123.BIN" : "";
     return "mkdir \"$M/Docs\" && " + copy +
-           "rm \"$M/Docs/F2.BIN\" \"$M/Docs/F3.BIN\" \"$M/Docs/F4.BIN\" && sync && "
+           "rm \"$M/Docs/F2.BIN\" \"$M/Docs/F3.BIN\" \"$M/Docs/F4.BIN\"" + empty + " && sync && "
            "{ cp " + Quote(dir / "FILLER.BIN") + " \"$M/FILLER.BIN\" 2>/dev/null || true; } && sync && "
            "rm \"$M/Docs/F5.BIN\" && sync";
+}
+
+// The deleted entries fls lists in Docs: tagged file number -> inode.
+std::map<int, std::string> DeletedInDocs(const std::string& image, const std::string& offset)
+{
+    std::string listing;
+    EXPECT_EQ(TestSupport::RunCommand("fls -r -p -d " + offset + Quote(image), &listing), 0) << listing;
+    std::map<int, std::string> found;
+    static const std::regex line(R"(^[-r]/[-r] \* ([0-9-]+)(?:\(realloc\))?:\tDocs/.?F?([1-5])\.BIN$)", std::regex::icase);
+    std::istringstream in(listing);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line) && text.find("realloc") == std::string::npos)
+            found.emplace(std::stoi(m[2]), m[1]);
+    }
+    return found;
 }
 
 Volume MakeNtfs(const TestSupport::TempDir& dir)
@@ -89,9 +121,10 @@ Volume MakeNtfs(const TestSupport::TempDir& dir)
     if (auto missing = NtfsImage::MissingTools(); !missing.empty())
         return {"", "", missing};
     WriteLocalFiles(dir, 32u << 20); // more than the volume holds
+    WriteRecycleItem(dir);
     const std::string image = dir / "ntfs.img";
-    NtfsImage::Make(image, 16, "-c 4096", MountedSteps(dir));
-    return {image, "NTFS", ""};
+    NtfsImage::Make(image, 16, "-c 4096", MountedSteps(dir, true));
+    return {image, "NTFS", "", true};
 }
 
 // The same NTFS volume with its $Bitmap record damaged: only the live files'
@@ -103,6 +136,16 @@ Volume MakeNtfsWithoutBitmap(const TestSupport::TempDir& dir)
         return volume;
     volume.peerImage = dir / "peer.img";
     std::filesystem::copy_file(volume.image, volume.peerImage);
+    // F4's record loses its name too: no index names a deleted file, so it is listed unnamed.
+    const auto deleted = DeletedInDocs(volume.image, "");
+    EXPECT_TRUE(deleted.count(4)) << "F4's record was reused";
+    if (deleted.count(4)) {
+        NtfsImage::VolumeBytes bytes(volume.image);
+        const uint64_t f4 = std::stoull(deleted.at(4));
+        bytes.PutInRecord(f4, bytes.Attribute(f4, 0x30), 0x31, 1);
+        bytes.Save();
+        volume.unnamedRecord = "Unknown/MFT record " + std::to_string(f4);
+    }
     const auto boot = FatTest::ReadBytes(volume.image, 0, 512);
     uint64_t mftCluster = 0;
     for (int i = 7; i >= 0; --i)
@@ -121,8 +164,7 @@ Volume MakeFat32(const TestSupport::TempDir& dir)
     // mtools fills the first free clusters once the next-free hint is gone:
     // exactly those F2-F4 and the Recycle Bin item's data left.
     WriteLocalFiles(dir, 4 * taggedSize);
-    TestSupport::WriteTaggedFile(dir / "$RABC123.BIN", 6, taggedSize);
-    WriteRecycleRecord(dir / "$IABC123.BIN", u"C:\\Users\\me\\F6.BIN", taggedSize);
+    WriteRecycleItem(dir);
     const std::string image = dir / "fat32.img";
     FatTest::MakeFat32Image(image, 40, "-s 1");
     const std::string i = "-i " + Quote(image) + " ";
@@ -172,22 +214,6 @@ struct Case {
     const char* name;
     std::function<Volume(const TestSupport::TempDir&)> make;
 };
-
-// The deleted entries fls lists in Docs: tagged file number -> inode.
-std::map<int, std::string> DeletedInDocs(const std::string& image, const std::string& offset)
-{
-    std::string listing;
-    EXPECT_EQ(TestSupport::RunCommand("fls -r -p -d " + offset + Quote(image), &listing), 0) << listing;
-    std::map<int, std::string> found;
-    static const std::regex line(R"(^[-r]/[-r] \* ([0-9-]+)(?:\(realloc\))?:\tDocs/.?F?([1-5])\.BIN$)", std::regex::icase);
-    std::istringstream in(listing);
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_match(text, m, line) && text.find("realloc") == std::string::npos)
-            found.emplace(std::stoi(m[2]), m[1]);
-    }
-    return found;
-}
 
 // The listed deleted file of Docs that is tagged file n, or null.
 const ListedFile* ListedDeleted(const std::vector<ListedFile>& files, int n, bool lost)
@@ -291,6 +317,15 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
         ASSERT_NE(item, files.end()) << "the emptied Recycle Bin item is listed";
         EXPECT_EQ(item->dataState, DataNone);
         EXPECT_TRUE(item->runs.empty());
+    }
+    if (!volume.unnamedRecord.empty()) {
+        const auto unnamed = std::find_if(files.begin(), files.end(), [&](const ListedFile& file) {
+            return NtfsScanFixture::Normalised(file.path) == volume.unnamedRecord;
+        });
+        ASSERT_NE(unnamed, files.end()) << volume.unnamedRecord << " is listed";
+        EXPECT_EQ(unnamed->deletedState, 1);
+        EXPECT_TRUE(unnamed->dataState == DataNone || unnamed->dataState == DataCut)
+            << "listed in data state " << int(unnamed->dataState);
     }
     EXPECT_TRUE(deleted.count(5)) << "fls lists the deleted F5";
     EXPECT_GT(overwritten, 0) << "an overwritten deleted file is listed without data";
