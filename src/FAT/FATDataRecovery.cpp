@@ -236,6 +236,13 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         return;
     if (node.deletedState != 0 && KnowsAllocation() && !IsClusterInUse(node.id)) {
         node.runs = FreeClusterRuns(node.id, node.size);
+        // The volume ended before its size did: what it had past the end was
+        // somewhere else, which nothing tells any more.
+        uint64_t found = 0;
+        for (const auto& run : node.runs)
+            found += run.length;
+        if (found < node.size)
+            node.dataState = DataCut;
         return;
     }
     if (node.deletedState == 0 && table->HasTable()) {
@@ -487,6 +494,7 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
 
 void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
 {
+    ReleaseJumpingChains();
     auto held = std::move(heldFiles);
     heldFiles.clear();
     // In cluster order: each file claims what it was given before the next is
@@ -581,6 +589,8 @@ void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, 
 {
     if (IsDotName(directory.name))
         return;
+    if (directory.deletedState == 0)
+        entryStarts.push_back(directory.id);
     const bool system = directory.name == "System Volume Information" || IsInSystemFolder(directory.parentId);
     if (system && directory.deletedState != 0)
         return;
@@ -609,11 +619,53 @@ void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, 
 
 void FATDataRecovery::HandleFile(const FileManagerSP::FileNode& file)
 {
+    if (file.deletedState == 0)
+        entryStarts.push_back(file.id);
     if (IsHeld(file)) {
         heldFiles.push_back(file);
         return;
     }
+    // A chain that jumps may jump into a cluster another live entry starts
+    // at, which only that entry tells: it waits until every entry is known.
+    if (file.deletedState == 0 && file.dataState == DataWhole && file.runs.size() > 1 && KnowsAllocation()) {
+        jumpingChains.push_back(file);
+        return;
+    }
     PassOn(file);
+}
+
+void FATDataRecovery::ReleaseJumpingChains()
+{
+    auto files = std::move(jumpingChains);
+    jumpingChains.clear();
+    if (files.empty())
+        return;
+    std::sort(entryStarts.begin(), entryStarts.end());
+    auto* table = GetTablePtr();
+    const uint64_t cs = table->ClusterSize();
+    for (auto& file : files) {
+        CheckRunState();
+        uint64_t kept = 0;
+        for (size_t r = 0; r < file.runs.size() && file.dataState == DataWhole; ++r) {
+            const DataRun run = file.runs[r];
+            for (uint64_t at = run.offset; r != 0 && at < run.offset + run.length; at += cs) {
+                const uint64_t cluster = table->ClusterOfPosition(at);
+                if (cluster == file.id || !std::binary_search(entryStarts.begin(), entryStarts.end(), cluster))
+                    continue;
+                VLOG_INFO("File %s at cluster %u: its chain runs into cluster %llu, where another entry in use "
+                          "starts; cut after %llu bytes",
+                          file.name.c_str(), file.id, static_cast<unsigned long long>(cluster),
+                          static_cast<unsigned long long>(kept + (at - run.offset)));
+                file.runs.resize(r);
+                if (at != run.offset)
+                    file.runs.push_back({run.offset, at - run.offset});
+                file.dataState = DataCut;
+                break;
+            }
+            kept += run.length;
+        }
+        PassOn(file);
+    }
 }
 
 void FATDataRecovery::PassOn(const FileManagerSP::FileNode& file)
@@ -640,6 +692,8 @@ void FATDataRecovery::ClearPassState()
     claims.clear();
     liveStarts.clear();
     systemFolders.clear();
+    entryStarts.clear();
+    jumpingChains.clear();
     shortChains.clear();
     unvouchedChains.clear();
     contiguousFiles.clear();

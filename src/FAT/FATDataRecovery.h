@@ -136,6 +136,10 @@ protected:
     // chain of the volume is known), as deleted files do. Logged and marked
     // guessed; one that cannot reach its size is cut.
     void ResolveHeldFiles(bool claimsComplete);
+    // Passes on the whole live files whose chains jump, each cut where its
+    // chain enters a cluster another live entry starts at: that cluster is
+    // the other file's, whose entry says so.
+    void ReleaseJumpingChains();
     void ClearHeldFiles() { heldFiles.clear(); }
     // Ends a pass: the Recycle Bin files still waiting for a partner are reported under their own names.
     void ReleaseHeldBackFiles();
@@ -168,6 +172,8 @@ protected:
     RecycleBinPairs recyclePairs;
     std::set<uint64_t> recycleBinFolders;
     std::set<uint64_t> systemFolders; // walked for what their files own, not listed
+    std::vector<uint32_t> entryStarts; // the first clusters of the live entries met
+    std::vector<FileManagerSP::FileNode> jumpingChains;
     std::vector<FileManagerSP::FileNode> heldFiles;
     std::set<uint64_t> liveStarts; // on a volume without a FAT: the first clusters of its live files and folders
     // Entries are read from a directory block no walk from the root reached
