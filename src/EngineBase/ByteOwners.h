@@ -38,6 +38,11 @@ public:
 
     // Whether anything is known: without it nothing is cut.
     bool Known() const;
+    // Whether the volume's allocation is known (SetAllocation).
+    bool KnowsAllocation() const;
+    // Whether the allocation marks every unit of [offset, offset + length) in
+    // use, one test per unit; false past its end or where it is not known.
+    bool Marks(uint64_t offset, uint64_t length) const;
     // The first byte of [offset, offset + length) something holds.
     std::optional<uint64_t> FirstOwned(uint64_t offset, uint64_t length) const;
     // The same, leaving out bytes AddOwned gave to the node id except.
