@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <regex>
 #include <sstream>
@@ -229,6 +230,32 @@ const ListedFile* ListedDeleted(const std::vector<ListedFile>& files, int n, boo
     return nullptr;
 }
 
+// How the deleted files of Docs come back, ours and The Sleuth Kit's side by side.
+struct StateFigures {
+    size_t whole = 0, guessed = 0, cut = 0, none = 0, foreign = 0;
+    std::string Text() const
+    {
+        return std::to_string(whole) + " / " + std::to_string(guessed) + " / " + std::to_string(cut) + " / " +
+               std::to_string(none) + " / " + std::to_string(foreign);
+    }
+};
+constexpr const char* stateColumns = "whole and exact / guessed / cut / no data / holding another file's bytes";
+
+// What a file's bytes hold decides before the state it is listed in.
+void Count(StateFigures& figures, uint8_t dataState, const TestSupport::TagCheck& check)
+{
+    if (check.foreignBlocks != 0)
+        ++figures.foreign;
+    else if (dataState == DataNone)
+        ++figures.none;
+    else if (dataState == DataGuessed)
+        ++figures.guessed;
+    else if (dataState == DataCut || !check.exact)
+        ++figures.cut;
+    else
+        ++figures.whole;
+}
+
 class OneOwner : public testing::TestWithParam<Case> {};
 
 TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
@@ -266,7 +293,7 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
     for (auto& file : own)
         file.lostPartitionFlag = 0;
     TestSupport::ExpectOneOwnerPerByte(own);
-    TestSupport::ExpectTaggedFilesTrue(files, [&](const ListedFile& file) {
+    const auto recovered = [&](const ListedFile& file) {
         std::vector<uint8_t> bytes(file.size);
         size_t size = bytes.size();
         const auto found = record(file);
@@ -274,20 +301,34 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
             << file.path;
         bytes.resize(size);
         return bytes;
-    });
+    };
+    TestSupport::ExpectTaggedFilesTrue(files, recovered);
 
     // Whose bytes the deleted files' clusters hold, as icat reads them.
     const std::string offset = volume.lostAt ? "-o " + std::to_string(volume.lostAt / 512) + " " : "";
     const std::string peer = volume.peerImage.empty() ? volume.image : volume.peerImage;
     const auto deleted = DeletedInDocs(peer, offset);
     int overwritten = 0;
+    StateFigures ourFigures, peerFigures;
+    size_t unlisted = 0;
     for (const auto& [n, inode] : deleted) {
         SCOPED_TRACE("F" + std::to_string(n) + ".BIN, inode " + inode);
         std::string icat;
         ASSERT_EQ(TestSupport::RunCommand("icat -r " + offset + Quote(peer) + " " + inode, &icat), 0);
         const auto peer = TestSupport::CheckTaggedFile(static_cast<uint32_t>(n), taggedSize,
                                                        std::vector<uint8_t>(icat.begin(), icat.end()));
+        Count(peerFigures, icat.empty() ? DataNone : DataWhole, peer);
         const ListedFile* ours = ListedDeleted(files, n, volume.lostAt != 0);
+        if (ours) {
+            const auto bytes = ours->dataState == DataNone ? std::vector<uint8_t>{} : recovered(*ours);
+            const auto check = TestSupport::CheckTaggedFile(static_cast<uint32_t>(n), taggedSize, bytes);
+            Count(ourFigures, ours->dataState, check);
+            // Per file: never another's bytes; whole exactly where icat gives the file exactly.
+            EXPECT_EQ(check.foreignBlocks, 0u) << ours->path;
+            EXPECT_EQ(ours->dataState == DataWhole && check.exact, peer.exact) << ours->path;
+        } else {
+            ++unlisted;
+        }
         if (n == 5) {
             EXPECT_TRUE(peer.exact) << "the fixture left F5 intact";
             ASSERT_NE(ours, nullptr) << "an intact deleted file is listed";
@@ -309,6 +350,12 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
         EXPECT_EQ(engine.RecoverData(out, record(*ours)->record), RecoverNoData);
         EXPECT_FALSE(std::filesystem::exists(out) && !std::filesystem::is_empty(out));
     }
+    std::cout << "[ owners   ] " << GetParam().name << ": deleted files of Docs, ours " << ourFigures.Text()
+              << " (" << unlisted << " not listed), fls/icat " << peerFigures.Text() << " (" << stateColumns
+              << ")\n";
+    EXPECT_EQ(ourFigures.foreign, 0u);
+    EXPECT_EQ(ourFigures.whole, peerFigures.whole);
+    EXPECT_GT(peerFigures.foreign, 0u) << "the fixture gave icat a deleted file over the filler's bytes";
     if (volume.recycled) {
         // Listed under its former path, below its bin's SID folder.
         const auto item = std::find_if(files.begin(), files.end(), [](const ListedFile& file) {
