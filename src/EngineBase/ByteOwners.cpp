@@ -122,6 +122,27 @@ bool ByteOwners::Known() const
     return allocated || !owned.empty();
 }
 
+bool ByteOwners::KnowsAllocation() const
+{
+    std::shared_lock lock(mutex);
+    return static_cast<bool>(allocated);
+}
+
+bool ByteOwners::Marks(uint64_t offset, uint64_t length) const
+{
+    std::shared_lock lock(mutex);
+    if (!allocated)
+        return false;
+    if (length == 0)
+        return true;
+    if (offset < dataStart || offset + length < offset || offset + length > end)
+        return false;
+    for (uint64_t at = offset - (offset - dataStart) % unit; at < offset + length; at += unit)
+        if (!allocated(at))
+            return false;
+    return true;
+}
+
 std::optional<uint64_t> ByteOwners::FirstOwned(uint64_t offset, uint64_t length) const
 {
     std::shared_lock lock(mutex);
@@ -209,7 +230,7 @@ bool ByteOwners::Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolu
             continue;
         }
         // Node id 0 names no file (a structure's bytes, an item without a record number).
-        const uint32_t self = ownVolume && node.id != 0 ? node.id : UINT32_MAX;
+        const uint32_t self = ownVolume && node.id != 0 && (idsNameFiles || node.entryInUse) ? node.id : UINT32_MAX;
         const auto owned = !ownVolume ? FirstOwned(offset, inSize)
                            : node.entryInUse ? FirstHeldExcept(offset, inSize, self)
                                              : FirstOwnedExcept(offset, inSize, self);

@@ -31,9 +31,18 @@ public:
     void AddRecordArea(uint64_t offset, uint64_t length, uint32_t recordSize);
     // Forgets everything (a new scan, a volume whose allocation went).
     void Clear();
+    // Node ids that are first clusters (FAT32, exFAT) name whatever entry
+    // points there, a deleted one whose cluster a live file took as well: only
+    // an entry in use is the file its id's claims are. Kept across Clear.
+    void IdsAreFirstClusters() { idsNameFiles = false; }
 
     // Whether anything is known: without it nothing is cut.
     bool Known() const;
+    // Whether the volume's allocation is known (SetAllocation).
+    bool KnowsAllocation() const;
+    // Whether the allocation marks every unit of [offset, offset + length) in
+    // use, one test per unit; false past its end or where it is not known.
+    bool Marks(uint64_t offset, uint64_t length) const;
     // The first byte of [offset, offset + length) something holds.
     std::optional<uint64_t> FirstOwned(uint64_t offset, uint64_t length) const;
     // The same, leaving out bytes AddOwned gave to the node id except.
@@ -51,8 +60,8 @@ public:
     // is, it keeps the runs before it (DataCut). A file whose bytes are decoded
     // from its record (a first run of length 0) keeps no runs once any is
     // owned. Of a node of this volume (ownVolume), bytes AddOwned gave its own
-    // id are its own: one file found twice (by its folder and raw) is one
-    // owner; and one whose entry is in use (FileNode::entryInUse) owns what the
+    // id are its own (see IdsAreFirstClusters): one file found twice (by its
+    // folder and raw) is one owner; and one whose entry is in use (FileNode::entryInUse) owns what the
     // allocation gives it, so only other files' runs cut it. True when the
     // node changed.
     bool Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolume) const;
@@ -74,4 +83,5 @@ private:
     std::map<uint64_t, Owned> owned;          // begin -> end and owner, disjoint
     std::map<uint64_t, uint64_t> recordAreas; // begin -> end, disjoint
     uint32_t recordSize = 0;
+    bool idsNameFiles = true;
 };

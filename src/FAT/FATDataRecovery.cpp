@@ -36,6 +36,7 @@ FATDataRecovery::FATDataRecovery(const VolumeInfoItem& volume, DiskAndVolumeInfo
     : DataRecoveryEntity(std::move(info), std::move(callback)), volumeSize(volume.length)
 {
     scanSize = volume.length;
+    owners.IdsAreFirstClusters();
 }
 
 FATDataRecovery::~FATDataRecovery() = default;
@@ -235,6 +236,13 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         return;
     if (node.deletedState != 0 && KnowsAllocation() && !IsClusterInUse(node.id)) {
         node.runs = FreeClusterRuns(node.id, node.size);
+        // The volume ended before its size did: what it had past the end was
+        // somewhere else, which nothing tells any more.
+        uint64_t found = 0;
+        for (const auto& run : node.runs)
+            found += run.length;
+        if (found < node.size)
+            node.dataState = DataCut;
         return;
     }
     if (node.deletedState == 0 && table->HasTable()) {
@@ -486,6 +494,7 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
 
 void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
 {
+    ReleaseJumpingChains();
     auto held = std::move(heldFiles);
     heldFiles.clear();
     // In cluster order: each file claims what it was given before the next is
@@ -570,23 +579,35 @@ bool FATDataRecovery::IsInRecycleBin(uint32_t parentId)
     return recycleBinFolders.count(parentId) != 0;
 }
 
+bool FATDataRecovery::IsInSystemFolder(uint32_t parentId) const
+{
+    return systemFolders.count(parentId) != 0;
+}
+
 void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, DirectoryQueue* queue,
                                       VisitedSet* visited)
 {
     if (IsDotName(directory.name))
         return;
-    if (directory.name == "System Volume Information") {
-        // Not walked, yet a live folder: its blocks are known, not orphans for the raw pass.
-        if (directory.deletedState == 0)
-            for (const auto& run : GetDirectoryRuns(directory.id))
-                AddExtent(run.offset, run.length);
+    if (directory.deletedState == 0)
+        entryStarts.push_back(directory.id);
+    const bool system = directory.name == "System Volume Information" || IsInSystemFolder(directory.parentId);
+    if (system && directory.deletedState != 0)
         return;
-    }
     auto* table = GetTablePtr();
     if (table && !table->HasTable() && directory.deletedState == 0)
         liveStarts.insert(directory.id);
     if (queue && visited && table && table->IsDataCluster(directory.id) && visited->insert(directory.id).second)
         queue->push(directory.id);
+    if (system) {
+        // Windows' own folder is not listed, yet walked: its live files own
+        // their clusters (claimed as they are read) and its blocks are no
+        // orphans for the raw pass.
+        systemFolders.insert(directory.id);
+        for (const auto& run : GetDirectoryRuns(directory.id))
+            AddExtent(run.offset, run.length);
+        return;
+    }
     if (directory.name == "$RECYCLE.BIN") {
         recycleBinFolders.insert(directory.id);
         return;
@@ -598,15 +619,59 @@ void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, 
 
 void FATDataRecovery::HandleFile(const FileManagerSP::FileNode& file)
 {
+    if (file.deletedState == 0)
+        entryStarts.push_back(file.id);
     if (IsHeld(file)) {
         heldFiles.push_back(file);
+        return;
+    }
+    // A chain that jumps may jump into a cluster another live entry starts
+    // at, which only that entry tells: it waits until every entry is known.
+    if (file.deletedState == 0 && file.dataState == DataWhole && file.runs.size() > 1 && KnowsAllocation()) {
+        jumpingChains.push_back(file);
         return;
     }
     PassOn(file);
 }
 
+void FATDataRecovery::ReleaseJumpingChains()
+{
+    auto files = std::move(jumpingChains);
+    jumpingChains.clear();
+    if (files.empty())
+        return;
+    std::sort(entryStarts.begin(), entryStarts.end());
+    auto* table = GetTablePtr();
+    const uint64_t cs = table->ClusterSize();
+    for (auto& file : files) {
+        CheckRunState();
+        uint64_t kept = 0;
+        for (size_t r = 0; r < file.runs.size() && file.dataState == DataWhole; ++r) {
+            const DataRun run = file.runs[r];
+            for (uint64_t at = run.offset; r != 0 && at < run.offset + run.length; at += cs) {
+                const uint64_t cluster = table->ClusterOfPosition(at);
+                if (cluster == file.id || !std::binary_search(entryStarts.begin(), entryStarts.end(), cluster))
+                    continue;
+                VLOG_INFO("File %s at cluster %u: its chain runs into cluster %llu, where another entry in use "
+                          "starts; cut after %llu bytes",
+                          file.name.c_str(), file.id, static_cast<unsigned long long>(cluster),
+                          static_cast<unsigned long long>(kept + (at - run.offset)));
+                file.runs.resize(r);
+                if (at != run.offset)
+                    file.runs.push_back({run.offset, at - run.offset});
+                file.dataState = DataCut;
+                break;
+            }
+            kept += run.length;
+        }
+        PassOn(file);
+    }
+}
+
 void FATDataRecovery::PassOn(const FileManagerSP::FileNode& file)
 {
+    if (IsInSystemFolder(file.parentId))
+        return;
     for (const auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
         AddPendingFile(node);
 }
@@ -626,6 +691,9 @@ void FATDataRecovery::ClearPassState()
     extents = volumeExtents;
     claims.clear();
     liveStarts.clear();
+    systemFolders.clear();
+    entryStarts.clear();
+    jumpingChains.clear();
     shortChains.clear();
     unvouchedChains.clear();
     contiguousFiles.clear();

@@ -136,11 +136,16 @@ protected:
     // chain of the volume is known), as deleted files do. Logged and marked
     // guessed; one that cannot reach its size is cut.
     void ResolveHeldFiles(bool claimsComplete);
+    // Passes on the whole live files whose chains jump, each cut where its
+    // chain enters a cluster another live entry starts at: that cluster is
+    // the other file's, whose entry says so.
+    void ReleaseJumpingChains();
     void ClearHeldFiles() { heldFiles.clear(); }
     // Ends a pass: the Recycle Bin files still waiting for a partner are reported under their own names.
     void ReleaseHeldBackFiles();
     // Whether a folder id is a Recycle Bin folder or directly in one.
     bool IsInRecycleBin(uint32_t parentId);
+    bool IsInSystemFolder(uint32_t parentId) const;
     // Forgets what a pass learnt of the volume (extents, claims, chains, held files); the
     // volume's own structures and the Recycle Bin folders stay.
     void ClearPassState();
@@ -166,6 +171,9 @@ protected:
     std::map<uint64_t, std::pair<uint64_t, uint64_t>> chainRuns; // run offset -> (run end, chain's first cluster)
     RecycleBinPairs recyclePairs;
     std::set<uint64_t> recycleBinFolders;
+    std::set<uint64_t> systemFolders; // walked for what their files own, not listed
+    std::vector<uint32_t> entryStarts; // the first clusters of the live entries met
+    std::vector<FileManagerSP::FileNode> jumpingChains;
     std::vector<FileManagerSP::FileNode> heldFiles;
     std::set<uint64_t> liveStarts; // on a volume without a FAT: the first clusters of its live files and folders
     // Entries are read from a directory block no walk from the root reached

@@ -86,6 +86,7 @@ void NTFSDataRecovery::ClearScanState()
         std::lock_guard lock(liveMutex);
         liveFiles.clear();
         namelessFiles.clear();
+        unnamedDeleted.clear();
     }
     unplacedFiles.clear();
     mftAnchors.clear();

@@ -169,10 +169,11 @@ private:
     // time (the $MFT pass); the raw pass's end reports them itself.
     void ReleaseLiveFiles(bool flushResolved);
     static void DropRecordCopies(std::deque<LiveFile>& files);
+    // Cuts each file whose runs claim clusters another holds, and gives the
+    // rest the bytes of their runs in the volume's owners.
     void CutOverlappingRuns(std::deque<LiveFile>& files);
     // Children left out of their folder by a changed sequence number on its record, given back by its index.
     void ConfirmParentsByIndex();
-    bool ClustersInUse(uint64_t start, uint64_t length);
 
     // A file found raw whose clusters are numbered by a geometry the volume
     // has not borne out (a lost volume known by its records alone): it waits
@@ -194,6 +195,8 @@ private:
     // A deque: many files, appended while held, never copied to grow.
     std::deque<LiveFile> liveFiles;
     std::vector<NamelessFile> namelessFiles;
+    // Deleted files no index names, listed under "Unknown" once the live files are known.
+    std::vector<FileManagerSP::FileNode> unnamedDeleted;
     std::mutex liveMutex;
 
     struct RecycleHalf {

@@ -112,12 +112,13 @@ void NTFSDataRecovery::NameNamelessFiles(bool listUnknown)
             continue;
         file.node.name = "MFT record " + std::to_string(file.record);
         file.node.pathState = nodeStore.lostState;
-        if (!file.live) {
-            ReportFileNode(file.node, unnamedFolder + file.node.name, NtfsFile);
-            continue;
-        }
+        // Listed with the live files (ReleaseLiveFiles): a deleted one is cut
+        // against all of their runs.
         std::lock_guard lock(liveMutex);
-        liveFiles.push_back({std::move(file.node), file.record, Listing::Unnamed, 0});
+        if (!file.live)
+            unnamedDeleted.push_back(std::move(file.node));
+        else
+            liveFiles.push_back({std::move(file.node), file.record, Listing::Unnamed, 0});
     }
     VLOG_INFO("NTFS: %zu records without a readable name, %zu named by their folder's index.", files.size(),
               files.size() - unnamed);
@@ -153,50 +154,50 @@ void NTFSDataRecovery::ConfirmParentsByIndex()
     }
 }
 
-bool NTFSDataRecovery::ClustersInUse(uint64_t start, uint64_t length)
-{
-    if (bitmap.empty())
-        return true;
-    const uint64_t shift = RunShift();
-    start -= std::min(start, shift);
-    const uint64_t last = (start + length - 1) / clusterSize;
-    for (uint64_t cluster = start / clusterSize; cluster <= last; ++cluster) {
-        if (cluster / 8 >= bitmap.size() || !(bitmap[cluster / 8] >> (cluster % 8) & 1))
-            return false;
-    }
-    return true;
-}
-
 void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
 {
+    const uint64_t shift = RunShift();
+    // Without a bitmap no run disagrees with it.
+    const bool bitmapKnown = owners.KnowsAllocation();
     std::vector<NTFS::ClusterClaim> claims;
+    // Per file, the bytes of each run the bitmap marks in use (one test per cluster, here only).
+    std::vector<std::vector<uint64_t>> marked(files.size());
     for (size_t f = 0; f < files.size(); ++f) {
         const auto& runs = files[f].node.runs;
+        marked[f].assign(runs.size(), 0);
         // Clusters past the file's size hold none of its bytes: they claim nothing.
         uint64_t left = (files[f].node.size + clusterSize - 1) / clusterSize * clusterSize;
         for (size_t r = 0; r < runs.size(); ++r) {
             const uint64_t length = std::min(runs[r].length, left);
             left -= length;
-            if (runs[r].offset != sparseRunOffset && length != 0)
-                claims.push_back({runs[r].offset, length, f, r, files[f].sizeAgrees});
+            if (runs[r].offset == sparseRunOffset || length == 0)
+                continue;
+            const bool inUse = bitmapKnown && owners.Marks(runs[r].offset - std::min(runs[r].offset, shift), length);
+            marked[f][r] = inUse ? length : 0;
+            claims.push_back({runs[r].offset, length, f, r, files[f].sizeAgrees, inUse || !bitmapKnown});
         }
     }
-    const auto first = NTFS::FindOverlappingRuns(std::move(claims), files.size(),
-                                                 [this](uint64_t start, uint64_t length) {
-        return ClustersInUse(start, length);
-    });
+    const auto first = NTFS::FindOverlappingRuns(std::move(claims), files.size());
     for (size_t f = 0; f < files.size(); ++f) {
-        if (first[f] == NTFS::noOverlap)
-            continue;
         auto& node = files[f].node;
-        VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters another file in use holds; listed without "
-                   "the data from there.",
-                   static_cast<unsigned long long>(files[f].record), first[f]);
-        // Runs after a damaged one are placed from it, and a record reference
-        // would decode the damaged runs: only the runs before it are kept.
-        const bool decodedFromRecord = !node.runs.empty() && node.runs.front().length == 0;
-        node.runs.resize(decodedFromRecord ? 0 : first[f]);
-        node.dataState = DataCut;
+        if (first[f] != NTFS::noOverlap) {
+            VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters another file in use holds; listed without "
+                       "the data from there.",
+                       static_cast<unsigned long long>(files[f].record), first[f]);
+            // Runs after a damaged one are placed from it, and a record reference
+            // would decode the damaged runs: only the runs before it are kept.
+            const bool decodedFromRecord = !node.runs.empty() && node.runs.front().length == 0;
+            node.runs.resize(decodedFromRecord ? 0 : first[f]);
+            node.dataState = DataCut;
+        }
+        // What the bitmap does not mark (a damaged one) is theirs all the same.
+        for (size_t r = 0; r < node.runs.size(); ++r) {
+            const DataRun run = node.runs[r];
+            if (run.length == 0 || run.offset == sparseRunOffset || marked[f][r] >= run.length)
+                continue;
+            const uint64_t from = run.offset + marked[f][r];
+            owners.AddOwned(from - std::min(from, shift), run.offset + run.length - from, node.id);
+        }
     }
 }
 
@@ -216,19 +217,16 @@ void NTFSDataRecovery::DropRecordCopies(std::deque<LiveFile>& files)
 void NTFSDataRecovery::ReleaseLiveFiles(bool flushResolved)
 {
     std::deque<LiveFile> files;
+    std::vector<FileManagerSP::FileNode> deleted;
     {
         std::lock_guard lock(liveMutex);
         files.swap(liveFiles);
+        deleted.swap(unnamedDeleted);
     }
     // The raw pass over a lost volume meets a record and its copies (the
     // mirror's, an old $MFT's): one file, whose clusters it does not share.
     DropRecordCopies(files);
     CutOverlappingRuns(files);
-    // What the bitmap may not mark (a damaged one) is theirs all the same.
-    for (const auto& file : files)
-        for (const auto& run : file.node.runs)
-            if (run.length != 0 && run.offset != sparseRunOffset)
-                owners.AddOwned(run.offset - std::min(run.offset, RunShift()), run.length, file.node.id);
     // Listed a batch at a time, each file let go once its node is in the
     // store, so that the held files and the pending ones are never both whole.
     constexpr size_t batch = 4096;
@@ -248,5 +246,9 @@ void NTFSDataRecovery::ReleaseLiveFiles(bool flushResolved)
         files.pop_front();
         if (flushResolved && listed % batch == 0)
             ReportResolved();
+    }
+    for (const auto& node : deleted) {
+        PollRunState(*scanState);
+        ReportFileNode(node, unnamedFolder + node.name, NtfsFile);
     }
 }

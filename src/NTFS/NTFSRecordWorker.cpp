@@ -229,7 +229,13 @@ void NTFSDataRecovery::ReportRecycleItemsUnderStart()
         std::lock_guard lock(recycleMutex);
         items.swap(recycleItems);
     }
+    const bool wholeVolume = nodeStore.startId == nodeStore.rootId;
     for (const auto& [node, folder] : items) {
+        PollRunState(*scanState);
+        if (wholeVolume) {
+            ReportFileNode(node, node.name, NtfsFile);
+            continue;
+        }
         FileManagerSP::FileNode probe;
         probe.name = "-";
         probe.parentId = static_cast<uint32_t>(folder);
@@ -355,12 +361,11 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
 
 void NTFSDataRecovery::ListRecycleItem(const FileManagerSP::FileNode& node, uint64_t folder)
 {
-    if (nodeStore.startId == nodeStore.rootId) {
-        ReportFileNode(node, node.name, NtfsFile);
-    } else {
-        std::lock_guard lock(recycleMutex);
-        recycleItems.emplace_back(node, folder);
-    }
+    // Held to the pass's end: an emptied bin's item is cut against every live
+    // file's runs, which a volume without a readable $Bitmap knows only then;
+    // and a path scan lists only those whose folder lies under its start.
+    std::lock_guard lock(recycleMutex);
+    recycleItems.emplace_back(node, folder);
 }
 
 void NTFSDataRecovery::KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees)

@@ -5,15 +5,14 @@
 
 namespace NTFS {
 
-std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t fileCount,
-                                        const AllocatedTest& allocated)
+std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t fileCount)
 {
     std::vector<size_t> first(fileCount, noOverlap);
     const auto lose = [&](const ClusterClaim& claim) { first[claim.file] = std::min(first[claim.file], claim.run); };
     std::erase_if(claims, [](const ClusterClaim& claim) { return claim.length == 0; });
     std::vector<bool> agrees(fileCount, true);
     for (const auto& claim : claims)
-        if (!claim.sizeAgrees || !allocated(claim.start, claim.length))
+        if (!claim.sizeAgrees || !claim.marked)
             agrees[claim.file] = false;
     // A run of a file that disagrees loses wherever it covers one of a file that agrees.
     std::vector<std::pair<uint64_t, uint64_t>> held; // start, the furthest end of the runs from there back
@@ -49,7 +48,7 @@ std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t
                 continue;
             }
         }
-        (allocated(claim.start, claim.length) ? placed : unplaced).push_back(&claim);
+        (claim.marked ? placed : unplaced).push_back(&claim);
     }
     for (const ClusterClaim* claim : unplaced) {
         const auto next = std::lower_bound(placed.begin(), placed.end(), claim->start,

@@ -4,7 +4,6 @@
 // list is damaged; its file must not be given the other's bytes.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace NTFS {
@@ -17,10 +16,9 @@ struct ClusterClaim {
     size_t run = 0;
     // Whether the file's runs cover its allocated size, which holds its size.
     bool sizeAgrees = true;
+    // Whether the volume's bitmap marks every cluster of the run in use.
+    bool marked = true;
 };
-
-// Whether every cluster of a byte range is in use in the volume's bitmap.
-using AllocatedTest = std::function<bool(uint64_t start, uint64_t length)>;
 
 constexpr size_t noOverlap = SIZE_MAX;
 
@@ -32,7 +30,6 @@ constexpr size_t noOverlap = SIZE_MAX;
 // begins inside another. A run over clusters the bitmap calls free places
 // nothing, and loses where it covers a run that is placed. Runs beginning at
 // the same cluster cannot be told apart: both lose.
-std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t fileCount,
-                                        const AllocatedTest& allocated);
+std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t fileCount);
 
 }

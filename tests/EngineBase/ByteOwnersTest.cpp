@@ -141,3 +141,50 @@ TEST(ByteOwners, FirstOwnerStaysAndAnEmptyMapCutsNothing)
 }
 
 }
+
+namespace {
+
+// Whether the allocation marks a range, asked once per cluster: false past its
+// end, for any free cluster, and where no allocation is known.
+TEST(ByteOwners, MarksEveryClusterOnceOrSaysNo)
+{
+    Volume volume;
+    size_t asked = 0;
+    volume.owners.SetAllocation(Volume::At(0), unit, Volume::At(200), [&](uint64_t position) {
+        ++asked;
+        return volume.inUse.count((position - Volume::At(0)) / unit) != 0;
+    });
+    EXPECT_TRUE(volume.owners.KnowsAllocation());
+    EXPECT_TRUE(volume.owners.Marks(Volume::At(20), 4 * unit));
+    EXPECT_EQ(asked, 4u);
+    EXPECT_TRUE(volume.owners.Marks(Volume::At(20) + 100, 2 * unit)) << "a range within clusters 20-22";
+    EXPECT_FALSE(volume.owners.Marks(Volume::At(22), 3 * unit)) << "cluster 24 is free";
+    EXPECT_FALSE(volume.owners.Marks(Volume::At(199), 2 * unit)) << "past the allocation's end";
+    EXPECT_FALSE(volume.owners.Marks(0, unit)) << "before the data area";
+    ByteOwners unknown;
+    EXPECT_FALSE(unknown.KnowsAllocation());
+    EXPECT_FALSE(unknown.Marks(Volume::At(20), unit));
+}
+
+// On FAT a node id is a first cluster: a deleted entry of the id a live file
+// claimed under is another file, and only an entry in use is that file.
+TEST(ByteOwners, FirstClusterIdsNameNoDeletedFile)
+{
+    for (const bool firstClusters : {false, true}) {
+        ByteOwners owners;
+        if (firstClusters)
+            owners.IdsAreFirstClusters();
+        owners.AddOwned(Volume::At(60), 2 * unit, 7);
+        FileManagerSP::FileNode deleted;
+        deleted.id = 7;
+        deleted.runs = {{Volume::At(60), 2 * unit}};
+        deleted.size = 2 * unit;
+        FileManagerSP::FileNode inUse = deleted;
+        inUse.entryInUse = 1;
+        EXPECT_EQ(owners.Cut(deleted, 0, true), firstClusters);
+        EXPECT_EQ(deleted.dataState, firstClusters ? DataNone : DataWhole);
+        EXPECT_FALSE(owners.Cut(inUse, 0, true)) << "an entry in use is the file its id claimed for";
+    }
+}
+
+}

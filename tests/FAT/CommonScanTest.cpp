@@ -70,9 +70,12 @@ TEST_F(CommonScan, SmallestDirectoryIdFirst)
     engine->directories[200] = {{"System Volume Information", true, 60}};
     engine->directories[300] = {};
     engine->directories[50] = {};
-    engine->directories[60] = {};
+    engine->directories[60] = {{"WPSettings.dat", false, 70, 12}};
     engine->ScanStructure(2);
-    EXPECT_EQ(engine->walked, (std::vector<uint64_t>{2, 100, 50, 200, 300}));
+    // Windows' own folder is read for what its files own, and none of it is listed.
+    EXPECT_EQ(engine->walked, (std::vector<uint64_t>{2, 100, 50, 200, 60, 300}));
+    for (const auto& f : recorder.Files())
+        EXPECT_EQ(f.path.find("WPSettings"), std::string::npos) << f.path;
 }
 
 TEST_F(CommonScan, ProgressOfThreeHundredDirectories)

@@ -357,6 +357,21 @@ void CrossLink(const std::string& image, const std::string& from, const std::str
                 static_cast<uint32_t>(ShowFat(image, "::/" + into).back().second));
 }
 
+// Links the first cluster of "root file number 9.bin" (four clusters), in both
+// FATs, to the first of into (three clusters): its chain is as long as its size.
+void LinkToFirstCluster(const std::string& image, const std::string& into)
+{
+    const auto l = ReadCardLayout(image, 0, false);
+    const auto target = ShowFat(image, "::/" + into);
+    ASSERT_EQ(target.size(), 1u);
+    ASSERT_EQ(target[0].second - target[0].first, 2u);
+    const auto from = ShowFat(image, "::/root file number 9.bin");
+    ASSERT_EQ(from.size(), 1u);
+    ASSERT_EQ(from[0].second - from[0].first, 3u);
+    SetFatEntry(image, l, FindEntry(image, l, "root file number 9.bin").firstCluster,
+                static_cast<uint32_t>(target[0].first));
+}
+
 // fsck.fat confirms that the two FATs of the damaged image differ.
 void ExpectFatsDiffer(const std::string& image)
 {
@@ -489,6 +504,16 @@ const std::vector<DamageCase>& Cases()
                          static_cast<uint32_t>(into[0].first + 2));
          },
          0, "", 0, {{"root file number 8.bin", Verdict::NotWhole}}},
+        // A chain linked from its first cluster into another file's first, as
+        // long as the file's size (one cluster and three): the tables alone
+        // cannot tell, the other file's entry does; the file that enters it leaves it.
+        // Its entry met after the other's, then before it (a folder walked later).
+        {"Fat32CrossLinkIntoAnotherFilesFirstCluster", Fs::Fat32,
+         [](const Volume&, const std::string& img) { LinkToFirstCluster(img, "root file number 8.bin"); },
+         0, "", 0, {{"root file number 9.bin", Verdict::NotWhole}}},
+        {"Fat32CrossLinkIntoTheFirstClusterOfALaterEntry", Fs::Fat32,
+         [](const Volume&, const std::string& img) { LinkToFirstCluster(img, "Pics/photo number 19 taken.jpg"); },
+         0, "", 0, {{"root file number 9.bin", Verdict::NotWhole}}},
         // The first FAT damaged, the second intact: every chain is read from the copy that bears its file out.
         {"Fat32FirstFatSectorsSwapped", Fs::Fat32,
          [](const Volume&, const std::string& img) {

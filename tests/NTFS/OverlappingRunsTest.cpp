@@ -8,7 +8,7 @@ using namespace NTFS;
 TEST(OverlappingRuns, TheRunThatBeginsInsideAnotherLoses)
 {
     // Clusters 0-999 in use, except 400-499.
-    const AllocatedTest allocated = [](uint64_t start, uint64_t length) {
+    const auto allocated = [](uint64_t start, uint64_t length) {
         return start + length <= 1000 && (start + length <= 400 || start >= 500);
     };
     struct Case {
@@ -38,6 +38,10 @@ TEST(OverlappingRuns, TheRunThatBeginsInsideAnotherLoses)
          {0, noOverlap}},
         {"both disagree: the later one loses", {{0, 100, 0, 0, false}, {50, 100, 1, 0, false}}, 2, {noOverlap, 0}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FindOverlappingRuns(c.claims, c.files, allocated), c.first) << c.what;
+    for (const auto& c : cases) {
+        auto claims = c.claims;
+        for (auto& claim : claims)
+            claim.marked = allocated(claim.start, claim.length);
+        EXPECT_EQ(FindOverlappingRuns(claims, c.files), c.first) << c.what;
+    }
 }

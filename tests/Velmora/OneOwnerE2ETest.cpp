@@ -7,6 +7,7 @@
 #include "FAT/FatImages.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsScanFixture.h"
+#include "NTFS/NtfsVolumeBytes.h"
 #include "Velmora/DataRecoveryMultiImpl.h"
 #include "Velmora/RecoveryFixture.h"
 #include "support/OneOwner.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <regex>
 #include <sstream>
@@ -41,6 +43,7 @@ struct Volume {
     bool recycled = false;  // also an emptied Recycle Bin item, F6.BIN, under the filler
     uint64_t lostAt = 0;    // a volume at this byte of a disk without a partition table: a lost one
     std::string peerImage{}; // what The Sleuth Kit reads, when the scanned image is damaged
+    std::string unnamedRecord{}; // a deleted record whose $FILE_NAME is damaged: listed under "Unknown"
 };
 
 // A Recycle Bin "$I" record (version 2) naming the item's former path.
@@ -72,16 +75,46 @@ void WriteLocalFiles(const TestSupport::TempDir& dir, uint64_t fillerSize)
     TestSupport::WriteTaggedFile(dir / "FILLER.BIN", fillerId, fillerSize);
 }
 
-// The shell steps for a mounted volume at $M: copy, delete three, fill, delete the fifth.
-std::string MountedSteps(const TestSupport::TempDir& dir)
+// The Recycle Bin item F6.BIN: its data "$R" half and its "$I" record.
+void WriteRecycleItem(const TestSupport::TempDir& dir)
+{
+    TestSupport::WriteTaggedFile(dir / "$RABC123.BIN", 6, taggedSize);
+    WriteRecycleRecord(dir / "$IABC123.BIN", u"C:\\Users\\me\\F6.BIN", taggedSize);
+}
+
+// The shell steps for a mounted volume at $M: copy, delete three, fill, delete
+// the fifth. With recycled, F6.BIN goes to the Recycle Bin, which is emptied
+// with the three.
+std::string MountedSteps(const TestSupport::TempDir& dir, bool recycled = false)
 {
     std::string copy;
     for (int n = 1; n <= fileCount; ++n)
         copy += "cp " + Quote(Local(dir, n)) + " \"$M/Docs/\" && sync && ";
+    const std::string bin = "\"$M/\\$RECYCLE.BIN/S-1-5-21-1\"";
+    if (recycled)
+        copy += "mkdir -p " + bin + " && cp " + Quote(dir / "$RABC123.BIN") + " " + Quote(dir / "$IABC123.BIN") + " " +
+                bin + "/ && sync && ";
+    const std::string empty = recycled ? " " + bin + "/\\$RABC123.BIN " + bin + "/\\$IABC123.BIN" : "";
     return "mkdir \"$M/Docs\" && " + copy +
-           "rm \"$M/Docs/F2.BIN\" \"$M/Docs/F3.BIN\" \"$M/Docs/F4.BIN\" && sync && "
+           "rm \"$M/Docs/F2.BIN\" \"$M/Docs/F3.BIN\" \"$M/Docs/F4.BIN\"" + empty + " && sync && "
            "{ cp " + Quote(dir / "FILLER.BIN") + " \"$M/FILLER.BIN\" 2>/dev/null || true; } && sync && "
            "rm \"$M/Docs/F5.BIN\" && sync";
+}
+
+// The deleted entries fls lists in Docs: tagged file number -> inode.
+std::map<int, std::string> DeletedInDocs(const std::string& image, const std::string& offset)
+{
+    std::string listing;
+    EXPECT_EQ(TestSupport::RunCommand("fls -r -p -d " + offset + Quote(image), &listing), 0) << listing;
+    std::map<int, std::string> found;
+    static const std::regex line(R"(^[-r]/[-r] \* ([0-9-]+)(?:\(realloc\))?:\tDocs/.?F?([1-5])\.BIN$)", std::regex::icase);
+    std::istringstream in(listing);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line) && text.find("realloc") == std::string::npos)
+            found.emplace(std::stoi(m[2]), m[1]);
+    }
+    return found;
 }
 
 Volume MakeNtfs(const TestSupport::TempDir& dir)
@@ -89,9 +122,10 @@ Volume MakeNtfs(const TestSupport::TempDir& dir)
     if (auto missing = NtfsImage::MissingTools(); !missing.empty())
         return {"", "", missing};
     WriteLocalFiles(dir, 32u << 20); // more than the volume holds
+    WriteRecycleItem(dir);
     const std::string image = dir / "ntfs.img";
-    NtfsImage::Make(image, 16, "-c 4096", MountedSteps(dir));
-    return {image, "NTFS", ""};
+    NtfsImage::Make(image, 16, "-c 4096", MountedSteps(dir, true));
+    return {image, "NTFS", "", true};
 }
 
 // The same NTFS volume with its $Bitmap record damaged: only the live files'
@@ -103,6 +137,16 @@ Volume MakeNtfsWithoutBitmap(const TestSupport::TempDir& dir)
         return volume;
     volume.peerImage = dir / "peer.img";
     std::filesystem::copy_file(volume.image, volume.peerImage);
+    // F4's record loses its name too: no index names a deleted file, so it is listed unnamed.
+    const auto deleted = DeletedInDocs(volume.image, "");
+    EXPECT_TRUE(deleted.count(4)) << "F4's record was reused";
+    if (deleted.count(4)) {
+        NtfsImage::VolumeBytes bytes(volume.image);
+        const uint64_t f4 = std::stoull(deleted.at(4));
+        bytes.PutInRecord(f4, bytes.Attribute(f4, 0x30), 0x31, 1);
+        bytes.Save();
+        volume.unnamedRecord = "Unknown/MFT record " + std::to_string(f4);
+    }
     const auto boot = FatTest::ReadBytes(volume.image, 0, 512);
     uint64_t mftCluster = 0;
     for (int i = 7; i >= 0; --i)
@@ -121,8 +165,7 @@ Volume MakeFat32(const TestSupport::TempDir& dir)
     // mtools fills the first free clusters once the next-free hint is gone:
     // exactly those F2-F4 and the Recycle Bin item's data left.
     WriteLocalFiles(dir, 4 * taggedSize);
-    TestSupport::WriteTaggedFile(dir / "$RABC123.BIN", 6, taggedSize);
-    WriteRecycleRecord(dir / "$IABC123.BIN", u"C:\\Users\\me\\F6.BIN", taggedSize);
+    WriteRecycleItem(dir);
     const std::string image = dir / "fat32.img";
     FatTest::MakeFat32Image(image, 40, "-s 1");
     const std::string i = "-i " + Quote(image) + " ";
@@ -173,22 +216,6 @@ struct Case {
     std::function<Volume(const TestSupport::TempDir&)> make;
 };
 
-// The deleted entries fls lists in Docs: tagged file number -> inode.
-std::map<int, std::string> DeletedInDocs(const std::string& image, const std::string& offset)
-{
-    std::string listing;
-    EXPECT_EQ(TestSupport::RunCommand("fls -r -p -d " + offset + Quote(image), &listing), 0) << listing;
-    std::map<int, std::string> found;
-    static const std::regex line(R"(^[-r]/[-r] \* ([0-9-]+)(?:\(realloc\))?:\tDocs/.?F?([1-5])\.BIN$)", std::regex::icase);
-    std::istringstream in(listing);
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_match(text, m, line) && text.find("realloc") == std::string::npos)
-            found.emplace(std::stoi(m[2]), m[1]);
-    }
-    return found;
-}
-
 // The listed deleted file of Docs that is tagged file n, or null.
 const ListedFile* ListedDeleted(const std::vector<ListedFile>& files, int n, bool lost)
 {
@@ -201,6 +228,32 @@ const ListedFile* ListedDeleted(const std::vector<ListedFile>& files, int n, boo
             return &file;
     }
     return nullptr;
+}
+
+// How the deleted files of Docs come back, ours and The Sleuth Kit's side by side.
+struct StateFigures {
+    size_t whole = 0, guessed = 0, cut = 0, none = 0, foreign = 0;
+    std::string Text() const
+    {
+        return std::to_string(whole) + " / " + std::to_string(guessed) + " / " + std::to_string(cut) + " / " +
+               std::to_string(none) + " / " + std::to_string(foreign);
+    }
+};
+constexpr const char* stateColumns = "whole and exact / guessed / cut / no data / holding another file's bytes";
+
+// What a file's bytes hold decides before the state it is listed in.
+void Count(StateFigures& figures, uint8_t dataState, const TestSupport::TagCheck& check)
+{
+    if (check.foreignBlocks != 0)
+        ++figures.foreign;
+    else if (dataState == DataNone)
+        ++figures.none;
+    else if (dataState == DataGuessed)
+        ++figures.guessed;
+    else if (dataState == DataCut || !check.exact)
+        ++figures.cut;
+    else
+        ++figures.whole;
 }
 
 class OneOwner : public testing::TestWithParam<Case> {};
@@ -240,7 +293,7 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
     for (auto& file : own)
         file.lostPartitionFlag = 0;
     TestSupport::ExpectOneOwnerPerByte(own);
-    TestSupport::ExpectTaggedFilesTrue(files, [&](const ListedFile& file) {
+    const auto recovered = [&](const ListedFile& file) {
         std::vector<uint8_t> bytes(file.size);
         size_t size = bytes.size();
         const auto found = record(file);
@@ -248,20 +301,34 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
             << file.path;
         bytes.resize(size);
         return bytes;
-    });
+    };
+    TestSupport::ExpectTaggedFilesTrue(files, recovered);
 
     // Whose bytes the deleted files' clusters hold, as icat reads them.
     const std::string offset = volume.lostAt ? "-o " + std::to_string(volume.lostAt / 512) + " " : "";
     const std::string peer = volume.peerImage.empty() ? volume.image : volume.peerImage;
     const auto deleted = DeletedInDocs(peer, offset);
     int overwritten = 0;
+    StateFigures ourFigures, peerFigures;
+    size_t unlisted = 0;
     for (const auto& [n, inode] : deleted) {
         SCOPED_TRACE("F" + std::to_string(n) + ".BIN, inode " + inode);
         std::string icat;
         ASSERT_EQ(TestSupport::RunCommand("icat -r " + offset + Quote(peer) + " " + inode, &icat), 0);
         const auto peer = TestSupport::CheckTaggedFile(static_cast<uint32_t>(n), taggedSize,
                                                        std::vector<uint8_t>(icat.begin(), icat.end()));
+        Count(peerFigures, icat.empty() ? DataNone : DataWhole, peer);
         const ListedFile* ours = ListedDeleted(files, n, volume.lostAt != 0);
+        if (ours) {
+            const auto bytes = ours->dataState == DataNone ? std::vector<uint8_t>{} : recovered(*ours);
+            const auto check = TestSupport::CheckTaggedFile(static_cast<uint32_t>(n), taggedSize, bytes);
+            Count(ourFigures, ours->dataState, check);
+            // Per file: never another's bytes; whole exactly where icat gives the file exactly.
+            EXPECT_EQ(check.foreignBlocks, 0u) << ours->path;
+            EXPECT_EQ(ours->dataState == DataWhole && check.exact, peer.exact) << ours->path;
+        } else {
+            ++unlisted;
+        }
         if (n == 5) {
             EXPECT_TRUE(peer.exact) << "the fixture left F5 intact";
             ASSERT_NE(ours, nullptr) << "an intact deleted file is listed";
@@ -283,6 +350,12 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
         EXPECT_EQ(engine.RecoverData(out, record(*ours)->record), RecoverNoData);
         EXPECT_FALSE(std::filesystem::exists(out) && !std::filesystem::is_empty(out));
     }
+    std::cout << "[ owners   ] " << GetParam().name << ": deleted files of Docs, ours " << ourFigures.Text()
+              << " (" << unlisted << " not listed), fls/icat " << peerFigures.Text() << " (" << stateColumns
+              << ")\n";
+    EXPECT_EQ(ourFigures.foreign, 0u);
+    EXPECT_EQ(ourFigures.whole, peerFigures.whole);
+    EXPECT_GT(peerFigures.foreign, 0u) << "the fixture gave icat a deleted file over the filler's bytes";
     if (volume.recycled) {
         // Listed under its former path, below its bin's SID folder.
         const auto item = std::find_if(files.begin(), files.end(), [](const ListedFile& file) {
@@ -291,6 +364,15 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
         ASSERT_NE(item, files.end()) << "the emptied Recycle Bin item is listed";
         EXPECT_EQ(item->dataState, DataNone);
         EXPECT_TRUE(item->runs.empty());
+    }
+    if (!volume.unnamedRecord.empty()) {
+        const auto unnamed = std::find_if(files.begin(), files.end(), [&](const ListedFile& file) {
+            return NtfsScanFixture::Normalised(file.path) == volume.unnamedRecord;
+        });
+        ASSERT_NE(unnamed, files.end()) << volume.unnamedRecord << " is listed";
+        EXPECT_EQ(unnamed->deletedState, 1);
+        EXPECT_TRUE(unnamed->dataState == DataNone || unnamed->dataState == DataCut)
+            << "listed in data state " << int(unnamed->dataState);
     }
     EXPECT_TRUE(deleted.count(5)) << "fls lists the deleted F5";
     EXPECT_GT(overwritten, 0) << "an overwritten deleted file is listed without data";
