@@ -381,7 +381,6 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     VLOG_INFO("File %s at cluster %u: its contiguous stretch holds clusters not its own after %llu bytes; cut",
               node.name.c_str(), node.id, static_cast<unsigned long long>(have));
     node.runs = {{table->ClusterOffset(node.id), have}};
-    node.size = have;
     node.dataState = DataCut;
 }
 
@@ -429,11 +428,11 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
     const uint64_t chained = have;
     const bool unvouched = unvouchedChains.count(node.id) != 0;
     if (!crossed && shortChains.count(node.id) != 0) {
-        // The chain says where the file ends: past it lie other files' clusters.
+        // The chain says where the file's data ends: past it lie other files'
+        // clusters. The entry's size stands; the file is cut.
         VLOG_INFO("File %s at cluster %u claims %llu bytes, its chain holds %llu; cut to the chain", node.name.c_str(),
                   node.id, static_cast<unsigned long long>(node.size), static_cast<unsigned long long>(have));
         node.runs = std::move(kept);
-        node.size = have;
         node.dataState = DataCut;
         return;
     }

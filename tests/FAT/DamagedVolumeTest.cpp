@@ -303,6 +303,7 @@ struct DamageCase {
     int failureCode; // not 0: the scan must fail with this code
     std::string cutFile; // a file whose damage leaves a prefix of its bytes
     uint64_t cutSize;    // the size it must then be reported with (0: any prefix of at least one cluster)
+    uint64_t cutRunBytes = 0; // not 0: the bytes its runs must then cover
     std::map<std::string, Verdict> verdicts; // by path as fls writes it
 };
 
@@ -388,6 +389,22 @@ DamageCase ExFatFatCountWithoutBackup(uint8_t count)
                 PatchByte(img, 110, count);
                 Patch(img, 12 * 512, std::vector<uint8_t>(512, 0));
             }};
+}
+
+// A live file's chain ends at its mark after three of its six clusters, in
+// both FATs: cut to those three, listed with the size its entry states.
+DamageCase EndMarkBeforeItsSize()
+{
+    DamageCase c{"Fat32EndMarkBeforeItsSize", Fs::Fat32,
+                 [](const Volume&, const std::string& img) {
+                     const auto l = ReadCardLayout(img, 0, false);
+                     const auto chain = ChainOf(img, l, FindEntry(img, l, "Docs/after four.bin").firstCluster);
+                     ASSERT_EQ(chain.size(), 6u);
+                     SetFatEntry(img, l, chain[2], 0x0FFFFFFF);
+                 },
+                 0, "Docs/after four.bin", 3000, {{"Docs/after four.bin", Verdict::NotWhole}}};
+    c.cutRunBytes = 3 * 512;
+    return c;
 }
 
 const std::vector<DamageCase>& Cases()
@@ -593,7 +610,8 @@ const std::vector<DamageCase>& Cases()
              const uint8_t byte = ReadBytes(img, bitmap + bit / 8, 1).at(0);
              Patch(img, bitmap + bit / 8, {static_cast<uint8_t>(byte & ~(1u << (bit % 8)))});
          },
-         0, "root file 9.bin", 3 * 512, {{"root file 9.bin", Verdict::NotWhole}}},
+         0, "root file 9.bin", 700 + 300 * 9, {{"root file 9.bin", Verdict::NotWhole}}},
+        EndMarkBeforeItsSize(),
         {"ExFatFirstClustersThatLocateNothing", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              const auto l = ExFatLayout(img);
@@ -735,6 +753,10 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
         // What the damage left of the file: a prefix of its own bytes, nothing of another file.
         if (c.cutSize != 0) {
             EXPECT_EQ(f.size, c.cutSize) << path;
+        }
+        if (c.cutRunBytes != 0 && path == c.cutFile) {
+            EXPECT_EQ(f.dataState, DataCut) << path;
+            EXPECT_EQ(got.size(), c.cutRunBytes) << path;
         }
         EXPECT_GE(got.size(), cluster) << path;
         EXPECT_LE(got.size(), std::max<uint64_t>(bytes.size(), (bytes.size() + cluster - 1) / cluster * cluster));
