@@ -84,6 +84,30 @@ void FATDataRecovery::ReportFileNode(const FileManagerSP::FileNode& node, const 
     DataRecoveryEntity::ReportFileNode(shifted, path, kind);
 }
 
+void FATDataRecovery::CheckFilesFound()
+{
+    if (ReportedFiles() != 0 || !KnowsAllocation())
+        return;
+    auto* table = GetTablePtr();
+    const uint64_t cs = table->ClusterSize();
+    for (uint64_t c = 2; table->IsDataCluster(c) && table->ClusterOffset(c) < volumeSize; ++c) {
+        if (!IsClusterInUse(c) || IsClaimed(table->ClusterOffset(c), cs))
+            continue;
+        // A cluster marked bad holds no file.
+        const uint32_t entry = table->NextCluster(c);
+        if (entry == 0x0FFFFFF7 || entry == 0xFFFFFFF7)
+            continue;
+        VLOG_ERROR("No file found, yet the allocation marks cluster %llu in use and no folder or structure holds it",
+                   static_cast<unsigned long long>(c));
+        FailStructures("The volume's folders are damaged: no file found where its allocation holds data.");
+    }
+}
+
+void FATDataRecovery::FailStructures(const std::string& why)
+{
+    throw Exceptions::FATException(why);
+}
+
 std::vector<DataRun> FATDataRecovery::FullRunList(const DataRecoveryInfo& file)
 {
     auto* table = GetTablePtr();
