@@ -86,7 +86,9 @@ void FATDataRecovery::ReportFileNode(const FileManagerSP::FileNode& node, const 
 
 void FATDataRecovery::CheckFilesFound()
 {
-    if (ReportedFiles() != 0 || !KnowsAllocation())
+    // Files of "System Volume Information", which is not walked, hold
+    // clusters on a volume without any other file.
+    if (ReportedFiles() != 0 || systemFolderSeen || !KnowsAllocation())
         return;
     auto* table = GetTablePtr();
     const uint64_t cs = table->ClusterSize();
@@ -600,9 +602,11 @@ void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, 
         return;
     if (directory.name == "System Volume Information") {
         // Not walked, yet a live folder: its blocks are known, not orphans for the raw pass.
-        if (directory.deletedState == 0)
+        if (directory.deletedState == 0) {
+            systemFolderSeen = true;
             for (const auto& run : GetDirectoryRuns(directory.id))
                 AddExtent(run.offset, run.length);
+        }
         return;
     }
     auto* table = GetTablePtr();
@@ -652,6 +656,7 @@ void FATDataRecovery::ClearPassState()
     shortChains.clear();
     unvouchedChains.clear();
     contiguousFiles.clear();
+    systemFolderSeen = false;
 }
 
 void FATDataRecovery::ReportResolvedNodes()

@@ -184,6 +184,8 @@ protected:
     // Held live files their entry says are contiguous (exFAT), whose stretch
     // may hold clusters not theirs.
     std::set<uint64_t> contiguousFiles;
+    // A live "System Volume Information" folder was met: its files hold clusters no listed file does.
+    bool systemFolderSeen = false;
 
 private:
     // A file on its way to the pending nodes, through the Recycle Bin pairing.

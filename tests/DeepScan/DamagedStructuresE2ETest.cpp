@@ -4,7 +4,8 @@
 // probe, as the program runs it) must either find the files the damage spared
 // (the raw search reads the folders and records it left) or end the volume
 // with ScanFailed and the engine's code; it never ends with an empty success
-// while the volume holds files. Undamaged volumes, empty or not, never fail.
+// while the volume holds files. Undamaged volumes, empty or not (one holding
+// only a "System Volume Information" folder and its file), never fail.
 #include "DataRecovery/DataRecoveryInfo.h"
 #include "FAT/FatImages.h"
 #include "NTFS/NtfsImage.h"
@@ -117,6 +118,20 @@ Made Fat32(const TestSupport::TempDir& dir, bool folder, bool empty, Damage dama
         FatTest::Patch(m.image, dataStart + (U32(b, 44) - 2) * cluster, std::vector<uint8_t>(cluster, 0));
         m.spared = InDocs(files);
     }
+    return m;
+}
+
+// As Windows leaves a stick with no file of its user: a live "System Volume
+// Information" holding a small file (the engine does not walk that folder).
+Made Fat32OnlySystemFolder(const TestSupport::TempDir& dir)
+{
+    Made m = Fat32(dir, false, true, Damage::None);
+    if (!m.why.empty())
+        return m;
+    WriteLocal(dir / "src/IndexerVolumeGuid", TestSupport::TaggedFileBytes(30, 76));
+    RunOrFail("mmd -i " + Quote(m.image) + " " + Quote("::/System Volume Information") + " && mcopy -i " +
+              Quote(m.image) + " " + Quote(dir / "src/IndexerVolumeGuid") + " " +
+              Quote("::/System Volume Information/IndexerVolumeGuid"));
     return m;
 }
 
@@ -257,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
             -1},
         Row{"Fat32Undamaged", [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::None); }, 0},
         Row{"Fat32Empty", [](const TestSupport::TempDir& d) { return Fat32(d, false, true, Damage::None); }, 0},
+        Row{"Fat32OnlySystemVolumeInformation", [](const TestSupport::TempDir& d) { return Fat32OnlySystemFolder(d); },
+            0},
         Row{"ExFatRootEntriesZeroedFilesOnlyInIt",
             [](const TestSupport::TempDir& d) { return ExFat(d, false, false, Damage::Root); }, 6},
         Row{"ExFatRootEntriesZeroedFolderSpared",
