@@ -391,19 +391,20 @@ DamageCase ExFatFatCountWithoutBackup(uint8_t count)
             }};
 }
 
-// A live file's chain ends at its mark after three of its six clusters, in
-// both FATs: cut to those three, listed with the size its entry states.
-DamageCase EndMarkBeforeItsSize()
+// A live file's chain ends at its mark after `kept` of its clusters, in
+// every FAT: cut to those, listed with the size its entry states.
+DamageCase EndMarkBeforeItsSize(const std::string& name, Fs fs, const std::string& path, uint64_t size, size_t kept)
 {
-    DamageCase c{"Fat32EndMarkBeforeItsSize", Fs::Fat32,
-                 [](const Volume&, const std::string& img) {
-                     const auto l = ReadCardLayout(img, 0, false);
-                     const auto chain = ChainOf(img, l, FindEntry(img, l, "Docs/after four.bin").firstCluster);
-                     ASSERT_EQ(chain.size(), 6u);
-                     SetFatEntry(img, l, chain[2], 0x0FFFFFFF);
+    DamageCase c{name, fs,
+                 [fs, path, size, kept](const Volume&, const std::string& img) {
+                     const bool exFat = fs == Fs::ExFat;
+                     const auto l = ReadCardLayout(img, 0, exFat);
+                     const auto chain = ChainOf(img, l, FindEntry(img, l, path).firstCluster);
+                     ASSERT_EQ(chain.size(), (size + 511) / 512);
+                     SetFatEntry(img, l, chain[kept - 1], exFat ? 0xFFFFFFFF : 0x0FFFFFFF);
                  },
-                 0, "Docs/after four.bin", 3000, {{"Docs/after four.bin", Verdict::NotWhole}}};
-    c.cutRunBytes = 3 * 512;
+                 0, path, size, {{path, Verdict::NotWhole}}};
+    c.cutRunBytes = kept * 512;
     return c;
 }
 
@@ -611,7 +612,8 @@ const std::vector<DamageCase>& Cases()
              Patch(img, bitmap + bit / 8, {static_cast<uint8_t>(byte & ~(1u << (bit % 8)))});
          },
          0, "root file 9.bin", 700 + 300 * 9, {{"root file 9.bin", Verdict::NotWhole}}},
-        EndMarkBeforeItsSize(),
+        EndMarkBeforeItsSize("Fat32EndMarkBeforeItsSize", Fs::Fat32, "Docs/after four.bin", 3000, 3),
+        EndMarkBeforeItsSize("ExFatEndMarkBeforeItsSize", Fs::ExFat, "Sub/interleaved A.bin", 48 * 1024, 10),
         {"ExFatFirstClustersThatLocateNothing", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              const auto l = ExFatLayout(img);
