@@ -74,8 +74,10 @@ public:
     // allocation holds data nothing it read accounts for, so that an empty
     // listing of a damaged volume never passes for a success.
     virtual void CheckFilesFound() {}
-    // How many files (and folders) this engine has reported.
+    // How many files (and folders) this engine has reported, the volume's own system files left out.
     uint64_t ReportedFiles() const { return reportedFiles.load(std::memory_order_relaxed); }
+    // Whether a found file is one of the volume's own system files (NTFS's metadata files).
+    virtual bool IsSystemFile(const FileManagerSP::FileNode&) const { return false; }
 
     // The full run list of a reported file whose runs did not fit one record
     // (the record carried the first 255); empty when the record was complete.

@@ -31,6 +31,7 @@ struct Made {
     std::string image;
     std::map<std::string, std::vector<uint8_t>> spared; // by leaf name: files the scan must find with their bytes
     std::string why;                                     // not empty: a tool, root or /dev/fuse is missing
+    bool holdsFiles = true;                              // files were written to it
 };
 
 struct Row {
@@ -103,6 +104,7 @@ Made Fat32(const TestSupport::TempDir& dir, bool folder, bool empty, Damage dama
     m.image = dir / "fat32.img";
     FatTest::MakeFat32Image(m.image, 64, "-s 1");
     const auto files = empty ? std::map<std::string, std::vector<uint8_t>>{} : Files(folder);
+    m.holdsFiles = !empty;
     if (folder)
         RunOrFail("mmd -i " + Quote(m.image) + " ::/Docs");
     for (const auto& [path, bytes] : files) {
@@ -144,6 +146,7 @@ Made ExFat(const TestSupport::TempDir& dir, bool folder, bool empty, Damage dama
     }
     m.image = dir / "exfat.img";
     const auto files = empty ? std::map<std::string, std::vector<uint8_t>>{} : Files(folder);
+    m.holdsFiles = !empty;
     {
         FatTest::ExFatMount mount(m.image, 64, dir / "mnt");
         if (!mount.ok) {
@@ -171,9 +174,12 @@ Made ExFat(const TestSupport::TempDir& dir, bool folder, bool empty, Damage dama
     return m;
 }
 
+enum class MftDamage { None, FirstRecordsAndMirror, FileRecords };
+
 // The $MFT's first 16 records and the mirror's four zeroed: the structure
-// scan fails; the records of the files lie further on.
-Made Ntfs(const TestSupport::TempDir& dir)
+// scan fails; the records of the files lie further on. Or the records from
+// 24 on zeroed: only the metadata files are left.
+Made Ntfs(const TestSupport::TempDir& dir, MftDamage damage)
 {
     Made m;
     m.why = NtfsImage::MissingTools();
@@ -191,8 +197,17 @@ Made Ntfs(const TestSupport::TempDir& dir)
     const uint64_t cluster = uint64_t{static_cast<uint64_t>(b[11] | b[12] << 8)} * b[13];
     const uint64_t mft = (U32(b, 48) | uint64_t{U32(b, 52)} << 32) * cluster;
     const uint64_t mirror = (U32(b, 56) | uint64_t{U32(b, 60)} << 32) * cluster;
-    FatTest::Patch(m.image, mft, std::vector<uint8_t>(16 * 1024, 0));
-    FatTest::Patch(m.image, mirror, std::vector<uint8_t>(4 * 1024, 0));
+    const uint64_t record = 1024;
+    if (damage == MftDamage::None) {
+        m.spared = ByLeaf(files);
+        return m;
+    }
+    if (damage == MftDamage::FileRecords) {
+        FatTest::Patch(m.image, mft + 24 * record, std::vector<uint8_t>(232 * record, 0));
+        return m;
+    }
+    FatTest::Patch(m.image, mft, std::vector<uint8_t>(16 * record, 0));
+    FatTest::Patch(m.image, mirror, std::vector<uint8_t>(4 * record, 0));
     m.spared = ByLeaf(files);
     return m;
 }
@@ -233,14 +248,15 @@ TEST_P(DamagedStructures, FindsTheSparedFilesOrFailsNeverAnEmptySuccess)
         if (line["kind"] == "ScanFailed")
             failures.push_back(line["errorCode"].get<int>());
         finished |= line["kind"] == "ScanFinished";
-        if (line.contains("runs") && line["kind"] != "CarvedFile")
+        // NTFS's metadata files ("$MFT", ...) are no files of the user.
+        if (line.contains("runs") && line["kind"] != "CarvedFile" && !LeafOf(line["path"].get<std::string>()).starts_with("$"))
             named[LeafOf(line["path"].get<std::string>())] = &line;
     }
     EXPECT_TRUE(finished);
     // The probe exits with the first failure's code.
     EXPECT_EQ(status, failures.empty() ? 0 : failures.front());
-    EXPECT_FALSE(named.empty() && failures.empty() && !m.spared.empty())
-        << "the scan ended as a success without a file where the volume holds " << m.spared.size();
+    EXPECT_FALSE(named.empty() && failures.empty() && m.holdsFiles)
+        << "the scan ended as a success without a file where the volume holds some";
     if (row.failureCode == 0) {
         EXPECT_TRUE(failures.empty()) << "failed with code " << failures.front();
     } else if (row.failureCode > 0) {
@@ -280,7 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
             [](const TestSupport::TempDir& d) { return ExFat(d, true, false, Damage::Root); }, -1},
         Row{"ExFatUndamaged", [](const TestSupport::TempDir& d) { return ExFat(d, true, false, Damage::None); }, 0},
         Row{"ExFatEmpty", [](const TestSupport::TempDir& d) { return ExFat(d, false, true, Damage::None); }, 0},
-        Row{"NtfsFirstRecordsAndMirrorZeroed", [](const TestSupport::TempDir& d) { return Ntfs(d); }, -1}),
+        Row{"NtfsFirstRecordsAndMirrorZeroed",
+            [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FirstRecordsAndMirror); }, -1},
+        Row{"NtfsFileRecordsZeroed", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FileRecords); }, 3},
+        Row{"NtfsUndamaged", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::None); }, 0}),
     [](const auto& info) { return info.param.name; });
 
 }
