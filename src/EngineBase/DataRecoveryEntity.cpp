@@ -256,6 +256,8 @@ void DataRecoveryEntity::ReportFileNode(const FileManagerSP::FileNode& source, c
     info.lostPartitionFlag = lostPartitionFlag;
     info.dataState = node.dataState;
     reportCallback(info);
+    if (!IsSystemFile(node))
+        reportedFiles.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::vector<DataRun> DataRecoveryEntity::FullRunList(const DataRecoveryInfo&)

@@ -7,6 +7,7 @@
 #include "DataRecovery/FileNodeStore.h"
 #include "EngineBase/DataRecognize.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,6 +69,15 @@ public:
     virtual void FinishScan() = 0;
     virtual uint64_t GetUsedBytes();
     virtual void ReportFileNode(const FileManagerSP::FileNode& node, const std::string& path, int kind);
+    // After a whole-volume scan (its structures, then the raw search): throws
+    // the engine's own exception where it listed no file while the volume's
+    // allocation holds data nothing it read accounts for, so that an empty
+    // listing of a damaged volume never passes for a success.
+    virtual void CheckFilesFound() {}
+    // How many files (and folders) this engine has reported, the volume's own system files left out.
+    uint64_t ReportedFiles() const { return reportedFiles.load(std::memory_order_relaxed); }
+    // Whether a found file is one of the volume's own system files (NTFS's metadata files).
+    virtual bool IsSystemFile(const FileManagerSP::FileNode&) const { return false; }
 
     // The full run list of a reported file whose runs did not fit one record
     // (the record carried the first 255); empty when the record was complete.
@@ -125,6 +135,7 @@ protected:
     uint64_t LostVolumeShift(uint64_t volumeStart) const;
 
 private:
+    std::atomic<uint64_t> reportedFiles{0};
     std::mutex longRunsMutex;
     // Two versions of one file (same id and path) can both be too long for a record.
     std::map<std::pair<uint32_t, std::string>, std::vector<std::vector<DataRun>>> longRunLists;

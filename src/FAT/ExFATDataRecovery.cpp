@@ -225,6 +225,11 @@ uint32_t ExFATDataRecovery::GetVolumeSerial()
     return EntryU32(GetRawReader()->bootSector + 100);
 }
 
+void ExFATDataRecovery::FailStructures(const std::string& why)
+{
+    throw Exceptions::ExFATException(why);
+}
+
 void ExFATDataRecovery::CheckGeometry()
 {
     const auto& failure = GetTable()->Geometry().failure;

@@ -50,6 +50,7 @@ public:
     // A volume built from its root's layout looks for its FAT at its root's first block.
     int ScanBlock(uint64_t offset, const uint8_t* block, size_t length) override;
     void CheckGeometry() override;
+    [[noreturn]] void FailStructures(const std::string& why) override;
     bool HoldsEntries(const uint8_t* cluster, uint64_t length, bool* ended) override;
     // Only a folder whose end is in doubt (its chain broke, its entry fails
     // its checksum) goes on past it, into clusters in use that no chain

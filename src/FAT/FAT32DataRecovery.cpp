@@ -263,6 +263,11 @@ uint32_t FAT32DataRecovery::GetVolumeSerial()
     return EntryU32(GetRawReader()->bootSector + 67);
 }
 
+void FAT32DataRecovery::FailStructures(const std::string& why)
+{
+    throw Exceptions::FAT32Exception(why);
+}
+
 void FAT32DataRecovery::CheckGeometry()
 {
     const auto& failure = GetTable()->Geometry().failure;

@@ -46,6 +46,7 @@ public:
                             uint64_t inode) override;
     void FinishScan() override;
     void CheckGeometry() override;
+    [[noreturn]] void FailStructures(const std::string& why) override;
     bool HoldsEntries(const uint8_t* cluster, uint64_t length, bool* ended) override;
     // Where the FAT copies differ on a live file's chain, the copy whose chain
     // bears the file out: its mark after the clusters its size needs, none

@@ -85,6 +85,32 @@ void FATDataRecovery::ReportFileNode(const FileManagerSP::FileNode& node, const 
     DataRecoveryEntity::ReportFileNode(shifted, path, kind);
 }
 
+void FATDataRecovery::CheckFilesFound()
+{
+    // Files of "System Volume Information", which is not walked, hold
+    // clusters on a volume without any other file.
+    if (ReportedFiles() != 0 || systemFolderSeen || !KnowsAllocation())
+        return;
+    auto* table = GetTablePtr();
+    const uint64_t cs = table->ClusterSize();
+    for (uint64_t c = 2; table->IsDataCluster(c) && table->ClusterOffset(c) < volumeSize; ++c) {
+        if (!IsClusterInUse(c) || IsClaimed(table->ClusterOffset(c), cs))
+            continue;
+        // A cluster marked bad holds no file.
+        const uint32_t entry = table->NextCluster(c);
+        if (entry == 0x0FFFFFF7 || entry == 0xFFFFFFF7)
+            continue;
+        VLOG_ERROR("No file found, yet the allocation marks cluster %llu in use and no folder or structure holds it",
+                   static_cast<unsigned long long>(c));
+        FailStructures("The volume's folders are damaged: no file found where its allocation holds data.");
+    }
+}
+
+void FATDataRecovery::FailStructures(const std::string& why)
+{
+    throw Exceptions::FATException(why);
+}
+
 std::vector<DataRun> FATDataRecovery::FullRunList(const DataRecoveryInfo& file)
 {
     auto* table = GetTablePtr();
@@ -389,7 +415,6 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     VLOG_INFO("File %s at cluster %u: its contiguous stretch holds clusters not its own after %llu bytes; cut",
               node.name.c_str(), node.id, static_cast<unsigned long long>(have));
     node.runs = {{table->ClusterOffset(node.id), have}};
-    node.size = have;
     node.dataState = DataCut;
 }
 
@@ -437,11 +462,11 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
     const uint64_t chained = have;
     const bool unvouched = unvouchedChains.count(node.id) != 0;
     if (!crossed && shortChains.count(node.id) != 0) {
-        // The chain says where the file ends: past it lie other files' clusters.
+        // The chain says where the file's data ends: past it lie other files'
+        // clusters. The entry's size stands; the file is cut.
         VLOG_INFO("File %s at cluster %u claims %llu bytes, its chain holds %llu; cut to the chain", node.name.c_str(),
                   node.id, static_cast<unsigned long long>(node.size), static_cast<unsigned long long>(have));
         node.runs = std::move(kept);
-        node.size = have;
         node.dataState = DataCut;
         return;
     }
@@ -604,6 +629,7 @@ void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, 
         // their clusters (claimed as they are read) and its blocks are no
         // orphans for the raw pass.
         systemFolders.insert(directory.id);
+        systemFolderSeen = true;
         for (const auto& run : GetDirectoryRuns(directory.id))
             AddExtent(run.offset, run.length);
         return;
@@ -697,6 +723,7 @@ void FATDataRecovery::ClearPassState()
     shortChains.clear();
     unvouchedChains.clear();
     contiguousFiles.clear();
+    systemFolderSeen = false;
 }
 
 void FATDataRecovery::ReportResolvedNodes()

@@ -52,6 +52,9 @@ public:
     std::vector<DataRun> FullRunList(const DataRecoveryInfo& file) override;
     // Runs go to the caller relative to the volume its container reads.
     void ReportFileNode(const FileManagerSP::FileNode& node, const std::string& path, int kind) override;
+    // Fails where no file was listed while the allocation marks a data
+    // cluster in use that no folder read and no structure accounts for.
+    void CheckFilesFound() override;
 
     // Hooks of the two engines.
     virtual std::shared_ptr<FATTable> GetTable() = 0;
@@ -93,6 +96,8 @@ public:
     virtual void ReportPendingNodes();
     // Throws the engine's own exception when no geometry of the volume holds.
     virtual void CheckGeometry() {}
+    // Throws the engine's exception: its structures are damaged.
+    [[noreturn]] virtual void FailStructures(const std::string& why);
     // Reports the pending files whose paths reach the start folder.
     void ReportResolvedNodes();
     // Whether two names of this file system name the same entry.
@@ -187,6 +192,8 @@ protected:
     // Held live files their entry says are contiguous (exFAT), whose stretch
     // may hold clusters not theirs.
     std::set<uint64_t> contiguousFiles;
+    // A live "System Volume Information" folder was met: its files hold clusters no listed file does.
+    bool systemFolderSeen = false;
 
 private:
     // A file on its way to the pending nodes, through the Recycle Bin pairing.

@@ -6,6 +6,7 @@
 #include "NTFS/NTFSExplorer.h"
 #include "NTFS/NTFSReader.h"
 #include "NTFS/NTFSRecognize.h"
+#include "NTFS/NtfsBytes.h"
 #include "NTFS/StartFolder.h"
 #include "Utils/ThreadPool.h"
 
@@ -185,6 +186,36 @@ void NTFSDataRecovery::ReadChunk(NTFS::MFT& mft, uint64_t first, uint64_t count,
     closeStretch();
 }
 
+bool NTFSDataRecovery::IsSystemFile(const FileManagerSP::FileNode& node) const
+{
+    constexpr uint32_t firstUserRecord = 16;
+    constexpr uint32_t extendRecord = 11;
+    return node.id < firstUserRecord || node.parentId == extendRecord;
+}
+
+void NTFSDataRecovery::CheckFilesFound()
+{
+    if (ReportedFiles() != 0 || !mftScanned)
+        return;
+    auto mft = explorer->GetMFT();
+    auto own = mft ? mft->GetRecord(0) : nullptr;
+    if (!own)
+        return;
+    const auto pieces = own->GetAttributes(NTFS::AttrBitmap, "");
+    if (pieces.empty())
+        return;
+    const auto inUse = own->ReadAttributeValue(pieces, true);
+    // Records below 24 are reserved for the metadata files, some never written.
+    for (uint64_t n = 24; n < recordsRead.size() && n / 8 < inUse->length; ++n) {
+        if (!(inUse->data[n / 8] >> (n % 8) & 1) || recordsRead[n])
+            continue;
+        VLOG_ERROR("No file found but the metadata files, yet the $MFT's bitmap marks record %llu in use and it "
+                   "does not read as a file record",
+                   static_cast<unsigned long long>(n));
+        throw Exceptions::NTFSException("The $MFT is damaged: no file found where it marks records in use.");
+    }
+}
+
 int NTFSDataRecovery::ScanStructure(int64_t inode)
 {
     auto mft = explorer->GetMFT();
@@ -207,6 +238,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     nodeStore.AddNode(start);
     auto reader = explorer->GetReader();
     unreadableRecords = 0;
+    recordsRead.assign(mft->RecordCount(), 0);
 
     const uint64_t recordSize = reader->recordSize;
     const uint64_t perChunk = std::max<uint64_t>(1, chunkBytes / recordSize);
@@ -267,6 +299,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
                     try {
                         auto record = std::make_shared<NTFS::MFTRecord>(slot, mft.get(), reader.get(), false, size);
                         record->SetPlaceInMft(first + i);
+                        recordsRead[first + i] = 1;
                         ProcessMFTRecord(record, first + i);
                     } catch (const std::exception& e) {
                         VLOG_INFO("ProcessMFTRecord fail %s.", e.what());

@@ -56,6 +56,11 @@ public:
     Utils::PartReader* GetRawReader() override;
     uint32_t GetFileInfoKind() override { return NtfsFile; }
     void FinishScan() override;
+    // The metadata files: records below 16 and those in $Extend.
+    bool IsSystemFile(const FileManagerSP::FileNode& node) const override;
+    // Fails where no file but the metadata files was listed while the $MFT's
+    // own bitmap marks in use a record the structure scan could not read.
+    void CheckFilesFound() override;
     uint64_t GetUsedBytes() override;
     bool RecoverFromRecord(Utils::DataWriter& writer, const DataRecoveryInfo& file,
                            const std::function<void(uint64_t)>& progress) override;
@@ -224,4 +229,6 @@ private:
     uint64_t unreadableRecords = 0;
     // The last structure scan read the whole $MFT: the raw pass leaves its records alone.
     bool mftScanned = false;
+    // Per record of the last structure scan: 1 where it read as a file record.
+    std::vector<uint8_t> recordsRead;
 };

@@ -101,6 +101,9 @@ int VelmoraContainer::Start()
     rawSearch->ScanRaw();
     if (structureFailure)
         std::rethrow_exception(structureFailure);
+    // Neither the structures nor the search found a file where the volume holds data.
+    if (engine)
+        engine->CheckFilesFound();
     VLOG_INFO("VelmoraContainer::Start() completed successfully.");
     return 0;
 }

@@ -6,7 +6,11 @@
 // a folder (the root's cluster is written over) comes back byte-exact by name;
 // a file back by name keeps its name and a folder it was in. photorec and
 // tsk_recover run on the same image: every file either gets back, we get back
-// at least as well (at its path, path lost, or carved).
+// at least as well (at its path, path lost, or carved). exFAT written over
+// camera cards: old photos come back by name where their entry survives,
+// carved where only their bytes do, and the new files as fls/icat read them.
+#include "FAT/EngineChecks.h"
+#include "FAT/FatImages.h"
 #include "support/ProbeOutput.h"
 #include "support/RecoveryTally.h"
 #include "support/TaggedFiles.h"
@@ -409,6 +413,129 @@ INSTANTIATE_TEST_SUITE_P(
                       CameraCase{"LargerRange", "-s 8", 260 * 1024, "mkfs.fat", "-F 32 -s 8", false},
                       CameraCase{"LargerClustersOldRootInFreeSpace", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 16", false},
                       CameraCase{"ExFatOverFat32", "-s 8 -R 8192", 272 * 1024, "mkfs.exfat", "", false}),
+    [](const auto& info) { return info.param.name; });
+
+// exFAT written over a FAT32 camera card: the card shot as above on a FAT32
+// of 1-4 GiB, formatted by mkfs.exfat, three files written through
+// exfat-fuse, the whole disk scanned. mkfs.exfat zeroes the clusters it
+// gives its bitmap, up-case table and root at the start of its heap; where
+// those cover the old root and first camera folder (the FAT32 data area
+// begins just past the heap's start) their files' entries are gone and
+// their photos come back carved; the files of the folders further on come
+// back by name. Every new file is listed whole, as fls and icat read it, no
+// named file holds another's bytes, and whatever photorec carves exact we
+// recover too.
+struct ExFatOverCase {
+    std::string name;
+    uint64_t imageMiB;
+    std::string fatOptions;   // mkfs.fat -F 32's
+    std::string exFatOptions; // mkfs.exfat's
+    bool entriesSurvive;      // every old folder lies past what mkfs.exfat writes (else some do not)
+};
+
+void PrintTo(const ExFatOverCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ExFatOverCameraCard : public ::testing::TestWithParam<ExFatOverCase> {};
+
+TEST_P(ExFatOverCameraCard, OldPhotosComeBackByNameOrCarvedAndNewFilesWhole)
+{
+    const ExFatOverCase& c = GetParam();
+    for (const char* tool : {"mkfs.fat", "mcopy", "convert", "photorec", "fls", "icat"})
+        REQUIRE_TOOL(tool);
+    TestSupport::TempDir dir;
+    const std::string image = dir / "card.img";
+    RunOrFail("truncate -s " + std::to_string(c.imageMiB) + "M " + Quote(image) + " && mkfs.fat -F 32 " +
+              c.fatOptions + " " + Quote(image) + " >/dev/null 2>&1");
+    auto files = ShootCard(dir, image);
+    const size_t oldFiles = files.size();
+    {
+        FatTest::ExFatMount mount(image, 0, dir / "mnt", c.exFatOptions);
+        if (!mount.why.empty())
+            SKIP_FOR_MISSING(mount.why);
+        ASSERT_TRUE(mount.ok);
+        for (uint32_t n = 1; n <= 3; ++n) {
+            const auto bytes = TestSupport::TaggedFileBytes(200 + n, 100000 * n);
+            files.push_back({"NEW" + std::to_string(n) + ".BIN", std::string(bytes.begin(), bytes.end())});
+            std::ofstream(mount.mountPoint + "/" + files.back().path, std::ios::binary) << files.back().bytes;
+        }
+        mount.Finish();
+    }
+    // The old folders lie in the first MiBs of the card.
+    std::string head(64 << 20, '\0');
+    std::ifstream(image, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::vector<bool> entry(oldFiles);
+    size_t entries = 0;
+    for (size_t f = 0; f < oldFiles; ++f)
+        entries += entry[f] = ShortEntryAt(head, Leaf(files[f].path)).has_value();
+    if (c.entriesSurvive) {
+        ASSERT_EQ(entries, oldFiles) << "the old folders do not survive mkfs.exfat";
+    } else {
+        ASSERT_LT(entries, oldFiles) << "mkfs.exfat left every old entry";
+    }
+
+    fs::create_directories(dir / "ours");
+    std::vector<std::string> found;
+    const auto ours = TestSupport::ProbeTally(files, image, {0}, dir / "ours", &found);
+    const auto photorec = TestSupport::PhotorecTally(files, image, dir.Path().string());
+    TestSupport::PrintTallies(c.name, {{"velmora", ours}, {"photorec", photorec}});
+    const std::string listing = TestSupport::Listing(found);
+    EXPECT_EQ(ours.foreign, 0u) << "recovered with another file's bytes: "
+                                << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
+
+    // The exFAT's own files, as fls and icat read them: listed whole by name.
+    size_t flsFiles = 0;
+    for (const auto& entry : FatTest::Fls(image)) {
+        if (entry.deleted || entry.folder)
+            continue;
+        SCOPED_TRACE(entry.path);
+        ++flsFiles;
+        const auto written = std::find_if(files.begin() + oldFiles, files.end(),
+                                          [&](const auto& f) { return f.path == entry.path; });
+        ASSERT_TRUE(written != files.end()) << "fls lists a file not written to the exFAT";
+        const auto icat = FatTest::Icat(image, entry);
+        EXPECT_TRUE(std::string(icat.begin(), icat.end()) == written->bytes) << "icat";
+        EXPECT_TRUE(ours.namedAs.count(entry.path)) << "not recovered whole by name\nlisted:\n" << listing;
+    }
+    EXPECT_EQ(flsFiles, files.size() - oldFiles);
+
+    // Old files: whose bytes survive come back, by name where their entries do.
+    const auto survives = Surviving(image, files);
+    const auto ourContents = Contents({dir / "ours/named", dir / "ours/carved"});
+    size_t surviving = 0;
+    for (size_t f = 0; f < oldFiles; ++f) {
+        if (!survives[f])
+            continue;
+        SCOPED_TRACE(files[f].path);
+        ++surviving;
+        if (entry[f]) {
+            EXPECT_TRUE(ours.namedAs.count(files[f].path)) << "its bytes and its entry survive\nlisted:\n" << listing;
+        } else if (files[f].path.ends_with(".JPG")) {
+            EXPECT_TRUE(ourContents.count(files[f].bytes)) << "its bytes survive, not carved";
+        }
+    }
+    const auto photorecContents = Contents({dir / "photorec"});
+    for (const auto& file : files)
+        if (photorecContents.count(file.bytes) && !file.path.ends_with(".TXT")) {
+            EXPECT_TRUE(ourContents.count(file.bytes)) << file.path << ": photorec carves it exact, we do not";
+        }
+    std::cout << c.name << ": " << oldFiles << " old files, " << surviving << " of them intact, " << entries
+              << " entries left; by name " << ours.exactByName << ", carved only " << ours.carvedOnly << ", lost "
+              << ours.lost << "; photorec " << photorec.carvedOnly << "\n";
+}
+
+// mkfs.exfat puts its heap at 2 MiB (32 KiB clusters up to 32 GiB): the old
+// data area of 4 KiB clusters on 1 GiB, and of 32 KiB clusters on 4 GiB,
+// begins inside its first clusters; that of 4 KiB clusters on 4 GiB lies
+// past 8 MiB, and 4 KiB exFAT clusters on 2 GiB leave it too.
+INSTANTIATE_TEST_SUITE_P(
+    Cards, ExFatOverCameraCard,
+    ::testing::Values(ExFatOverCase{"DefaultOver4KiBClusters1GiB", 1024, "-s 8", "", false},
+                      ExFatOverCase{"DefaultOver32KiBClusters4GiB", 4096, "-s 64", "", false},
+                      ExFatOverCase{"DefaultOver4KiBClusters4GiB", 4096, "-s 8", "", true},
+                      ExFatOverCase{"SmallClustersOver4KiBClusters2GiB", 2048, "-s 8", "-c 4K", true}),
     [](const auto& info) { return info.param.name; });
 
 }

@@ -303,6 +303,7 @@ struct DamageCase {
     int failureCode; // not 0: the scan must fail with this code
     std::string cutFile; // a file whose damage leaves a prefix of its bytes
     uint64_t cutSize;    // the size it must then be reported with (0: any prefix of at least one cluster)
+    uint64_t cutRunBytes = 0; // not 0: the bytes its runs must then cover
     std::map<std::string, Verdict> verdicts; // by path as fls writes it
 };
 
@@ -403,6 +404,23 @@ DamageCase ExFatFatCountWithoutBackup(uint8_t count)
                 PatchByte(img, 110, count);
                 Patch(img, 12 * 512, std::vector<uint8_t>(512, 0));
             }};
+}
+
+// A live file's chain ends at its mark after `kept` of its clusters, in
+// every FAT: cut to those, listed with the size its entry states.
+DamageCase EndMarkBeforeItsSize(const std::string& name, Fs fs, const std::string& path, uint64_t size, size_t kept)
+{
+    DamageCase c{name, fs,
+                 [fs, path, size, kept](const Volume&, const std::string& img) {
+                     const bool exFat = fs == Fs::ExFat;
+                     const auto l = ReadCardLayout(img, 0, exFat);
+                     const auto chain = ChainOf(img, l, FindEntry(img, l, path).firstCluster);
+                     ASSERT_EQ(chain.size(), (size + 511) / 512);
+                     SetFatEntry(img, l, chain[kept - 1], exFat ? 0xFFFFFFFF : 0x0FFFFFFF);
+                 },
+                 0, path, size, {{path, Verdict::NotWhole}}};
+    c.cutRunBytes = kept * 512;
+    return c;
 }
 
 const std::vector<DamageCase>& Cases()
@@ -618,7 +636,9 @@ const std::vector<DamageCase>& Cases()
              const uint8_t byte = ReadBytes(img, bitmap + bit / 8, 1).at(0);
              Patch(img, bitmap + bit / 8, {static_cast<uint8_t>(byte & ~(1u << (bit % 8)))});
          },
-         0, "root file 9.bin", 3 * 512, {{"root file 9.bin", Verdict::NotWhole}}},
+         0, "root file 9.bin", 700 + 300 * 9, {{"root file 9.bin", Verdict::NotWhole}}},
+        EndMarkBeforeItsSize("Fat32EndMarkBeforeItsSize", Fs::Fat32, "Docs/after four.bin", 3000, 3),
+        EndMarkBeforeItsSize("ExFatEndMarkBeforeItsSize", Fs::ExFat, "Sub/interleaved A.bin", 48 * 1024, 10),
         {"ExFatFirstClustersThatLocateNothing", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              const auto l = ExFatLayout(img);
@@ -760,6 +780,10 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
         // What the damage left of the file: a prefix of its own bytes, nothing of another file.
         if (c.cutSize != 0) {
             EXPECT_EQ(f.size, c.cutSize) << path;
+        }
+        if (c.cutRunBytes != 0 && path == c.cutFile) {
+            EXPECT_EQ(f.dataState, DataCut) << path;
+            EXPECT_EQ(got.size(), c.cutRunBytes) << path;
         }
         EXPECT_GE(got.size(), cluster) << path;
         EXPECT_LE(got.size(), std::max<uint64_t>(bytes.size(), (bytes.size() + cluster - 1) / cluster * cluster));

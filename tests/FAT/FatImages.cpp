@@ -131,7 +131,8 @@ ExFatMount::ExFatMount(const std::string& image, uint64_t sizeMiB, const std::st
             return;
         }
     // From here on a failure is the fixture's: the test fails (and skips the rest).
-    MakeSparseFile(image, sizeMiB * 1024 * 1024);
+    if (sizeMiB != 0)
+        MakeSparseFile(image, sizeMiB * 1024 * 1024);
     RunOrFail("mkfs.exfat " + mkfsOptions + " " + Quote(image) + " >/dev/null");
     std::string out;
     if (RunCommand("losetup -f --show " + Quote(image) + " 2>&1", &out) != 0) {

@@ -47,7 +47,8 @@ void PlaceInMbrDisk(const std::string& volume, const std::string& disk, uint64_t
 // undone by the destructor. Usable only when ok (root, /dev/fuse, tools).
 class ExFatMount {
 public:
-    // mkfsOptions go to mkfs.exfat ("-c 512" for 512-byte clusters).
+    // mkfsOptions go to mkfs.exfat ("-c 512" for 512-byte clusters). A
+    // sizeMiB of 0 formats the image over what it holds (an earlier volume).
     ExFatMount(const std::string& image, uint64_t sizeMiB, const std::string& mountPoint,
                const std::string& mkfsOptions = "");
     ~ExFatMount();

@@ -1,0 +1,305 @@
+// Volumes made by the real tools whose directory structures were then damaged:
+// a FAT32 root cluster zeroed, an exFAT root's entry sets zeroed, an NTFS
+// $MFT's first records zeroed with its mirror. A whole-volume scan (the
+// probe, as the program runs it) must either find the files the damage spared
+// (the raw search reads the folders and records it left) or end the volume
+// with ScanFailed and the engine's code; it never ends with an empty success
+// while the volume holds files. Undamaged volumes, empty or not (one holding
+// only a "System Volume Information" folder and its file), never fail.
+#include "DataRecovery/DataRecoveryInfo.h"
+#include "FAT/FatImages.h"
+#include "NTFS/NtfsImage.h"
+#include "support/ProbeOutput.h"
+#include "support/TaggedFiles.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+using TestSupport::Quote;
+using TestSupport::RunOrFail;
+
+namespace {
+
+struct Made {
+    std::string image;
+    std::map<std::string, std::vector<uint8_t>> spared; // by leaf name: files the scan must find with their bytes
+    std::string why;                                     // not empty: a tool, root or /dev/fuse is missing
+    bool holdsFiles = true;                              // files were written to it
+};
+
+struct Row {
+    std::string name;
+    std::function<Made(const TestSupport::TempDir&)> make; // makes the volume and damages it
+    int failureCode;                                     // 0: must not fail; -1: may fail; else must fail so
+};
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
+}
+
+// Three files in the root and, with folder, three in Docs; tagged, so nothing carves them.
+std::map<std::string, std::vector<uint8_t>> Files(bool folder)
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (uint32_t n = 1; n <= 3; ++n) {
+        files["root" + std::to_string(n) + ".bin"] = TestSupport::TaggedFileBytes(n, 3000 * n);
+        if (folder)
+            files["Docs/doc" + std::to_string(n) + ".bin"] = TestSupport::TaggedFileBytes(10 + n, 5000 * n);
+    }
+    return files;
+}
+
+std::string LeafOf(const std::string& path)
+{
+    return path.substr(path.find_last_of("/\\") + 1);
+}
+
+// The files under Docs: what damage to the root spares.
+std::map<std::string, std::vector<uint8_t>> InDocs(const std::map<std::string, std::vector<uint8_t>>& files)
+{
+    std::map<std::string, std::vector<uint8_t>> spared;
+    for (const auto& [path, bytes] : files)
+        if (path.starts_with("Docs/"))
+            spared[LeafOf(path)] = bytes;
+    return spared;
+}
+
+std::map<std::string, std::vector<uint8_t>> ByLeaf(const std::map<std::string, std::vector<uint8_t>>& files)
+{
+    std::map<std::string, std::vector<uint8_t>> byLeaf;
+    for (const auto& [path, bytes] : files)
+        byLeaf[LeafOf(path)] = bytes;
+    return byLeaf;
+}
+
+void WriteLocal(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+enum class Damage { None, Root };
+
+Made Fat32(const TestSupport::TempDir& dir, bool folder, bool empty, Damage damage)
+{
+    Made m;
+    if (!TestSupport::HaveTool("mkfs.fat") || !TestSupport::HaveTool("mcopy")) {
+        m.why = "needs mkfs.fat and mtools";
+        return m;
+    }
+    m.image = dir / "fat32.img";
+    FatTest::MakeFat32Image(m.image, 64, "-s 1");
+    const auto files = empty ? std::map<std::string, std::vector<uint8_t>>{} : Files(folder);
+    m.holdsFiles = !empty;
+    if (folder)
+        RunOrFail("mmd -i " + Quote(m.image) + " ::/Docs");
+    for (const auto& [path, bytes] : files) {
+        WriteLocal(dir / ("src/" + path), bytes);
+        RunOrFail("mcopy -i " + Quote(m.image) + " " + Quote(dir / ("src/" + path)) + " " + Quote("::/" + path));
+    }
+    m.spared = ByLeaf(files);
+    if (damage == Damage::Root) {
+        const auto b = FatTest::ReadBytes(m.image, 0, 512);
+        const uint64_t sector = b[11] | b[12] << 8;
+        const uint64_t cluster = sector * b[13];
+        const uint64_t dataStart = ((b[14] | b[15] << 8) + uint64_t{b[16]} * U32(b, 36)) * sector;
+        FatTest::Patch(m.image, dataStart + (U32(b, 44) - 2) * cluster, std::vector<uint8_t>(cluster, 0));
+        m.spared = InDocs(files);
+    }
+    return m;
+}
+
+// As Windows leaves a stick with no file of its user: a live "System Volume
+// Information" holding a small file (the engine does not walk that folder).
+Made Fat32OnlySystemFolder(const TestSupport::TempDir& dir)
+{
+    Made m = Fat32(dir, false, true, Damage::None);
+    if (!m.why.empty())
+        return m;
+    WriteLocal(dir / "src/IndexerVolumeGuid", TestSupport::TaggedFileBytes(30, 76));
+    RunOrFail("mmd -i " + Quote(m.image) + " " + Quote("::/System Volume Information") + " && mcopy -i " +
+              Quote(m.image) + " " + Quote(dir / "src/IndexerVolumeGuid") + " " +
+              Quote("::/System Volume Information/IndexerVolumeGuid"));
+    return m;
+}
+
+Made ExFat(const TestSupport::TempDir& dir, bool folder, bool empty, Damage damage)
+{
+    Made m;
+    if (!TestSupport::HaveTool("mkfs.exfat")) {
+        m.why = "needs mkfs.exfat";
+        return m;
+    }
+    m.image = dir / "exfat.img";
+    const auto files = empty ? std::map<std::string, std::vector<uint8_t>>{} : Files(folder);
+    m.holdsFiles = !empty;
+    {
+        FatTest::ExFatMount mount(m.image, 64, dir / "mnt");
+        if (!mount.ok) {
+            m.why = mount.why;
+            return m;
+        }
+        for (const auto& [path, bytes] : files)
+            WriteLocal(mount.mountPoint + "/" + path, bytes);
+        mount.Finish();
+    }
+    m.spared = ByLeaf(files);
+    if (damage == Damage::Root) {
+        // Every file, stream and name entry of the root's first cluster; its bitmap and up-case entries stay.
+        const auto b = FatTest::ReadBytes(m.image, 0, 512);
+        const uint64_t sector = uint64_t{1} << b[108];
+        const uint64_t cluster = sector << b[109];
+        const uint64_t root = U32(b, 88) * sector + (U32(b, 96) - 2) * cluster;
+        auto entries = FatTest::ReadBytes(m.image, root, cluster);
+        for (size_t at = 0; at + 32 <= entries.size(); at += 32)
+            if ((entries[at] & 0x7F) == 0x05 || (entries[at] & 0x7F) == 0x40 || (entries[at] & 0x7F) == 0x41)
+                std::fill(entries.begin() + at, entries.begin() + at + 32, 0);
+        FatTest::Patch(m.image, root, entries);
+        m.spared = InDocs(files);
+    }
+    return m;
+}
+
+enum class MftDamage { None, FirstRecordsAndMirror, FileRecords };
+
+// The $MFT's first 16 records and the mirror's four zeroed: the structure
+// scan fails; the records of the files lie further on. Or the records from
+// 24 on zeroed: only the metadata files are left.
+Made Ntfs(const TestSupport::TempDir& dir, MftDamage damage)
+{
+    Made m;
+    m.why = NtfsImage::MissingTools();
+    if (!m.why.empty())
+        return m;
+    m.image = dir / "ntfs.img";
+    const auto files = Files(true);
+    std::string script = "mkdir \"$M/Docs\"; ";
+    for (const auto& [path, bytes] : files) {
+        WriteLocal(dir / ("src/" + path), bytes);
+        script += "cp " + Quote(dir / ("src/" + path)) + " \"$M/" + path + "\"; ";
+    }
+    NtfsImage::Make(m.image, 64, "", script);
+    const auto b = FatTest::ReadBytes(m.image, 0, 512);
+    const uint64_t cluster = uint64_t{static_cast<uint64_t>(b[11] | b[12] << 8)} * b[13];
+    const uint64_t mft = (U32(b, 48) | uint64_t{U32(b, 52)} << 32) * cluster;
+    const uint64_t mirror = (U32(b, 56) | uint64_t{U32(b, 60)} << 32) * cluster;
+    const uint64_t record = 1024;
+    if (damage == MftDamage::None) {
+        m.spared = ByLeaf(files);
+        return m;
+    }
+    if (damage == MftDamage::FileRecords) {
+        FatTest::Patch(m.image, mft + 24 * record, std::vector<uint8_t>(232 * record, 0));
+        return m;
+    }
+    FatTest::Patch(m.image, mft, std::vector<uint8_t>(16 * record, 0));
+    FatTest::Patch(m.image, mirror, std::vector<uint8_t>(4 * record, 0));
+    m.spared = ByLeaf(files);
+    return m;
+}
+
+std::vector<uint8_t> RunBytes(const std::string& image, const nlohmann::json& runs, uint64_t size)
+{
+    std::vector<uint8_t> bytes;
+    for (const auto& run : runs) {
+        if (bytes.size() >= size)
+            break;
+        const auto piece = FatTest::ReadBytes(image, run[0].get<uint64_t>(),
+                                              static_cast<size_t>(std::min(run[1].get<uint64_t>(), size - bytes.size())));
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+    return bytes;
+}
+
+class DamagedStructures : public ::testing::TestWithParam<Row> {};
+
+TEST_P(DamagedStructures, FindsTheSparedFilesOrFailsNeverAnEmptySuccess)
+{
+    const Row& row = GetParam();
+    TestSupport::TempDir dir;
+    const Made m = row.make(dir);
+    if (!m.why.empty())
+        SKIP_FOR_MISSING(m.why);
+    if (HasFatalFailure())
+        return;
+    std::string scan;
+    const int status = TestSupport::RunCommand(TestSupport::ImagesOnlyEnvironment(m.image) +
+                                                   TestSupport::ProbePath() + " scan --disk 0 --volume 0 2>/dev/null",
+                                               &scan);
+    std::vector<int> failures;
+    std::map<std::string, const nlohmann::json*> named;
+    const auto lines = TestSupport::ParseJsonLines(scan);
+    bool finished = false;
+    for (const auto& line : lines) {
+        if (line["kind"] == "ScanFailed")
+            failures.push_back(line["errorCode"].get<int>());
+        finished |= line["kind"] == "ScanFinished";
+        // NTFS's metadata files ("$MFT", ...) are no files of the user.
+        if (line.contains("runs") && line["kind"] != "CarvedFile" && !LeafOf(line["path"].get<std::string>()).starts_with("$"))
+            named[LeafOf(line["path"].get<std::string>())] = &line;
+    }
+    EXPECT_TRUE(finished);
+    // The probe exits with the first failure's code.
+    EXPECT_EQ(status, failures.empty() ? 0 : failures.front());
+    EXPECT_FALSE(named.empty() && failures.empty() && m.holdsFiles)
+        << "the scan ended as a success without a file where the volume holds some";
+    if (row.failureCode == 0) {
+        EXPECT_TRUE(failures.empty()) << "failed with code " << failures.front();
+    } else if (row.failureCode > 0) {
+        ASSERT_EQ(failures.size(), 1u) << "no failure, " << named.size() << " files listed";
+        EXPECT_EQ(failures[0], row.failureCode);
+    }
+    for (const auto& [leaf, bytes] : m.spared) {
+        SCOPED_TRACE(leaf);
+        const auto it = named.find(leaf);
+        ASSERT_TRUE(it != named.end()) << "not found";
+        const auto& line = *it->second;
+        EXPECT_EQ(line["fileSize"].get<uint64_t>(), bytes.size());
+        // Whole with its own bytes, or (cut, guessed) a prefix of them: never another file's.
+        const auto got = RunBytes(m.image, line["runs"], bytes.size());
+        if (line["dataState"] == DataWhole) {
+            EXPECT_TRUE(got == bytes) << "not its own bytes";
+        } else {
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), bytes.begin())) << "not a prefix of its own bytes";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, DamagedStructures,
+    ::testing::Values(
+        Row{"Fat32RootZeroedFilesOnlyInIt",
+            [](const TestSupport::TempDir& d) { return Fat32(d, false, false, Damage::Root); }, 5},
+        Row{"Fat32RootZeroedFolderSpared", [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::Root); },
+            -1},
+        Row{"Fat32Undamaged", [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::None); }, 0},
+        Row{"Fat32Empty", [](const TestSupport::TempDir& d) { return Fat32(d, false, true, Damage::None); }, 0},
+        Row{"Fat32OnlySystemVolumeInformation", [](const TestSupport::TempDir& d) { return Fat32OnlySystemFolder(d); },
+            0},
+        Row{"ExFatRootEntriesZeroedFilesOnlyInIt",
+            [](const TestSupport::TempDir& d) { return ExFat(d, false, false, Damage::Root); }, 6},
+        Row{"ExFatRootEntriesZeroedFolderSpared",
+            [](const TestSupport::TempDir& d) { return ExFat(d, true, false, Damage::Root); }, -1},
+        Row{"ExFatUndamaged", [](const TestSupport::TempDir& d) { return ExFat(d, true, false, Damage::None); }, 0},
+        Row{"ExFatEmpty", [](const TestSupport::TempDir& d) { return ExFat(d, false, true, Damage::None); }, 0},
+        Row{"NtfsFirstRecordsAndMirrorZeroed",
+            [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FirstRecordsAndMirror); }, -1},
+        Row{"NtfsFileRecordsZeroed", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FileRecords); }, 3},
+        Row{"NtfsUndamaged", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::None); }, 0}),
+    [](const auto& info) { return info.param.name; });
+
+}
