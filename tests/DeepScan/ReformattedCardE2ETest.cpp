@@ -503,7 +503,6 @@ TEST_P(ExFatOverCameraCard, OldPhotosComeBackByNameOrCarvedAndNewFilesWhole)
 
     // Old files: whose bytes survive come back, by name where their entries do.
     const auto survives = Surviving(image, files);
-    const auto ourContents = Contents({dir / "ours/named", dir / "ours/carved"});
     size_t surviving = 0;
     for (size_t f = 0; f < oldFiles; ++f) {
         if (!survives[f])
@@ -513,13 +512,14 @@ TEST_P(ExFatOverCameraCard, OldPhotosComeBackByNameOrCarvedAndNewFilesWhole)
         if (entry[f]) {
             EXPECT_TRUE(ours.namedAs.count(files[f].path)) << "its bytes and its entry survive\nlisted:\n" << listing;
         } else if (files[f].path.ends_with(".JPG")) {
-            EXPECT_TRUE(ourContents.count(files[f].bytes)) << "its bytes survive, not carved";
+            EXPECT_NE(ours.OutcomeOf(files[f].path), TestSupport::Outcome::Lost) << "its bytes survive, not carved";
         }
     }
-    const auto photorecContents = Contents({dir / "photorec"});
+    // photorec guesses plain text by its characters; the engine carves by signatures only.
     for (const auto& file : files)
-        if (photorecContents.count(file.bytes) && !file.path.ends_with(".TXT")) {
-            EXPECT_TRUE(ourContents.count(file.bytes)) << file.path << ": photorec carves it exact, we do not";
+        if (photorec.OutcomeOf(file.path) != TestSupport::Outcome::Lost && !file.path.ends_with(".TXT")) {
+            EXPECT_NE(ours.OutcomeOf(file.path), TestSupport::Outcome::Lost)
+                << file.path << ": photorec carves it exact, we do not";
         }
     std::cout << c.name << ": " << oldFiles << " old files, " << surviving << " of them intact, " << entries
               << " entries left; by name " << ours.exactByName << ", carved only " << ours.carvedOnly << ", lost "
