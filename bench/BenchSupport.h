@@ -92,6 +92,34 @@ inline uint64_t ReadCalls()
     return 0;
 }
 
+// Another build timed beside this one in the same run, so a change is measured on the
+// same load: VELMORA_BEFORE_BUILD names its build folder (a build of this tree, or a
+// copy of its binaries and libraries in the same places).
+class BeforeBuild {
+public:
+    BeforeBuild()
+    {
+        if (const char* folder = std::getenv("VELMORA_BEFORE_BUILD"); folder && *folder)
+            folder_ = folder;
+    }
+
+    bool Wanted() const { return !folder_.empty(); }
+
+    // The shell words that run relative (a path inside a build folder) of that build with
+    // that build's own libraries, and not this one's (the binaries name theirs as RUNPATH).
+    std::string Command(const std::string& relative) const
+    {
+        return "LD_LIBRARY_PATH='" + folder_ + "':'" + folder_ + "/platform/Tirrane' '" + folder_ + "/" + relative + "'";
+    }
+
+    bool Has(const std::string& relative) const { return ::access((folder_ + "/" + relative).c_str(), X_OK) == 0; }
+
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
 // Positional arguments only: one that looks like an option ("--help") or a count that is
 // not a whole number prints the usage line and ends the run, instead of becoming a folder
 // named "--help" or a count of zero.
