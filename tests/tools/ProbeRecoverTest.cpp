@@ -87,8 +87,9 @@ TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
         EXPECT_TRUE(lines[3].contains("MB/s"));
         EXPECT_EQ(std::filesystem::exists(out), !memory);
         for (const auto& [name, size] : sources) {
-            if (!memory)
+            if (!memory) {
                 EXPECT_EQ(Sha256(out + "/X/found/" + name), Sha256(dir / name)) << name;
+            }
         }
     }
 }
