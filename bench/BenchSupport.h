@@ -1,12 +1,11 @@
 #pragma once
-// Small helpers the benchmarks share: a clock, a shell command, a timed child,
-// the process's read bytes, and their positional arguments.
+// Small helpers the benchmarks share: a clock, a shell command, a timed command,
+// another build to time beside this one, the process's read bytes, and their
+// positional arguments.
 //
 // Ours and the peer are timed alike: each round execs both as processes from
 // the same starting point (TimeCommand), with the target removed and the disks
 // flushed (sync) before each, alternating, and the best round of each is kept.
-// TimeChild is left for a side the tools cannot run as a command of their own.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,24 +44,6 @@ inline Timed TimeCommand(const std::string& command)
     return {Seconds(started), status == 0};
 }
 
-// body run in a forked child, timed from the fork to the child's end, as a
-// peer's process is. The caller must not have started threads yet.
-inline Timed TimeChild(const std::function<int()>& body)
-{
-    std::fflush(nullptr);
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int code = body();
-        std::fflush(nullptr);
-        ::_exit(code);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
-        return {Seconds(started), false};
-    return {Seconds(started), WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
-
 // Best of rounds: each round runs every contestant once, in turn, after a sync.
 struct Best {
     double seconds = 1e300;
@@ -78,6 +58,15 @@ struct Best {
 inline void Flush()
 {
     Run("sync");
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+inline std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 // Bytes the process has read through read calls ("rchar" of /proc/self/io).
