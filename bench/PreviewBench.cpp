@@ -240,7 +240,9 @@ int main(int argc, char** argv)
 
     std::printf("preview: %zu bytes of a %.0f MiB NTFS-compressed file (%.1f MiB on disk)\n", room,
                 static_cast<double>(size) / (1 << 20), static_cast<double>(wholeAsked) / (1 << 20));
-    std::printf("  processes exec'd and timed whole (start, volume open, first bytes), best of 3 alternating rounds:\n");
+    std::printf("  processes exec'd and timed whole (start, volume open, first bytes), best of 3 alternating rounds, "
+                "load %s:\n",
+                BenchSupport::LoadAverage().c_str());
     for (const auto& side : sides)
         std::printf("    %-38s %.4f s%s\n", side.name.c_str(), side.best.seconds, side.best.ok ? "" : "  FAILED (exit status)");
     // The other build's side counts only as a figure: an older probe may lack --memory.

@@ -100,7 +100,8 @@ bool BenchOne(const fs::path& folder, const fs::path& tree, const std::string& f
 
     std::printf("%s: %llu files of 1-3 KB, every tenth deleted, page-cached image, target %s\n", fileSystem.c_str(),
                 static_cast<unsigned long long>(count), target.Describe().c_str());
-    std::printf("  processes exec'd and timed whole, best of %d alternating rounds after a sync\n", rounds);
+    std::printf("  processes exec'd and timed whole, best of %d alternating rounds after a sync, load %s\n", rounds,
+                LoadAverage().c_str());
     for (const auto& side : sides)
         Report(side.name.c_str(), side.best, side.check);
     const auto filesPerSecond = [](const Side& side) { return static_cast<double>(side.check.exact) / side.best.seconds; };
