@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,18 @@ void Report(const char* what, const Best& best, const Check& check)
                 static_cast<double>(check.exact) / best.seconds, static_cast<unsigned long long>(check.exact),
                 static_cast<unsigned long long>(check.wrong), static_cast<unsigned long long>(check.others),
                 best.ok ? "" : "  FAILED (exit status)");
+}
+
+// The "seconds" of ostrel-bridge's summary line: from the scan's start to its end.
+double SummarySeconds(const fs::path& lines)
+{
+    std::ifstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find("\"seconds\":");
+        if (line.find("\"summary\":true") != std::string::npos && at != std::string::npos)
+            return std::strtod(line.c_str() + at + 10, nullptr);
+    }
+    return 0;
 }
 
 bool BenchOne(const fs::path& folder, const fs::path& tree, const std::string& fileSystem, uint64_t count, int rounds)
@@ -56,27 +69,32 @@ bool BenchOne(const fs::path& folder, const fs::path& tree, const std::string& f
     const bool withBefore = before.Wanted() && before.Has(bridgeRelative.string());
     const TargetVolume target(folder, (count * (withBefore ? 3 : 2) * 4096 * 2 >> 30) + 2);
     const fs::path home = target.Path() / "bridge-home";
-    // The image is the only disk listed, and its volume the disk's first.
+    // The image is the only disk listed, and its volume the disk's first. Its lines
+    // go to a file: the summary line tells how long the scan took before the export.
+    const fs::path lines = target.Path() / "bridge.jsonl";
     const auto bridge = [&](const std::string& binary, const fs::path& out) {
         std::ostringstream command;
         command << "VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" << Quote(image) << " XDG_DATA_HOME="
                 << Quote(home / "data") << " XDG_CONFIG_HOME=" << Quote(home / "config")
                 << " QT_QPA_PLATFORM=offscreen " << binary << " scan --disk 0 --volume 0 --export " << Quote(out)
-                << " >/dev/null 2>&1";
+                << " >" << Quote(lines) << " 2>/dev/null";
         return command.str();
     };
     struct Side {
         std::string name;
         fs::path out;
         std::string command;
+        bool bridge = true; // an ostrel-bridge, whose summary line tells its scan's time
         Best best{};
         Check check{};
+        double scanSeconds = 0; // of the best round
     };
     std::vector<Side> sides;
     const fs::path bridgeOut = target.Path() / "bridge-out";
     sides.push_back({"ostrel-bridge scan --export", bridgeOut, bridge(Quote(fs::path(OSTREL_BRIDGE)), bridgeOut)});
     const fs::path tskOut = target.Path() / "tsk-out";
-    sides.push_back({"tsk_recover -e", tskOut, "tsk_recover -e " + Quote(image) + " " + Quote(tskOut) + " >/dev/null 2>&1"});
+    sides.push_back({"tsk_recover -e", tskOut, "tsk_recover -e " + Quote(image) + " " + Quote(tskOut) + " >/dev/null 2>&1",
+                     false});
     if (withBefore) {
         const fs::path beforeOut = target.Path() / "before-out";
         sides.push_back({"ostrel-bridge (VELMORA_BEFORE_BUILD)", beforeOut,
@@ -90,7 +108,10 @@ bool BenchOne(const fs::path& folder, const fs::path& tree, const std::string& f
             fs::remove_all(side.out);
             fs::remove_all(home);
             Flush();
-            side.best.Add(TimeCommand(side.command));
+            const Timed run = TimeCommand(side.command);
+            if (run.seconds < side.best.seconds && side.bridge)
+                side.scanSeconds = SummarySeconds(lines);
+            side.best.Add(run);
         }
     }
     for (auto& side : sides)
@@ -102,8 +123,11 @@ bool BenchOne(const fs::path& folder, const fs::path& tree, const std::string& f
                 static_cast<unsigned long long>(count), target.Describe().c_str());
     std::printf("  processes exec'd and timed whole, best of %d alternating rounds after a sync, load %s\n", rounds,
                 LoadAverage().c_str());
-    for (const auto& side : sides)
+    for (const auto& side : sides) {
         Report(side.name.c_str(), side.best, side.check);
+        if (side.bridge)
+            std::printf("    of which the scan: %.3f s\n", side.scanSeconds);
+    }
     const auto filesPerSecond = [](const Side& side) { return static_cast<double>(side.check.exact) / side.best.seconds; };
     std::printf("  files/s against tsk_recover -e: %.2f (target >= 1.20)\n", filesPerSecond(ours) / filesPerSecond(theirs));
     if (withBefore)
@@ -113,11 +137,11 @@ bool BenchOne(const fs::path& folder, const fs::path& tree, const std::string& f
     // Every live file comes back byte-exact; a deleted one may be gone for both.
     bool ok = theirs.best.ok;
     for (const auto& side : sides)
-        if (&side != &theirs)
+        if (side.bridge)
             ok = ok && side.best.ok && side.check.wrong == 0 && side.check.exact >= count - count / 10;
     for (const auto& side : sides)
         fs::remove_all(side.out);
-    for (const auto& path : {home, image})
+    for (const auto& path : {home, lines, image})
         fs::remove_all(path);
     return ok;
 }
