@@ -248,8 +248,10 @@ int main(int argc, char** argv)
     // The other build's side counts only as a figure: an older probe may lack --memory.
     const bool ok = sides[0].best.ok && sides[1].best.ok;
     std::printf("    time against ntfscat: %.2f\n", sides[0].best.seconds / sides[1].best.seconds);
-    if (sides.size() > 2)
+    if (sides.size() > 2 && sides[2].best.ok)
         std::printf("    time against the other build: %.2f\n", sides[0].best.seconds / sides[2].best.seconds);
+    else if (sides.size() > 2)
+        std::printf("    the other build's probe failed: it may not have recover --memory\n");
     std::printf("  in this process, volume open and scanned:\n");
     std::printf("  RecoverToMemory:         %.4f s, %llu bytes asked of the reader, %llu read from the device, "
                 "%llu by read calls (rchar)\n",
