@@ -1,12 +1,11 @@
 #pragma once
-// Small helpers the benchmarks share: a clock, a shell command, a timed child,
-// the process's read bytes, and their positional arguments.
+// Small helpers the benchmarks share: a clock, a shell command, a timed command,
+// another build to time beside this one, the process's read bytes, and their
+// positional arguments.
 //
 // Ours and the peer are timed alike: each round execs both as processes from
 // the same starting point (TimeCommand), with the target removed and the disks
 // flushed (sync) before each, alternating, and the best round of each is kept.
-// TimeChild is left for a side the tools cannot run as a command of their own.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,24 +44,6 @@ inline Timed TimeCommand(const std::string& command)
     return {Seconds(started), status == 0};
 }
 
-// body run in a forked child, timed from the fork to the child's end, as a
-// peer's process is. The caller must not have started threads yet.
-inline Timed TimeChild(const std::function<int()>& body)
-{
-    std::fflush(nullptr);
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int code = body();
-        std::fflush(nullptr);
-        ::_exit(code);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
-        return {Seconds(started), false};
-    return {Seconds(started), WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
-
 // Best of rounds: each round runs every contestant once, in turn, after a sync.
 struct Best {
     double seconds = 1e300;
@@ -80,6 +60,15 @@ inline void Flush()
     Run("sync");
 }
 
+// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+inline std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 // Bytes the process has read through read calls ("rchar" of /proc/self/io).
 inline uint64_t ReadCalls()
 {
@@ -91,6 +80,34 @@ inline uint64_t ReadCalls()
             return value;
     return 0;
 }
+
+// Another build timed beside this one in the same run, so a change is measured on the
+// same load: VELMORA_BEFORE_BUILD names its build folder (a build of this tree, or a
+// copy of its binaries and libraries in the same places).
+class BeforeBuild {
+public:
+    BeforeBuild()
+    {
+        if (const char* folder = std::getenv("VELMORA_BEFORE_BUILD"); folder && *folder)
+            folder_ = folder;
+    }
+
+    bool Wanted() const { return !folder_.empty(); }
+
+    // The shell words that run relative (a path inside a build folder) of that build with
+    // that build's own libraries, and not this one's (the binaries name theirs as RUNPATH).
+    std::string Command(const std::string& relative) const
+    {
+        return "LD_LIBRARY_PATH='" + folder_ + "':'" + folder_ + "/platform/Tirrane' '" + folder_ + "/" + relative + "'";
+    }
+
+    bool Has(const std::string& relative) const { return ::access((folder_ + "/" + relative).c_str(), X_OK) == 0; }
+
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
 
 // Positional arguments only: one that looks like an option ("--help") or a count that is
 // not a whole number prints the usage line and ends the run, instead of becoming a folder

@@ -1,5 +1,5 @@
-// Deep scan of a page-cached raw image through the exported interface:
-// throughput with one carving worker and with all cores against plain pread,
+// Deep scan of a page-cached raw image: throughput of velmora-probe's scan with
+// one carving worker and with all cores against dd, each an exec'd process;
 // recall against photorec on the same image, and memory per found file.
 //   velmora-bench-deepscan [IMAGE | --quick-format]
 // Without IMAGE: 1 GiB of the carving fixtures repeated between random filler
@@ -7,6 +7,8 @@
 // memory figure over 100,000 small files, and a quick-formatted FAT32 card
 // (the fixtures in three folders, half deleted, formatted again with another
 // cluster size): files back byte-exact and time, against photorec.
+#include "BenchSupport.h"
+
 #include "Velmora/VelmoraExports.h"
 #include "DeepScan/Carving/SignatureTable.h"
 
@@ -60,18 +62,6 @@ std::vector<uint8_t> ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-double PreadSeconds(const std::string& image)
-{
-    const int fd = ::open(image.c_str(), O_RDONLY);
-    std::vector<char> block(10 * MiB);
-    const auto began = std::chrono::steady_clock::now();
-    for (off_t at = 0;; at += static_cast<off_t>(block.size()))
-        if (::pread(fd, block.data(), block.size(), at) <= 0)
-            break;
-    ::close(fd);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 // Scans the image as a raw region through the exported interface.
@@ -154,40 +144,75 @@ std::vector<Placed> BuildImage(const std::string& folder, const std::string& ima
     return placed;
 }
 
-// Best of three rounds, each timing pread and the scan with one carving
-// worker and with one per core, so a busy machine skews all sides alike.
-void Throughput(const std::string& image, std::vector<Carved>* carved)
+// Carved files in a listing velmora-probe's scan printed.
+size_t CarvedLines(const std::string& listing)
 {
-    // Page-cache the image first, so every side reads memory.
-    PreadSeconds(image);
+    std::ifstream in(listing);
+    size_t count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += line.find("\"kind\":\"CarvedFile\"") != std::string::npos;
+    return count;
+}
+
+// CPU seconds of the waited-for children so far.
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Every side an exec'd process timed whole, best of three alternating rounds after a
+// sync: dd reading the page-cached image, and velmora-probe's scan of it (the raw
+// search of the whole image) with one carving worker and with one per core;
+// VELMORA_BEFORE_BUILD=<build folder> adds that build's probe with one per core.
+void Throughput(const std::string& image, const std::string& probe, const std::string& folder)
+{
+    BenchSupport::Run("cat '" + image + "' > /dev/null");
     const double size = static_cast<double>(fs::file_size(image)) / MiB;
-    double readSeconds = 1e9;
-    double scanSeconds[2] = {1e9, 1e9};
-    double cpu[2] = {0, 0};
-    size_t found[2] = {0, 0};
-    for (int round = 0; round < 3; ++round) {
-        readSeconds = std::min(readSeconds, PreadSeconds(image));
-        for (int side = 0; side < 2; ++side) {
-            if (side == 0)
-                ::setenv("VELMORA_CARVE_WORKERS", "1", 1);
-            else
-                ::unsetenv("VELMORA_CARVE_WORKERS");
-            double seconds = 0, used = 0;
-            *carved = DeepScan(image, &seconds, &used);
-            found[side] = carved->size();
-            if (seconds < scanSeconds[side]) {
-                scanSeconds[side] = seconds;
-                cpu[side] = used;
-            }
+    const std::string listing = folder + "/throughput.jsonl";
+    const auto scan = [&](const std::string& binary, const char* workers) {
+        return "VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES='" + image + "' " + workers + binary +
+               " scan --disk 0 --volume 0 > '" + listing + "' 2>/dev/null";
+    };
+    struct Side {
+        std::string name;
+        std::string command;
+        BenchSupport::Best best{};
+        double cpu = 0;
+        size_t found = 0;
+    };
+    std::vector<Side> sides;
+    sides.push_back({"dd bs=1M", "dd if='" + image + "' of=/dev/null bs=1M status=none"});
+    sides.push_back({"deep scan, 1 worker", scan("'" + probe + "'", "VELMORA_CARVE_WORKERS=1 ")});
+    sides.push_back({"deep scan, all cores", scan("'" + probe + "'", "")});
+    const BenchSupport::BeforeBuild before;
+    if (before.Wanted() && before.Has("tools/velmora-probe"))
+        sides.push_back({"all cores, VELMORA_BEFORE_BUILD", scan(before.Command("tools/velmora-probe"), "")});
+    for (int round = 0; round < 3; ++round)
+        for (auto& side : sides) {
+            BenchSupport::Flush();
+            const double cpu = ChildrenCpuSeconds();
+            const auto run = BenchSupport::TimeCommand(side.command);
+            if (run.seconds < side.best.seconds)
+                side.cpu = ChildrenCpuSeconds() - cpu;
+            side.best.Add(run);
+            if (&side != &sides[0])
+                side.found = CarvedLines(listing);
         }
+    fs::remove(listing);
+    std::printf("throughput of a page-cached %.0f MiB image, processes exec'd and timed whole, best of 3 alternating "
+                "rounds after a sync (load %s):\n",
+                size, BenchSupport::LoadAverage().c_str());
+    for (const auto& side : sides) {
+        std::printf("  %-32s %6.0f MiB/s", side.name.c_str(), size / side.best.seconds);
+        if (&side != &sides[0])
+            std::printf(", ratio to dd %.2f, CPU %.2f s, %zu files", sides[0].best.seconds / side.best.seconds,
+                        side.cpu, side.found);
+        std::printf("%s\n", side.best.ok ? "" : "  FAILED (exit status)");
     }
-    std::printf("throughput: pread %.0f MiB/s\n", size / readSeconds);
-    const char* names[2] = {"1 worker", "all cores"};
-    for (int side = 0; side < 2; ++side)
-        std::printf("  deep scan, %-9s %6.0f MiB/s, ratio %.2f, CPU %.2f s, %zu files\n", names[side],
-                    size / scanSeconds[side], readSeconds / scanSeconds[side], cpu[side], found[side]);
     std::printf("  cores %u%s\n", std::thread::hardware_concurrency(),
-                found[0] == found[1] ? "" : " (the two scans found different numbers of files)");
+                sides[1].found == sides[2].found ? "" : " (the two scans found different numbers of files)");
 }
 
 void Recall(const std::string& folder, const std::string& image, const std::vector<Placed>& placed,
@@ -469,13 +494,17 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc > 1) {
-        Throughput(argv[1], &carved);
+        const std::string folder = TempFolder();
+        Throughput(argv[1], ProbePath(), folder);
+        fs::remove_all(folder);
         return 0;
     }
     const std::string folder = TempFolder();
     const std::string image = folder + "/fixtures.img";
     const auto placed = BuildImage(folder, image, 1024 * MiB);
-    Throughput(image, &carved);
+    Throughput(image, ProbePath(), folder);
+    double seconds = 0, cpu = 0;
+    carved = DeepScan(image, &seconds, &cpu);
     Recall(folder, image, placed, carved);
     Memory(fs::canonical("/proc/self/exe").string(), folder);
     QuickFormat(folder, ProbePath());

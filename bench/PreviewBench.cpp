@@ -2,9 +2,13 @@
 // in a compressed folder) against its peers in the same run: the whole file
 // decoded by RecoverData, and ntfscat's first bytes (`ntfscat | head -c`).
 // Bytes are those the engine asked of its reader and the process's read calls.
-// The preview and ntfscat are timed alike: each a fresh process that opens the
-// volume and reads the first bytes (ours from the record the probe's scan
-// printed, as the program holds it after a scan), best of three alternating rounds.
+// The preview and ntfscat are timed alike: each an exec'd process that opens the
+// volume and reads the first bytes (ours `velmora-probe recover --memory` of the
+// record the probe's scan printed, as the program holds it after a scan), best
+// of three alternating rounds after a sync; VELMORA_BEFORE_BUILD=<build folder>
+// adds that build's probe to the rounds. ntfscat is the peer: it reads the same
+// file through the same NTFS decompression and nothing else (a thumbnailer
+// would time an image decoder, not the volume).
 //   velmora-bench-preview [folder] [file MiB, default 2048] [preview bytes, default 65536]
 #include "BenchSupport.h"
 
@@ -54,6 +58,7 @@ bool WriteText(const fs::path& path, uint64_t size)
 
 // The found file named name, as velmora-probe's scan of the image prints it.
 struct ProbedFile {
+    std::string line;
     std::string path;
     std::vector<DataRun> runs;
     DataRecoveryInfo record{};
@@ -80,6 +85,7 @@ bool ProbeScan(const std::string& probe, const std::string& image, const std::st
         if (!line.is_object() || line.value("kind", "") != "NtfsFile" ||
             line.value("path", "").find(name) == std::string::npos)
             continue;
+        file->line = text.substr(start, end - start);
         file->path = line["path"].get<std::string>();
         for (const auto& run : line["runs"])
             file->runs.push_back({run[0].get<uint64_t>(), run[1].get<uint64_t>()});
@@ -153,28 +159,40 @@ int main(int argc, char** argv)
     std::string path;
     std::vector<DataRun> runs;
     DataRecoveryInfo file{};
-    // Timed alike, before this process starts an engine thread of its own.
     const std::string probe = (fs::path(argv[0]).parent_path() / ".." / "tools" / "velmora-probe").string();
     ProbedFile probed;
     if (!ProbeScan(probe, image, "big.txt", &probed) || probed.record.fileSize != size) {
         std::fprintf(stderr, "preview: velmora-probe's scan did not find the compressed file\n");
         return 1;
     }
-    BenchSupport::Best fresh, ntfscat;
-    for (int round = 0; round < 3; ++round) {
-        BenchSupport::Flush();
-        fresh.Add(BenchSupport::TimeChild([&] {
-            DataRecoveryMultiImpl engine({info}, [](const DataRecoveryInfo&) {});
-            std::vector<char> memory(room);
-            size_t got = room;
-            return engine.RecoverToMemory(memory.data(), &got, probed.record) == 0 && got == room ? 0 : 1;
-        }));
-        BenchSupport::Flush();
-        // ntfscat ends by SIGPIPE once head has its bytes: that is its success here.
-        ntfscat.Add(BenchSupport::TimeCommand("bash -c \"ntfscat '" + image + "' /c/big.txt 2>/dev/null | head -c " +
-                                              std::to_string(room) +
-                                              " > /dev/null; s=\\${PIPESTATUS[0]}; [ \\$s = 0 ] || [ \\$s = 141 ]\""));
-    }
+    const fs::path line = folder / "big.jsonl";
+    std::ofstream(line) << probed.line << '\n';
+    // The preview as a fresh process: the volume opened, the first bytes of the
+    // record the scan printed (as the program holds it after a scan) read into memory.
+    const auto preview = [&](const std::string& binary) {
+        return "VELMORA_DISK_IMAGES='" + image + "' VELMORA_IMAGES_ONLY=1 " + binary + " recover --memory " +
+               std::to_string(room) + " < '" + line.string() + "' > /dev/null 2>&1";
+    };
+    struct Side {
+        std::string name;
+        std::string command;
+        BenchSupport::Best best{};
+    };
+    std::vector<Side> sides;
+    sides.push_back({"velmora-probe recover --memory", preview("'" + probe + "'")});
+    // ntfscat ends by SIGPIPE once head has its bytes: that is its success here.
+    sides.push_back({"ntfscat | head -c",
+                     "bash -c \"ntfscat '" + image + "' /c/big.txt 2>/dev/null | head -c " + std::to_string(room) +
+                         " > /dev/null; s=\\${PIPESTATUS[0]}; [ \\$s = 0 ] || [ \\$s = 141 ]\""});
+    const BenchSupport::BeforeBuild before;
+    if (before.Wanted() && before.Has("tools/velmora-probe"))
+        sides.push_back({"velmora-probe (VELMORA_BEFORE_BUILD)", preview(before.Command("tools/velmora-probe"))});
+    for (int round = 0; round < 3; ++round)
+        for (auto& side : sides) {
+            BenchSupport::Flush();
+            side.best.Add(BenchSupport::TimeCommand(side.command));
+        }
+    fs::remove(line);
 
     DataRecoveryMultiImpl engine({info}, [&](const DataRecoveryInfo& e) {
         if (e.kind != NtfsFile || !e.path || std::string(e.path, e.pathLength).find("big.txt") == std::string::npos)
@@ -222,9 +240,18 @@ int main(int argc, char** argv)
 
     std::printf("preview: %zu bytes of a %.0f MiB NTFS-compressed file (%.1f MiB on disk)\n", room,
                 static_cast<double>(size) / (1 << 20), static_cast<double>(wholeAsked) / (1 << 20));
-    std::printf("  fresh processes timed whole (start, volume open, first bytes), best of 3 alternating rounds:\n");
-    std::printf("    RecoverToMemory:       %.4f s%s\n", fresh.seconds, fresh.ok ? "" : "  FAILED (exit status)");
-    std::printf("    ntfscat | head -c %zu: %.4f s%s\n", room, ntfscat.seconds, ntfscat.ok ? "" : "  FAILED (exit status)");
+    std::printf("  processes exec'd and timed whole (start, volume open, first bytes), best of 3 alternating rounds, "
+                "load %s:\n",
+                BenchSupport::LoadAverage().c_str());
+    for (const auto& side : sides)
+        std::printf("    %-38s %.4f s%s\n", side.name.c_str(), side.best.seconds, side.best.ok ? "" : "  FAILED (exit status)");
+    // The other build's side counts only as a figure: an older probe may lack --memory.
+    const bool ok = sides[0].best.ok && sides[1].best.ok;
+    std::printf("    time against ntfscat: %.2f\n", sides[0].best.seconds / sides[1].best.seconds);
+    if (sides.size() > 2 && sides[2].best.ok)
+        std::printf("    time against the other build: %.2f\n", sides[0].best.seconds / sides[2].best.seconds);
+    else if (sides.size() > 2)
+        std::printf("    the other build's probe failed: it may not have recover --memory\n");
     std::printf("  in this process, volume open and scanned:\n");
     std::printf("  RecoverToMemory:         %.4f s, %llu bytes asked of the reader, %llu read from the device, "
                 "%llu by read calls (rchar)\n",
@@ -234,5 +261,5 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(wholeAsked));
     fs::remove_all(out);
     fs::remove(image);
-    return fresh.ok && ntfscat.ok ? 0 : 1;
+    return ok ? 0 : 1;
 }

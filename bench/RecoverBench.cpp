@@ -6,6 +6,8 @@
 //    lists against `tsk_recover -a` writing every live file, in files per second;
 //  - one large contiguous file on a FAT32 volume (mkfs.fat, mcopy):
 //    `velmora-probe recover` against dd bs=1M over the same bytes.
+// VELMORA_BEFORE_BUILD=<another build folder> adds that build's probe to the
+// small files' rounds, so a change is measured in one run.
 //   velmora-bench-recover [folder] [large file MiB, default 1024] [files, default 100000] [recovered, default 20000]
 #include "BenchSupport.h"
 #include "SmallFilesImages.h"
@@ -65,7 +67,7 @@ bool BigFile(const nlohmann::json& line)
 
 void Row(const char* what, const BenchSupport::Best& best, double files)
 {
-    std::printf("  %-34s %7.3f s  %8.0f files/s%s\n", what, best.seconds, files / best.seconds,
+    std::printf("  %-38s %7.3f s  %8.0f files/s%s\n", what, best.seconds, files / best.seconds,
                 best.ok ? "" : "  FAILED (exit status)");
 }
 
@@ -90,10 +92,17 @@ int SmallFiles(const std::string& probe, const fs::path& folder, uint64_t count,
     const SmallFilesImages::TargetVolume target(folder, (count * 2ull * 4096 * 2 >> 30) + 2);
     const fs::path out = target.Path() / "probe-out";
     const fs::path tskOut = target.Path() / "tsk-out";
-    const std::string ours = ProbeEnvironment(image) + Quote(probe) + " recover --out " + Quote(out) + " < " +
-                             Quote(lines) + " > /dev/null 2>&1";
+    const auto recover = [&](const std::string& binary, const fs::path& to) {
+        return ProbeEnvironment(image) + binary + " recover --out " + Quote(to) + " < " + Quote(lines) +
+               " > /dev/null 2>&1";
+    };
+    const std::string ours = recover(Quote(probe), out);
     const std::string theirs = "tsk_recover -a " + Quote(image) + " " + Quote(tskOut) + " > /dev/null 2>&1";
-    BenchSupport::Best engine, tsk;
+    // VELMORA_BEFORE_BUILD's probe in the same rounds, so a change is measured in one run.
+    const BenchSupport::BeforeBuild before;
+    const bool withBefore = before.Wanted() && before.Has("tools/velmora-probe");
+    const fs::path beforeOut = target.Path() / "before-out";
+    BenchSupport::Best engine, tsk, earlier;
     for (int round = 0; round < 3; ++round) {
         fs::remove_all(out);
         BenchSupport::Flush();
@@ -101,13 +110,18 @@ int SmallFiles(const std::string& probe, const fs::path& folder, uint64_t count,
         fs::remove_all(tskOut);
         BenchSupport::Flush();
         tsk.Add(BenchSupport::TimeCommand(theirs));
+        if (withBefore) {
+            fs::remove_all(beforeOut);
+            BenchSupport::Flush();
+            earlier.Add(BenchSupport::TimeCommand(recover(before.Command("tools/velmora-probe"), beforeOut)));
+        }
     }
     const auto oursCheck = SmallFilesImages::CheckTree(out, count);
     const auto theirsCheck = SmallFilesImages::CheckTree(tskOut, count);
 
-    std::printf("small files: %llu of %llu NTFS files of 1-3 KB, page-cached image, target %s\n",
+    std::printf("small files: %llu of %llu NTFS files of 1-3 KB, page-cached image, target %s, load %s\n",
                 static_cast<unsigned long long>(asked), static_cast<unsigned long long>(count),
-                target.Describe().c_str());
+                target.Describe().c_str(), BenchSupport::LoadAverage().c_str());
     std::printf("  processes exec'd and timed whole, best of 3 alternating rounds after a sync\n");
     Row("velmora-probe recover", engine, static_cast<double>(oursCheck.exact));
     std::printf("    %llu byte-exact, %llu wrong\n", static_cast<unsigned long long>(oursCheck.exact),
@@ -118,6 +132,14 @@ int SmallFiles(const std::string& probe, const fs::path& folder, uint64_t count,
     std::printf("  files/s against tsk_recover -a: %.2f (target >= 1.20)\n",
                 (static_cast<double>(oursCheck.exact) / engine.seconds) /
                     (static_cast<double>(theirsCheck.exact) / tsk.seconds));
+    if (withBefore) {
+        const auto beforeCheck = SmallFilesImages::CheckTree(beforeOut, count);
+        Row("velmora-probe (VELMORA_BEFORE_BUILD)", earlier, static_cast<double>(beforeCheck.exact));
+        std::printf("    %llu byte-exact, %llu wrong; this build's time against it: %.2f\n",
+                    static_cast<unsigned long long>(beforeCheck.exact),
+                    static_cast<unsigned long long>(beforeCheck.wrong), engine.seconds / earlier.seconds);
+        fs::remove_all(beforeOut);
+    }
     fs::remove(image);
     fs::remove(lines);
     const bool ok = engine.ok && tsk.ok && asked > 0 && oursCheck.exact == asked && oursCheck.wrong == 0;

@@ -43,9 +43,16 @@ TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
         RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / name) + " ::" + name);
     }
 
-    for (const char* mode : {"", " --list"}) {
+    // Each way of recovering, and the bytes it gives the large file: --memory reads the first bytes only.
+    const struct {
+        const char* mode;
+        const char* out;
+        uint64_t largeBytes;
+    } ways[] = {{"", "out", 2u << 20}, {" --list", "out-list", 2u << 20}, {" --memory 65536", "out-memory", 65536}};
+    for (const auto& [mode, outName, largeBytes] : ways) {
         SCOPED_TRACE(mode);
-        const std::string out = dir / (std::string("out") + (*mode ? "-list" : ""));
+        const bool memory = std::string(mode).find("--memory") != std::string::npos;
+        const std::string out = dir / outName;
         const auto pair = FindImage(image);
         ASSERT_GE(pair.first, 0);
         std::ofstream input(dir / "found.jsonl");
@@ -63,8 +70,8 @@ TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
         input << missing.dump() << "\n";
         input.close();
         std::string output;
-        const int status = TestSupport::RunCommand(TestSupport::ImagesOnlyEnvironment(image) + TestSupport::ProbePath() + " recover --out " +
-                                                       Quote(out) + mode + " < " + Quote(dir / "found.jsonl") +
+        const int status = TestSupport::RunCommand(TestSupport::ImagesOnlyEnvironment(image) + TestSupport::ProbePath() + " recover" +
+                                                       (memory ? "" : " --out " + Quote(out)) + mode + " < " + Quote(dir / "found.jsonl") +
                                                        " 2>/dev/null",
                                                    &output);
         EXPECT_EQ(status, 1) << output; // the missing volume's code
@@ -72,13 +79,17 @@ TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
         ASSERT_EQ(lines.size(), 4u) << output;
         EXPECT_EQ(lines[0]["errorCode"], 0);
         EXPECT_EQ(lines[1]["errorCode"], 0);
-        EXPECT_EQ(lines[1]["bytes"], 2u << 20);
+        EXPECT_EQ(lines[1]["bytes"], largeBytes);
         EXPECT_EQ(lines[2]["errorCode"], 1);
         EXPECT_EQ(lines[3]["files"], 3);
-        EXPECT_EQ(lines[3]["bytes"], 5000u + (2u << 20));
+        EXPECT_EQ(lines[3]["bytes"], 5000u + largeBytes);
         EXPECT_EQ(lines[3]["failures"]["1"], 1);
         EXPECT_TRUE(lines[3].contains("MB/s"));
-        for (const auto& [name, size] : sources)
-            EXPECT_EQ(Sha256(out + "/X/found/" + name), Sha256(dir / name)) << name;
+        EXPECT_EQ(std::filesystem::exists(out), !memory);
+        for (const auto& [name, size] : sources) {
+            if (!memory) {
+                EXPECT_EQ(Sha256(out + "/X/found/" + name), Sha256(dir / name)) << name;
+            }
+        }
     }
 }

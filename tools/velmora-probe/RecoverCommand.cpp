@@ -1,12 +1,14 @@
 // velmora-probe recover: reads found-file JSON lines (as "scan" prints them)
 // from standard input, writes each file under --out through the exported
-// interface, prints one JSON line per file and a summary line.
+// interface, prints one JSON line per file and a summary line. With --memory
+// BYTES it reads each file's first BYTES into memory instead, as a preview does.
 #include "Commands.h"
 #include "EventJson.h"
 
 #include "Velmora/VelmoraExports.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <string_view>
@@ -207,18 +209,26 @@ std::vector<size_t> WritingOrder(const std::vector<std::unique_ptr<InputFile>>& 
 
 int RunRecover(const Arguments& args)
 {
+    const char* usage = "usage: velmora-probe recover (--out DIR [--list] | --memory BYTES) < found-file JSON lines";
     std::string out;
     bool list = false;
+    size_t memory = 0; // the first bytes of each file read into memory, as a preview reads them
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out" && i + 1 < args.size())
+        if (args[i] == "--out" && i + 1 < args.size()) {
             out = args[++i];
-        else if (args[i] == "--list")
+        } else if (args[i] == "--list") {
             list = true;
-        else
-            return Fail("usage: velmora-probe recover --out DIR [--list] < found-file JSON lines", 2);
+        } else if (args[i] == "--memory" && i + 1 < args.size()) {
+            const std::string& text = args[++i];
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), memory);
+            if (error != std::errc() || end != text.data() + text.size() || memory == 0 || memory > (1u << 30))
+                return Fail(usage, 2);
+        } else {
+            return Fail(usage, 2);
+        }
     }
-    if (out.empty())
-        return Fail("usage: velmora-probe recover --out DIR [--list] < found-file JSON lines", 2);
+    if (out.empty() == (memory == 0) || (list && memory != 0))
+        return Fail(usage, 2);
 
     // Every input line gets an answer: its file's outcome, or why it was refused.
     struct Answer {
@@ -288,15 +298,18 @@ int RunRecover(const Arguments& args)
             records.push_back(f->record);
         engine->RecoverData(out, records);
     } else {
+        std::vector<char> buffer(memory);
         for (const size_t i : WritingOrder(files)) {
             {
                 std::lock_guard lock(mutex);
                 current = i;
             }
-            const int code = engine->RecoverData(out, files[i]->record);
+            size_t got = memory;
+            const int code = memory != 0 ? engine->RecoverToMemory(buffer.data(), &got, files[i]->record)
+                                         : engine->RecoverData(out, files[i]->record);
             std::lock_guard lock(mutex);
             if (code == 0)
-                outcomes[i] = {0, files[i]->record.fileSize};
+                outcomes[i] = {0, memory != 0 ? got : files[i]->record.fileSize};
             else
                 outcomes[i].code = code;
         }
