@@ -5,6 +5,7 @@
 // every file comes back with its own bytes under its own name, or is listed
 // without data where no check places its clusters, never with another file's
 // bytes. tsk_recover reads the same disk at the volume's start in the same run.
+#include "NTFS/NtfsDamage.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
 #include "support/ProbeOutput.h"
@@ -69,26 +70,18 @@ struct Case {
 
 void FileNameGone(NtfsImage::VolumeBytes& v, const Inodes& inodes)
 {
-    for (const uint32_t id : {1u, 6u})
-        v.PutInRecord(inodes.at(id), v.Attribute(inodes.at(id), 0x30), 0x31, 1);
+    NtfsImage::FileNameGone(v, {inodes.at(1), inodes.at(6)});
 }
 
 // b.bin's first run begins two clusters into a.bin's: both are in use.
 void RunInsideAnother(NtfsImage::VolumeBytes& v, const Inodes& inodes)
 {
-    const auto [aRuns, aLcn] = NtfsImage::FirstRun(v, inodes.at(3));
-    const auto [runs, lcn] = NtfsImage::FirstRun(v, inodes.at(4));
-    const uint64_t header = v.Field(inodes.at(4), runs, 1);
-    const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
-    ASSERT_LT(aLcn + 2, 1ull << (8 * offsetBytes - 1)) << "the new offset fits the run's field";
-    v.PutInRecord(inodes.at(4), runs + 1 + lengthBytes, aLcn + 2, offsetBytes);
+    NtfsImage::RunInsideAnother(v, inodes.at(3), inodes.at(4));
 }
 
-// Record 0 in the $MFT and its copy in $MFTMirr: no copy of it is left to place the volume.
 void Record0Gone(NtfsImage::VolumeBytes& v, const Inodes&)
 {
-    for (const uint64_t at : {v.Record(0), v.Get(0x38, 8) * v.clusterSize})
-        v.Put(at, 0x44414142, 4); // "BAAD"
+    NtfsImage::Record0Gone(v);
 }
 
 const std::vector<Case>& Cases()

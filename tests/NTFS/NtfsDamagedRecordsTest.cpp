@@ -7,6 +7,7 @@
 // With VELMORA_FIGURES_PROBE set to another build's velmora-probe, the cases
 // run through that probe instead and only print their figures (a before/after
 // table); the checks are left out.
+#include "NTFS/NtfsDamage.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
 #include "support/ProbeOutput.h"
@@ -259,8 +260,7 @@ const std::vector<Case>& Cases()
           {"Unknown/MFT record #"}}},
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
-             for (uint32_t id : {1u, 3u})
-                 v.PutInRecord(inodes.at(id), v.Attribute(inodes.at(id), 0x30), 0x31, 1);
+             NtfsImage::FileNameGone(v, {inodes.at(1), inodes.at(3)});
          },
          [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
              ASSERT_EQ(scan.files.count("docs/named.bin"), 1u) << "named by its folder's index entry";
@@ -336,8 +336,7 @@ const std::vector<Case>& Cases()
          SpreadFiles(60),
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>&) {
-             for (const uint64_t at : {v.Record(0), v.Get(0x38, 8) * v.clusterSize})
-                 v.Put(at, 0x44414142, 4); // "BAAD"
+             NtfsImage::Record0Gone(v);
              v.Put(0x0D, 0xFF, 1);
              v.Put(v.bytes.size() - 512 + 0x0D, 0xFF, 1);
          },
@@ -356,12 +355,7 @@ const std::vector<Case>& Cases()
          {{40, "big.bin", 65536}, {41, "small.bin", 20000}, {42, "third.bin", 30000}},
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
-             const auto [bigRuns, bigLcn] = NtfsImage::FirstRun(v, inodes.at(40));
-             const auto [runs, lcn] = NtfsImage::FirstRun(v, inodes.at(41));
-             const uint64_t header = v.Field(inodes.at(41), runs, 1);
-             const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
-             ASSERT_LT(bigLcn + 2, 1ull << (8 * offsetBytes - 1)) << "the new offset fits the run's field";
-             v.PutInRecord(inodes.at(41), runs + 1 + lengthBytes, bigLcn + 2, offsetBytes);
+             NtfsImage::RunInsideAnother(v, inodes.at(40), inodes.at(41));
          },
          CutBeside("small.bin", "big.bin"),
          1},
