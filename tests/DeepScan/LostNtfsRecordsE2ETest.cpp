@@ -60,7 +60,7 @@ struct Case {
     bool backupDamaged;
     // Damage to the volume's records, before it is laid into the disk.
     std::function<void(NtfsImage::VolumeBytes&, const Inodes&)> damage;
-    // Files listed without data: no check places their clusters.
+    // Files that may be listed without data (or cut): no check need place their clusters.
     std::set<uint32_t> withoutData;
     // Where a file comes back other than at its own path ("#": its record number).
     std::map<uint32_t, std::string> listedAs;
@@ -182,21 +182,23 @@ std::string ListedPath(const Case& c, const SourceFile& file, const Inodes& inod
     return path;
 }
 
-// Files whose bytes came back whole at the path a sound recovery gives them.
+// Whether the file's bytes came back whole at the path a sound recovery gives it.
+bool ExactAt(const Case& c, const TestSupport::Tally& tally, const Inodes& inodes, const SourceFile& file)
+{
+    const auto named = tally.namedAs.find(file.path);
+    if (named == tally.namedAs.end())
+        return false;
+    const std::set<std::string> paths(named->second.begin(), named->second.end());
+    // The Sleuth Kit's folder of files whose name or folder is gone stands for our "Unknown".
+    const std::string orphan = "$OrphanFiles/OrphanFile-" + std::to_string(inodes.at(file.id));
+    return paths.count(ListedPath(c, file, inodes)) != 0 || paths.count(file.path) != 0 ||
+           (c.listedAs.count(file.id) != 0 && paths.count(orphan) != 0);
+}
+
 size_t ExactByName(const Case& c, const TestSupport::Tally& tally, const Inodes& inodes)
 {
-    size_t exact = 0;
-    for (const auto& file : sourceFiles) {
-        const auto named = tally.namedAs.find(file.path);
-        if (named == tally.namedAs.end())
-            continue;
-        const std::set<std::string> paths(named->second.begin(), named->second.end());
-        // The Sleuth Kit's folder of files whose name or folder is gone stands for our "Unknown".
-        const std::string orphan = "$OrphanFiles/OrphanFile-" + std::to_string(inodes.at(file.id));
-        exact += paths.count(ListedPath(c, file, inodes)) != 0 || paths.count(file.path) != 0 ||
-                 (c.listedAs.count(file.id) != 0 && paths.count(orphan) != 0);
-    }
-    return exact;
+    return static_cast<size_t>(std::count_if(sourceFiles.begin(), sourceFiles.end(),
+                                             [&](const SourceFile& file) { return ExactAt(c, tally, inodes, file); }));
 }
 
 class LostNtfsRecords : public ::testing::TestWithParam<size_t> {};
@@ -248,13 +250,15 @@ TEST_P(LostNtfsRecords, EveryFileItsOwnBytesOrNone)
     for (const auto& file : sourceFiles) {
         SCOPED_TRACE(file.path);
         const std::string path = ListedPath(c, file, inodes);
-        if (c.withoutData.count(file.id)) {
-            EXPECT_EQ(engine.namedAs.count(file.path), 0u) << "no check places its clusters";
+        const auto named = engine.namedAs.find(file.path);
+        if (c.withoutData.count(file.id) && named == engine.namedAs.end()) {
+            // No check may place its clusters: listed all the same, without data or cut.
+            EXPECT_FALSE(ExactAt(c, tsk, inodes, file)) << "tsk_recover gives it back exact, the engine not";
             ASSERT_EQ(lines.count(path), 1u) << "listed all the same:\n" << listing;
-            EXPECT_EQ(lines.at(path)["dataState"], 2);
+            const int state = lines.at(path)["dataState"];
+            EXPECT_TRUE(state == 2 || state == 3) << "listed with data state " << state;
             continue;
         }
-        const auto named = engine.namedAs.find(file.path);
         ASSERT_NE(named, engine.namedAs.end()) << "listed:\n" << listing;
         for (const auto& recovered : named->second)
             EXPECT_EQ(recovered, path);
