@@ -7,6 +7,7 @@
 // another file's blocks, and a scan never ends with no file and no failure.
 // The rows printed (exact by name / carved only / lost / with foreign bytes)
 // make the table of the three readers; VELMORA_CARD_PROBE runs another build.
+#include "FAT/CardBlocks.h"
 #include "FAT/CardFigures.h"
 #include "FAT/CardImages.h"
 #include "FAT/CardLayout.h"
@@ -472,6 +473,38 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
         const int state = run.dataState.count(path) ? run.dataState.at(path) : -1;
         EXPECT_TRUE(state == 1 || state == 2 || state == 3) << path << " is marked neither guessed, cut nor without data";
     }
+}
+
+// The block check the table rests on: a picture's first block (its header,
+// no tag) in another picture, and a folder's or a FAT's block in a file, are
+// seen.
+TEST_F(DamagedCard, BlockCheckSeesHeadersFoldersAndTables)
+{
+    const Card& card = Fixture(Fs::Fat32);
+    if (!card.why.empty())
+        SKIP_FOR_MISSING(card.why);
+    ASSERT_FALSE(HasFailure()) << "the card could not be made";
+    const CardBlocks blocks(card, card.disk);
+    const CardFile& own = *card.File(img7);
+    const CardFile& other = *card.File(img9);
+    const CardLayout l = ReadCardLayout(card.disk, card.volumeStart, card.exfat);
+    EXPECT_EQ(blocks.Misplaced(&own, own.bytes), 0u);
+    EXPECT_EQ(blocks.Owner(own.bytes), &own);
+    const auto withBlock = [&](std::vector<uint8_t> block, size_t at) {
+        auto bytes = own.bytes;
+        std::copy(block.begin(), block.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return bytes;
+    };
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
+        {"another picture's first block", withBlock({other.bytes.begin(), other.bytes.begin() + 512}, 0)},
+        {"another picture's first block further on", withBlock({other.bytes.begin(), other.bytes.begin() + 512}, 1024)},
+        {"a block of the root folder", withBlock(ReadBytes(card.disk, DirectoryClusters(card.disk, l, "").at(0), 512), 512)},
+        {"a block of 100CAM", withBlock(ReadBytes(card.disk, DirectoryClusters(card.disk, l, "DCIM/100CAM").at(0), 512), 512)},
+        {"the FAT's first block", withBlock(ReadBytes(card.disk, l.fatStart, 512), 512)},
+        {"the boot sector", withBlock(ReadBytes(card.disk, l.volumeStart, 512), 512)},
+    };
+    for (const auto& [what, bytes] : cases)
+        EXPECT_EQ(blocks.Misplaced(&own, bytes), 1u) << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, DamagedCard, ::testing::ValuesIn(Cases()),
