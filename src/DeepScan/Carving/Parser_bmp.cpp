@@ -93,10 +93,19 @@ class Parser_bmp : public StreamParser {
         }
         if (dataOffset >= size || size <= 64 || headerSize >= size)
             return Finish(false);
-        if (guessed)
-            return EndBeforeNextFile(size, true);
-        Finish(RaiseTo(info, size));
+        // Nothing checks the pixels themselves: a known file starting among
+        // them ends the picture there, cut where the header vouched for more.
+        cutAtNextFile = !guessed;
+        EndBeforeNextFile(size, true);
     }
+
+    void NextFile(ST_FileInfo& info, uint64_t at) override
+    {
+        info.cut = info.cut || cutAtNextFile;
+        StreamParser::NextFile(info, at);
+    }
+
+    bool cutAtNextFile = false;
 };
 
 }
