@@ -2,6 +2,8 @@
 
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
+#include "DataRecovery/RecoveryPath.h"
+#include "DeepScan/Carving/SignatureTable.h"
 #include "EngineBase/StartPath.h"
 #include "Utils/FileNameRules.h"
 #include "Drive/PartReader.h"
@@ -295,6 +297,30 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             node.dataState = DataGuessed; // held until every live file's first cluster is known
         }
     }
+    // Nor does anything say a deleted file's clusters are still free: its
+    // first one must still open as its name says, and the rest is a guess,
+    // held until every live file's first cluster is known.
+    if (!table->HasTable() && node.deletedState != 0) {
+        if (!OpensAsNamed(node)) {
+            VLOG_INFO("Deleted file %s at cluster %u: no FAT, and its first cluster does not open as its name says; "
+                      "overwritten, it has no data",
+                      node.name.c_str(), node.id);
+            node.runs.clear();
+            node.dataState = DataNone;
+            return;
+        }
+        node.dataState = DataGuessed;
+    }
+}
+
+bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node)
+{
+    const auto extension = RecoveryPath::SplitExtension(node.name).second;
+    if (extension.empty() || node.runs.empty())
+        return true;
+    std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(node.runs[0].length, 512)));
+    GetReader()->Read(node.runs[0].offset, start.data(), static_cast<uint32_t>(start.size()));
+    return ::OpensAsNamed(std::string_view(extension).substr(1), start).value_or(true);
 }
 
 bool FATDataRecovery::StartsNowhere(FileManagerSP::FileNode& node)
@@ -387,17 +413,19 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
 
 void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete)
 {
-    if (contiguousFiles.count(node.id) != 0) {
+    if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(node.id) != 0) {
         ResolveContiguous(node);
         return;
     }
     auto* table = GetTablePtr();
     const uint64_t cs = table->ClusterSize();
-    // Without a FAT the file is read on from its first cluster: it ends where another live file or a folder begins.
-    const bool chainless = !table->HasTable();
+    // Without a FAT the file is read on from its first cluster: it ends where another live file or a folder
+    // begins. A deleted file's own first cluster may be a live one's now.
+    const bool deleted = node.deletedState != 0 && !node.entryInUse; // a raw search marks live entries too
+    const bool chainless = !table->HasTable() || deleted;
     auto startsAnother = [&](uint64_t offset) {
         const uint64_t cluster = table->ClusterOfPosition(offset);
-        return chainless && cluster != node.id && liveStarts.count(cluster) != 0;
+        return chainless && (cluster != node.id || deleted) && liveStarts.count(cluster) != 0;
     };
     std::vector<DataRun> kept;
     uint64_t have = 0;
@@ -801,8 +829,11 @@ int FATDataRecovery::ScanStructure(int64_t inode)
             ++n;
     }
     // Every chain the walk met is known now, those of the whole volume when it started at the root.
-    ResolveHeldFiles(static_cast<uint64_t>(inode) == static_cast<uint64_t>(GetRootInode()));
+    const bool wholeVolume = static_cast<uint64_t>(inode) == static_cast<uint64_t>(GetRootInode());
+    ResolveHeldFiles(wholeVolume);
     OnScanPassEnd();
+    // The deleted files placed at the pass's end may be held too.
+    ResolveHeldFiles(wholeVolume);
     ReleaseHeldBackFiles();
     ReportPendingNodes();
     return 0;
@@ -930,6 +961,7 @@ int FATDataRecovery::ScanRaw()
     }
     ResolveHeldFiles(true);
     OnScanPassEnd();
+    ResolveHeldFiles(true);
     return 0;
 }
 
@@ -992,6 +1024,7 @@ int FATDataRecovery::AfterScanRaw()
     ResolveHeldFiles(true);
     ReportPendingNodes();
     OnScanPassEnd();
+    ResolveHeldFiles(true);
     ReleaseHeldBackFiles();
     ReportPendingNodes();
     return 0;

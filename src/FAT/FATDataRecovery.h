@@ -149,6 +149,9 @@ protected:
     // A file of some size whose first cluster locates nothing (0, 1, an end
     // mark, past the data area or the volume): no data. True then.
     bool StartsNowhere(FileManagerSP::FileNode& node);
+    // Whether a file's first run opens with the signature its name's type
+    // always opens with; true where the name tells nothing.
+    bool OpensAsNamed(const FileManagerSP::FileNode& node);
     // size bytes from first in one piece, cut at the volume's end.
     std::vector<DataRun> ContiguousRuns(uint64_t first, uint64_t size);
     static std::vector<DataRun> CutRuns(std::vector<DataRun> runs, uint64_t size);

@@ -45,6 +45,14 @@ protected:
         info.volumeLetter = volumeLetter;
         return std::make_unique<TableEngine>(ImageVolume(image), info, recorder.Callback());
     }
+    // The same volume known by its layout alone: no FAT.
+    std::unique_ptr<TableEngine> EngineWithoutAFat()
+    {
+        const auto intact = Engine();
+        const auto* own = intact->GetTablePtr();
+        return std::make_unique<TableEngine>(ImageVolume(image), DiskAndVolumeInfo{}, recorder.Callback(),
+                                             own->DataStart(), own->ClusterSize());
+    }
     static std::vector<std::string> Paths(const std::vector<Reported>& files)
     {
         std::vector<std::string> paths;
@@ -287,33 +295,79 @@ TEST_F(CommonScan, RunRules)
 }
 
 // A volume known by its layout alone, no FAT found: a live file is read on
-// from its first cluster, a guess past that cluster; a file of one cluster is
-// whole, and a deleted one is read as deleted files always are.
+// from its first cluster, a guess past that cluster; a live file of one
+// cluster is whole; a deleted one is a guess at most, and has no data where
+// its first cluster does not open as its name says.
 TEST_F(CommonScan, RunsWithoutAFatAreGuessesPastTheFirstCluster)
 {
-    const auto intact = Engine();
-    const auto* own = intact->GetTablePtr();
-    TableEngine engine(ImageVolume(image), {}, recorder.Callback(), own->DataStart(), own->ClusterSize());
+    const auto built = EngineWithoutAFat();
+    auto& engine = *built;
     auto* table = engine.GetTablePtr();
     ASSERT_FALSE(table->HasTable());
     const uint64_t cs = table->ClusterSize();
     const auto movie = ShowFat(image, "::/MOVIE.MP4")[0].first;
     struct Case {
         const char* what;
+        const char* name;
         uint64_t size;
         uint8_t deleted;
         FileDataState state;
     };
-    for (const Case& c : {Case{"live, three clusters", 3 * cs - 7, 0, DataGuessed},
-                          Case{"live, one cluster", cs, 0, DataWhole},
-                          Case{"deleted, three clusters", 3 * cs, 1, DataWhole}}) {
+    // Nothing says a deleted file's clusters are still free: a guess at best,
+    // none where its first cluster does not open as its name says.
+    for (const Case& c : {Case{"live, three clusters", "MOVIE.MP4", 3 * cs - 7, 0, DataGuessed},
+                          Case{"live, one cluster", "MOVIE.MP4", cs, 0, DataWhole},
+                          Case{"live, named as a picture", "MOVIE.BMP", cs, 0, DataWhole},
+                          Case{"deleted, three clusters", "MOVIE.MP4", 3 * cs, 1, DataGuessed},
+                          Case{"deleted, one cluster", "MOVIE.MP4", cs, 1, DataGuessed},
+                          Case{"deleted, no extension", "MOVIE", cs, 1, DataGuessed},
+                          Case{"deleted, named as a picture", "MOVIE.BMP", 3 * cs, 1, DataNone}}) {
         FileManagerSP::FileNode node;
         node.id = static_cast<uint32_t>(movie);
+        node.name = c.name;
         node.size = c.size;
         node.deletedState = c.deleted;
         engine.UpdateFileNodeDataInfo(node);
-        EXPECT_EQ(node.runs, (std::vector<DataRun>{{table->ClusterOffset(movie), c.size}})) << c.what;
+        const auto runs = c.state == DataNone ? std::vector<DataRun>{}
+                                              : std::vector<DataRun>{{table->ClusterOffset(movie), c.size}};
+        EXPECT_EQ(node.runs, runs) << c.what;
         EXPECT_EQ(node.dataState, c.state) << c.what;
+        EXPECT_EQ(node.size, c.size) << c.what;
+    }
+}
+
+// Without a FAT a deleted file's guess ends where the live tree places
+// another file: at a live file's first cluster, or inside a whole one; one
+// starting there has no data. Its folder lists it before those live files.
+TEST_F(CommonScan, DeletedGuessesWithoutAFatStopAtLiveFiles)
+{
+    const auto built = EngineWithoutAFat();
+    auto& engine = *built;
+    auto* table = engine.GetTablePtr();
+    ASSERT_FALSE(table->HasTable());
+    const uint64_t cs = table->ClusterSize();
+    engine.directories[2] = {{"meets a live start.BIN", false, 1008, 4 * cs, true},
+                             {"at a live start.BIN", false, 1010, cs, true},
+                             {"runs into a whole file.BIN", false, 999, 2 * cs, true},
+                             {"clear of them.BIN", false, 1020, 3 * cs, true},
+                             {"whole.BIN", false, 1000, cs},
+                             {"guessed.BIN", false, 1010, 4 * cs}};
+    engine.ScanStructure(2);
+    struct Case {
+        const char* name;
+        std::vector<DataRun> runs;
+        uint8_t state;
+    };
+    for (const Case& c : {Case{"meets a live start.BIN", {{table->ClusterOffset(1008), 2 * cs}}, DataCut},
+                          Case{"at a live start.BIN", {}, DataNone},
+                          Case{"runs into a whole file.BIN", {{table->ClusterOffset(999), cs}}, DataCut},
+                          Case{"clear of them.BIN", {{table->ClusterOffset(1020), 3 * cs}}, DataGuessed},
+                          Case{"whole.BIN", {{table->ClusterOffset(1000), cs}}, DataWhole},
+                          Case{"guessed.BIN", {{table->ClusterOffset(1010), 4 * cs}}, DataGuessed}}) {
+        const auto* file = recorder.File(std::string(".\\\\") + c.name); // under the root ".\"
+        ASSERT_NE(file, nullptr) << c.name;
+        EXPECT_EQ(file->runs, c.runs) << c.name;
+        EXPECT_EQ(file->dataState, c.state) << c.name;
     }
 }
 
