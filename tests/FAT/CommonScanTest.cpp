@@ -2,6 +2,7 @@
 // from a table: queue order, progress, start paths, the raw pass, run rules,
 // pause and stop.
 #include "DataRecovery/Exceptions.h"
+#include "FAT/CardImages.h"
 #include "FAT/FatImages.h"
 #include "FAT/TableEngine.h"
 #include "support/TempDir.h"
@@ -46,11 +47,11 @@ protected:
         return std::make_unique<TableEngine>(ImageVolume(image), info, recorder.Callback());
     }
     // The same volume known by its layout alone: no FAT.
-    std::unique_ptr<TableEngine> EngineWithoutAFat()
+    std::unique_ptr<TableEngine> EngineWithoutAFat(const std::string& path = image)
     {
         const auto intact = Engine();
         const auto* own = intact->GetTablePtr();
-        return std::make_unique<TableEngine>(ImageVolume(image), DiskAndVolumeInfo{}, recorder.Callback(),
+        return std::make_unique<TableEngine>(ImageVolume(path), DiskAndVolumeInfo{}, recorder.Callback(),
                                              own->DataStart(), own->ClusterSize());
     }
     static std::vector<std::string> Paths(const std::vector<Reported>& files)
@@ -368,6 +369,54 @@ TEST_F(CommonScan, DeletedGuessesWithoutAFatStopAtLiveFiles)
         ASSERT_NE(file, nullptr) << c.name;
         EXPECT_EQ(file->runs, c.runs) << c.name;
         EXPECT_EQ(file->dataState, c.state) << c.name;
+    }
+}
+
+// Without a FAT a live picture whose header states its length, as its entry
+// does, goes on past the live files its guess meets (each as long as its
+// size) to that length, guessed; where anything fails to bear that out it is
+// cut where it met them.
+TEST_F(CommonScan, LivePictureWithoutAFatGoesOnPastLiveFilesOnlyWhereItsHeaderSaysSo)
+{
+    const uint64_t cs = 512;
+    const auto picture = TaggedPicture(7, 5 * cs - 10);
+    ASSERT_EQ(picture.size(), 5 * cs - 10);
+    struct Case {
+        const char* what;
+        uint64_t entrySize;
+        bool otherFileAfter; // a JPEG opens where the picture would go on
+        bool folderMet;      // a folder, not a file, starts where the guess meets
+        uint8_t state;
+    };
+    for (const Case& c : {Case{"header and entry agree", picture.size(), false, false, DataGuessed},
+                          Case{"entry disagrees with the header", 5 * cs, false, false, DataCut},
+                          Case{"another file opens past them", picture.size(), true, false, DataCut},
+                          Case{"a folder met", picture.size(), false, true, DataCut}}) {
+        recorder.records.clear();
+        TempDir work;
+        const std::string copy = work / "card.img";
+        RunOrFail("cp --sparse=always " + Quote(image) + " " + Quote(copy));
+        const auto built = EngineWithoutAFat(copy);
+        auto& engine = *built;
+        auto* table = engine.GetTablePtr();
+        ASSERT_FALSE(table->HasTable());
+        ASSERT_EQ(table->ClusterSize(), cs);
+        Patch(copy, table->ClusterOffset(2000), picture);
+        if (c.otherFileAfter)
+            Patch(copy, table->ClusterOffset(2005), {0xFF, 0xD8, 0xFF, 0xE0});
+        // The picture at 2000 and 2001, then a file of two clusters and one of one.
+        engine.directories[2] = {{"PICTURE.BMP", false, 2000, c.entrySize},
+                                 {"TWO.BIN", c.folderMet, 2002, c.folderMet ? 0 : 2 * cs},
+                                 {"ONE.BIN", false, 2004, cs}};
+        engine.directories[2002] = {};
+        engine.ScanStructure(2);
+        const auto* file = recorder.File(".\\\\PICTURE.BMP");
+        ASSERT_NE(file, nullptr) << c.what;
+        const std::vector<DataRun> past = {{table->ClusterOffset(2000), 2 * cs},
+                                           {table->ClusterOffset(2005), picture.size() - 2 * cs}};
+        const std::vector<DataRun> cut = {{table->ClusterOffset(2000), 2 * cs}};
+        EXPECT_EQ(file->runs, c.state == DataGuessed ? past : cut) << c.what;
+        EXPECT_EQ(file->dataState, c.state) << c.what;
     }
 }
 
