@@ -2,6 +2,8 @@
 
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
+#include "DataRecovery/RecoveryPath.h"
+#include "DeepScan/Carving/SignatureTable.h"
 #include "EngineBase/StartPath.h"
 #include "Utils/FileNameRules.h"
 #include "Drive/PartReader.h"
@@ -322,13 +324,37 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     // Without a FAT nothing tells where a live file goes on past its first
     // cluster: read on from there, a fragmented one would hold another's bytes.
     if (!table->HasTable() && node.deletedState == 0) {
-        liveStarts.insert(node.id);
+        NoteLiveStart(node.id, node.size);
         if (node.size > table->ClusterSize()) {
             VLOG_INFO("File %s at cluster %u: no FAT gives its chain; read on from its first cluster, guessed",
                       node.name.c_str(), node.id);
             node.dataState = DataGuessed; // held until every live file's first cluster is known
         }
     }
+    // Nor does anything say a deleted file's clusters are still free: its
+    // first one must still open as its name says, and the rest is a guess,
+    // held until every live file's first cluster is known.
+    if (!table->HasTable() && node.deletedState != 0) {
+        if (!OpensAsNamed(node)) {
+            VLOG_INFO("Deleted file %s at cluster %u: no FAT, and its first cluster does not open as its name says; "
+                      "overwritten, it has no data",
+                      node.name.c_str(), node.id);
+            node.runs.clear();
+            node.dataState = DataNone;
+            return;
+        }
+        node.dataState = DataGuessed;
+    }
+}
+
+bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node)
+{
+    const auto extension = RecoveryPath::SplitExtension(node.name).second;
+    if (extension.empty() || node.runs.empty())
+        return true;
+    std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(node.runs[0].length, 512)));
+    GetReader()->Read(node.runs[0].offset, start.data(), static_cast<uint32_t>(start.size()));
+    return ::OpensAsNamed(std::string_view(extension).substr(1), start).value_or(true);
 }
 
 bool FATDataRecovery::StartsNowhere(FileManagerSP::FileNode& node)
@@ -420,36 +446,35 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
 
 void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete)
 {
-    if (contiguousFiles.count(node.id) != 0) {
+    if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(node.id) != 0) {
         ResolveContiguous(node);
         return;
     }
     auto* table = GetTablePtr();
     const uint64_t cs = table->ClusterSize();
-    // Without a FAT the file is read on from its first cluster: it ends where another live file or a folder begins.
-    const bool chainless = !table->HasTable();
+    // Without a FAT the file is read on from its first cluster: it ends where another live file or a folder
+    // begins. A deleted file's own first cluster may be a live one's now.
+    const bool deleted = node.deletedState != 0 && !node.entryInUse; // a raw search marks live entries too
+    const bool chainless = !table->HasTable() || deleted;
     auto startsAnother = [&](uint64_t offset) {
         const uint64_t cluster = table->ClusterOfPosition(offset);
-        return chainless && cluster != node.id && liveStarts.count(cluster) != 0;
+        return chainless && (cluster != node.id || deleted) && liveStarts.count(cluster) != 0;
     };
     std::vector<DataRun> kept;
     uint64_t have = 0;
     uint64_t next = node.id; // where the file goes on when its chain gives out
     bool crossed = false;
-    auto take = [&](uint64_t offset) {
-        const uint64_t length = std::min({cs, node.size - have, volumeSize - offset});
-        if (!kept.empty() && kept.back().offset + kept.back().length == offset)
-            kept.back().length += length;
-        else
-            kept.push_back({offset, length});
-        have += length;
-    };
+    auto take = [&](uint64_t offset) { have += TakeCluster(kept, offset, node.size - have); };
     for (const auto& run : node.runs) {
         for (uint64_t at = run.offset; at < run.offset + run.length && have < node.size && !crossed; at += cs) {
             // A link into another file's chain: those clusters stay that file's.
             crossed = IsClaimed(at, cs) || startsAnother(at);
-            if (crossed)
+            if (crossed) {
+                if (!deleted && startsAnother(at) && !kept.empty() &&
+                    GoesOnPastLiveFiles(node, kept, have, table->ClusterOfPosition(at)))
+                    crossed = false;
                 break;
+            }
             take(at);
             next = table->ClusterOfPosition(at) + 1;
         }
@@ -515,6 +540,68 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
     VLOG_INFO("File %s at cluster %u: %llu of %llu bytes found; cut", node.name.c_str(), node.id,
               static_cast<unsigned long long>(have), static_cast<unsigned long long>(node.size));
     node.dataState = node.runs.empty() ? DataNone : DataCut;
+}
+
+uint64_t FATDataRecovery::TakeCluster(std::vector<DataRun>& runs, uint64_t offset, uint64_t left)
+{
+    const uint64_t length = std::min({GetTablePtr()->ClusterSize(), left, volumeSize - offset});
+    if (!runs.empty() && runs.back().offset + runs.back().length == offset)
+        runs.back().length += length;
+    else
+        runs.push_back({offset, length});
+    return length;
+}
+
+bool FATDataRecovery::GoesOnPastLiveFiles(const FileManagerSP::FileNode& node, std::vector<DataRun>& kept,
+                                          uint64_t& have, uint64_t met)
+{
+    auto* table = GetTablePtr();
+    const uint64_t cs = table->ClusterSize();
+    const auto extension = RecoveryPath::SplitExtension(node.name).second;
+    const uint64_t first = table->ClusterOffset(node.id);
+    if (extension.empty() || first >= volumeSize)
+        return false;
+    std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(512, volumeSize - first)));
+    auto opening = [&](uint64_t offset) {
+        block.resize(static_cast<size_t>(std::min<uint64_t>(512, volumeSize - offset)));
+        GetReader()->Read(offset, block.data(), static_cast<uint32_t>(block.size()));
+        return std::span<const uint8_t>(block);
+    };
+    // Only a file whose header states its length twice over, as its entry does, is followed.
+    if (StatedLength(std::string_view(extension).substr(1), opening(first)) != node.size)
+        return false;
+    std::vector<DataRun> runs = kept;
+    uint64_t got = have;
+    uint64_t c = met;
+    while (got < node.size) {
+        // Past the live files starting here, each as long as its size.
+        for (auto live = liveStarts.find(c); live != liveStarts.end(); live = liveStarts.find(c)) {
+            const uint64_t clusters = (live->second + cs - 1) / cs;
+            const auto inside = std::next(live);
+            if (clusters == 0 || (inside != liveStarts.end() && inside->first < c + clusters))
+                return false; // a folder, or a file whose own extent is not known
+            c += clusters;
+        }
+        if (!table->IsDataCluster(c) || table->ClusterOffset(c) >= volumeSize)
+            return false;
+        // Where another known file opens, this one does not go on.
+        const uint64_t landing = table->ClusterOffset(c);
+        if (IsClaimed(landing, cs) || SignatureTable::Instance().Match(opening(landing)))
+            return false;
+        for (; got < node.size && liveStarts.count(c) == 0; ++c) {
+            const uint64_t offset = table->ClusterOffset(c);
+            if (!table->IsDataCluster(c) || offset >= volumeSize || IsClaimed(offset, cs))
+                return false;
+            got += TakeCluster(runs, offset, node.size - got);
+        }
+    }
+    VLOG_INFO("File %s at cluster %u: no FAT; its header states %llu bytes, found past the live files after its "
+              "first %llu; guessed",
+              node.name.c_str(), node.id, static_cast<unsigned long long>(node.size),
+              static_cast<unsigned long long>(have));
+    kept = std::move(runs);
+    have = got;
+    return true;
 }
 
 void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
@@ -621,7 +708,7 @@ void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, 
         return;
     auto* table = GetTablePtr();
     if (table && !table->HasTable() && directory.deletedState == 0)
-        liveStarts.insert(directory.id);
+        NoteLiveStart(directory.id, 0);
     if (queue && visited && table && table->IsDataCluster(directory.id) && visited->insert(directory.id).second)
         queue->push(directory.id);
     if (system) {
@@ -641,6 +728,13 @@ void FATDataRecovery::HandleDirectory(const FileManagerSP::FileNode& directory, 
     if (IsInRecycleBin(directory.parentId) && directory.id >= 2)
         recycleBinFolders.insert(directory.id);
     nodeStore.AddNode(directory);
+}
+
+void FATDataRecovery::NoteLiveStart(uint64_t cluster, uint64_t size)
+{
+    // Two entries of different sizes on one cluster: neither's extent is known.
+    if (auto [at, added] = liveStarts.try_emplace(cluster, size); !added && at->second != size)
+        at->second = 0;
 }
 
 void FATDataRecovery::HandleFile(const FileManagerSP::FileNode& file)
@@ -896,8 +990,11 @@ int FATDataRecovery::ScanStructure(int64_t inode)
             ++n;
     }
     // Every chain the walk met is known now, those of the whole volume when it started at the root.
-    ResolveHeldFiles(static_cast<uint64_t>(inode) == static_cast<uint64_t>(GetRootInode()));
+    const bool wholeVolume = static_cast<uint64_t>(inode) == static_cast<uint64_t>(GetRootInode());
+    ResolveHeldFiles(wholeVolume);
     OnScanPassEnd();
+    // The deleted files placed at the pass's end may be held too.
+    ResolveHeldFiles(wholeVolume);
     ReleaseHeldBackFiles();
     ReportPendingNodes();
     return 0;
@@ -1025,6 +1122,7 @@ int FATDataRecovery::ScanRaw()
     }
     ResolveHeldFiles(true);
     OnScanPassEnd();
+    ResolveHeldFiles(true);
     return 0;
 }
 
@@ -1087,6 +1185,7 @@ int FATDataRecovery::AfterScanRaw()
     ResolveHeldFiles(true);
     ReportPendingNodes();
     OnScanPassEnd();
+    ResolveHeldFiles(true);
     ReleaseHeldBackFiles();
     ReportPendingNodes();
     return 0;

@@ -159,6 +159,9 @@ protected:
     // A file of some size whose first cluster locates nothing (0, 1, an end
     // mark, past the data area or the volume): no data. True then.
     bool StartsNowhere(FileManagerSP::FileNode& node);
+    // Whether a file's first run opens with the signature its name's type
+    // always opens with; true where the name tells nothing.
+    bool OpensAsNamed(const FileManagerSP::FileNode& node);
     // size bytes from first in one piece, cut at the volume's end.
     std::vector<DataRun> ContiguousRuns(uint64_t first, uint64_t size);
     static std::vector<DataRun> CutRuns(std::vector<DataRun> runs, uint64_t size);
@@ -180,7 +183,9 @@ protected:
     std::vector<uint32_t> entryStarts; // the first clusters of the live entries met
     std::vector<FileManagerSP::FileNode> jumpingChains;
     std::vector<FileManagerSP::FileNode> heldFiles;
-    std::set<uint64_t> liveStarts; // on a volume without a FAT: the first clusters of its live files and folders
+    // On a volume without a FAT: the first clusters of its live files and
+    // folders, with the bytes their entries give (0: a folder, or unknown).
+    std::map<uint64_t, uint64_t> liveStarts;
     // Entries are read from a directory block no walk from the root reached
     // (a raw pass, the raw search): the allocation may no longer be theirs.
     bool readingOrphans = false;
@@ -199,6 +204,17 @@ private:
     // A file on its way to the pending nodes, through the Recycle Bin pairing.
     void PassOn(const FileManagerSP::FileNode& file);
     void ResolveHeld(FileManagerSP::FileNode& file, bool claimsComplete);
+    void NoteLiveStart(uint64_t cluster, uint64_t size);
+    // Appends a cluster at offset, at most left bytes of it, to runs; the bytes taken.
+    uint64_t TakeCluster(std::vector<DataRun>& runs, uint64_t offset, uint64_t left);
+    // A live file read on without a FAT that met another live file's first
+    // cluster (met) after have bytes: where its header states its length (as
+    // its entry does), it goes on past the live files starting there, each as
+    // long as its size, over clusters no file or folder holds, each stretch
+    // opening no known file, to its whole size. All of it or nothing: true and
+    // kept and have grown, or false and both as they were.
+    bool GoesOnPastLiveFiles(const FileManagerSP::FileNode& node, std::vector<DataRun>& kept, uint64_t& have,
+                             uint64_t met);
     // A held contiguous file: whole while its stretch is in use and no other
     // file's; else its FAT chain where that bears it out; else cut.
     void ResolveContiguous(FileManagerSP::FileNode& file);

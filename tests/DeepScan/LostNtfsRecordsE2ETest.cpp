@@ -5,6 +5,7 @@
 // every file comes back with its own bytes under its own name, or is listed
 // without data where no check places its clusters, never with another file's
 // bytes. tsk_recover reads the same disk at the volume's start in the same run.
+#include "NTFS/NtfsDamage.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
 #include "support/ProbeOutput.h"
@@ -59,7 +60,7 @@ struct Case {
     bool backupDamaged;
     // Damage to the volume's records, before it is laid into the disk.
     std::function<void(NtfsImage::VolumeBytes&, const Inodes&)> damage;
-    // Files listed without data: no check places their clusters.
+    // Files that may be listed without data (or cut): no check need place their clusters.
     std::set<uint32_t> withoutData;
     // Where a file comes back other than at its own path ("#": its record number).
     std::map<uint32_t, std::string> listedAs;
@@ -69,26 +70,18 @@ struct Case {
 
 void FileNameGone(NtfsImage::VolumeBytes& v, const Inodes& inodes)
 {
-    for (const uint32_t id : {1u, 6u})
-        v.PutInRecord(inodes.at(id), v.Attribute(inodes.at(id), 0x30), 0x31, 1);
+    NtfsImage::FileNameGone(v, {inodes.at(1), inodes.at(6)});
 }
 
 // b.bin's first run begins two clusters into a.bin's: both are in use.
 void RunInsideAnother(NtfsImage::VolumeBytes& v, const Inodes& inodes)
 {
-    const auto [aRuns, aLcn] = NtfsImage::FirstRun(v, inodes.at(3));
-    const auto [runs, lcn] = NtfsImage::FirstRun(v, inodes.at(4));
-    const uint64_t header = v.Field(inodes.at(4), runs, 1);
-    const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
-    ASSERT_LT(aLcn + 2, 1ull << (8 * offsetBytes - 1)) << "the new offset fits the run's field";
-    v.PutInRecord(inodes.at(4), runs + 1 + lengthBytes, aLcn + 2, offsetBytes);
+    NtfsImage::RunInsideAnother(v, inodes.at(3), inodes.at(4));
 }
 
-// Record 0 in the $MFT and its copy in $MFTMirr: no copy of it is left to place the volume.
 void Record0Gone(NtfsImage::VolumeBytes& v, const Inodes&)
 {
-    for (const uint64_t at : {v.Record(0), v.Get(0x38, 8) * v.clusterSize})
-        v.Put(at, 0x44414142, 4); // "BAAD"
+    NtfsImage::Record0Gone(v);
 }
 
 const std::vector<Case>& Cases()
@@ -189,21 +182,23 @@ std::string ListedPath(const Case& c, const SourceFile& file, const Inodes& inod
     return path;
 }
 
-// Files whose bytes came back whole at the path a sound recovery gives them.
+// Whether the file's bytes came back whole at the path a sound recovery gives it.
+bool ExactAt(const Case& c, const TestSupport::Tally& tally, const Inodes& inodes, const SourceFile& file)
+{
+    const auto named = tally.namedAs.find(file.path);
+    if (named == tally.namedAs.end())
+        return false;
+    const std::set<std::string> paths(named->second.begin(), named->second.end());
+    // The Sleuth Kit's folder of files whose name or folder is gone stands for our "Unknown".
+    const std::string orphan = "$OrphanFiles/OrphanFile-" + std::to_string(inodes.at(file.id));
+    return paths.count(ListedPath(c, file, inodes)) != 0 || paths.count(file.path) != 0 ||
+           (c.listedAs.count(file.id) != 0 && paths.count(orphan) != 0);
+}
+
 size_t ExactByName(const Case& c, const TestSupport::Tally& tally, const Inodes& inodes)
 {
-    size_t exact = 0;
-    for (const auto& file : sourceFiles) {
-        const auto named = tally.namedAs.find(file.path);
-        if (named == tally.namedAs.end())
-            continue;
-        const std::set<std::string> paths(named->second.begin(), named->second.end());
-        // The Sleuth Kit's folder of files whose name or folder is gone stands for our "Unknown".
-        const std::string orphan = "$OrphanFiles/OrphanFile-" + std::to_string(inodes.at(file.id));
-        exact += paths.count(ListedPath(c, file, inodes)) != 0 || paths.count(file.path) != 0 ||
-                 (c.listedAs.count(file.id) != 0 && paths.count(orphan) != 0);
-    }
-    return exact;
+    return static_cast<size_t>(std::count_if(sourceFiles.begin(), sourceFiles.end(),
+                                             [&](const SourceFile& file) { return ExactAt(c, tally, inodes, file); }));
 }
 
 class LostNtfsRecords : public ::testing::TestWithParam<size_t> {};
@@ -257,13 +252,15 @@ TEST_P(LostNtfsRecords, EveryFileItsOwnBytesOrNone)
     for (const auto& file : sourceFiles) {
         SCOPED_TRACE(file.path);
         const std::string path = ListedPath(c, file, inodes);
-        if (c.withoutData.count(file.id)) {
-            EXPECT_EQ(engine.namedAs.count(file.path), 0u) << "no check places its clusters";
+        const auto named = engine.namedAs.find(file.path);
+        if (c.withoutData.count(file.id) && named == engine.namedAs.end()) {
+            // No check may place its clusters: listed all the same, without data or cut.
+            EXPECT_FALSE(ExactAt(c, tsk, inodes, file)) << "tsk_recover gives it back exact, the engine not";
             ASSERT_EQ(lines.count(path), 1u) << "listed all the same:\n" << listing;
-            EXPECT_EQ(lines.at(path)["dataState"], 2);
+            const int state = lines.at(path)["dataState"];
+            EXPECT_TRUE(state == 2 || state == 3) << "listed with data state " << state;
             continue;
         }
-        const auto named = engine.namedAs.find(file.path);
         ASSERT_NE(named, engine.namedAs.end()) << "listed:\n" << listing;
         for (const auto& recovered : named->second)
             EXPECT_EQ(recovered, path);

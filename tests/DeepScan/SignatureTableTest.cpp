@@ -75,3 +75,73 @@ TEST(SignatureTable, ExtensionsAndFactoryCoverTheTypeIds)
     for (int32_t id = -1; id <= 43; ++id)
         EXPECT_EQ(CreateDataTypeParser(id) == nullptr, none.count(id) == 1) << id;
 }
+
+TEST(SignatureTable, OpensAsNamedAnswersOnlyForFixedOpenings)
+{
+    struct Case {
+        const char* extension;
+        std::vector<uint8_t> start;
+        std::optional<bool> opens;
+    };
+    const Case cases[] = {
+        {"BMP", Block("BMxyz"), true},
+        {"bmp", Block("\xFF\xD8\xFF\xE0"), false},
+        {"bmp", Block(""), false},
+        {"jpeg", Block("\xFF\xD8\xFF\xE1"), true},
+        {"JPG", Block("BM"), false},
+        {"png", Block("\x89PNG\r\n\x1A\n"), true},
+        {"gif", Block("GIF89a"), true},
+        {"7z", Block("PK\x03\x04"), false},
+        {"bmp", {}, false},
+        // Types that may open otherwise, or no type at all: no answer.
+        {"mp4", Block(std::string("\0\0\0\x18" "ftypavc1", 12)), std::nullopt},
+        {"tiff", Block("BM"), std::nullopt},
+        {"pdf", Block("junk %PDF-1.4"), std::nullopt},
+        {"txt", Block("hello"), std::nullopt},
+        {"", Block("BM"), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpensAsNamed(c.extension, c.start), c.opens) << c.extension;
+}
+
+TEST(SignatureTable, StatedLengthOfAPictureWhoseHeaderAgreesWithItself)
+{
+    // A 24-bit BMP of 64 x 13 pixels: rows of 192 bytes after a 54-byte header.
+    auto header = [](uint32_t fileSize, uint32_t rows, uint32_t headerSize = 40) {
+        std::vector<uint8_t> b(512, 0);
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        };
+        b[0] = 'B';
+        b[1] = 'M';
+        put32(2, fileSize);
+        put32(10, 54);
+        put32(14, headerSize);
+        put32(18, 64);
+        put32(22, rows);
+        b[26] = 1;
+        b[28] = 24;
+        return b;
+    };
+    const auto agreeing = header(2550, 13);
+    struct Case {
+        const char* what;
+        const char* extension;
+        std::vector<uint8_t> start;
+        std::optional<uint64_t> length;
+    };
+    const Case cases[] = {
+        {"agree", "BMP", agreeing, 2550},
+        {"padded by two", "bmp", header(2552, 13), 2552},
+        {"size past the rows", "bmp", header(4000, 13), std::nullopt},
+        {"size short of the rows", "bmp", header(2000, 13), std::nullopt},
+        {"no rows", "bmp", header(2550, 0), std::nullopt},
+        {"unknown header", "bmp", header(2550, 13, 41), std::nullopt},
+        {"not a bmp", "bmp", Block("\xFF\xD8\xFF"), std::nullopt},
+        {"too short", "bmp", {agreeing.begin(), agreeing.begin() + 30}, std::nullopt},
+        {"other type", "jpg", agreeing, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatedLength(c.extension, c.start), c.length) << c.what;
+}

@@ -1,5 +1,7 @@
 #include "FAT/CardFigures.h"
 
+#include "FAT/CardBlocks.h"
+
 #include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
 #include "support/TaggedFiles.h"
@@ -53,71 +55,71 @@ bool NamesLeaf(const std::string& found, const std::string& written)
     return false;
 }
 
-// The written files a recovered leaf names.
-std::vector<const CardFile*> NamedFiles(const Card& card, const std::string& leaf)
+// The written files (of files) a recovered leaf names.
+std::vector<const CardFile*> NamedFiles(const std::vector<CardFile>& files, const std::string& leaf)
 {
     std::vector<const CardFile*> named;
-    for (const auto& f : card.files)
+    for (const auto& f : files)
         if (NamesLeaf(leaf, Leaf(f.path)))
             named.push_back(&f);
     return named;
 }
 
-const CardFile* TaggedAs(const Card& card, const std::vector<uint8_t>& bytes)
-{
-    for (size_t at = 0; at + 12 <= bytes.size(); at += 512) {
-        if (std::memcmp(bytes.data() + at, "VTAG", 4) != 0)
-            continue;
-        const uint32_t id = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | uint32_t{bytes[at + 7]} << 24;
-        for (const auto& f : card.files)
-            if (f.id == id)
-                return &f;
-        return nullptr;
-    }
-    return nullptr;
-}
-
-bool NamesDeleted(const Card& card, const std::string& leaf)
-{
-    return std::any_of(card.deleted.begin(), card.deleted.end(),
-                       [&](const std::string& path) { return NamesLeaf(leaf, Leaf(path)); });
-}
-
-bool HoldsTags(const std::vector<uint8_t>& bytes)
-{
-    for (size_t at = 0; at + 12 <= bytes.size(); at += 512)
-        if (std::memcmp(bytes.data() + at, "VTAG", 4) == 0)
-            return true;
-    return false;
-}
-
-// A file recovered under leaf: does it hold blocks of a file it does not
-// name, or its own out of place? Under a name no file was written with (an
-// 8.3 alias, a lost name), the file its first tagged block names is its own.
-bool HoldsForeignBytes(const Card& card, const std::string& leaf, const std::vector<uint8_t>& bytes)
-{
-    auto candidates = NamedFiles(card, leaf);
-    if (candidates.empty()) {
-        if (NamesDeleted(card, leaf))
-            return false; // a deleted file's clusters hold whatever was written after it
-        if (const CardFile* own = TaggedAs(card, bytes))
-            candidates.push_back(own);
-        else
-            return HoldsTags(bytes);
-    }
-    return std::none_of(candidates.begin(), candidates.end(), [&](const CardFile* f) {
-        return CheckTaggedFile(f->id, f->bytes.size(), bytes).foreignBlocks == 0;
-    });
-}
-
-// Counts a reader's answers: each recovered (leaf name, bytes, and whether it came by name).
+// What a reader gave back: the found path, the bytes, whether it came by
+// name (not carved), and the data state it was listed with.
 struct Recovered {
     std::string path;
     std::vector<uint8_t> bytes;
     bool byName = true;
+    int dataState = 0;
 };
 
-Figures Count(const Card& card, const std::vector<Recovered>& recovered, std::map<std::string, bool>* exact)
+bool OwnPrefix(const std::vector<uint8_t>& bytes, const CardFile& own)
+{
+    return bytes.size() <= own.bytes.size() && std::equal(bytes.begin(), bytes.end(), own.bytes.begin());
+}
+
+// Whether the state owns up to a file given back short or not at all.
+bool ShortOrNone(int dataState)
+{
+    return dataState == 2 || dataState == 3;
+}
+
+// A file recovered under leaf: does it hold bytes not its own? A live name
+// may hold its own blocks in place and nothing of another file or of the
+// volume; a deleted name holds its own bytes whole, or (listed cut or without
+// data) only their beginning: its clusters may belong to a live file now. Under
+// a name no file was written with (an 8.3 alias, a lost name), the file its
+// first known block belongs to is its own.
+bool HoldsForeignBytes(const Card& card, const CardBlocks& blocks, const Recovered& r)
+{
+    const std::string leaf = Leaf(r.path);
+    if (auto live = NamedFiles(card.files, leaf); !live.empty())
+        return std::none_of(live.begin(), live.end(),
+                            [&](const CardFile* f) { return blocks.Misplaced(f, r.bytes) == 0; });
+    if (auto deleted = NamedFiles(card.deleted, leaf); !deleted.empty())
+        return std::none_of(deleted.begin(), deleted.end(), [&](const CardFile* f) {
+            return r.bytes == f->bytes || (ShortOrNone(r.dataState) && OwnPrefix(r.bytes, *f));
+        });
+    return blocks.Misplaced(blocks.Owner(r.bytes), r.bytes) != 0;
+}
+
+// A carved output listed whole: one file's bytes in order, from its first.
+bool SoundCarve(const CardBlocks& blocks, const Recovered& r)
+{
+    const CardFile* own = blocks.Owner(r.bytes);
+    return own && !r.bytes.empty() && OwnPrefix(r.bytes, *own);
+}
+
+std::string CarveText(const CardBlocks& blocks, const Recovered& r)
+{
+    const CardFile* own = blocks.Owner(r.bytes);
+    return r.path + " (" + std::to_string(r.bytes.size()) + " bytes, begins as " + (own ? own->path : "no file") +
+           ", " + std::to_string(blocks.Misplaced(own, r.bytes)) + " blocks not its own)";
+}
+
+// Counts a reader's answers; checks the carved ones where check says so.
+Figures Count(const Card& card, const CardBlocks& blocks, const std::vector<Recovered>& recovered, bool checkCarves)
 {
     Figures f;
     f.ran = true;
@@ -128,18 +130,23 @@ Figures Count(const Card& card, const std::vector<Recovered>& recovered, std::ma
             if (r.bytes != file.bytes)
                 continue;
             anywhere = true;
-            const auto candidates = NamedFiles(card, Leaf(r.path));
+            const auto candidates = NamedFiles(card.files, Leaf(r.path));
             named = named || (r.byName && std::find(candidates.begin(), candidates.end(), &file) != candidates.end());
         }
-        if (exact)
-            (*exact)[file.path] = named;
+        if (named)
+            f.exact.insert(file.path);
+        if (anywhere)
+            f.whole.insert(file.path);
         ++(named ? f.exactByName : anywhere ? f.carvedOnly : f.lost);
     }
-    for (const auto& r : recovered)
-        if (r.byName && HoldsForeignBytes(card, Leaf(r.path), r.bytes)) {
+    for (const auto& r : recovered) {
+        if (r.byName && HoldsForeignBytes(card, blocks, r)) {
             ++f.foreign;
             f.foreignNames.push_back(r.path);
         }
+        if (!r.byName && checkCarves && r.dataState == 0 && !SoundCarve(blocks, r))
+            f.badCarves.push_back(CarveText(blocks, r));
+    }
     return f;
 }
 
@@ -161,6 +168,33 @@ std::string Probe()
     return other && *other ? other : ProbePath();
 }
 
+// The probe's answer to each recovered line: a file listed whole or guessed
+// is written, one listed cut or without data may fail; the exit status says
+// whether any failed.
+void ExpectAnswers(const std::vector<nlohmann::json>& lines, int status, const std::string& answers)
+{
+    bool anyFailed = false;
+    size_t answered = 0;
+    for (const auto& answer : ParseJsonLines(answers)) {
+        if (!answer.contains("line"))
+            continue; // the summary
+        if (answer.contains("error"))
+            ADD_FAILURE() << "recover refused a found file's line: " << answer.dump();
+        const std::string path = answer.value("path", "");
+        const size_t n = std::strtoul(path.c_str(), nullptr, 10);
+        const int code = answer.value("errorCode", -1);
+        ++answered;
+        anyFailed = anyFailed || code != 0;
+        if (code != 0 && n < lines.size()) {
+            EXPECT_TRUE(ShortOrNone(lines[n].value("dataState", 0)))
+                << path << " is listed with data state " << lines[n].value("dataState", 0)
+                << ", its recovery failed with code " << code;
+        }
+    }
+    EXPECT_EQ(answered, lines.size()) << "recover answers every line";
+    EXPECT_EQ(status != 0, anyFailed) << "recover's exit status " << status;
+}
+
 // Recovers each found file into a folder of its own (out/<n>/...), so two
 // files of one name stay apart; what each gave, under its found path.
 std::vector<Recovered> Recover(const std::string& disk, const std::vector<nlohmann::json>& lines,
@@ -174,12 +208,16 @@ std::vector<Recovered> Recover(const std::string& disk, const std::vector<nlohma
             file << line.dump() << "\n";
         }
     }
-    RunCommand(ImagesOnlyEnvironment(disk) + Quote(Probe()) + " recover --out " + Quote(out) + " < " + Quote(input) +
-               " >/dev/null 2>&1");
+    std::string answers;
+    const int status = RunCommand(ImagesOnlyEnvironment(disk) + Quote(Probe()) + " recover --out " + Quote(out) +
+                                      " < " + Quote(input) + " 2>/dev/null",
+                                  &answers);
+    ExpectAnswers(lines, status, answers);
     std::vector<Recovered> recovered;
     for (size_t n = 0; n < lines.size(); ++n)
         for (auto& file : FilesUnder(fs::path(out) / std::to_string(n), byName)) {
             file.path = lines[n].value("path", "");
+            file.dataState = lines[n].value("dataState", 0);
             recovered.push_back(std::move(file));
         }
     return recovered;
@@ -196,7 +234,8 @@ EngineRun RunEngine(const Card& card, const std::string& disk, const std::string
 {
     EngineRun run;
     std::string output;
-    RunCommand(ImagesOnlyEnvironment(disk) + Quote(Probe()) + " scan --disk 0 --volume 0 2>/dev/null", &output);
+    const int status =
+        RunCommand(ImagesOnlyEnvironment(disk) + Quote(Probe()) + " scan --disk 0 --volume 0 2>/dev/null", &output);
     std::vector<nlohmann::json> named;
     std::vector<nlohmann::json> carved;
     TestSupport::ExpectOneOwnerPerByte(ParseJsonLines(output));
@@ -213,6 +252,7 @@ EngineRun RunEngine(const Card& card, const std::string& disk, const std::string
             (kind == "CarvedFile" ? carved : named).push_back(line);
         }
     }
+    EXPECT_EQ(status != 0, run.failed) << "the scan's exit status " << status;
     for (const auto& line : named)
         for (const auto& f : card.files)
             if (Upper(Leaf(f.path)) == Upper(Leaf(line.value("path", ""))) &&
@@ -221,17 +261,20 @@ EngineRun RunEngine(const Card& card, const std::string& disk, const std::string
     auto recovered = Recover(disk, named, work + "/named.jsonl", work + "/named", true);
     for (auto& file : Recover(disk, carved, work + "/carved.jsonl", work + "/carved", false))
         recovered.push_back(std::move(file));
-    run.figures = Count(card, recovered, &run.exact);
+    run.figures = Count(card, CardBlocks(card, disk), recovered, true);
+    for (const auto& f : card.files)
+        run.exact[f.path] = run.figures.exact.count(f.path) != 0;
     return run;
 }
 
-Figures RunSleuthKit(const Card& card, const std::string& disk, const std::string& work)
+Figures RunSleuthKit(const Card& card, const std::string& disk)
 {
     std::string listing;
     const std::string offset = " -o " + SectorOffset(card) + " ";
     if (RunCommand("fls -r -p" + offset + Quote(disk) + " 2>/dev/null", &listing) != 0)
-        return {};
+        return {}; // fls does not read the volume
     std::vector<Recovered> recovered;
+    size_t failedReads = 0;
     static const std::regex line("^r/r (\\* )?(\\d+)(?:\\(realloc\\))?:\\t(.*)$");
     std::istringstream in(listing);
     for (std::string text; std::getline(in, text);) {
@@ -239,24 +282,30 @@ Figures RunSleuthKit(const Card& card, const std::string& disk, const std::strin
         if (!std::regex_match(text, m, line) || m[1].matched || m[3].str().rfind("$", 0) == 0)
             continue;
         std::string bytes;
-        RunCommand("icat" + offset + Quote(disk) + " " + m[2].str() + " 2>/dev/null", &bytes);
+        if (RunCommand("icat" + offset + Quote(disk) + " " + m[2].str() + " 2>/dev/null", &bytes) != 0) {
+            ++failedReads;
+            continue;
+        }
         recovered.push_back({m[3].str(), std::vector<uint8_t>(bytes.begin(), bytes.end()), true});
     }
-    (void)work;
-    return Count(card, recovered, nullptr);
+    Figures figures = Count(card, CardBlocks(card, disk), recovered, false);
+    figures.failedReads = failedReads;
+    return figures;
 }
 
 Figures RunPhotorec(const Card& card, const std::string& disk, const std::string& work)
 {
     const std::string out = work + "/photorec";
-    RunCommand("cd " + Quote(work) + " && photorec /log /d " + Quote(out) + " /cmd " + Quote(disk) +
-               " partition_none,fileopt,everything,enable,search >/dev/null 2>&1");
+    EXPECT_EQ(RunCommand("cd " + Quote(work) + " && photorec /log /d " + Quote(out) + " /cmd " + Quote(disk) +
+                         " partition_none,fileopt,everything,enable,search >/dev/null 2>&1"),
+              0)
+        << "photorec failed";
     std::vector<Recovered> recovered;
     for (const auto& entry : fs::directory_iterator(work))
         if (entry.is_directory() && entry.path().filename().string().rfind("photorec.", 0) == 0)
             for (auto& file : FilesUnder(entry.path(), false))
                 recovered.push_back(std::move(file));
-    return Count(card, recovered, nullptr);
+    return Count(card, CardBlocks(card, disk), recovered, false);
 }
 
 std::string FiguresText(const Figures& f)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -56,8 +57,10 @@ void WriteThroughMount(const std::string& mountPoint, const Batch& batch)
 
 void Delete(Card& card, const std::string& path)
 {
-    std::erase_if(card.files, [&](const CardFile& f) { return f.path == path; });
-    card.deleted.push_back(path);
+    const auto gone = std::find_if(card.files.begin(), card.files.end(), [&](const CardFile& f) { return f.path == path; });
+    ASSERT_NE(gone, card.files.end()) << path;
+    card.deleted.push_back(*gone);
+    card.files.erase(gone);
 }
 
 // The volume image becomes the card's one partition.

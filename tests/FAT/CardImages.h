@@ -24,7 +24,7 @@ struct Card {
     uint64_t volumeStart = 0;
     uint64_t volumeLength = 0;
     std::vector<CardFile> files;      // every live file on the volume
-    std::vector<std::string> deleted; // files written, then deleted (their clusters taken again)
+    std::vector<CardFile> deleted; // files written, then deleted (their clusters taken again)
     std::string why;             // not empty: the card cannot be made here (tool, root, /dev/fuse)
 
     const CardFile* File(const std::string& path) const;

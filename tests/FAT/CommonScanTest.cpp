@@ -2,6 +2,7 @@
 // from a table: queue order, progress, start paths, the raw pass, run rules,
 // pause and stop.
 #include "DataRecovery/Exceptions.h"
+#include "FAT/CardImages.h"
 #include "FAT/FatImages.h"
 #include "FAT/TableEngine.h"
 #include "support/TempDir.h"
@@ -44,6 +45,14 @@ protected:
         DiskAndVolumeInfo info;
         info.volumeLetter = volumeLetter;
         return std::make_unique<TableEngine>(ImageVolume(image), info, recorder.Callback());
+    }
+    // The same volume known by its layout alone: no FAT.
+    std::unique_ptr<TableEngine> EngineWithoutAFat(const std::string& path = image)
+    {
+        const auto intact = Engine();
+        const auto* own = intact->GetTablePtr();
+        return std::make_unique<TableEngine>(ImageVolume(path), DiskAndVolumeInfo{}, recorder.Callback(),
+                                             own->DataStart(), own->ClusterSize());
     }
     static std::vector<std::string> Paths(const std::vector<Reported>& files)
     {
@@ -290,33 +299,127 @@ TEST_F(CommonScan, RunRules)
 }
 
 // A volume known by its layout alone, no FAT found: a live file is read on
-// from its first cluster, a guess past that cluster; a file of one cluster is
-// whole, and a deleted one is read as deleted files always are.
+// from its first cluster, a guess past that cluster; a live file of one
+// cluster is whole; a deleted one is a guess at most, and has no data where
+// its first cluster does not open as its name says.
 TEST_F(CommonScan, RunsWithoutAFatAreGuessesPastTheFirstCluster)
 {
-    const auto intact = Engine();
-    const auto* own = intact->GetTablePtr();
-    TableEngine engine(ImageVolume(image), {}, recorder.Callback(), own->DataStart(), own->ClusterSize());
+    const auto built = EngineWithoutAFat();
+    auto& engine = *built;
     auto* table = engine.GetTablePtr();
     ASSERT_FALSE(table->HasTable());
     const uint64_t cs = table->ClusterSize();
     const auto movie = ShowFat(image, "::/MOVIE.MP4")[0].first;
     struct Case {
         const char* what;
+        const char* name;
         uint64_t size;
         uint8_t deleted;
         FileDataState state;
     };
-    for (const Case& c : {Case{"live, three clusters", 3 * cs - 7, 0, DataGuessed},
-                          Case{"live, one cluster", cs, 0, DataWhole},
-                          Case{"deleted, three clusters", 3 * cs, 1, DataWhole}}) {
+    // Nothing says a deleted file's clusters are still free: a guess at best,
+    // none where its first cluster does not open as its name says.
+    for (const Case& c : {Case{"live, three clusters", "MOVIE.MP4", 3 * cs - 7, 0, DataGuessed},
+                          Case{"live, one cluster", "MOVIE.MP4", cs, 0, DataWhole},
+                          Case{"live, named as a picture", "MOVIE.BMP", cs, 0, DataWhole},
+                          Case{"deleted, three clusters", "MOVIE.MP4", 3 * cs, 1, DataGuessed},
+                          Case{"deleted, one cluster", "MOVIE.MP4", cs, 1, DataGuessed},
+                          Case{"deleted, no extension", "MOVIE", cs, 1, DataGuessed},
+                          Case{"deleted, named as a picture", "MOVIE.BMP", 3 * cs, 1, DataNone}}) {
         FileManagerSP::FileNode node;
         node.id = static_cast<uint32_t>(movie);
+        node.name = c.name;
         node.size = c.size;
         node.deletedState = c.deleted;
         engine.UpdateFileNodeDataInfo(node);
-        EXPECT_EQ(node.runs, (std::vector<DataRun>{{table->ClusterOffset(movie), c.size}})) << c.what;
+        const auto runs = c.state == DataNone ? std::vector<DataRun>{}
+                                              : std::vector<DataRun>{{table->ClusterOffset(movie), c.size}};
+        EXPECT_EQ(node.runs, runs) << c.what;
         EXPECT_EQ(node.dataState, c.state) << c.what;
+        EXPECT_EQ(node.size, c.size) << c.what;
+    }
+}
+
+// Without a FAT a deleted file's guess ends where the live tree places
+// another file: at a live file's first cluster, or inside a whole one; one
+// starting there has no data. Its folder lists it before those live files.
+TEST_F(CommonScan, DeletedGuessesWithoutAFatStopAtLiveFiles)
+{
+    const auto built = EngineWithoutAFat();
+    auto& engine = *built;
+    auto* table = engine.GetTablePtr();
+    ASSERT_FALSE(table->HasTable());
+    const uint64_t cs = table->ClusterSize();
+    engine.directories[2] = {{"meets a live start.BIN", false, 1008, 4 * cs, true},
+                             {"at a live start.BIN", false, 1010, cs, true},
+                             {"runs into a whole file.BIN", false, 999, 2 * cs, true},
+                             {"clear of them.BIN", false, 1020, 3 * cs, true},
+                             {"whole.BIN", false, 1000, cs},
+                             {"guessed.BIN", false, 1010, 4 * cs}};
+    engine.ScanStructure(2);
+    struct Case {
+        const char* name;
+        std::vector<DataRun> runs;
+        uint8_t state;
+    };
+    for (const Case& c : {Case{"meets a live start.BIN", {{table->ClusterOffset(1008), 2 * cs}}, DataCut},
+                          Case{"at a live start.BIN", {}, DataNone},
+                          Case{"runs into a whole file.BIN", {{table->ClusterOffset(999), cs}}, DataCut},
+                          Case{"clear of them.BIN", {{table->ClusterOffset(1020), 3 * cs}}, DataGuessed},
+                          Case{"whole.BIN", {{table->ClusterOffset(1000), cs}}, DataWhole},
+                          Case{"guessed.BIN", {{table->ClusterOffset(1010), 4 * cs}}, DataGuessed}}) {
+        const auto* file = recorder.File(std::string(".\\\\") + c.name); // under the root ".\"
+        ASSERT_NE(file, nullptr) << c.name;
+        EXPECT_EQ(file->runs, c.runs) << c.name;
+        EXPECT_EQ(file->dataState, c.state) << c.name;
+    }
+}
+
+// Without a FAT a live picture whose header states its length, as its entry
+// does, goes on past the live files its guess meets (each as long as its
+// size) to that length, guessed; where anything fails to bear that out it is
+// cut where it met them.
+TEST_F(CommonScan, LivePictureWithoutAFatGoesOnPastLiveFilesOnlyWhereItsHeaderSaysSo)
+{
+    const uint64_t cs = 512;
+    const auto picture = TaggedPicture(7, 5 * cs - 10);
+    ASSERT_EQ(picture.size(), 5 * cs - 10);
+    struct Case {
+        const char* what;
+        uint64_t entrySize;
+        bool otherFileAfter; // a JPEG opens where the picture would go on
+        bool folderMet;      // a folder, not a file, starts where the guess meets
+        uint8_t state;
+    };
+    for (const Case& c : {Case{"header and entry agree", picture.size(), false, false, DataGuessed},
+                          Case{"entry disagrees with the header", 5 * cs, false, false, DataCut},
+                          Case{"another file opens past them", picture.size(), true, false, DataCut},
+                          Case{"a folder met", picture.size(), false, true, DataCut}}) {
+        recorder.records.clear();
+        TempDir work;
+        const std::string copy = work / "card.img";
+        RunOrFail("cp --sparse=always " + Quote(image) + " " + Quote(copy));
+        const auto built = EngineWithoutAFat(copy);
+        auto& engine = *built;
+        auto* table = engine.GetTablePtr();
+        ASSERT_FALSE(table->HasTable());
+        ASSERT_EQ(table->ClusterSize(), cs);
+        Patch(copy, table->ClusterOffset(2000), picture);
+        if (c.otherFileAfter)
+            Patch(copy, table->ClusterOffset(2005), {0xFF, 0xD8, 0xFF, 0xE0});
+        // The picture at 2000 and 2001, then a file of two clusters and one of one.
+        engine.directories[2] = {{"PICTURE.BMP", false, 2000, c.entrySize},
+                                 {"TWO.BIN", c.folderMet, 2002, c.folderMet ? 0 : 2 * cs},
+                                 {"ONE.BIN", false, 2004, cs}};
+        engine.directories[2002] = {};
+        engine.ScanStructure(2);
+        const auto* file = recorder.File(".\\\\PICTURE.BMP");
+        ASSERT_NE(file, nullptr) << c.what;
+        const std::vector<DataRun> past = {{table->ClusterOffset(2000), 2 * cs},
+                                           {table->ClusterOffset(2005), picture.size() - 2 * cs}};
+        const std::vector<DataRun> cut = {{table->ClusterOffset(2000), 2 * cs}};
+        EXPECT_EQ(file->runs, c.state == DataGuessed ? past : cut) << c.what;
+        EXPECT_EQ(file->dataState, c.state) << c.what;
     }
 }
 

@@ -7,6 +7,7 @@
 // another file's blocks, and a scan never ends with no file and no failure.
 // The rows printed (exact by name / carved only / lost / with foreign bytes)
 // make the table of the three readers; VELMORA_CARD_PROBE runs another build.
+#include "FAT/CardBlocks.h"
 #include "FAT/CardFigures.h"
 #include "FAT/CardImages.h"
 #include "FAT/CardLayout.h"
@@ -40,8 +41,10 @@ struct CardCase {
     Touched guessed = {};       // broken chains continued over free clusters: exact, marked guessed
     Touched cut = {};           // chains ending before the size: marked cut
     bool photorec = false;      // compared with photorec's carving
-    Touched unchained = {};     // read on from their first cluster, no FAT giving their chains: marked
-                                // guessed, or cut where another file or folder begins first
+    // No FAT gives the chains: the files written in more than one stretch
+    // are lost, and marked guessed (or cut where another file or folder
+    // begins first) where read on from their first cluster.
+    bool fatsGone = false;
 };
 
 void PrintTo(const CardCase& c, std::ostream* out)
@@ -172,7 +175,7 @@ const std::vector<CardCase>& Cases()
              Patch(disk, Boot(l, 0, 6), std::vector<uint8_t>(512, 0));
              Patch(disk, l.fatStart, std::vector<uint8_t>(l.fatLength * l.fatCount, 0));
          },
-         {"Docs/FRAG.BMP"}, false, {}, {}, true, {"Docs/FRAG.BMP", "DCIM/100CAM/IMG_0024.BMP"}},
+         {}, false, {}, {}, true, true},
         {"ExFatBootSectorZeroed", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) { Patch(disk, Boot(l, 0), std::vector<uint8_t>(512, 0)); },
          {}},
@@ -378,9 +381,37 @@ std::string Names(const std::vector<std::string>& names)
     return text;
 }
 
+// The files the clean card holds in more than one stretch of clusters.
+Touched Fragmented(const Card& card)
+{
+    const CardLayout l = ReadCardLayout(card.disk, card.volumeStart, card.exfat);
+    Touched fragmented;
+    for (const auto& f : card.files) {
+        const auto place = FindEntry(card.disk, l, f.path);
+        if (place.noFatChain)
+            continue;
+        const auto chain = ChainOf(card.disk, l, place.firstCluster);
+        for (size_t i = 1; i < chain.size(); ++i)
+            if (chain[i] != chain[i - 1] + 1) {
+                fragmented.push_back(f.path);
+                break;
+            }
+    }
+    return fragmented;
+}
+
+bool Has(const Touched& paths, const std::string& path)
+{
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
 TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
 {
     const CardCase& c = GetParam();
+    for (const char* tool : {"fls", "icat"})
+        REQUIRE_TOOL(tool);
+    if (c.photorec)
+        REQUIRE_TOOL("photorec");
     const Card& card = Fixture(c.fs);
     if (!card.why.empty())
         SKIP_FOR_MISSING(card.why);
@@ -390,60 +421,90 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
     const std::string disk = work / "card.img";
     RunOrFail("cp --sparse=always " + Quote(card.disk) + " " + Quote(disk));
     Touched touched = c.touched;
+    const Touched unchained = c.fatsGone ? Fragmented(card) : Touched{};
+    touched.insert(touched.end(), unchained.begin(), unchained.end());
+    if (!unchained.empty())
+        std::cout << "[ card     ] written in more than one stretch: " << Names(unchained) << "\n";
     c.damage(card, ReadCardLayout(disk, card.volumeStart, card.exfat), disk, touched);
     ASSERT_FALSE(HasFailure()) << "the damage could not be done";
 
     std::filesystem::create_directories(work / "engine");
     const EngineRun run = RunEngine(card, disk, work / "engine");
-    const Figures fls = HaveTool("fls") ? RunSleuthKit(card, disk, work.Path().string()) : Figures{};
-    Figures carver;
-    if (c.photorec) {
-        REQUIRE_TOOL("photorec");
-        carver = RunPhotorec(card, disk, work.Path().string());
-    }
+    const Figures fls = RunSleuthKit(card, disk);
+    const Figures carver = c.photorec ? RunPhotorec(card, disk, work.Path().string()) : Figures{};
     const std::string outcome = run.failed ? "failed " + std::to_string(run.failureCode)
                                            : run.finished ? "finished" : "no end";
     rows.push_back({c.name, FiguresText(run.figures), outcome, FiguresText(fls), FiguresText(carver)});
     std::cout << "[ card     ] " << c.name << ": engine " << FiguresText(run.figures) << " (" << outcome << "), fls "
-              << FiguresText(fls) << ", photorec " << FiguresText(carver) << " of " << card.files.size() << "\n";
+              << FiguresText(fls) << " (" << fls.failedReads << " icat failed), photorec " << FiguresText(carver)
+              << " of " << card.files.size() << "\n";
 
     EXPECT_TRUE(run.figures.foreignNames.empty())
-        << "recovered under a name with another file's bytes: " << Names(run.figures.foreignNames);
+        << "recovered under a name with bytes not its own: " << Names(run.figures.foreignNames);
+    EXPECT_TRUE(run.figures.badCarves.empty())
+        << "carved, listed whole, not one file's bytes in order: " << Names(run.figures.badCarves);
+    // What the independent readers give back whole, the engine gives back too:
+    // fls and icat by name, photorec by name or carved.
+    for (const auto& path : fls.exact)
+        EXPECT_TRUE(run.exact.at(path)) << path << ": fls and icat read it whole by name, the engine does not";
+    for (const auto& path : carver.whole)
+        EXPECT_TRUE(run.figures.whole.count(path)) << path << ": photorec carves it whole, the engine does not give "
+                                                              "it back whole";
     if (run.failed) {
         EXPECT_TRUE(c.mayFail) << "ScanFailed " << run.failureCode << " though one field is damaged";
-        return;
+        if (c.mayFail)
+            return;
     }
     EXPECT_TRUE(run.finished);
     size_t named = 0;
     for (const auto& line : run.files)
         named += line.value("kind", "") != "CarvedFile";
     EXPECT_GT(named, 0u) << "the scan finished with no file and no failure";
-    for (const auto& f : card.files) {
-        if (std::find(touched.begin(), touched.end(), f.path) != touched.end())
-            continue;
-        EXPECT_TRUE(run.exact.at(f.path)) << f.path << " is spared by the damage, it does not come back by name";
-    }
+    for (const auto& f : card.files)
+        EXPECT_TRUE(Has(touched, f.path) || run.exact.at(f.path))
+            << f.path << " is spared by the damage, it does not come back by name";
     for (const auto& path : c.guessed) {
         EXPECT_TRUE(run.exact.at(path)) << path << ": its chain broke, its clusters after the break are free";
         EXPECT_EQ(run.dataState.count(path) ? run.dataState.at(path) : -1, 1) << path << " is not marked guessed";
     }
     for (const auto& path : c.cut)
         EXPECT_EQ(run.dataState.count(path) ? run.dataState.at(path) : -1, 2) << path << " is not marked cut";
-    for (const auto& path : c.unchained) {
+    for (const auto& path : unchained) {
         const int state = run.dataState.count(path) ? run.dataState.at(path) : -1;
-        EXPECT_TRUE(state == 1 || state == 2) << path << " is marked neither guessed nor cut";
+        EXPECT_TRUE(state == 1 || state == 2 || state == 3) << path << " is marked neither guessed, cut nor without data";
     }
-    // What the independent readers give back whole, the engine gives back too.
-    if (fls.ran) {
-        EXPECT_GE(run.figures.exactByName, fls.exactByName) << "fls and icat read more files exact by name";
-    }
-    if (carver.ran) {
-        // A fragmented file no FAT chains is a guess; photorec may carve it whole.
-        const auto unchainedMissed = std::count_if(c.unchained.begin(), c.unchained.end(),
-                                                   [&](const std::string& path) { return !run.exact.at(path); });
-        EXPECT_GE(run.figures.exactByName + run.figures.carvedOnly + unchainedMissed, carver.carvedOnly)
-            << "photorec carves more files whole than the engine gives back";
-    }
+}
+
+// The block check the table rests on: a picture's first block (its header,
+// no tag) in another picture, and a folder's or a FAT's block in a file, are
+// seen.
+TEST_F(DamagedCard, BlockCheckSeesHeadersFoldersAndTables)
+{
+    const Card& card = Fixture(Fs::Fat32);
+    if (!card.why.empty())
+        SKIP_FOR_MISSING(card.why);
+    ASSERT_FALSE(HasFailure()) << "the card could not be made";
+    const CardBlocks blocks(card, card.disk);
+    const CardFile& own = *card.File(img7);
+    const CardFile& other = *card.File(img9);
+    const CardLayout l = ReadCardLayout(card.disk, card.volumeStart, card.exfat);
+    EXPECT_EQ(blocks.Misplaced(&own, own.bytes), 0u);
+    EXPECT_EQ(blocks.Owner(own.bytes), &own);
+    const auto withBlock = [&](std::vector<uint8_t> block, size_t at) {
+        auto bytes = own.bytes;
+        std::copy(block.begin(), block.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return bytes;
+    };
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
+        {"another picture's first block", withBlock({other.bytes.begin(), other.bytes.begin() + 512}, 0)},
+        {"another picture's first block further on", withBlock({other.bytes.begin(), other.bytes.begin() + 512}, 1024)},
+        {"a block of the root folder", withBlock(ReadBytes(card.disk, DirectoryClusters(card.disk, l, "").at(0), 512), 512)},
+        {"a block of 100CAM", withBlock(ReadBytes(card.disk, DirectoryClusters(card.disk, l, "DCIM/100CAM").at(0), 512), 512)},
+        {"the FAT's first block", withBlock(ReadBytes(card.disk, l.fatStart, 512), 512)},
+        {"the boot sector", withBlock(ReadBytes(card.disk, l.volumeStart, 512), 512)},
+    };
+    for (const auto& [what, bytes] : cases)
+        EXPECT_EQ(blocks.Misplaced(&own, bytes), 1u) << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, DamagedCard, ::testing::ValuesIn(Cases()),

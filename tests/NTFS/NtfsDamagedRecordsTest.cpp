@@ -7,15 +7,18 @@
 // With VELMORA_FIGURES_PROBE set to another build's velmora-probe, the cases
 // run through that probe instead and print its figures (a before/after
 // table); the checks still hold it to the same bar.
+#include "NTFS/NtfsDamage.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
 #include "support/ProbeOutput.h"
+#include "support/RecoveryTally.h"
 #include "support/TaggedFiles.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,11 +57,17 @@ std::string BaseName(const std::string& path)
 }
 
 // Each file counts once among exact, wrongFolder, carvedOnly and lost;
-// foreign counts the files of which some copy holds another file's bytes.
+// foreign counts the outputs holding another file's bytes (or a file's own
+// out of place, or a whole file under another file's name).
 struct Figures {
+    bool ran = true; // the reader exited 0
     size_t exact = 0, wrongFolder = 0, carvedOnly = 0, lost = 0, foreign = 0;
+    std::set<uint32_t> exactIds;
+    std::vector<std::string> foreignPaths;
     std::string Text() const
     {
+        if (!ran)
+            return "-";
         return std::to_string(exact) + " / " + std::to_string(wrongFolder) + " / " + std::to_string(carvedOnly) +
                " / " + std::to_string(lost) + " / " + std::to_string(foreign);
     }
@@ -77,46 +86,68 @@ std::map<std::string, Bytes> Tree(const std::string& folder)
     return files;
 }
 
-// Exact by name: its bytes at one of its paths. In a wrong folder: its bytes
-// under one of its names in a folder not its own. Carved only: its bytes under
-// another name. Foreign: a file under one of its names holding another file's
-// blocks (or its own out of place).
-Figures Classify(const std::vector<TaggedFile>& files, const std::map<uint32_t, uint64_t>& inodes,
-                 const std::map<std::string, Bytes>& tree, bool peer)
+// Where a sound recovery puts a file: its own path and its other paths ("#"
+// its record number); a peer's also in its folder of files whose folder is gone.
+std::set<std::string> Paths(const TaggedFile& file, const std::map<uint32_t, uint64_t>& inodes, bool peer)
 {
-    Figures figures;
+    std::set<std::string> paths{file.path};
+    for (auto other : file.otherPaths) {
+        const auto hash = other.find('#');
+        if (hash != std::string::npos)
+            other.replace(hash, 1, std::to_string(inodes.at(file.id)));
+        paths.insert(other);
+    }
+    if (peer) {
+        for (const auto& other : file.otherPaths)
+            paths.insert("$OrphanFiles/" + other);
+        paths.insert("$OrphanFiles/" + BaseName(file.path));
+        paths.insert("$OrphanFiles/OrphanFile-" + std::to_string(inodes.at(file.id)));
+    }
+    return paths;
+}
+
+// The outputs under folder tallied against the files written. Exact by name:
+// its bytes at one of its paths. In a wrong folder: its bytes under one of its
+// names in a folder not its own. Carved only: its bytes under another name.
+Figures Classify(const std::vector<TaggedFile>& files, const std::map<uint32_t, uint64_t>& inodes,
+                 const std::string& folder, bool peer)
+{
+    std::vector<TestSupport::WrittenFile> written;
     for (const auto& file : files) {
-        std::set<std::string> paths{file.path};
-        for (auto other : file.otherPaths) {
-            const auto hash = other.find('#');
-            if (hash != std::string::npos)
-                other.replace(hash, 1, std::to_string(inodes.at(file.id)));
-            paths.insert(other);
-        }
-        if (peer) {
-            // The Sleuth Kit's folder of files whose folder is gone.
-            for (const auto& other : file.otherPaths)
-                paths.insert("$OrphanFiles/" + other);
-            paths.insert("$OrphanFiles/" + BaseName(file.path));
-            paths.insert("$OrphanFiles/OrphanFile-" + std::to_string(inodes.at(file.id)));
-        }
+        const auto bytes = TestSupport::TaggedFileBytes(file.id, file.size);
+        written.push_back({file.path, std::string(bytes.begin(), bytes.end())});
+    }
+    const auto tally = TestSupport::TallyOutputs(written, folder, "");
+    Figures figures;
+    figures.foreign = tally.foreign;
+    figures.foreignPaths = tally.foreignPaths;
+    std::map<std::string, uint32_t> nameOf; // a written name -> its file
+    for (const auto& file : files)
+        for (const auto& path : Paths(file, inodes, peer))
+            nameOf[BaseName(path)] = file.id;
+    for (const auto& file : files) {
+        const auto paths = Paths(file, inodes, peer);
         std::set<std::string> names;
         for (const auto& path : paths)
             names.insert(BaseName(path));
-        const auto expected = TestSupport::TaggedFileBytes(file.id, file.size);
-        bool exact = false, wrongFolder = false, carved = false, foreign = false;
-        for (const auto& [path, bytes] : tree) {
+        bool exact = false, wrongFolder = false, carved = false;
+        const auto named = tally.namedAs.find(file.path);
+        for (const auto& path : named == tally.namedAs.end() ? std::vector<std::string>{} : named->second) {
             const bool ownName = names.count(BaseName(path)) != 0;
-            if (bytes == expected)
-                (paths.count(path) ? exact : ownName ? wrongFolder : carved) = true;
-            if (ownName && TestSupport::CheckTaggedFile(file.id, file.size, bytes).foreignBlocks != 0)
-                foreign = true;
+            (paths.count(path) ? exact : ownName ? wrongFolder : carved) = true;
+            // Whole under another written file's name: the names swapped.
+            const auto other = nameOf.find(BaseName(path));
+            if (!ownName && other != nameOf.end() && other->second != file.id) {
+                ++figures.foreign;
+                figures.foreignPaths.push_back(path);
+            }
         }
+        if (exact)
+            figures.exactIds.insert(file.id);
         figures.exact += exact;
         figures.wrongFolder += !exact && wrongFolder;
         figures.carvedOnly += !exact && !wrongFolder && carved;
         figures.lost += !exact && !wrongFolder && !carved;
-        figures.foreign += foreign;
     }
     return figures;
 }
@@ -124,6 +155,7 @@ Figures Classify(const std::vector<TaggedFile>& files, const std::map<uint32_t, 
 struct ScanOutput {
     std::map<std::string, nlohmann::json> files; // found files by path, with "/"
     std::map<std::string, Bytes> recovered;
+    std::string folder; // where they were recovered
 };
 
 ScanOutput ScanAndRecover(const std::string& probe, const std::string& image, const std::string& work)
@@ -142,15 +174,15 @@ ScanOutput ScanAndRecover(const std::string& probe, const std::string& image, co
     }
     RunCommand(environment + Quote(probe) + " recover --out " + Quote(out) + " < " + Quote(lines) + " >/dev/null 2>&1");
     result.recovered = Tree(out);
+    result.folder = out;
     return result;
 }
 
-std::map<std::string, Bytes> PeerRecover(const std::string& image, const std::string& work)
+// tsk_recover -e into work/peer; whether it exited 0 (it does not where it cannot read the volume).
+bool PeerRecover(const std::string& image, const std::string& out)
 {
-    const std::string out = work + "/peer";
     fs::remove_all(out);
-    RunCommand("tsk_recover -e " + Quote(image) + " " + Quote(out) + " >/dev/null 2>&1");
-    return Tree(out);
+    return RunCommand("tsk_recover -e " + Quote(image) + " " + Quote(out) + " >/dev/null 2>&1") == 0;
 }
 
 // A volume's files, written through ntfs-3g from tagged copies made here;
@@ -203,7 +235,8 @@ struct Case {
     std::function<void(Volume&, const std::map<uint32_t, uint64_t>&)> damage;
     // The engine's own checks on what it listed.
     std::function<void(const ScanOutput&, const std::map<uint32_t, uint64_t>&)> check;
-    // Files whose record survives but whose bytes no check vouches for.
+    // At most this many files whose record survives come back short or
+    // without data: no check vouches for their bytes.
     size_t withoutData = 0;
 };
 
@@ -259,8 +292,7 @@ const std::vector<Case>& Cases()
           {"Unknown/MFT record #"}}},
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
-             for (uint32_t id : {1u, 3u})
-                 v.PutInRecord(inodes.at(id), v.Attribute(inodes.at(id), 0x30), 0x31, 1);
+             NtfsImage::FileNameGone(v, {inodes.at(1), inodes.at(3)});
          },
          [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
              ASSERT_EQ(scan.files.count("docs/named.bin"), 1u) << "named by its folder's index entry";
@@ -336,32 +368,24 @@ const std::vector<Case>& Cases()
          SpreadFiles(60),
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>&) {
-             for (const uint64_t at : {v.Record(0), v.Get(0x38, 8) * v.clusterSize})
-                 v.Put(at, 0x44414142, 4); // "BAAD"
+             NtfsImage::Record0Gone(v);
              v.Put(0x0D, 0xFF, 1);
              v.Put(v.bytes.size() - 512 + 0x0D, 0xFF, 1);
          },
          // No geometry held its check and no copy of record 0 places the
-         // volume: the records found raw give their names, but no clusters;
-         // a value resident in its record is where the record was found (c.txt).
+         // volume: the records found raw give their names; their clusters
+         // only where the cluster size is worked out and checked; a value
+         // resident in its record is where the record was found (c.txt).
          [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
-             for (const char* path : {"d/a.bin", "d/b.bin", "d/gone.bin", "big/7.bin"}) {
-                 ASSERT_EQ(scan.files.count(path), 1u) << path;
-                 EXPECT_EQ(scan.files.at(path)["dataState"], 2) << path;
-                 EXPECT_EQ(scan.files.at(path)["runs"].size(), 0u) << path;
-             }
+             for (const char* path : {"d/a.bin", "d/b.bin", "d/gone.bin", "big/7.bin"})
+                 EXPECT_EQ(scan.files.count(path), 1u) << path;
          },
          11},
         {"run offset inside another live file's run",
          {{40, "big.bin", 65536}, {41, "small.bin", 20000}, {42, "third.bin", 30000}},
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
-             const auto [bigRuns, bigLcn] = NtfsImage::FirstRun(v, inodes.at(40));
-             const auto [runs, lcn] = NtfsImage::FirstRun(v, inodes.at(41));
-             const uint64_t header = v.Field(inodes.at(41), runs, 1);
-             const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
-             ASSERT_LT(bigLcn + 2, 1ull << (8 * offsetBytes - 1)) << "the new offset fits the run's field";
-             v.PutInRecord(inodes.at(41), runs + 1 + lengthBytes, bigLcn + 2, offsetBytes);
+             NtfsImage::RunInsideAnother(v, inodes.at(40), inodes.at(41));
          },
          CutBeside("small.bin", "big.bin"),
          1},
@@ -421,6 +445,22 @@ const std::vector<Case>& Cases()
     return cases;
 }
 
+// A file not given back whole: listed at one of its paths, cut or without
+// data, and what was written of it (if anything) its own beginning.
+void ExpectListedShort(const ScanOutput& scan, const std::set<std::string>& paths, const Bytes& own)
+{
+    const auto listed = std::find_if(paths.begin(), paths.end(), [&](const std::string& p) { return scan.files.count(p); });
+    ASSERT_NE(listed, paths.end()) << "not listed at any of its paths";
+    const int state = scan.files.at(*listed)["dataState"];
+    EXPECT_TRUE(state == 2 || state == 3) << *listed << " is listed with data state " << state;
+    const auto written = scan.recovered.find(*listed);
+    if (written != scan.recovered.end()) {
+        const Bytes& bytes = written->second;
+        EXPECT_TRUE(bytes.size() < own.size() && std::equal(bytes.begin(), bytes.end(), own.begin()))
+            << *listed << ": " << bytes.size() << " bytes written, not its own beginning";
+    }
+}
+
 class NtfsDamagedRecords : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
@@ -450,20 +490,32 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
     volume.Save();
 
     const auto scan = ScanAndRecover(probe, image, dir.Path().string());
-    const Figures engine = Classify(c.files, inodes, scan.recovered, false);
-    const Figures peer = Classify(c.files, inodes, PeerRecover(image, dir.Path().string()), true);
+    const Figures engine = Classify(c.files, inodes, scan.folder, false);
+    const std::string peerFolder = dir / "peer";
+    const bool peerRead = PeerRecover(image, peerFolder);
+    Figures peer = Classify(c.files, inodes, peerFolder, true);
+    peer.ran = peerRead;
     std::printf("FIGURES (%s) | %s | %zu files | engine %s | tsk_recover %s |\n", figureColumns, c.name,
                 c.files.size(), engine.Text().c_str(), peer.Text().c_str());
 
-    EXPECT_EQ(engine.foreign, 0u) << "a file holding another file's bytes";
+    EXPECT_EQ(engine.foreign, 0u) << "holding another file's bytes: " << ::testing::PrintToString(engine.foreignPaths);
     EXPECT_EQ(engine.wrongFolder, 0u);
     if (c.check)
         c.check(scan, inodes);
-    // Every other file whose record survives comes back exact.
+    // Each file comes back exact at its path; else, where its record
+    // survives, it is listed cut or without data and gives its own beginning
+    // at most; and what tsk_recover gives back exact by name, the engine does too.
     size_t recoverable = 0;
-    for (const auto& file : c.files)
+    for (const auto& file : c.files) {
+        SCOPED_TRACE(file.path);
         recoverable += inodes.at(file.id) != 0;
-    EXPECT_EQ(engine.exact, recoverable - c.withoutData);
+        if (engine.exactIds.count(file.id))
+            continue;
+        EXPECT_FALSE(peer.ran && peer.exactIds.count(file.id)) << "tsk_recover gives it back exact, the engine not";
+        if (inodes.at(file.id) != 0)
+            ExpectListedShort(scan, Paths(file, inodes, false), TestSupport::TaggedFileBytes(file.id, file.size));
+    }
+    EXPECT_GE(engine.exact, recoverable - c.withoutData);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NtfsDamagedRecords, ::testing::Range<size_t>(0, Cases().size()));

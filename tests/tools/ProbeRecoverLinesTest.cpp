@@ -23,6 +23,7 @@ TEST(ProbeRecoverLines, RefusedLinesAreAnsweredInTurn)
     for (int i = 0; i < 256; ++i)
         manyRuns += std::string(i ? "," : "") + "[0,1]";
     manyRuns += "]";
+    const std::string accepted = "(accepted)";
     const std::string good = R"({"kind":"Fat32File","path":"boot.bin","runs":[[0,512]],"diskIndex":0,"volIndex":0,"fileSize":512})";
     const std::vector<std::pair<std::string, std::string>> lines = {
         {R"({"kind":"Fat32File","path":"a","runs":[[0,10]],"diskIndex":256,"volIndex":0,"fileSize":10})",
@@ -34,6 +35,11 @@ TEST(ProbeRecoverLines, RefusedLinesAreAnsweredInTurn)
          "a record carries at most 255 runs, this one 256"},
         {R"({"kind":"Fat32File","path":"a","runs":[[0,1]],"diskIndex":0,"volIndex":0,"fileSize":-4})",
          "field fileSize is not a non-negative integer"},
+        {R"({"kind":"Fat32File","path":"a","runs":[],"diskIndex":0,"volIndex":0,"fileSize":1,"dataState":4})",
+         "field dataState out of range: 4 > 3"},
+        // A file listed without data is a found file like any other: answered, not refused.
+        {R"({"kind":"Fat32File","path":"gone.bin","runs":[],"diskIndex":0,"volIndex":0,"fileSize":700,"dataState":3})",
+         accepted},
         {good, ""},
     };
     {
@@ -54,10 +60,13 @@ TEST(ProbeRecoverLines, RefusedLinesAreAnsweredInTurn)
         if (lines[i].second.empty()) {
             EXPECT_EQ(answers[i]["errorCode"], 0) << out;
             EXPECT_EQ(answers[i]["bytes"], 512) << out;
+        } else if (lines[i].second == accepted) {
+            EXPECT_FALSE(answers[i].contains("error")) << out;
+            EXPECT_EQ(answers[i]["path"], "gone.bin") << out;
         } else {
             EXPECT_EQ(answers[i]["error"], lines[i].second) << out;
         }
     }
-    EXPECT_EQ(answers.back()["failures"]["invalid"], 6) << out;
+    EXPECT_EQ(answers.back()["failures"]["invalid"], 7) << out;
     EXPECT_TRUE(std::filesystem::exists(dir / "out/boot.bin"));
 }

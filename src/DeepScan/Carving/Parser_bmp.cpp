@@ -63,6 +63,12 @@ uint64_t GeometryEnd(std::span<const uint8_t> first, uint64_t headerSize, uint64
     return end;
 }
 
+bool KnownHeader(uint64_t headerSize)
+{
+    return headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
+           headerSize == 108 || headerSize == 124;
+}
+
 // The file header's size, held against the pixels the header describes.
 class Parser_bmp : public StreamParser {
     void Begin(std::span<const uint8_t> first, ST_FileInfo& info) override
@@ -73,9 +79,7 @@ class Parser_bmp : public StreamParser {
         const uint32_t reserved = LE32(first, 6);
         const uint64_t dataOffset = LE32(first, 10);
         const uint64_t headerSize = LE32(first, 14);
-        const bool knownHeader = headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
-                                 headerSize == 64 || headerSize == 108 || headerSize == 124;
-        if (!knownHeader || reserved != 0)
+        if (!KnownHeader(headerSize) || reserved != 0)
             return Finish(false);
         const uint64_t geometry = GeometryEnd(first, headerSize, dataOffset);
         uint64_t size = fileSize;
@@ -93,12 +97,33 @@ class Parser_bmp : public StreamParser {
         }
         if (dataOffset >= size || size <= 64 || headerSize >= size)
             return Finish(false);
-        if (guessed)
-            return EndBeforeNextFile(size, true);
-        Finish(RaiseTo(info, size));
+        // Nothing checks the pixels themselves: a known file starting among
+        // them ends the picture there, cut where the header vouched for more.
+        cutAtNextFile = !guessed;
+        EndBeforeNextFile(size, true);
     }
+
+    void NextFile(ST_FileInfo& info, uint64_t at) override
+    {
+        info.cut = info.cut || cutAtNextFile;
+        StreamParser::NextFile(info, at);
+    }
+
+    bool cutAtNextFile = false;
 };
 
+}
+
+std::optional<uint64_t> BmpStatedLength(std::span<const uint8_t> first)
+{
+    if (first.size() < 54 || first[0] != 'B' || first[1] != 'M' || LE32(first, 6) != 0)
+        return std::nullopt;
+    const uint64_t fileSize = LE32(first, 2);
+    const uint64_t headerSize = LE32(first, 14);
+    const uint64_t geometry = GeometryEnd(first, headerSize, LE32(first, 10));
+    if (!KnownHeader(headerSize) || geometry == 0 || fileSize < geometry || fileSize - geometry > padding)
+        return std::nullopt;
+    return fileSize;
 }
 
 std::unique_ptr<IDataTypeParser> MakeParser_bmp()

@@ -3,12 +3,17 @@
 #include "DeepScan/Carving/DataTypeParser.h"
 
 #include <memory>
+#include <optional>
+#include <span>
 
 namespace Carving {
 
 std::unique_ptr<IDataTypeParser> MakeParser_png();
 std::unique_ptr<IDataTypeParser> MakeParser_jpg();
 std::unique_ptr<IDataTypeParser> MakeParser_bmp();
+// The length a BMP's file header states where its pixel geometry agrees with
+// it (a few bytes of padding at most); none otherwise.
+std::optional<uint64_t> BmpStatedLength(std::span<const uint8_t> first);
 std::unique_ptr<IDataTypeParser> MakeParser_gif();
 std::unique_ptr<IDataTypeParser> MakeParser_psd();
 std::unique_ptr<IDataTypeParser> MakeParser_tiff();

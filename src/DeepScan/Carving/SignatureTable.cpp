@@ -1,5 +1,8 @@
 #include "DeepScan/Carving/SignatureTable.h"
 
+#include "DeepScan/Carving/Parsers.h"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,14 @@ std::vector<Signature> Signatures()
     };
 }
 
+std::string LowerExtension(std::string_view extension)
+{
+    std::string lower(extension);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return lower == "jpeg" ? "jpg" : lower;
+}
+
 }
 
 std::optional<std::string_view> TypeExtension(int32_t typeId)
@@ -76,6 +87,24 @@ std::optional<std::string_view> TypeExtension(int32_t typeId)
     if (typeId < 0 || typeId >= static_cast<int32_t>(extensions.size()) || extensions[typeId].empty())
         return std::nullopt;
     return extensions[typeId];
+}
+
+std::optional<bool> OpensAsNamed(std::string_view extension, std::span<const uint8_t> start)
+{
+    const std::string lower = LowerExtension(extension);
+    // png, jpg, psd, bmp, gif, flv, 7z: one fixed opening each. Others may
+    // open with a brand or wrapper the table does not hold (mp4, tiff, rar, pdf).
+    for (const int32_t typeId : {0, 1, 3, 4, 12, 18, 31})
+        if (TypeExtension(typeId) == lower)
+            return SignatureTable::Instance().Match(start) == typeId;
+    return std::nullopt;
+}
+
+std::optional<uint64_t> StatedLength(std::string_view extension, std::span<const uint8_t> start)
+{
+    if (LowerExtension(extension) == "bmp")
+        return Carving::BmpStatedLength(start);
+    return std::nullopt;
 }
 
 const SignatureTable& SignatureTable::Instance()

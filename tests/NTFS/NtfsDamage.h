@@ -1,0 +1,22 @@
+#pragma once
+// Damage done to an NTFS image's records the way a failing disk leaves them,
+// shared by the suites that scan whole damaged volumes.
+#include "NTFS/NtfsVolumeBytes.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace NtfsImage {
+
+// Each record's $FILE_NAME attribute becomes type 0x31: the record keeps its
+// data, but no name of its own.
+void FileNameGone(VolumeBytes& volume, std::initializer_list<uint64_t> inodes);
+// The first run of victim's $DATA begins two clusters into host's first run:
+// both are in use, the clusters are host's. Fails the test where the offset
+// field is too narrow.
+void RunInsideAnother(VolumeBytes& volume, uint64_t host, uint64_t victim);
+// Record 0 in the $MFT and its copy in $MFTMirr marked "BAAD": no copy of it
+// is left to place the volume.
+void Record0Gone(VolumeBytes& volume);
+
+}
