@@ -385,6 +385,29 @@ double BestOfThree(const std::string& command, const std::string& clean, bool* o
     return best;
 }
 
+
+// The recovery's summary line names no failure but files listed without data
+// (18) or cut (19).
+bool OnlyNotWholeFailures(const std::string& answers)
+{
+    std::ifstream in(answers);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty())
+            last = line;
+    const auto at = last.find("\"failures\":{");
+    if (at == std::string::npos)
+        return false;
+    const auto end = last.find('}', at);
+    const std::string failures = last.substr(at + 12, end - at - 12);
+    for (size_t key = failures.find('"'); key != std::string::npos; key = failures.find('"', failures.find('"', key + 1) + 1)) {
+        const std::string code = failures.substr(key + 1, failures.find('"', key + 1) - key - 1);
+        if (code != "18" && code != "19")
+            return false;
+    }
+    return true;
+}
+
 void QuickFormat(const std::string& folder, const std::string& probe)
 {
     if (!Run("command -v mkfs.fat && command -v mcopy")) {
@@ -447,8 +470,12 @@ void QuickFormat(const std::string& folder, const std::string& probe)
     const double ourSeconds = BestOfThree("VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + image + " " + probe +
                                               " scan --disk 0 --volume 0 > " + folder + "/quick.jsonl && " +
                                               "VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + image + " " + probe +
-                                              " recover --list --out " + oursOut + " < " + folder + "/quick.jsonl",
+                                              " recover --list --out " + oursOut + " < " + folder +
+                                              "/quick.jsonl > " + folder + "/quick-recover.jsonl; s=$?; " +
+                                              // 18 and 19: a file listed without data, or cut, answered as such.
+                                              "[ $s -eq 0 ] || [ $s -eq 18 ] || [ $s -eq 19 ]",
                                           "rm -rf " + oursOut, &oursOk);
+    oursOk = oursOk && OnlyNotWholeFailures(folder + "/quick-recover.jsonl");
     double theirSeconds = 0;
     bool theirsOk = true;
     const bool havePhotorec = Run("command -v photorec");
