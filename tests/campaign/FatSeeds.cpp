@@ -1,6 +1,7 @@
 // FAT32 and exFAT seeds: the card makers' images, with each file's clusters
 // and naming structures read from the image, and the targets of mutation.
 #include "campaign/SeedMakers.h"
+#include "campaign/FatVolumeSeed.h"
 
 #include "FAT/CardImages.h"
 #include "FAT/CardLayout.h"
@@ -129,11 +130,21 @@ std::vector<Place> RangesAsPlaces(const Ranges& ranges, const std::vector<Field>
     return places;
 }
 
-Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
+// Adds a place to the target of that name, made where missing.
+void AddPlaces(Seed& seed, const std::string& name, const std::vector<Place>& places)
 {
-    Seed seed;
-    seed.name = name;
-    seed.image = card.disk;
+    for (auto& target : seed.targets)
+        if (target.name == name) {
+            target.places.insert(target.places.end(), places.begin(), places.end());
+            return;
+        }
+    seed.targets.push_back({name, places});
+}
+
+}
+
+void AddFatVolume(Seed& seed, const FatTest::Card& card)
+{
     const CardLayout l = FatTest::ReadCardLayout(card.disk, card.volumeStart, card.exfat);
     std::set<std::string> folders;
     Ranges dataOfAll, entries;
@@ -165,8 +176,6 @@ Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
         seed.files.push_back(std::move(f));
     }
     const uint64_t vs = card.volumeStart;
-    seed.namingAll.push_back({0, 512});
-    seed.targets.push_back(MbrTarget());
     Ranges directories;
     for (const auto& folder : folders) {
         for (const uint64_t offset : FatTest::DirectoryClusters(card.disk, l, folder)) {
@@ -181,27 +190,39 @@ Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
         const auto bitmap = ExFatTables(card.disk, l, 0x81), upcase = ExFatTables(card.disk, l, 0x82);
         seed.namingAll.insert(seed.namingAll.end(), bitmap.begin(), bitmap.end());
         seed.namingAll.insert(seed.namingAll.end(), upcase.begin(), upcase.end());
-        seed.targets.push_back({"boot", {Sectors(vs, vs + 512, ExFatBootFields())}});
-        seed.targets.push_back({"boot-backup", {Sectors(vs + 12 * 512, vs + 24 * 512)}});
-        seed.targets.push_back({"fat", {Sectors(l.fatStart, l.fatStart + fatUsed)}});
-        seed.targets.push_back({"bitmap", RangesAsPlaces(bitmap)});
-        seed.targets.push_back({"upcase", RangesAsPlaces(upcase)});
+        AddPlaces(seed, "boot", {Sectors(vs, vs + 512, ExFatBootFields())});
+        AddPlaces(seed, "boot-backup", {Sectors(vs + 12 * 512, vs + 24 * 512)});
+        AddPlaces(seed, "fat", {Sectors(l.fatStart, l.fatStart + fatUsed)});
+        AddPlaces(seed, "bitmap", RangesAsPlaces(bitmap));
+        AddPlaces(seed, "upcase", RangesAsPlaces(upcase));
         // File entry: secondary count, set checksum, attributes; Stream
         // extension: flags (NoFatChain), name length, valid size, first cluster, size.
         entryFields = {{1, 1}, {2, 2}, {4, 2}, {33, 1}, {35, 1}, {40, 8}, {52, 4}, {56, 8}};
-        seed.targets.push_back({"entry-set", RangesAsPlaces(entries, entryFields)});
+        AddPlaces(seed, "entry-set", RangesAsPlaces(entries, entryFields));
     } else {
         seed.namingAll.push_back({vs, vs + 512});
-        seed.targets.push_back({"boot", {Sectors(vs, vs + 512, Fat32BootFields())}});
-        seed.targets.push_back({"boot-backup", {Sectors(vs + 6 * 512, vs + 9 * 512, Fat32BootFields())}});
-        seed.targets.push_back({"fat1", {Sectors(l.fatStart, l.fatStart + fatUsed)}});
-        seed.targets.push_back({"fat2", {Sectors(l.fatStart + l.fatLength, l.fatStart + l.fatLength + fatUsed)}});
+        AddPlaces(seed, "boot", {Sectors(vs, vs + 512, Fat32BootFields())});
+        AddPlaces(seed, "boot-backup", {Sectors(vs + 6 * 512, vs + 9 * 512, Fat32BootFields())});
+        AddPlaces(seed, "fat1", {Sectors(l.fatStart, l.fatStart + fatUsed)});
+        AddPlaces(seed, "fat2", {Sectors(l.fatStart + l.fatLength, l.fatStart + l.fatLength + fatUsed)});
         // Name, attributes, first cluster (high, low), size; a long name's order, checksum and letters.
         entryFields = {{0, 11}, {11, 1}, {20, 2}, {26, 2}, {28, 4}, {0, 1}, {13, 1}, {1, 10}};
-        seed.targets.push_back({"entry", RangesAsPlaces(entries, entryFields)});
+        AddPlaces(seed, "entry", RangesAsPlaces(entries, entryFields));
     }
-    seed.targets.push_back({"dir", RangesAsPlaces(directories)});
-    seed.targets.push_back({"data", RangesAsPlaces(dataOfAll)});
+    AddPlaces(seed, "dir", RangesAsPlaces(directories));
+    AddPlaces(seed, "data", RangesAsPlaces(dataOfAll));
+}
+
+namespace {
+
+Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
+{
+    Seed seed;
+    seed.name = name;
+    seed.image = card.disk;
+    seed.namingAll.push_back({0, 512});
+    seed.targets.push_back(MbrTarget());
+    AddFatVolume(seed, card);
     return seed;
 }
 

@@ -58,11 +58,18 @@ public:
     }
 
     // Why the output holds bytes of another file or its own out of place; "" when it does not.
-    std::string Foreign(const std::vector<uint8_t>& bytes) const
+    std::string Foreign(const std::vector<uint8_t>& bytes, const std::set<std::string>& planted) const
     {
+        const auto isPlanted = [&](size_t at) {
+            return at + block <= bytes.size() &&
+                   planted.count(std::string(bytes.begin() + at, bytes.begin() + at + block)) != 0;
+        };
+        const bool plantedStart = isPlanted(0);
         std::set<std::string> owners;
         for (size_t at = 0; at + block <= bytes.size(); at += block) {
             const uint8_t* b = bytes.data() + at;
+            if (isPlanted(at))
+                continue;
             std::string owner;
             uint64_t place = 0;
             if (const auto it = places.find(std::string(b, b + block)); it != places.end()) {
@@ -75,7 +82,7 @@ public:
             } else {
                 continue;
             }
-            if (place != at / block)
+            if (place != at / block && !plantedStart)
                 return "block " + std::to_string(at / block) + " is block " + std::to_string(place) + " of " + owner;
             owners.insert(owner);
         }
@@ -116,7 +123,11 @@ bool ByContent(const Outputs& outputs, const SeedFile& file)
 
 Outputs ReadOutputs(const ProbeRun& run)
 {
-    return {FilesUnder(run.namedFolder), FilesUnder(run.carvedFolder)};
+    // named/<volume>/<path>: the path without the volume's folder.
+    Outputs outputs{FilesUnder(run.namedFolder), FilesUnder(run.carvedFolder)};
+    for (auto& [path, bytes] : outputs.named)
+        path = path.substr(path.find('/') + 1);
+    return outputs;
 }
 
 Baseline BaselineOf(const Seed& seed, const Outputs& outputs)
@@ -129,14 +140,29 @@ Baseline BaselineOf(const Seed& seed, const Outputs& outputs)
     return baseline;
 }
 
-Verdict Check(const Seed& seed, const Baseline& baseline, const Ranges& touched, const ProbeRun& run,
-              const Outputs& outputs)
+std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touched)
+{
+    std::set<std::string> planted;
+    std::ifstream in(image, std::ios::binary);
+    for (const auto& r : touched)
+        for (uint64_t at = r.begin / block * block; at < r.end && at - r.begin / block * block < 64 * block; at += block) {
+            std::string content(block, '\0');
+            in.clear();
+            in.seekg(static_cast<std::streamoff>(at));
+            if (in.read(content.data(), block))
+                planted.insert(content);
+        }
+    return planted;
+}
+
+Verdict Check(const Seed& seed, const Baseline& baseline, const Ranges& touched,
+              const std::set<std::string>& planted, const ProbeRun& run, const Outputs& outputs)
 {
     Verdict verdict;
     const BlockOwners owners(seed);
     for (const auto* list : {&outputs.named, &outputs.carved})
         for (const auto& [path, bytes] : *list)
-            if (const std::string why = owners.Foreign(bytes); !why.empty())
+            if (const std::string why = owners.Foreign(bytes, planted); !why.empty())
                 verdict.foreign.push_back(path + ": " + why);
     size_t surviving = 0;
     for (size_t f = 0; f < seed.files.size(); ++f) {

@@ -6,10 +6,15 @@
 //       gave it (exact under its path); one whose naming structures were hit
 //       but whose data was not comes back exact by content if it is carvable;
 //   (d) a scan with surviving files lists some file.
+// A block the mutation wrote (a sector copied or swapped in) is not judged
+// where an output holds it: the output read what the image holds there. A
+// carve that starts at such a block began at a header the mutation put out of
+// place; it may hold its own file's blocks out of place, never another's.
 // (a), crashes, sanitizer reports and hangs, is the probe run's.
 #include "campaign/ProbeRun.h"
 #include "campaign/Seed.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +39,10 @@ struct Outputs {
 Outputs ReadOutputs(const ProbeRun& run);
 
 Baseline BaselineOf(const Seed& seed, const Outputs& outputs);
-Verdict Check(const Seed& seed, const Baseline& baseline, const Ranges& touched, const ProbeRun& run,
-              const Outputs& outputs);
+// The contents of the 512-byte blocks of image the mutation wrote to.
+std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touched);
+
+Verdict Check(const Seed& seed, const Baseline& baseline, const Ranges& touched,
+              const std::set<std::string>& planted, const ProbeRun& run, const Outputs& outputs);
 
 }

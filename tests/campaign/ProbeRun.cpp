@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace Campaign {
 namespace {
@@ -23,7 +24,9 @@ bool Step(ProbeRun& run, const std::string& name, const std::string& image, cons
     const std::string err = work + "/" + name + ".err";
     const std::string command =
         TestSupport::ImagesOnlyEnvironment(image) +
-        "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 timeout -k 5 " +
+        "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "
+        // Several cases run at once, beside other tests: two carving workers each.
+        "VELMORA_CARVE_WORKERS=2 timeout -k 5 " +
         std::to_string(seconds) + " " + TestSupport::ProbePath() + " " + arguments + " > " +
         Quote(work + "/" + name + ".out") + " 2> " + Quote(err);
     const int status = TestSupport::RunCommand(command);
@@ -63,21 +66,28 @@ ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned st
     }
     if (lines.empty())
         return run;
-    {
-        std::ofstream named(work + "/named.jsonl"), carved(work + "/carved.jsonl");
-        for (const auto& line : lines) {
-            if (line.value("kind", "") == "ScanFinished")
-                run.scanFinished = true;
-            if (!line.contains("runs"))
-                continue;
-            ++run.fileLines;
-            (line["kind"] == "CarvedFile" ? carved : named) << line.dump() << "\n";
-        }
+    // Named files by volume (each found volume apart), so clones' files keep their own paths.
+    std::map<std::string, std::string> groups;
+    for (const auto& line : lines) {
+        if (line.value("kind", "") == "ScanFinished")
+            run.scanFinished = true;
+        if (!line.contains("runs"))
+            continue;
+        ++run.fileLines;
+        const std::string group = line["kind"] == "CarvedFile"
+                                      ? "carved"
+                                      : "named/" + std::to_string(line.value("volIndex", 0)) + "-" +
+                                            std::to_string(line.value("lostPartitionNumber", 0));
+        groups[group] += line.dump() + "\n";
     }
-    for (const std::string kind : {"named", "carved"})
-        Step(run, "recover-" + kind, image,
-             "recover --out " + TestSupport::Quote(work + "/" + kind) + " < " + TestSupport::Quote(work + "/" + kind + ".jsonl"),
+    for (const auto& [group, text] : groups) {
+        const std::string name = group == "carved" ? "carved" : "named-" + group.substr(6);
+        std::ofstream(work + "/" + name + ".jsonl") << text;
+        Step(run, "recover-" + name, image,
+             "recover --out " + TestSupport::Quote(work + "/" + group) + " < " +
+                 TestSupport::Quote(work + "/" + name + ".jsonl"),
              work, stepSeconds);
+    }
     return run;
 }
 

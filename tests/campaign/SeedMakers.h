@@ -12,6 +12,10 @@ Seed MakeFat32Seed(const TestSupport::TempDir& dir);
 Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir);
 // The exFAT card (mkfs.exfat, files written through exfat-fuse on a loop device).
 Seed MakeExFatSeed(const TestSupport::TempDir& dir);
+// A GPT disk of a FAT32 volume and its clone (sgdisk, mkfs.fat, mtools).
+Seed MakeGptSeed(const TestSupport::TempDir& dir);
+// The same disk with its partition tables wiped.
+Seed MakeWipedSeed(const TestSupport::TempDir& dir);
 // An NTFS volume (mkntfs, files written through ntfs-3g) in an MBR disk.
 Seed MakeNtfsSeed(const TestSupport::TempDir& dir);
 // Real JPEG, PNG, PDF and zip files one after the other on a raw image.
