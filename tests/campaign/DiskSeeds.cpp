@@ -25,19 +25,15 @@ std::vector<FatTest::CardFile> WriteVolume(const TestSupport::TempDir& dir, cons
 {
     FatTest::MakeFat32Image(volume, volumeMiB, "-s 1 -i 5EED5EED -n TWIN");
     RunOrFail("mmd -i " + Quote(volume) + " ::/Docs ::/Pictures");
-    std::vector<FatTest::CardFile> files;
+    FatTest::Card card;
     uint32_t id = 800;
     for (const std::string folder : {"Docs", "Pictures"}) {
-        std::vector<std::pair<std::string, std::vector<uint8_t>>> batch;
-        for (uint32_t n = 1; n <= 10; ++n) {
-            const std::string leaf = (folder == "Docs" ? "report " : "IMG") + std::to_string(id) + ".bmp";
-            auto bytes = FatTest::TaggedPicture(id, 2500 + 900 * n);
-            files.push_back({folder + "/" + leaf, id++, bytes});
-            batch.push_back({leaf, std::move(bytes)});
-        }
-        FatTest::CopyFiles(volume, dir.Path().string(), "::/" + folder, batch);
+        std::vector<std::pair<std::string, uint64_t>> names;
+        for (uint32_t n = 1; n <= 10; ++n)
+            names.push_back({(folder == "Docs" ? "report " : "IMG") + std::to_string(id + n - 1) + ".bmp", 2500 + 900 * n});
+        CopyPictures(card, volume, dir.Path().string(), folder, names, id);
     }
-    return files;
+    return card.files;
 }
 
 // The GPT's protective MBR, headers and entries (the first two of 128 bytes).

@@ -213,6 +213,18 @@ void AddFatVolume(Seed& seed, const FatTest::Card& card)
     AddPlaces(seed, "data", RangesAsPlaces(dataOfAll));
 }
 
+void CopyPictures(FatTest::Card& card, const std::string& volume, const std::string& scratch, const std::string& folder,
+                  const std::vector<std::pair<std::string, uint64_t>>& names, uint32_t& id)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (const auto& [leaf, size] : names) {
+        auto bytes = FatTest::TaggedPicture(id, size);
+        card.files.push_back({folder.empty() ? leaf : folder + "/" + leaf, id++, bytes});
+        files.push_back({leaf, std::move(bytes)});
+    }
+    FatTest::CopyFiles(volume, scratch, "::/" + folder, files);
+}
+
 namespace {
 
 Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
@@ -245,16 +257,6 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
     FatTest::MakeFat32Image(volume, 272, "-s 8 -n BIG");
     TestSupport::RunOrFail("mmd -i " + TestSupport::Quote(volume) + " ::/Photos ::/Photos/Summer ::/Music");
     FatTest::Card card;
-    const auto add = [&](const std::string& folder, std::vector<std::pair<std::string, uint64_t>> names, uint32_t id) {
-        std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-        for (const auto& [leaf, size] : names) {
-            auto bytes = FatTest::TaggedPicture(id, size);
-            card.files.push_back({folder.empty() ? leaf : folder + "/" + leaf, id++, bytes});
-            files.push_back({leaf, std::move(bytes)});
-        }
-        FatTest::CopyFiles(volume, dir.Path().string(), "::/" + folder, files);
-        return id;
-    };
     uint32_t id = 300;
     std::vector<std::pair<std::string, uint64_t>> root, summer, music;
     for (uint32_t n = 1; n <= 4; ++n)
@@ -263,9 +265,9 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
         summer.push_back({"beach day " + std::to_string(n) + " with friends.bmp", 5000 + 1100 * n});
     for (uint32_t n = 1; n <= 6; ++n)
         music.push_back({"TRACK" + std::to_string(n) + ".BMP", 9000 + 4000 * n});
-    id = add("", root, id);
-    id = add("Photos/Summer", summer, id);
-    add("Music", music, id);
+    CopyPictures(card, volume, dir.Path().string(), "", root, id);
+    CopyPictures(card, volume, dir.Path().string(), "Photos/Summer", summer, id);
+    CopyPictures(card, volume, dir.Path().string(), "Music", music, id);
     FatTest::PlaceInMbrDisk(volume, dir / "fat32-4k-card.img", 1024 * 1024, "c");
     card.disk = dir / "fat32-4k-card.img";
     card.volumeStart = 1024 * 1024;

@@ -8,4 +8,10 @@ namespace Campaign {
 
 void AddFatVolume(Seed& seed, const FatTest::Card& card);
 
+// Copies tagged pictures (leaf name, size) into folder ("" for the root) of a
+// FAT32 volume image with mtools, their ids counted on from id, and records
+// them in card.files.
+void CopyPictures(FatTest::Card& card, const std::string& volume, const std::string& scratch, const std::string& folder,
+                  const std::vector<std::pair<std::string, uint64_t>>& names, uint32_t& id);
+
 }

@@ -102,11 +102,24 @@ bool EndsWithPath(const std::string& output, const std::string& path)
            (output.size() > path.size() && output.ends_with(path) && output[output.size() - path.size() - 1] == '/');
 }
 
-bool ByName(const Outputs& outputs, const SeedFile& file)
+// Under its path; where folders may be lost (strict false), under its name
+// with its inner folders only, or none.
+bool ByName(const Outputs& outputs, const SeedFile& file, bool strict)
 {
-    for (const auto& [path, bytes] : outputs.named)
-        if (bytes == file.bytes && EndsWithPath(path, file.path))
+    const auto folderOf = [](const std::string& path) {
+        const size_t slash = path.rfind('/');
+        return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    };
+    const std::string leaf = file.path.substr(file.path.rfind('/') + 1);
+    for (const auto& [path, bytes] : outputs.named) {
+        if (bytes != file.bytes)
+            continue;
+        if (EndsWithPath(path, file.path))
             return true;
+        const std::string folder = folderOf(path);
+        if (!strict && EndsWithPath(path, leaf) && (folder.empty() || EndsWithPath(folderOf(file.path), folder)))
+            return true;
+    }
     return false;
 }
 
@@ -134,7 +147,7 @@ Baseline BaselineOf(const Seed& seed, const Outputs& outputs)
 {
     Baseline baseline;
     for (const auto& file : seed.files) {
-        baseline.exactByName.push_back(ByName(outputs, file));
+        baseline.exactByName.push_back(ByName(outputs, file, seed.pristine));
         baseline.exactByContent.push_back(ByContent(outputs, file));
     }
     return baseline;
@@ -172,7 +185,7 @@ Verdict Check(const Seed& seed, const Baseline& baseline, const Ranges& touched,
         ++surviving;
         const bool named = !Overlaps(file.naming, touched) && !Overlaps(seed.namingAll, touched);
         if (named && baseline.exactByName[f]) {
-            if (!ByName(outputs, file))
+            if (!ByName(outputs, file, seed.pristine))
                 verdict.notBack.push_back(file.path + ": spared, not back exact under its path");
         } else if ((named || file.carvable) && !ByContent(outputs, file)) {
             verdict.notBack.push_back(file.path + (named ? ": spared" : ": its data spared") +

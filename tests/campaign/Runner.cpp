@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace Campaign {
 namespace {
 
-const char* const seedNames[] = {"fat32", "fat32-4k", "exfat", "ntfs", "gpt", "wiped", "carving"};
+const char* const seedNames[] = {"fat32", "fat32-4k", "exfat", "ntfs", "gpt", "wiped", "reformatted", "carving"};
 
 uint64_t Number(const char* name, uint64_t fallback)
 {
@@ -77,7 +77,11 @@ ProbeRun RunCase(const std::string& image, const Mutation* mutation, const std::
 {
     fs::create_directories(work);
     const std::string copy = work + "/disk.img";
-    TestSupport::RunCommand("cp --sparse=always " + TestSupport::Quote(image) + " " + TestSupport::Quote(copy));
+    if (TestSupport::RunCommand("cp --sparse=always " + TestSupport::Quote(image) + " " + TestSupport::Quote(copy)) != 0) {
+        ProbeRun failed;
+        failed.faults.push_back("setup: copying the seed image to " + copy + " failed (no room?)");
+        return failed;
+    }
     if (mutation)
         ApplyMutation(*mutation, copy);
     return RunProbe(copy, work, seconds);
@@ -118,15 +122,16 @@ Options OptionsFromEnvironment()
     options.cases = static_cast<unsigned>(Number("VELMORA_CAMPAIGN_CASES", 8));
     options.onlyCase = std::getenv("VELMORA_CAMPAIGN_CASE") ? static_cast<long>(Number("VELMORA_CAMPAIGN_CASE", 0)) : -1;
     options.jobs = static_cast<unsigned>(Number("VELMORA_CAMPAIGN_JOBS", std::max(2u, std::thread::hardware_concurrency() / 2)));
-    options.stepSeconds = static_cast<unsigned>(Number("VELMORA_CAMPAIGN_STEP_SECONDS", 300));
+    options.stepSeconds = static_cast<unsigned>(Number("VELMORA_CAMPAIGN_STEP_SECONDS", 120));
     options.keep = Number("VELMORA_CAMPAIGN_KEEP", 0) != 0;
     return options;
 }
 
 const std::vector<std::string>& CiFamilies()
 {
-    // Left out, until the engine mends them: fat32.mbr, fat32.dir, exfat.mbr,
-    // exfat.boot, exfat.entry-set, ntfs.mft (run them with --family NAME).
+    // Left out until the engine mends them (run them with --family NAME):
+    // fat32.mbr, fat32.dir, exfat.mbr, exfat.boot, exfat.entry-set, ntfs.mft,
+    // reformatted.boot.
     static const std::vector<std::string> families = {
         "fat32.baseline",      "fat32.boot",          "fat32.boot-backup", "fat32.fat1",      "fat32.fat2",
         "fat32.entry",         "fat32.data",          "fat32-4k.baseline", "fat32-4k.mbr",    "fat32-4k.boot",
@@ -134,7 +139,12 @@ const std::vector<std::string>& CiFamilies()
         "fat32-4k.data",       "exfat.baseline",      "exfat.boot-backup", "exfat.fat",       "exfat.bitmap",
         "exfat.upcase",        "exfat.dir",           "exfat.data",        "ntfs.baseline",   "ntfs.mbr",
         "ntfs.boot",           "ntfs.boot-backup",    "ntfs.index",        "ntfs.bitmap",     "ntfs.mftmirr",
-        "ntfs.data",           "carving.baseline",    "carving.header",    "carving.body",    "carving.tail"};
+        "ntfs.data",           "gpt.baseline",        "gpt.pmbr",          "gpt.gpt-header",  "gpt.gpt-entries",
+        "gpt.gpt-backup",      "gpt.boot",            "gpt.boot-backup",   "gpt.fat1",        "gpt.fat2",
+        "gpt.entry",           "gpt.dir",             "gpt.data",          "wiped.baseline",  "wiped.boot",
+        "wiped.boot-backup",   "wiped.fat1",          "wiped.fat2",        "wiped.entry",     "wiped.dir",
+        "wiped.data",          "reformatted.baseline", "reformatted.entry", "reformatted.dir", "reformatted.data",
+        "reformatted.fat1",    "carving.baseline",    "carving.header",    "carving.body",    "carving.tail"};
     return families;
 }
 
@@ -175,8 +185,12 @@ TEST(Campaign, HostileImages)
         const auto outputs = ReadOutputs(run);
         baselines.push_back(BaselineOf(seed, outputs));
         base.faults = run.faults;
+        const auto& b = baselines.back();
+        std::cout << name << ": " << seed.files.size() << " files, unmutated "
+                  << std::count(b.exactByName.begin(), b.exactByName.end(), true) << " back exact by name, "
+                  << std::count(b.exactByContent.begin(), b.exactByContent.end(), true) << " by content\n";
         base.verdict = Check(seed, baselines.back(), {}, {}, run, outputs);
-        for (size_t f = 0; f < seed.files.size(); ++f)
+        for (size_t f = 0; f < seed.files.size() && seed.pristine; ++f)
             if (!(name == "carving" ? baselines.back().exactByContent[f] : baselines.back().exactByName[f]))
                 base.verdict.notBack.push_back(seed.files[f].path + ": not back exact from the unmutated seed");
         if (Selected(options, name, base.family)) {

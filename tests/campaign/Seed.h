@@ -40,6 +40,7 @@ struct Seed {
     std::string name;  // "fat32", "exfat", "ntfs", "carving"
     std::string image; // the disk image
     std::string why;   // not empty: the seed cannot be made here
+    bool pristine = true; // every file comes back exact from the unmutated seed
     std::vector<SeedFile> files;
     Ranges namingAll; // structures that name every file (boot sectors, partition table, bitmaps)
     std::vector<Target> targets;

@@ -17,7 +17,8 @@ std::string Key()
 {
     std::string text;
     for (const char* source : {"tests/campaign/FatSeeds.cpp", "tests/campaign/NtfsSeed.cpp",
-                               "tests/campaign/CarvingSeed.cpp", "tests/campaign/DiskSeeds.cpp", "tests/campaign/SeedStore.cpp",
+                               "tests/campaign/CarvingSeed.cpp", "tests/campaign/DiskSeeds.cpp", "tests/campaign/ReformattedSeed.cpp",
+                               "tests/campaign/SeedStore.cpp",
                                "tests/FAT/CardImages.cpp", "tests/FAT/FatImages.cpp", "tests/support/TaggedFiles.cpp"}) {
         std::ifstream in(TestSupport::SourceDir() + "/" + source, std::ios::binary);
         text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -38,7 +39,7 @@ Seed CachedSeed(const std::string& name)
     static const std::map<std::string, Seed (*)(const TestSupport::TempDir&)> makers = {
         {"fat32", MakeFat32Seed}, {"fat32-4k", MakeFat32LargeSeed}, {"exfat", MakeExFatSeed},
         {"ntfs", MakeNtfsSeed},   {"carving", MakeCarvingSeed}, {"gpt", MakeGptSeed},
-        {"wiped", MakeWipedSeed}};
+        {"wiped", MakeWipedSeed}, {"reformatted", MakeReformattedSeed}};
     const std::string folder = TestSupport::BinaryDir() + "/campaign-seeds/" + name + "-" + Key();
     if (std::filesystem::exists(folder + "/seed.json"))
         return LoadSeed(folder);

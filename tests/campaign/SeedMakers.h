@@ -16,6 +16,8 @@ Seed MakeExFatSeed(const TestSupport::TempDir& dir);
 Seed MakeGptSeed(const TestSupport::TempDir& dir);
 // The same disk with its partition tables wiped.
 Seed MakeWipedSeed(const TestSupport::TempDir& dir);
+// A FAT32 card without a partition table, formatted again over its pictures.
+Seed MakeReformattedSeed(const TestSupport::TempDir& dir);
 // An NTFS volume (mkntfs, files written through ntfs-3g) in an MBR disk.
 Seed MakeNtfsSeed(const TestSupport::TempDir& dir);
 // Real JPEG, PNG, PDF and zip files one after the other on a raw image.

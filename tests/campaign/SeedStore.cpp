@@ -46,7 +46,7 @@ std::vector<std::string> Folders(const std::string& path)
 void SaveSeed(const Seed& seed, const std::string& folder)
 {
     std::filesystem::create_directories(folder + "/files");
-    nlohmann::json json{{"name", seed.name}, {"namingAll", RangesJson(seed.namingAll)}};
+    nlohmann::json json{{"name", seed.name}, {"pristine", seed.pristine}, {"namingAll", RangesJson(seed.namingAll)}};
     json["files"] = nlohmann::json::array();
     for (size_t i = 0; i < seed.files.size(); ++i) {
         const auto& f = seed.files[i];
@@ -76,6 +76,7 @@ Seed LoadSeed(const std::string& folder)
     Seed seed;
     seed.name = json["name"].get<std::string>();
     seed.image = folder + "/disk.img";
+    seed.pristine = json["pristine"].get<bool>();
     seed.namingAll = RangesOf(json["namingAll"]);
     for (size_t i = 0; i < json["files"].size(); ++i) {
         const auto& f = json["files"][i];
