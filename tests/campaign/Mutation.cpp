@@ -67,12 +67,16 @@ Mutation DrawMutation(const Seed& seed, const Target& target, std::mt19937_64& r
 {
     const uint64_t imageSize = std::filesystem::file_size(seed.image);
     const Place& place = target.places.at(Below(random, target.places.size()));
-    static const char* const kinds[] = {"zero-field", "random-field", "bit-flip", "zero-sector",
+    static const char* const kinds[] = {"zero-field", "random-field", "bit-flip", "zero-sector", "random-sector",
                                         "random-field", "bit-flip", "swap", "copy", "truncate"};
     Mutation m;
     m.kind = kinds[Below(random, std::size(kinds))];
-    if (m.kind == "zero-sector") {
-        Write(m, SectorIn(random, place.range), std::vector<uint8_t>(sector, 0));
+    if (m.kind == "zero-sector" || m.kind == "random-sector") {
+        std::vector<uint8_t> bytes(sector, 0);
+        if (m.kind == "random-sector")
+            for (auto& b : bytes)
+                b = static_cast<uint8_t>(random());
+        Write(m, SectorIn(random, place.range), std::move(bytes));
     } else if (m.kind == "zero-field" || m.kind == "random-field") {
         const Field f = FieldOf(random, place);
         std::vector<uint8_t> bytes(f.length, 0);

@@ -12,7 +12,7 @@
 namespace Campaign {
 
 struct Mutation {
-    std::string kind; // "zero-sector", "zero-field", "random-field", "bit-flip", "swap", "copy", "truncate"
+    std::string kind; // "zero-sector", "random-sector", "zero-field", "random-field", "bit-flip", "swap", "copy", "truncate"
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> writes;
     uint64_t truncateTo = 0; // not 0: the image ends here
     Ranges touched;

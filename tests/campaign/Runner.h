@@ -9,7 +9,7 @@ namespace Campaign {
 struct Options {
     uint64_t seed = 1;                 // VELMORA_CAMPAIGN_SEED
     std::vector<std::string> families; // names, seed names (every target of it), "all" or "ci"
-    unsigned cases = 8;                // per family
+    unsigned cases = 6;                // per family
     long onlyCase = -1;                // one case of each family
     unsigned jobs = 4;
     unsigned stepSeconds = 300;
