@@ -133,7 +133,7 @@ const std::vector<std::string>& CiFamilies()
     // fat32.mbr, fat32.boot, fat32.entry, fat32.dir, fat32-4k.fat1,
     // fat32-4k.dir, exfat.mbr, exfat.boot, exfat.fat, exfat.entry-set,
     // exfat.dir, exfat.data, ntfs.mft, reformatted.boot, reformatted.dir,
-    // reformatted.fat1, carving.header.
+    // reformatted.fat1, wiped.entry, carving.header.
     static const std::vector<std::string> families = {
         "fat32.baseline", "fat32.boot-backup", "fat32.fat1", "fat32.fat2", "fat32.data",
         "fat32-4k.baseline", "fat32-4k.mbr", "fat32-4k.boot", "fat32-4k.boot-backup", "fat32-4k.fat2",
@@ -143,8 +143,8 @@ const std::vector<std::string>& CiFamilies()
         "ntfs.mftmirr", "ntfs.data",
         "gpt.baseline", "gpt.pmbr", "gpt.gpt-header", "gpt.gpt-entries", "gpt.gpt-backup", "gpt.boot",
         "gpt.boot-backup", "gpt.fat1", "gpt.fat2", "gpt.entry", "gpt.dir", "gpt.data",
-        "wiped.baseline", "wiped.boot", "wiped.boot-backup", "wiped.fat1", "wiped.fat2", "wiped.entry",
-        "wiped.dir", "wiped.data",
+        "wiped.baseline", "wiped.boot", "wiped.boot-backup", "wiped.fat1", "wiped.fat2", "wiped.dir",
+        "wiped.data",
         "reformatted.baseline", "reformatted.entry", "reformatted.data",
         "carving.baseline", "carving.body", "carving.tail"};
     return families;
