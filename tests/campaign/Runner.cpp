@@ -130,10 +130,10 @@ Options OptionsFromEnvironment()
 const std::vector<std::string>& CiFamilies()
 {
     // Left out until the engine mends them (run them with --family NAME):
-    // fat32.mbr, fat32.boot, fat32.entry, fat32.dir, fat32-4k.fat1,
-    // fat32-4k.fat2, fat32-4k.entry, fat32-4k.dir, exfat.mbr, exfat.boot, exfat.fat, exfat.entry-set,
-    // exfat.dir, exfat.data, ntfs.mft, reformatted.boot, reformatted.dir,
-    // reformatted.fat1, wiped.entry, carving.header.
+    // fat32.mbr, fat32.boot, fat32.entry, fat32.dir, fat32-4k.fat1, fat32-4k.fat2,
+    // fat32-4k.entry, fat32-4k.dir, exfat.mbr, exfat.boot, exfat.fat,
+    // exfat.entry-set, exfat.dir, exfat.data, ntfs.mft, reformatted.boot,
+    // reformatted.dir, reformatted.fat1, wiped.entry, carving.header.
     static const std::vector<std::string> families = {
         "fat32.baseline", "fat32.boot-backup", "fat32.fat1", "fat32.fat2", "fat32.data",
         "fat32-4k.baseline", "fat32-4k.mbr", "fat32-4k.boot", "fat32-4k.boot-backup", "fat32-4k.data",
