@@ -1,0 +1,286 @@
+// FAT32 and exFAT seeds: the card makers' images, with each file's clusters
+// and naming structures read from the image, and the targets of mutation.
+#include "campaign/SeedMakers.h"
+#include "campaign/FatVolumeSeed.h"
+
+#include "FAT/CardImages.h"
+#include "FAT/CardLayout.h"
+#include "FAT/FatImages.h"
+#include "support/Tools.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Campaign {
+namespace {
+
+using FatTest::CardLayout;
+
+Place Sectors(uint64_t begin, uint64_t end, std::vector<Field> fields = {})
+{
+    return {{begin, end}, std::move(fields)};
+}
+
+// The partition table's four entries and its signature.
+Target MbrTarget()
+{
+    std::vector<Field> fields = {{510, 2}};
+    for (uint64_t e = 0; e < 4; ++e)
+        for (const Field f : {Field{446, 16}, Field{450, 1}, Field{454, 4}, Field{458, 4}})
+            fields.push_back({f.offset + 16 * e, f.length});
+    return {"mbr", {Sectors(0, 512, fields)}};
+}
+
+std::vector<Field> Fat32BootFields()
+{
+    return {{3, 8}, {11, 2}, {13, 1}, {14, 2}, {16, 1}, {32, 4}, {36, 4}, {40, 2}, {44, 4}, {48, 2}, {50, 2}, {82, 8}, {510, 2}};
+}
+
+std::vector<Field> ExFatBootFields()
+{
+    return {{3, 8}, {64, 8}, {72, 8}, {80, 4}, {84, 4}, {88, 4}, {92, 4}, {96, 4}, {106, 2}, {108, 1}, {109, 1}, {110, 1}, {510, 2}};
+}
+
+uint64_t ClustersOfSize(const CardLayout& l, uint64_t size)
+{
+    return std::max<uint64_t>(1, (size + l.clusterSize - 1) / l.clusterSize);
+}
+
+std::vector<uint64_t> FileClusters(const std::string& disk, const CardLayout& l, const FatTest::EntryPlace& e)
+{
+    std::vector<uint64_t> clusters;
+    if (e.firstCluster < 2)
+        return clusters;
+    if (l.exfat && e.noFatChain) {
+        for (uint64_t c = 0; c < ClustersOfSize(l, e.size); ++c)
+            clusters.push_back(e.firstCluster + c);
+        return clusters;
+    }
+    clusters = FatTest::ChainOf(disk, l, e.firstCluster);
+    if (clusters.size() > ClustersOfSize(l, e.size))
+        clusters.resize(ClustersOfSize(l, e.size));
+    return clusters;
+}
+
+Range EntryBytes(const std::string& disk, const CardLayout& l, const FatTest::EntryPlace& e)
+{
+    if (!l.exfat)
+        return {e.offset, e.offset + 32};
+    const uint64_t secondary = FatTest::ReadBytes(disk, e.offset + 1, 1)[0];
+    return {e.offset, e.offset + 32 * (1 + secondary)};
+}
+
+void AddClusters(Ranges& ranges, const CardLayout& l, const std::vector<uint64_t>& clusters)
+{
+    for (const uint64_t c : clusters)
+        ranges.push_back({l.ClusterOffset(c), l.ClusterOffset(c) + l.clusterSize});
+}
+
+void AddChainEntries(Ranges& ranges, const CardLayout& l, const std::vector<uint64_t>& clusters)
+{
+    for (uint64_t copy = 0; copy < l.fatCount; ++copy)
+        for (const uint64_t c : clusters)
+            ranges.push_back({l.EntryOffset(c, copy), l.EntryOffset(c, copy) + 4});
+}
+
+// A folder's clusters, and (not for the root) its entry and its chain entries.
+Ranges FolderNaming(const std::string& disk, const CardLayout& l, const std::string& folder)
+{
+    Ranges naming;
+    std::vector<uint64_t> clusters;
+    for (const uint64_t offset : FatTest::DirectoryClusters(disk, l, folder))
+        clusters.push_back((offset - l.dataStart) / l.clusterSize + 2);
+    AddClusters(naming, l, clusters);
+    AddChainEntries(naming, l, clusters);
+    if (!folder.empty()) {
+        const auto e = FatTest::FindEntry(disk, l, folder);
+        naming.push_back(EntryBytes(disk, l, e));
+        for (const uint64_t name : e.longNames)
+            naming.push_back({name, name + 32});
+    }
+    return naming;
+}
+
+// exFAT: the clusters of the root's allocation bitmap (0x81) and up-case table (0x82) entries.
+Ranges ExFatTables(const std::string& disk, const CardLayout& l, uint8_t type)
+{
+    Ranges ranges;
+    for (const uint64_t offset : FatTest::DirectoryClusters(disk, l, "")) {
+        const auto bytes = FatTest::ReadBytes(disk, offset, l.clusterSize);
+        for (size_t at = 0; at + 32 <= bytes.size(); at += 32) {
+            if (bytes[at] != type)
+                continue;
+            uint64_t first = 0, length = 0;
+            for (int i = 3; i >= 0; --i)
+                first = first << 8 | bytes[at + 20 + i];
+            for (int i = 7; i >= 0; --i)
+                length = length << 8 | bytes[at + 24 + i];
+            const uint64_t begin = l.ClusterOffset(first);
+            ranges.push_back({begin, begin + ClustersOfSize(l, length) * l.clusterSize});
+        }
+    }
+    return ranges;
+}
+
+std::vector<Place> RangesAsPlaces(const Ranges& ranges, const std::vector<Field>& fields = {})
+{
+    std::vector<Place> places;
+    for (const auto& r : ranges)
+        places.push_back({r, fields});
+    return places;
+}
+
+// Adds a place to the target of that name, made where missing.
+void AddPlaces(Seed& seed, const std::string& name, const std::vector<Place>& places)
+{
+    for (auto& target : seed.targets)
+        if (target.name == name) {
+            target.places.insert(target.places.end(), places.begin(), places.end());
+            return;
+        }
+    seed.targets.push_back({name, places});
+}
+
+}
+
+void AddFatVolume(Seed& seed, const FatTest::Card& card)
+{
+    const CardLayout l = FatTest::ReadCardLayout(card.disk, card.volumeStart, card.exfat);
+    std::set<std::string> folders;
+    Ranges dataOfAll, entries;
+    uint64_t lastCluster = 2;
+    std::vector<Field> entryFields;
+    for (const auto& file : card.files) {
+        SeedFile f;
+        f.path = file.path;
+        f.bytes = file.bytes;
+        const auto e = FatTest::FindEntry(card.disk, l, file.path);
+        const auto clusters = FileClusters(card.disk, l, e);
+        AddClusters(f.data, l, clusters);
+        f.carvable = !clusters.empty() && clusters.back() - clusters.front() + 1 == clusters.size();
+        f.naming.push_back(EntryBytes(card.disk, l, e));
+        entries.push_back(f.naming.back());
+        for (const uint64_t longName : e.longNames) {
+            f.naming.push_back({longName, longName + 32});
+            entries.push_back(f.naming.back());
+        }
+        AddChainEntries(f.naming, l, clusters);
+        for (const auto& folder : Folders(file.path)) {
+            const auto naming = FolderNaming(card.disk, l, folder);
+            f.naming.insert(f.naming.end(), naming.begin(), naming.end());
+            folders.insert(folder);
+        }
+        if (!clusters.empty())
+            lastCluster = std::max(lastCluster, *std::max_element(clusters.begin(), clusters.end()));
+        dataOfAll.insert(dataOfAll.end(), f.data.begin(), f.data.end());
+        seed.files.push_back(std::move(f));
+    }
+    const uint64_t vs = card.volumeStart;
+    Ranges directories;
+    for (const auto& folder : folders) {
+        for (const uint64_t offset : FatTest::DirectoryClusters(card.disk, l, folder)) {
+            directories.push_back({offset, offset + l.clusterSize});
+            lastCluster = std::max(lastCluster, (offset - l.dataStart) / l.clusterSize + 2);
+        }
+    }
+    // The used part of a FAT, sector by sector.
+    const uint64_t fatUsed = std::min(l.fatLength, ((4 * (lastCluster + 1) + 511) / 512) * 512);
+    if (card.exfat) {
+        seed.namingAll.push_back({vs, vs + 12 * 512});
+        const auto bitmap = ExFatTables(card.disk, l, 0x81), upcase = ExFatTables(card.disk, l, 0x82);
+        seed.namingAll.insert(seed.namingAll.end(), bitmap.begin(), bitmap.end());
+        seed.namingAll.insert(seed.namingAll.end(), upcase.begin(), upcase.end());
+        AddPlaces(seed, "boot", {Sectors(vs, vs + 512, ExFatBootFields())});
+        AddPlaces(seed, "boot-backup", {Sectors(vs + 12 * 512, vs + 24 * 512)});
+        AddPlaces(seed, "fat", {Sectors(l.fatStart, l.fatStart + fatUsed)});
+        AddPlaces(seed, "bitmap", RangesAsPlaces(bitmap));
+        AddPlaces(seed, "upcase", RangesAsPlaces(upcase));
+        // File entry: secondary count, set checksum, attributes; Stream
+        // extension: flags (NoFatChain), name length, valid size, first cluster, size.
+        entryFields = {{1, 1}, {2, 2}, {4, 2}, {33, 1}, {35, 1}, {40, 8}, {52, 4}, {56, 8}};
+        AddPlaces(seed, "entry-set", RangesAsPlaces(entries, entryFields));
+    } else {
+        seed.namingAll.push_back({vs, vs + 512});
+        AddPlaces(seed, "boot", {Sectors(vs, vs + 512, Fat32BootFields())});
+        AddPlaces(seed, "boot-backup", {Sectors(vs + 6 * 512, vs + 9 * 512, Fat32BootFields())});
+        AddPlaces(seed, "fat1", {Sectors(l.fatStart, l.fatStart + fatUsed)});
+        AddPlaces(seed, "fat2", {Sectors(l.fatStart + l.fatLength, l.fatStart + l.fatLength + fatUsed)});
+        // Name, attributes, first cluster (high, low), size; a long name's order, checksum and letters.
+        entryFields = {{0, 11}, {11, 1}, {20, 2}, {26, 2}, {28, 4}, {0, 1}, {13, 1}, {1, 10}};
+        AddPlaces(seed, "entry", RangesAsPlaces(entries, entryFields));
+    }
+    AddPlaces(seed, "dir", RangesAsPlaces(directories));
+    AddPlaces(seed, "data", RangesAsPlaces(dataOfAll));
+}
+
+void CopyPictures(FatTest::Card& card, const std::string& volume, const std::string& scratch, const std::string& folder,
+                  const std::vector<std::pair<std::string, uint64_t>>& names, uint32_t& id)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (const auto& [leaf, size] : names) {
+        auto bytes = FatTest::TaggedPicture(id, size);
+        card.files.push_back({folder.empty() ? leaf : folder + "/" + leaf, id++, bytes});
+        files.push_back({leaf, std::move(bytes)});
+    }
+    FatTest::CopyFiles(volume, scratch, "::/" + folder, files);
+}
+
+namespace {
+
+Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
+{
+    Seed seed;
+    seed.name = name;
+    seed.image = card.disk;
+    seed.namingAll.push_back({0, 512});
+    seed.targets.push_back(MbrTarget());
+    AddFatVolume(seed, card);
+    return seed;
+}
+
+}
+
+Seed MakeFat32Seed(const TestSupport::TempDir& dir)
+{
+    const auto card = FatTest::MakeFat32Card(dir);
+    if (!card.why.empty())
+        return Unavailable("fat32", card.why);
+    return SeedOfCard(card, "fat32");
+}
+
+Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
+{
+    for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk"})
+        if (!TestSupport::HaveTool(tool))
+            return Unavailable("fat32-4k", std::string("needs ") + tool);
+    const std::string volume = dir / "fat32-4k-volume.img";
+    FatTest::MakeFat32Image(volume, 272, "-s 8 -n BIG");
+    TestSupport::RunOrFail("mmd -i " + TestSupport::Quote(volume) + " ::/Photos ::/Photos/Summer ::/Music");
+    FatTest::Card card;
+    uint32_t id = 300;
+    std::vector<std::pair<std::string, uint64_t>> root, summer, music;
+    for (uint32_t n = 1; n <= 4; ++n)
+        root.push_back({"a rather long picture name number " + std::to_string(n) + ".bmp", 6000 + 3000 * n});
+    for (uint32_t n = 1; n <= 30; ++n)
+        summer.push_back({"beach day " + std::to_string(n) + " with friends.bmp", 5000 + 1100 * n});
+    for (uint32_t n = 1; n <= 6; ++n)
+        music.push_back({"TRACK" + std::to_string(n) + ".BMP", 9000 + 4000 * n});
+    CopyPictures(card, volume, dir.Path().string(), "", root, id);
+    CopyPictures(card, volume, dir.Path().string(), "Photos/Summer", summer, id);
+    CopyPictures(card, volume, dir.Path().string(), "Music", music, id);
+    FatTest::PlaceInMbrDisk(volume, dir / "fat32-4k-card.img", 1024 * 1024, "c");
+    card.disk = dir / "fat32-4k-card.img";
+    card.volumeStart = 1024 * 1024;
+    std::filesystem::remove(volume);
+    return SeedOfCard(card, "fat32-4k");
+}
+
+Seed MakeExFatSeed(const TestSupport::TempDir& dir)
+{
+    const auto card = FatTest::MakeExFatCard(dir);
+    if (!card.why.empty())
+        return Unavailable("exfat", card.why);
+    return SeedOfCard(card, "exfat");
+}
+
+}

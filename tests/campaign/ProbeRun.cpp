@@ -1,0 +1,94 @@
+#include "campaign/ProbeRun.h"
+
+#include "support/ProbeOutput.h"
+#include "support/Tools.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace Campaign {
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs one probe command; a fault is noted in run and returns false.
+bool Step(ProbeRun& run, const std::string& name, const std::string& image, const std::string& arguments,
+          const std::string& work, unsigned seconds)
+{
+    using TestSupport::Quote;
+    const std::string err = work + "/" + name + ".err";
+    const std::string command =
+        TestSupport::ImagesOnlyEnvironment(image) +
+        "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "
+        // Several cases run at once, beside other tests: two carving workers each.
+        "VELMORA_CARVE_WORKERS=2 timeout -k 5 " +
+        std::to_string(seconds) + " " + TestSupport::ProbePath() + " " + arguments + " > " +
+        Quote(work + "/" + name + ".out") + " 2> " + Quote(err);
+    const int status = TestSupport::RunCommand(command);
+    const std::string errors = ReadText(err);
+    std::string fault;
+    if (errors.find("Sanitizer") != std::string::npos || errors.find("runtime error:") != std::string::npos)
+        fault = "sanitizer report";
+    else if (status == 124 || status == 137)
+        fault = "hang (over " + std::to_string(seconds) + " s)";
+    else if (status < 0 || status >= 128)
+        fault = "crashed (status " + std::to_string(status) + ")";
+    if (fault.empty())
+        return true;
+    run.faults.push_back(name + ": " + fault + " (" + err + ")");
+    return false;
+}
+
+}
+
+ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned stepSeconds)
+{
+    ProbeRun run;
+    run.namedFolder = work + "/named";
+    run.carvedFolder = work + "/carved";
+    if (!Step(run, "list", image, "list", work, stepSeconds))
+        return run;
+    std::string targets;
+    std::vector<nlohmann::json> lines;
+    try {
+        for (const auto& line : TestSupport::ParseJsonLines(ReadText(work + "/list.out")))
+            if (line.value("diskIndex", -1) == 0)
+                targets += " --disk 0 --volume " + std::to_string(line["volIndex"].get<int>());
+        if (!targets.empty() && Step(run, "scan", image, "scan" + targets, work, stepSeconds))
+            lines = TestSupport::ParseJsonLines(ReadText(work + "/scan.out"));
+    } catch (const std::exception& e) {
+        run.faults.push_back(std::string("output that is not JSON lines: ") + e.what());
+    }
+    if (lines.empty())
+        return run;
+    // Named files by volume (each found volume apart), so clones' files keep their own paths.
+    std::map<std::string, std::string> groups;
+    for (const auto& line : lines) {
+        if (line.value("kind", "") == "ScanFinished")
+            run.scanFinished = true;
+        if (!line.contains("runs"))
+            continue;
+        ++run.fileLines;
+        const std::string group = line["kind"] == "CarvedFile"
+                                      ? "carved"
+                                      : "named/" + std::to_string(line.value("volIndex", 0)) + "-" +
+                                            std::to_string(line.value("lostPartitionNumber", 0));
+        groups[group] += line.dump() + "\n";
+    }
+    for (const auto& [group, text] : groups) {
+        const std::string name = group == "carved" ? "carved" : "named-" + group.substr(6);
+        std::ofstream(work + "/" + name + ".jsonl") << text;
+        Step(run, "recover-" + name, image,
+             "recover --out " + TestSupport::Quote(work + "/" + group) + " < " +
+                 TestSupport::Quote(work + "/" + name + ".jsonl"),
+             work, stepSeconds);
+    }
+    return run;
+}
+
+}

@@ -1,0 +1,57 @@
+// Seeds are made once per build and kept under the build folder, keyed on
+// the makers' sources and the versions of the tools that made them.
+#include "campaign/SeedMakers.h"
+
+#include "support/Tools.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace Campaign {
+namespace {
+
+std::string Key()
+{
+    std::string text;
+    for (const char* source : {"tests/campaign/FatSeeds.cpp", "tests/campaign/NtfsSeed.cpp",
+                               "tests/campaign/CarvingSeed.cpp", "tests/campaign/DiskSeeds.cpp", "tests/campaign/ReformattedSeed.cpp",
+                               "tests/campaign/SeedStore.cpp",
+                               "tests/FAT/CardImages.cpp", "tests/FAT/FatImages.cpp", "tests/support/TaggedFiles.cpp"}) {
+        std::ifstream in(TestSupport::SourceDir() + "/" + source, std::ios::binary);
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string versions;
+    TestSupport::RunCommand("dpkg-query -W -f '${Package} ${Version}\\n' dosfstools mtools exfatprogs exfat-fuse "
+                            "ntfs-3g fdisk sleuthkit imagemagick 2>/dev/null",
+                            &versions);
+    std::ostringstream key;
+    key << std::hex << std::hash<std::string>{}(text + versions);
+    return key.str();
+}
+
+}
+
+Seed CachedSeed(const std::string& name)
+{
+    static const std::map<std::string, Seed (*)(const TestSupport::TempDir&)> makers = {
+        {"fat32", MakeFat32Seed}, {"fat32-4k", MakeFat32LargeSeed}, {"exfat", MakeExFatSeed},
+        {"ntfs", MakeNtfsSeed},   {"carving", MakeCarvingSeed}, {"gpt", MakeGptSeed},
+        {"wiped", MakeWipedSeed}, {"reformatted", MakeReformattedSeed}};
+    const std::string folder = TestSupport::BinaryDir() + "/campaign-seeds/" + name + "-" + Key();
+    if (std::filesystem::exists(folder + "/seed.json"))
+        return LoadSeed(folder);
+    TestSupport::TempDir scratch;
+    Seed seed = makers.at(name)(scratch);
+    if (!seed.why.empty() || ::testing::Test::HasFailure())
+        return seed;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(seed.image, folder + "/disk.img");
+    SaveSeed(seed, folder);
+    return LoadSeed(folder);
+}
+
+}
