@@ -106,12 +106,27 @@ void ByteOwners::AddRecordArea(uint64_t offset, uint64_t length, uint32_t size)
     AddInterval(recordAreas, offset, offset + length);
 }
 
+void ByteOwners::AddHeld(uint64_t offset, uint64_t length)
+{
+    if (length == 0 || offset + length < offset)
+        return;
+    std::unique_lock lock(mutex);
+    AddInterval(held, offset, offset + length);
+}
+
+void ByteOwners::ClearHeld()
+{
+    std::unique_lock lock(mutex);
+    held.clear();
+}
+
 void ByteOwners::Clear()
 {
     std::unique_lock lock(mutex);
     dataStart = unit = end = 0;
     allocated = {};
     owned.clear();
+    held.clear();
     recordAreas.clear();
     recordSize = 0;
 }
@@ -188,6 +203,15 @@ std::optional<uint64_t> ByteOwners::FirstOwnedLocked(uint64_t offset, uint64_t l
         if (allocated(at))
             return std::max(at, offset);
     return first;
+}
+
+bool ByteOwners::Holds(uint64_t offset, uint64_t length) const
+{
+    std::shared_lock lock(mutex);
+    if (Holding(held, offset) != held.end())
+        return true;
+    const auto after = held.upper_bound(offset);
+    return after != held.end() && after->first - offset < length;
 }
 
 bool ByteOwners::InsideRecord(uint64_t offset, uint64_t length) const

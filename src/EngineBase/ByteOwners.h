@@ -29,6 +29,13 @@ public:
     // A table of fixed-size records (NTFS's $MFT): a run that lies inside one
     // record, past its start, is a value of that record, its own bytes.
     void AddRecordArea(uint64_t offset, uint64_t length, uint32_t recordSize);
+    // Bytes a live file's chain, a folder or a structure holds, whatever the
+    // allocation marks: what an engine asks before it lets a chain run on or
+    // a file go on (Holds). A cut live file's chain is held too; these bytes
+    // cut no file (AddOwned's do).
+    void AddHeld(uint64_t offset, uint64_t length);
+    // Forgets what AddHeld gave (a new pass over the volume).
+    void ClearHeld();
     // Forgets everything (a new scan, a volume whose allocation went).
     void Clear();
     // Node ids that are first clusters (FAT32, exFAT) name whatever entry
@@ -49,6 +56,8 @@ public:
     std::optional<uint64_t> FirstOwnedExcept(uint64_t offset, uint64_t length, uint32_t except) const;
     // Only what AddOwned gave other node ids than except (not the allocation).
     std::optional<uint64_t> FirstHeldExcept(uint64_t offset, uint64_t length, uint32_t except) const;
+    // Whether AddHeld gave any byte of [offset, offset + length).
+    bool Holds(uint64_t offset, uint64_t length) const;
     // Whether [offset, offset + length) lies inside one record of a record area, past its start.
     bool InsideRecord(uint64_t offset, uint64_t length) const;
     // Whether offset lies in a record area.
@@ -81,6 +90,7 @@ private:
     uint64_t end = 0;
     AllocationTest allocated;
     std::map<uint64_t, Owned> owned;          // begin -> end and owner, disjoint
+    std::map<uint64_t, uint64_t> held;        // begin -> end, disjoint, merged
     std::map<uint64_t, uint64_t> recordAreas; // begin -> end, disjoint
     uint32_t recordSize = 0;
     bool idsNameFiles = true;

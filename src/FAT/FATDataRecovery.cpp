@@ -176,30 +176,23 @@ void AddInterval(std::map<uint64_t, uint64_t>& intervals, uint64_t offset, uint6
     intervals[begin] = end - begin;
 }
 
-bool Overlaps(const std::map<uint64_t, uint64_t>& intervals, uint64_t offset, uint64_t length)
-{
-    auto it = intervals.upper_bound(offset);
-    if (it != intervals.begin() && std::prev(it)->first + std::prev(it)->second > offset)
-        return true;
-    return it != intervals.end() && it->first < offset + length;
-}
-
 }
 
 void FATDataRecovery::AddExtent(uint64_t offset, uint64_t length)
 {
     AddInterval(extents, offset, length);
+    owners.AddHeld(offset, length);
 }
 
 void FATDataRecovery::AddVolumeExtent(uint64_t offset, uint64_t length)
 {
     AddInterval(volumeExtents, offset, length);
-    AddInterval(extents, offset, length);
+    AddExtent(offset, length);
 }
 
 bool FATDataRecovery::IsClaimed(uint64_t offset, uint64_t length) const
 {
-    return Overlaps(extents, offset, length) || Overlaps(claims, offset, length);
+    return owners.Holds(offset, length);
 }
 
 bool FATDataRecovery::IsHeld(const FileManagerSP::FileNode& file)
@@ -213,7 +206,7 @@ void FATDataRecovery::ClaimRuns(const FileManagerSP::FileNode& file)
     if (file.deletedState != 0 || IsHeld(file))
         return;
     for (const auto& run : file.runs) {
-        AddInterval(claims, run.offset, run.length);
+        owners.AddHeld(run.offset, run.length);
         if (file.dataState == DataWhole)
             owners.AddOwned(run.offset, run.length, file.id);
         // A cut file's clusters are left to the carving, which may find it whole.
@@ -809,7 +802,9 @@ void FATDataRecovery::ClearPassState()
     blockChains.clear();
     chainRuns.clear();
     extents = volumeExtents;
-    claims.clear();
+    owners.ClearHeld();
+    for (const auto& [offset, length] : volumeExtents)
+        owners.AddHeld(offset, length);
     liveStarts.clear();
     systemFolders.clear();
     entryStarts.clear();
@@ -945,8 +940,8 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     CheckGeometry();
     // What an earlier scan of this object claimed would cut this scan's chains and hide its files.
     FinishScan();
-    ClearPassState();
     owners.Clear();
+    ClearPassState();
     UseAllocation(*table);
     reader->SetBufferSize(table->ClusterSize());
     DirectoryQueue queue;

@@ -122,15 +122,17 @@ protected:
     void HandleFile(const FileManagerSP::FileNode& file);
     // Adds a file to the pending nodes unless an equal one is there.
     void AddPendingFile(const FileManagerSP::FileNode& file);
-    // Holds the volume bytes [offset, offset + length) as accounted for: a
-    // directory's, or a live file's (its chain claims them).
+    // Holds the volume bytes [offset, offset + length) as accounted for (the
+    // carving skips them) and held in the volume's owners: a directory's, or
+    // a live file's (its chain claims them).
     void AddExtent(uint64_t offset, uint64_t length);
     // The same for the volume's own structures, read when the engine is built: they stay accounted for in every scan.
     void AddVolumeExtent(uint64_t offset, uint64_t length);
-    // Whether any of [offset, offset + length) is a directory's or a live file's.
+    // Whether any of [offset, offset + length) is a directory's, a structure's
+    // or a live file's chain's, as the volume's owners hold it.
     bool IsClaimed(uint64_t offset, uint64_t length) const;
-    // A live file's runs claim their clusters, unless it is held; they are
-    // accounted for unless the file is cut.
+    // A live file's runs claim their clusters in the volume's owners, unless
+    // it is held; they are accounted for unless the file is cut.
     void ClaimRuns(const FileManagerSP::FileNode& file);
     // Whether a file waits for every chain of the pass to be known (on a
     // volume without a FAT: for every live file's first cluster).
@@ -151,7 +153,7 @@ protected:
     // Whether a folder id is a Recycle Bin folder or directly in one.
     bool IsInRecycleBin(uint32_t parentId);
     bool IsInSystemFolder(uint32_t parentId) const;
-    // Forgets what a pass learnt of the volume (extents, claims, chains, held files); the
+    // Forgets what a pass learnt of the volume (extents, the owners' held bytes, chains, held files); the
     // volume's own structures and the Recycle Bin folders stay.
     void ClearPassState();
     // size bytes from first over the clusters not in use.
@@ -172,9 +174,11 @@ protected:
     // Whether owners reads this volume's allocation (UseAllocation).
     bool allocationUsed = false;
     uint64_t volumeSize = 0;
-    std::map<uint64_t, uint64_t> extents; // volume offset -> length
+    // What the carving leaves alone: volume offset -> length. Who holds a
+    // cluster is the owners' to answer (IsClaimed), which hold these and the
+    // cut live files' chains as well.
+    std::map<uint64_t, uint64_t> extents;
     std::map<uint64_t, uint64_t> volumeExtents;
-    std::map<uint64_t, uint64_t> claims;  // the live files' chains, cut ones included
     std::map<uint64_t, std::vector<DataRun>> blockChains;
     std::map<uint64_t, std::pair<uint64_t, uint64_t>> chainRuns; // run offset -> (run end, chain's first cluster)
     RecycleBinPairs recyclePairs;

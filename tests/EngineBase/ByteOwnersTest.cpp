@@ -187,4 +187,48 @@ TEST(ByteOwners, FirstClusterIdsNameNoDeletedFile)
     }
 }
 
+// A chain's held bytes answer Holds whatever the allocation marks (in use or
+// free, inside or past the data area), touching ones as one interval, and cut
+// no file; ClearHeld and Clear forget them and nothing else.
+TEST(ByteOwners, HeldBytesAnswerHoldsAndCutNoFile)
+{
+    Volume volume;
+    auto& owners = volume.owners;
+    owners.AddHeld(Volume::At(20), 2 * unit); // in use
+    owners.AddHeld(Volume::At(22), unit);     // touching: one interval
+    owners.AddHeld(Volume::At(30), unit);     // free
+    owners.AddHeld(Volume::At(300), unit);    // past the allocation's end
+    struct Case {
+        uint64_t offset;
+        uint64_t length;
+        bool held;
+    };
+    for (const auto& c : std::vector<Case>{{Volume::At(20), unit, true},
+                                          {Volume::At(22) + unit - 1, 1, true},
+                                          {Volume::At(23), unit, false},
+                                          {Volume::At(24), 7 * unit, true},
+                                          {Volume::At(24), 6 * unit, false},
+                                          {Volume::At(30) + 100, 1, true},
+                                          {Volume::At(31), unit, false},
+                                          {Volume::At(40), unit, false},
+                                          {Volume::At(300), unit, true},
+                                          {0, Volume::At(20), false}})
+        EXPECT_EQ(owners.Holds(c.offset, c.length), c.held) << c.offset << "+" << c.length;
+
+    FileManagerSP::FileNode deleted;
+    deleted.id = 9;
+    deleted.runs = {{Volume::At(30), unit}};
+    deleted.size = unit;
+    EXPECT_FALSE(owners.Cut(deleted, 0, true)) << "held bytes cut no file";
+
+    owners.ClearHeld();
+    EXPECT_FALSE(owners.Holds(Volume::At(20), unit));
+    EXPECT_TRUE(owners.Marks(Volume::At(20), unit)) << "the allocation stays";
+    EXPECT_EQ(owners.FirstHeldExcept(Volume::At(60), unit, 0), std::optional<uint64_t>(Volume::At(60)))
+        << "the live runs stay";
+    owners.AddHeld(Volume::At(30), unit);
+    owners.Clear();
+    EXPECT_FALSE(owners.Holds(Volume::At(30), unit));
+}
+
 }
