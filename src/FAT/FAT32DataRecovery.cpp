@@ -345,6 +345,12 @@ std::vector<DataRun> FAT32DataRecovery::LiveChain(const FileManagerSP::FileNode&
     return runs;
 }
 
+bool FAT32DataRecovery::IsLinkedTo(uint64_t cluster)
+{
+    FatCopies* both = Copies();
+    return both && both->IsLinkedTo(cluster);
+}
+
 bool FAT32DataRecovery::IsClusterInUse(uint64_t cluster)
 {
     auto* table = GetTablePtr();

@@ -267,6 +267,13 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         return;
     }
     if (node.deletedState == 0 && table->HasTable()) {
+        if (StartsInsideChain(node)) {
+            VLOG_INFO("Live file %s starts on cluster %u, which another chain of the FAT links to; that chain keeps "
+                      "it, the file has no data",
+                      node.name.c_str(), node.id);
+            node.dataState = DataNone;
+            return;
+        }
         ChainEnd end = ChainEnd::Broken;
         bool vouched = true;
         auto runs = LiveChain(node, &end, &vouched);
@@ -342,12 +349,33 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
 
 bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node)
 {
-    const auto extension = RecoveryPath::SplitExtension(node.name).second;
-    if (extension.empty() || node.runs.empty())
-        return true;
-    std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(node.runs[0].length, 512)));
-    GetReader()->Read(node.runs[0].offset, start.data(), static_cast<uint32_t>(start.size()));
-    return ::OpensAsNamed(std::string_view(extension).substr(1), start).value_or(true);
+    return node.runs.empty() || OpeningMatchesName(node.name, node.runs[0].offset, node.runs[0].length).value_or(true);
+}
+
+std::optional<bool> FATDataRecovery::OpeningMatchesName(const std::string& name, uint64_t offset, uint64_t length)
+{
+    const auto extension = RecoveryPath::SplitExtension(name).second;
+    if (extension.empty())
+        return std::nullopt;
+    std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(length, 512)));
+    GetReader()->Read(offset, start.data(), static_cast<uint32_t>(start.size()));
+    return ::OpensAsNamed(std::string_view(extension).substr(1), start);
+}
+
+bool FATDataRecovery::StartsInsideChain(const FileManagerSP::FileNode& node)
+{
+    if (!IsLinkedTo(node.id))
+        return false;
+    auto* table = GetTablePtr();
+    const auto own = table->GetClusterRuns(node.id);
+    for (const auto& run : own) {
+        const uint64_t last = table->ClusterOfPosition(run.offset + run.length - 1);
+        if (table->IsDataCluster(last) && table->NextCluster(last) == node.id)
+            return false; // its own chain loops back to it
+    }
+    const uint64_t first = table->ClusterOffset(node.id);
+    return first >= volumeSize ||
+           !OpeningMatchesName(node.name, first, std::min(table->ClusterSize(), volumeSize - first)).value_or(false);
 }
 
 bool FATDataRecovery::StartsNowhere(FileManagerSP::FileNode& node)
@@ -732,7 +760,8 @@ void FATDataRecovery::NoteLiveStart(uint64_t cluster, uint64_t size)
 
 void FATDataRecovery::HandleFile(const FileManagerSP::FileNode& file)
 {
-    if (file.deletedState == 0)
+    // An entry without data (one pointing into another's chain) cuts no chain.
+    if (file.deletedState == 0 && file.dataState != DataNone)
         entryStarts.push_back(file.id);
     if (IsHeld(file)) {
         heldFiles.push_back(file);
