@@ -345,10 +345,10 @@ std::vector<DataRun> FAT32DataRecovery::LiveChain(const FileManagerSP::FileNode&
     return runs;
 }
 
-bool FAT32DataRecovery::IsLinkedTo(uint64_t cluster)
+bool FAT32DataRecovery::ChainRunsInto(uint64_t cluster)
 {
-    FatCopies* both = Copies();
-    return both && both->IsLinkedTo(cluster);
+    auto* table = GetTablePtr();
+    return table->IsDataCluster(cluster - 1) && table->NextCluster(cluster - 1) == cluster;
 }
 
 bool FAT32DataRecovery::IsClusterInUse(uint64_t cluster)

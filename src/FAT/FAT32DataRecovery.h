@@ -52,7 +52,7 @@ public:
     // bears the file out: its mark after the clusters its size needs, none
     // of them another file's or a folder's.
     std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched) override;
-    bool IsLinkedTo(uint64_t cluster) override;
+    bool ChainRunsInto(uint64_t cluster) override;
     // In use where either copy of the FAT says so.
     bool IsClusterInUse(uint64_t cluster) override;
 

@@ -268,8 +268,8 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     }
     if (node.deletedState == 0 && table->HasTable()) {
         if (StartsInsideChain(node)) {
-            VLOG_INFO("Live file %s starts on cluster %u, which another chain of the FAT links to; that chain keeps "
-                      "it, the file has no data",
+            VLOG_INFO("Live file %s starts on cluster %u, inside a chain the cluster before it links into; that "
+                      "chain keeps it, the file has no data",
                       node.name.c_str(), node.id);
             node.dataState = DataNone;
             return;
@@ -364,7 +364,7 @@ std::optional<bool> FATDataRecovery::OpeningMatchesName(const std::string& name,
 
 bool FATDataRecovery::StartsInsideChain(const FileManagerSP::FileNode& node)
 {
-    if (!IsLinkedTo(node.id))
+    if (!ChainRunsInto(node.id))
         return false;
     auto* table = GetTablePtr();
     const auto own = table->GetClusterRuns(node.id);

@@ -83,8 +83,8 @@ public:
     // The chain of a live file from its first cluster, as GetClusterRuns
     // gives it; *vouched false: no copy of the table bears the file out.
     virtual std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched);
-    // Whether a link of the table from another cluster leads to a cluster (FAT32: its first copy).
-    virtual bool IsLinkedTo(uint64_t) { return false; }
+    // Whether the cluster before a cluster links to it: a chain runs on into it (FAT32).
+    virtual bool ChainRunsInto(uint64_t) { return false; }
     // Whether the volume says which clusters are in use (FAT32: its table;
     // exFAT: its allocation bitmap), and whether one is.
     virtual bool KnowsAllocation();
@@ -169,9 +169,10 @@ protected:
     // Whether the bytes at offset (up to length) open as the type of a file
     // named name always does; nullopt where its type has no fixed opening.
     std::optional<bool> OpeningMatchesName(const std::string& name, uint64_t offset, uint64_t length);
-    // A live file whose first cluster another chain reaches by a link of the
-    // table (not its own, looping back): that chain keeps the cluster, unless
-    // the file's type always opens one way and its first cluster does.
+    // A live file whose first cluster lies inside another chain, which the
+    // cluster before it links into (not its own, looping back): that chain
+    // keeps the cluster, unless the file's type always opens one way and its
+    // first cluster does.
     bool StartsInsideChain(const FileManagerSP::FileNode& node);
     // size bytes from first in one piece, cut at the volume's end.
     std::vector<DataRun> ContiguousRuns(uint64_t first, uint64_t size);

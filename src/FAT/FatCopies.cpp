@@ -30,7 +30,7 @@ FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeom
     const uint64_t used = std::min<uint64_t>(g.tableLength, 4 * ClusterLimit(g));
     std::vector<uint8_t> one(static_cast<size_t>(std::min(comparePiece, used)));
     std::vector<uint8_t> two(second ? one.size() : 0);
-    linked.assign(static_cast<size_t>(ClusterLimit(g)), false);
+    std::vector<bool> linked(static_cast<size_t>(ClusterLimit(g)), false); // a link of the first copy leads here
     uint64_t open = 0; // first cluster of the stretch being met, 0 for none
     for (uint64_t at = 0; at < used; at += one.size()) {
         const uint64_t n = std::min<uint64_t>(one.size(), used - at);

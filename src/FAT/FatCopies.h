@@ -33,15 +33,12 @@ public:
     // Whether a chain's runs jump (a link to other than the next cluster) into
     // a cluster another link of the first copy leads to as well.
     bool JumpsIntoJoin(const std::vector<DataRun>& runs) const;
-    // Whether a link of the first copy (from another cluster) leads to a cluster.
-    bool IsLinkedTo(uint64_t cluster) const { return cluster < linked.size() && linked[cluster]; }
 
 private:
     const VolumeGeometry geometry;
     std::shared_ptr<FAT32Table> second;
     std::map<uint64_t, uint64_t> differing; // first cluster -> one past the last, of each stretch
     std::unordered_set<uint64_t> joins;
-    std::vector<bool> linked; // a link of the first copy leads here
 };
 
 }

@@ -532,6 +532,19 @@ const std::vector<DamageCase>& Cases()
         {"Fat32CrossLinkIntoTheFirstClusterOfALaterEntry", Fs::Fat32,
          [](const Volume&, const std::string& img) { LinkToFirstCluster(img, "Pics/photo number 19 taken.jpg"); },
          0, "", 0, {{"root file number 9.bin", Verdict::NotWhole}}},
+        // A live entry's first cluster moved into another file's chain, two
+        // clusters before its end (as long as the file's size): the chain that
+        // links there keeps it, the entry gets no data.
+        {"Fat32EntryIntoTheMiddleOfAnotherFilesChain", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto into = ShowFat(img, "::/Docs/after four.bin");
+             ASSERT_EQ(into.size(), 1u);
+             ASSERT_EQ(into[0].second - into[0].first, 5u);
+             const auto entry = FindEntry(img, ReadCardLayout(img, 0, false), "root file number 3.bin");
+             ASSERT_NE(entry.offset, 0u);
+             SetFirstCluster(img, entry.offset, static_cast<uint32_t>(into[0].second - 1));
+         },
+         0, "", 0, {{"root file number 3.bin", Verdict::NoData}}},
         // The first FAT damaged, the second intact: every chain is read from the copy that bears its file out.
         {"Fat32FirstFatSectorsSwapped", Fs::Fat32,
          [](const Volume&, const std::string& img) {
