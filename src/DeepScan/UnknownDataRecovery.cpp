@@ -384,11 +384,10 @@ void UnknownDataRecovery::DirectoryStart(int type, uint64_t position, std::span<
         !recogniser->second->IsDirectoryStart(position, block.data(), block.size()))
         return;
     // A directory of a volume found by its boot sector belongs to that volume:
-    // a guess from it would build a second, misplaced copy.
-    if (const auto list = found.find(type); list != found.end())
-        for (const auto& row : list->second)
-            if (row.FoundByBootSector() && position >= row.start && position - row.start < row.length)
-                return;
+    // a guess from it would build a second, misplaced copy. Not a FAT32 start
+    // its layout does not place: an earlier format's.
+    if (const auto* row = BootVolumeHolding(type, position); row && (type != 1 || BootVolumePlacesStart(*row, position, block)))
+        return;
     if (type == 1) {
         Fat32DirectoryStart(position, block);
         return;
@@ -650,7 +649,7 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
         candidates.push_back({*own, volumeEngine.get()});
     if (const auto list = found.find(1); list != found.end())
         for (const auto& row : list->second)
-            if (row.fromLayout) {
+            if (row.fromLayout || (row.FoundByBootSector() && position >= row.start && position - row.start < row.length)) {
                 const auto [dataStart, clusterSize] = Geometry(row);
                 candidates.push_back({{dataStart, clusterSize}, row.engine.get()});
             }
@@ -715,7 +714,7 @@ void UnknownDataRecovery::RouteHeldBlock(const HeldBlock& held)
     if (engine && engine == volumeEngine.get())
         FeedOwn(held.position, block);
     else if (engine)
-        engine->ScanBlock(held.position, block.data(), block.size());
+        engine->ScanBlock(held.position - FoundStart(engine), block.data(), block.size());
     else
         ListWithoutData(held.type, held.position, block);
 }
@@ -753,6 +752,42 @@ void UnknownDataRecovery::ListWithoutData(int type, uint64_t position, std::span
         listing->ScanBlock(position, block.data(), block.size());
 }
 
+const UnknownDataRecovery::FoundVolume* UnknownDataRecovery::BootVolumeHolding(int type, uint64_t position) const
+{
+    const auto list = found.find(type);
+    if (list == found.end())
+        return nullptr;
+    for (const auto& row : list->second)
+        if (row.FoundByBootSector() && position >= row.start && position - row.start < row.length)
+            return &row;
+    return nullptr;
+}
+
+bool UnknownDataRecovery::BootVolumePlacesStart(const FoundVolume& row, uint64_t position,
+                                                std::span<const uint8_t> block)
+{
+    if (!recognisers.at(1)->IsDirectoryStart(position, block.data(), block.size()))
+        return true;
+    const auto [dataStart, clusterSize] = Geometry(row);
+    return FitsFat32Geometry(dataStart, clusterSize, position, DeepScan::ReadFat32FolderEntries(block).self);
+}
+
+bool UnknownDataRecovery::BootVolumeTakes(const FoundVolume& row, uint64_t position, std::span<const uint8_t> block)
+{
+    if (recognisers.at(1)->IsDirectoryStart(position, block.data(), block.size()))
+        return BootVolumePlacesStart(row, position, block);
+    return row.engine->MarksInUse(position - row.start);
+}
+
+uint64_t UnknownDataRecovery::FoundStart(const DataRecoveryEntity* engine) const
+{
+    for (const auto& [type, rows] : found)
+        for (const auto& row : rows)
+            if (row.engine.get() == engine)
+                return row.start;
+    return 0;
+}
+
 // A FAT32 or exFAT directory block not the own engine's to take at once.
 // After a quick format the card holds the old format's directories in the
 // new one's free space; a disk whose table is gone, volumes without a boot
@@ -769,12 +804,13 @@ void UnknownDataRecovery::FatDirectoryBlock(int type, uint64_t position, std::sp
         return;
     }
     DirectoryStart(type, position, block);
-    if (const auto list = found.find(type); list != found.end())
-        for (const auto& row : list->second)
-            if (row.FoundByBootSector() && position >= row.start && position - row.start < row.length) {
-                FeedFound(type, position, block, false);
-                return;
-            }
+    // A FAT32 block of a volume found by its boot sector waits with the others
+    // unless that volume's own structures place it: a start by its "."
+    // cluster, another block by the FAT marking its cluster in use.
+    if (const auto* row = BootVolumeHolding(type, position); row && (type != 1 || BootVolumeTakes(*row, position, block))) {
+        FeedFound(type, position, block, false);
+        return;
+    }
     heldBlocks.push_back({type, position, ownMayTake, std::vector<uint8_t>(block.begin(), block.end())});
     heldBytes += block.size();
     if (heldBytes > maxHeldBytes)
