@@ -168,6 +168,7 @@ void UnknownDataRecovery::ClearScanState()
     heldBlocks.clear();
     heldBytes = 0;
     ownStartsInFreeSpace = false;
+    bootStartsInFreeSpace.clear();
     listings.clear();
     exFatRoots.clear();
 }
@@ -642,6 +643,7 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
     struct Candidate {
         DeepScan::ClusterLayout layout;
         DataRecoveryEntity* engine;
+        bool byBootSector = false;
     };
     std::vector<Candidate> candidates;
     const auto own = ownMayTake ? OwnLayout() : std::nullopt;
@@ -651,7 +653,7 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
         for (const auto& row : list->second)
             if (row.fromLayout || (row.FoundByBootSector() && position >= row.start && position - row.start < row.length)) {
                 const auto [dataStart, clusterSize] = Geometry(row);
-                candidates.push_back({{dataStart, clusterSize}, row.engine.get()});
+                candidates.push_back({{dataStart, clusterSize}, row.engine.get(), row.FoundByBootSector()});
             }
     auto* recogniser = recognisers.at(1).get();
     if (recogniser->IsDirectoryStart(position, block.data(), block.size())) {
@@ -685,6 +687,8 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
     // Without a folder start of its own in the free space, the own layout has
     // shown no folder there: the block is another format's.
     std::erase_if(open, [&](const Candidate* c) { return c->engine == volumeEngine.get() && !ownStartsInFreeSpace; });
+    // The same for a volume found by its boot sector.
+    std::erase_if(open, [&](const Candidate* c) { return c->byBootSector && !bootStartsInFreeSpace.count(c->engine); });
     return open.size() == 1 ? open.front()->engine : nullptr;
 }
 
@@ -808,6 +812,8 @@ void UnknownDataRecovery::FatDirectoryBlock(int type, uint64_t position, std::sp
     // unless that volume's own structures place it: a start by its "."
     // cluster, another block by the FAT marking its cluster in use.
     if (const auto* row = BootVolumeHolding(type, position); row && (type != 1 || BootVolumeTakes(*row, position, block))) {
+        if (type == 1 && !row->engine->MarksInUse(position - row->start))
+            bootStartsInFreeSpace.insert(row->engine.get());
         FeedFound(type, position, block, false);
         return;
     }

@@ -171,6 +171,7 @@ private:
     uint64_t heldBytes = 0;
     // The own layout placed a directory start in the volume's free space.
     bool ownStartsInFreeSpace = false;
+    std::set<const DataRecoveryEntity*> bootStartsInFreeSpace; // volumes found by boot sector that took such a start
     // By type: list the files of blocks no layout places, without data.
     std::map<int, std::unique_ptr<DataRecoveryEntity>> listings;
     // exFAT roots whose up-case table and bitmap gave a layout, with its engine.

@@ -211,6 +211,7 @@ struct CameraCase {
     std::string secondFormat;   // the second format's command ...
     std::string secondOptions;  // ... and its options, the image path after them
     bool shootAfter;            // photos written to the new format afterwards, over old ones whose entries survive
+    bool newBootZeroed = false; // the new format's boot sector zeroed: the volume is found by its backup
 };
 
 std::string PhotoScript(const std::string& name, int width)
@@ -349,6 +350,8 @@ TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
         }
         RunOrFail("mcopy -i " + Quote(image) + copy + " ::DCIM/100NEW/");
     }
+    if (c.newBootZeroed)
+        RunOrFail("dd if=/dev/zero of=" + Quote(image) + " bs=512 count=1 conv=notrunc status=none");
     const std::string imageBytes = ReadAll(image);
 
     std::string scan;
@@ -409,6 +412,8 @@ TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
 INSTANTIATE_TEST_SUITE_P(
     Cards, CameraCard,
     ::testing::Values(CameraCase{"MoreReservedSectors", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 8 -R 64", false},
+                      CameraCase{"MoreReservedSectorsNewBootSectorZeroed", "-s 8", 272 * 1024, "mkfs.fat",
+                                 "-F 32 -s 8 -R 64", false, true},
                       CameraCase{"MoreReservedThenShot", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 8 -R 64", true},
                       CameraCase{"LargerRange", "-s 8", 260 * 1024, "mkfs.fat", "-F 32 -s 8", false},
                       CameraCase{"LargerClustersOldRootInFreeSpace", "-s 8", 272 * 1024, "mkfs.fat", "-F 32 -s 16", false},
