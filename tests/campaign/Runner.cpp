@@ -131,8 +131,7 @@ const std::vector<std::string>& CiFamilies()
 {
     // Left out until the engine mends them (run them with --family NAME):
     // fat32.entry, fat32.dir, fat32-4k.fat1, fat32-4k.fat2, fat32-4k.entry,
-    // fat32-4k.dir, exfat.entry-set, ntfs.mft, reformatted.boot,
-    // reformatted.fat1, wiped.entry.
+    // fat32-4k.dir, exfat.entry-set, ntfs.mft, reformatted.fat1.
     static const std::vector<std::string> families = {
         "fat32.baseline", "fat32.mbr", "fat32.boot", "fat32.boot-backup", "fat32.fat1", "fat32.fat2", "fat32.data",
         "fat32-4k.baseline", "fat32-4k.mbr", "fat32-4k.boot", "fat32-4k.boot-backup", "fat32-4k.data",
@@ -143,8 +142,8 @@ const std::vector<std::string>& CiFamilies()
         "gpt.baseline", "gpt.pmbr", "gpt.gpt-header", "gpt.gpt-entries", "gpt.gpt-backup", "gpt.boot",
         "gpt.boot-backup", "gpt.fat1", "gpt.fat2", "gpt.entry", "gpt.dir", "gpt.data",
         "wiped.baseline", "wiped.boot", "wiped.boot-backup", "wiped.fat1", "wiped.fat2", "wiped.dir",
-        "wiped.data",
-        "reformatted.baseline", "reformatted.entry", "reformatted.dir", "reformatted.data",
+        "wiped.data", "wiped.entry",
+        "reformatted.baseline", "reformatted.boot", "reformatted.entry", "reformatted.dir", "reformatted.data",
         "carving.baseline", "carving.header", "carving.body", "carving.tail"};
     return families;
 }
