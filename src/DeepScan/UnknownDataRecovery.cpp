@@ -169,6 +169,7 @@ void UnknownDataRecovery::ClearScanState()
     heldBytes = 0;
     ownStartsInFreeSpace = false;
     bootStartsInFreeSpace.clear();
+    earlierStartsIn.clear();
     listings.clear();
     exFatRoots.clear();
 }
@@ -387,8 +388,11 @@ void UnknownDataRecovery::DirectoryStart(int type, uint64_t position, std::span<
     // A directory of a volume found by its boot sector belongs to that volume:
     // a guess from it would build a second, misplaced copy. Not a FAT32 start
     // its layout does not place: an earlier format's.
-    if (const auto* row = BootVolumeHolding(type, position); row && (type != 1 || BootVolumePlacesStart(*row, position, block)))
-        return;
+    if (const auto* row = BootVolumeHolding(type, position)) {
+        if (type != 1 || BootVolumePlacesStart(*row, position, block))
+            return;
+        earlierStartsIn.insert(row->engine.get());
+    }
     if (type == 1) {
         Fat32DirectoryStart(position, block);
         return;
@@ -772,15 +776,18 @@ bool UnknownDataRecovery::BootVolumePlacesStart(const FoundVolume& row, uint64_t
 {
     if (!recognisers.at(1)->IsDirectoryStart(position, block.data(), block.size()))
         return true;
+    // A start without a "." cluster tells no layout.
+    const uint64_t cluster = DeepScan::ReadFat32FolderEntries(block).self;
     const auto [dataStart, clusterSize] = Geometry(row);
-    return FitsFat32Geometry(dataStart, clusterSize, position, DeepScan::ReadFat32FolderEntries(block).self);
+    return cluster < 2 || FitsFat32Geometry(dataStart, clusterSize, position, cluster);
 }
 
 bool UnknownDataRecovery::BootVolumeTakes(const FoundVolume& row, uint64_t position, std::span<const uint8_t> block)
 {
     if (recognisers.at(1)->IsDirectoryStart(position, block.data(), block.size()))
         return BootVolumePlacesStart(row, position, block);
-    return row.engine->MarksInUse(position - row.start);
+    // Its free space holds an earlier format's folders only where it showed one's start.
+    return row.engine->MarksInUse(position - row.start) || earlierStartsIn.count(row.engine.get()) == 0;
 }
 
 uint64_t UnknownDataRecovery::FoundStart(const DataRecoveryEntity* engine) const
@@ -810,9 +817,11 @@ void UnknownDataRecovery::FatDirectoryBlock(int type, uint64_t position, std::sp
     DirectoryStart(type, position, block);
     // A FAT32 block of a volume found by its boot sector waits with the others
     // unless that volume's own structures place it: a start by its "."
-    // cluster, another block by the FAT marking its cluster in use.
+    // cluster, another block by the FAT marking its cluster in use (or no
+    // earlier format's start seen in its range).
     if (const auto* row = BootVolumeHolding(type, position); row && (type != 1 || BootVolumeTakes(*row, position, block))) {
-        if (type == 1 && !row->engine->MarksInUse(position - row->start))
+        if (type == 1 && !row->engine->MarksInUse(position - row->start) &&
+            recognisers.at(1)->IsDirectoryStart(position, block.data(), block.size()))
             bootStartsInFreeSpace.insert(row->engine.get());
         FeedFound(type, position, block, false);
         return;

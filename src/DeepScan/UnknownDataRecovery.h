@@ -172,6 +172,7 @@ private:
     // The own layout placed a directory start in the volume's free space.
     bool ownStartsInFreeSpace = false;
     std::set<const DataRecoveryEntity*> bootStartsInFreeSpace; // volumes found by boot sector that took such a start
+    std::set<const DataRecoveryEntity*> earlierStartsIn; // ... in whose range a start their layout does not place lies
     // By type: list the files of blocks no layout places, without data.
     std::map<int, std::unique_ptr<DataRecoveryEntity>> listings;
     // exFAT roots whose up-case table and bitmap gave a layout, with its engine.
