@@ -1,6 +1,7 @@
 #include "FAT/GeometryCheck.h"
 
 #include "DataRecovery/Exceptions.h"
+#include "DataRecovery/Log.h"
 #include "FAT/EntryBytes.h"
 #include "FAT/ExFATDirectoryBlock.h"
 #include "FAT/FAT32DirectoryBlock.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+static constexpr const char* LogSource = "src/FAT/GeometryCheck";
 
 namespace FAT {
 
@@ -71,11 +74,30 @@ bool WipedCopyOf(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t wi
     return false;
 }
 
+// Whether the first FAT copy's first sector is lost while the second begins
+// like a FAT where the boot sector puts it: the sector reads as zeros, or as
+// something that is no FAT start while the sectors after it repeat the
+// second copy's. A wrong FAT size or count moves the later copies, never the
+// first alone, so the first still stands where the boot sector puts it.
+bool FirstFatSectorLost(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat)
+{
+    const uint64_t length = std::min<uint64_t>(wipeProbeBytes, g.tableLength) / 512 * 512;
+    if (g.tableCount < 2 || length < 512)
+        return false;
+    std::vector<uint8_t> a(static_cast<size_t>(length), 0);
+    std::vector<uint8_t> b(a.size(), 0);
+    std::string ignored;
+    if (!ReadAt(reader, g.tableStart, a.data(), length, ignored) ||
+        !ReadAt(reader, g.tableStart + g.tableLength, b.data(), length, ignored) || !LooksLikeFatStart(b.data(), exfat))
+        return false;
+    return RestIsZero(a.data(), 0, 512) ||
+           (!LooksLikeFatStart(a.data(), exfat) && std::equal(a.begin() + 512, a.end(), b.begin() + 512));
+}
+
 // Every FAT copy lies where the boot sector puts it: it begins like a FAT, or
 // it repeats (past its first two entries) a copy that does, or it is such a
-// copy whose first block was wiped. A first copy whose first sector is wiped
-// stands where the second begins like a FAT: a wrong FAT size or count moves
-// the later copies, never the first alone.
+// copy whose first block was wiped, or it is the first copy and its first
+// sector is lost.
 bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat, std::string& why)
 {
     const uint64_t length = std::min<uint64_t>(512, g.tableLength);
@@ -96,7 +118,7 @@ bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfa
         for (uint32_t k = 0; k < copies && !repeats; ++k)
             repeats = like[k] && (std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8) ||
                                   (RestIsZero(starts[copy].data(), 0, length) && WipedCopyOf(reader, g, copy, k)));
-        repeats = repeats || (copy == 0 && copies > 1 && like[1] && RestIsZero(starts[0].data(), 0, starts[0].size()));
+        repeats = repeats || (copy == 0 && copies > 1 && like[1] && FirstFatSectorLost(reader, g, exfat));
         if (!repeats) {
             why = "FAT " + std::to_string(copy + 1) + " does not begin where the boot sector puts it";
             return false;
@@ -202,11 +224,42 @@ bool ClusterSizeHolds(Utils::PartReader& reader, const VolumeGeometry& g, const 
     return true;
 }
 
-bool ReadRootProbe(Utils::PartReader& reader, const VolumeGeometry& g, std::vector<uint8_t>& block, std::string& why)
+bool ReadClusterProbe(Utils::PartReader& reader, const VolumeGeometry& g, uint64_t cluster, std::vector<uint8_t>& block,
+                      std::string& why)
 {
     block.assign(static_cast<size_t>(std::min<uint64_t>(g.clusterSize, rootProbeBytes)), 0);
-    const uint64_t root = g.dataStart + (uint64_t{g.rootCluster} - 2) * g.clusterSize;
-    return ReadAt(reader, root, block.data(), block.size(), why);
+    return ReadAt(reader, g.dataStart + (cluster - 2) * g.clusterSize, block.data(), block.size(), why);
+}
+
+bool ReadRootProbe(Utils::PartReader& reader, const VolumeGeometry& g, std::vector<uint8_t>& block, std::string& why)
+{
+    return ReadClusterProbe(reader, g, g.rootCluster, block, why);
+}
+
+// The root clusters after its first looked at when the first does not read as one.
+constexpr uint64_t laterRootClusters = 16;
+
+// A cluster of the root after its first, as the FAT chains them, that holds
+// entries and nothing else: one damaged cluster of the root (a sector of
+// noise) is what it held, not the volume. False when none does.
+bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vector<uint8_t>& block)
+{
+    std::string ignored;
+    uint64_t cluster = g.rootCluster;
+    for (uint64_t step = 0; step < laterRootClusters; ++step) {
+        uint8_t entry[4];
+        if (!ReadAt(reader, g.tableStart + 4 * cluster, entry, 4, ignored))
+            return false;
+        const uint64_t next = EntryU32(entry) & 0x0FFFFFFF;
+        if (next < 2 || next >= ClusterLimit(g) || next == g.rootCluster || next == cluster)
+            return false;
+        cluster = next;
+        if (!ReadClusterProbe(reader, g, cluster, block, ignored))
+            return false;
+        if (ReadsAsFAT32Root(block.data(), block.size(), true, ignored))
+            return true;
+    }
+    return false;
 }
 
 }
@@ -222,12 +275,7 @@ bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& g)
 VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& g)
 {
     VolumeGeometry sound = g;
-    if (g.tableCount < 2 || !FirstFatSectorWiped(reader, g))
-        return sound;
-    std::vector<uint8_t> second(static_cast<size_t>(std::min<uint64_t>(512, g.tableLength)), 0);
-    std::string why;
-    if (second.size() < 8 || !ReadAt(reader, g.tableStart + g.tableLength, second.data(), second.size(), why) ||
-        !LooksLikeFatStart(second.data(), false))
+    if (!g.hasTable || !FirstFatSectorLost(reader, g, false))
         return sound;
     sound.tableStart += g.tableLength;
     sound.tableCount = g.tableCount - 1;
@@ -250,8 +298,14 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometr
         }
     }
     std::vector<uint8_t> block;
-    if (!ReadRootProbe(reader, g, block, why) || !ReadsAsFAT32Root(block.data(), block.size(), !g.hasTable, why))
+    if (!ReadRootProbe(reader, g, block, why))
         return false;
+    if (!ReadsAsFAT32Root(block.data(), block.size(), !g.hasTable, why)) {
+        if (!g.hasTable || !LaterRootBlock(reader, g, block))
+            return false;
+        VLOG_INFO("the root cluster %u does not read as a folder (%s); a later cluster of the root does",
+                  g.rootCluster, why.c_str());
+    }
     return !g.hasTable || ClusterSizeHolds(reader, g, block.data(), block.size(), why);
 }
 
