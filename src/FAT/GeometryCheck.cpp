@@ -127,6 +127,24 @@ bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfa
     return true;
 }
 
+// Whether the sectors of a cluster but one read as entries: one sector of
+// noise (a bad sector, a stray write) among a folder's entries.
+bool HoldsBesideOneSector(const uint8_t* block, uint64_t length)
+{
+    EntryCount rest;
+    int damaged = 0;
+    for (uint64_t at = 0; at + 512 <= length; at += 512) {
+        const auto count = CountFAT32Entries(block + at, 512);
+        if (!count.Holds() && ++damaged > 1)
+            return false;
+        if (count.Holds()) {
+            rest.good += count.good;
+            rest.bad += count.bad;
+        }
+    }
+    return damaged == 1 && length >= 1024 && rest.good > 0 && rest.Holds();
+}
+
 bool ReadsAsFAT32Root(const uint8_t* block, uint64_t length, bool strict, std::string& why)
 {
     if (IsFAT32DirectoryStart(block, length)) {
@@ -135,8 +153,9 @@ bool ReadsAsFAT32Root(const uint8_t* block, uint64_t length, bool strict, std::s
     }
     const auto count = CountFAT32Entries(block, length);
     // A guessed layout must show entries and nothing else; a boot sector's
-    // layout stands with one damaged entry among many.
-    const bool holds = strict ? count.good > 0 && count.bad == 0 : count.Holds();
+    // layout stands with one damaged entry among many, or one damaged sector.
+    const bool holds =
+        strict ? count.good > 0 && count.bad == 0 : count.Holds() || HoldsBesideOneSector(block, length);
     if (!holds)
         why = "the root cluster holds " + std::to_string(count.bad) + " entries that are none, " +
               std::to_string(count.good) + " that are";
