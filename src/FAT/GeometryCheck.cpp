@@ -56,22 +56,39 @@ bool LooksLikeFatStart(const uint8_t* f, bool exfat)
 // The bytes of a FAT copy read to see past a wiped block at its start.
 constexpr uint64_t wipeProbeBytes = 64 * 1024;
 
+// The first bytes of FAT copies one and two; false when too short or unreadable.
+bool ReadCopyStarts(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t one, uint32_t two,
+                    std::vector<uint8_t>& a, std::vector<uint8_t>& b)
+{
+    const uint64_t length = std::min<uint64_t>(wipeProbeBytes, g.tableLength) / 512 * 512;
+    a.assign(static_cast<size_t>(length), 0);
+    b.assign(a.size(), 0);
+    std::string ignored;
+    return length >= 512 && ReadAt(reader, g.tableStart + one * g.tableLength, a.data(), length, ignored) &&
+           ReadAt(reader, g.tableStart + two * g.tableLength, b.data(), length, ignored);
+}
+
 // Whether copy wiped begins with a wiped block (as a failing card loses one)
 // after which its first sector that is not zero is the same in copy other:
 // it is that FAT, damaged, and not a place the boot sector got wrong.
 bool WipedCopyOf(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t wiped, uint32_t other)
 {
-    const uint64_t length = std::min<uint64_t>(wipeProbeBytes, g.tableLength) / 512 * 512;
-    std::vector<uint8_t> a(static_cast<size_t>(length), 0);
-    std::vector<uint8_t> b(a.size(), 0);
-    std::string ignored;
-    if (length == 0 || !ReadAt(reader, g.tableStart + wiped * g.tableLength, a.data(), length, ignored) ||
-        !ReadAt(reader, g.tableStart + other * g.tableLength, b.data(), length, ignored))
+    std::vector<uint8_t> a, b;
+    if (!ReadCopyStarts(reader, g, wiped, other, a, b))
         return false;
-    for (uint64_t at = 0; at < length; at += 512)
+    for (uint64_t at = 0; at < a.size(); at += 512)
         if (!RestIsZero(a.data() + at, 0, 512))
             return at != 0 && std::equal(a.begin() + at, a.begin() + at + 512, b.begin() + at);
     return false;
+}
+
+// Whether copy noisy begins with a sector that is no FAT start after which it
+// repeats copy other, not only in zeros: one sector of noise over that copy.
+bool NoiseOverStartOf(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t noisy, uint32_t other, bool exfat)
+{
+    std::vector<uint8_t> a, b;
+    return ReadCopyStarts(reader, g, noisy, other, a, b) && !LooksLikeFatStart(a.data(), exfat) &&
+           !RestIsZero(b.data(), 512, b.size()) && std::equal(a.begin() + 512, a.end(), b.begin() + 512);
 }
 
 // Whether the first FAT copy's first sector is lost while the second begins
@@ -81,14 +98,8 @@ bool WipedCopyOf(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t wi
 // first alone, so the first still stands where the boot sector puts it.
 bool FirstFatSectorLost(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat)
 {
-    const uint64_t length = std::min<uint64_t>(wipeProbeBytes, g.tableLength) / 512 * 512;
-    if (g.tableCount < 2 || length < 512)
-        return false;
-    std::vector<uint8_t> a(static_cast<size_t>(length), 0);
-    std::vector<uint8_t> b(a.size(), 0);
-    std::string ignored;
-    if (!ReadAt(reader, g.tableStart, a.data(), length, ignored) ||
-        !ReadAt(reader, g.tableStart + g.tableLength, b.data(), length, ignored) || !LooksLikeFatStart(b.data(), exfat))
+    std::vector<uint8_t> a, b;
+    if (g.tableCount < 2 || !ReadCopyStarts(reader, g, 0, 1, a, b) || !LooksLikeFatStart(b.data(), exfat))
         return false;
     return RestIsZero(a.data(), 0, 512) ||
            (!LooksLikeFatStart(a.data(), exfat) && std::equal(a.begin() + 512, a.end(), b.begin() + 512));
@@ -96,8 +107,8 @@ bool FirstFatSectorLost(Utils::PartReader& reader, const VolumeGeometry& g, bool
 
 // Every FAT copy lies where the boot sector puts it: it begins like a FAT, or
 // it repeats (past its first two entries) a copy that does, or it is such a
-// copy whose first block was wiped, or it is the first copy and its first
-// sector is lost.
+// copy whose first block was wiped or lies under noise, or it is the first
+// copy and its first sector is lost.
 bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat, std::string& why)
 {
     const uint64_t length = std::min<uint64_t>(512, g.tableLength);
@@ -117,7 +128,8 @@ bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfa
         bool repeats = like[copy];
         for (uint32_t k = 0; k < copies && !repeats; ++k)
             repeats = like[k] && (std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8) ||
-                                  (RestIsZero(starts[copy].data(), 0, length) && WipedCopyOf(reader, g, copy, k)));
+                                  (RestIsZero(starts[copy].data(), 0, length) && WipedCopyOf(reader, g, copy, k)) ||
+                                  NoiseOverStartOf(reader, g, copy, k, exfat));
         repeats = repeats || (copy == 0 && copies > 1 && like[1] && FirstFatSectorLost(reader, g, exfat));
         if (!repeats) {
             why = "FAT " + std::to_string(copy + 1) + " does not begin where the boot sector puts it";

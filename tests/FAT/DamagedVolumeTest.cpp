@@ -492,6 +492,11 @@ const std::vector<DamageCase>& Cases()
          }},
         {"Fat32FirstFatSectorNoise", Fs::Fat32,
          [](const Volume&, const std::string& img) { Patch(img, Fat32Layout(img).fatStart, Pattern(512, 5)); }},
+        {"Fat32SecondFatSectorNoise", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = Fat32Layout(img);
+             Patch(img, l.fatStart + l.fatLength, Pattern(512, 5));
+         }},
         // Noise over the root's first cluster past its folders (the entries of
         // its first three files): the root's other clusters stand.
         {"Fat32RootFirstClusterNoise", Fs::Fat32,
