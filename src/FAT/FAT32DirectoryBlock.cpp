@@ -104,6 +104,9 @@ EntryCount CountFAT32Entries(const uint8_t* block, uint64_t length)
             count.ended = true;
             break;
         }
+        // A never-used entry before a damaged one past the end marker is neither evidence.
+        if (RestIsZero(e, 0, 32))
+            continue;
         ++(LooksLikeDirectoryEntry(e) || IsZeroedLongNameEntry(e) ? count.good : count.bad);
     }
     return count;

@@ -25,7 +25,8 @@ bool LooksLikeDirectoryEntry(const uint8_t* entry);
 bool IsZeroedLongNameEntry(const uint8_t* entry);
 
 // How the entries of one cluster of a directory read, up to its end marker
-// (a zero first byte with only zeros after it).
+// (a zero first byte with only zeros after it); an entry of zeros before
+// other bytes (a damaged one past the end) counts neither way.
 struct EntryCount {
     uint64_t good = 0;
     uint64_t bad = 0;

@@ -346,7 +346,7 @@ VolumeGeometry ReadFAT32Geometry(Utils::PartReader& reader, uint32_t clusterSize
          (!rejected.empty() && FindFAT32ClusterSize(reader, g)))) {
         if (const VolumeGeometry sound = WithSoundFat(reader, g); sound.tableStart != g.tableStart) {
             g = sound;
-            g.source += ", its first FAT's first sector wiped: FAT from the second copy";
+            g.source += ", its first FAT's first sector lost: FAT from the second copy";
         }
         LogGeometry(g, "FAT32");
         return g;

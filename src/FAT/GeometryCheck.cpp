@@ -1,6 +1,7 @@
 #include "FAT/GeometryCheck.h"
 
 #include "DataRecovery/Exceptions.h"
+#include "DataRecovery/Log.h"
 #include "FAT/EntryBytes.h"
 #include "FAT/ExFATDirectoryBlock.h"
 #include "FAT/FAT32DirectoryBlock.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+static constexpr const char* LogSource = "src/FAT/GeometryCheck";
 
 namespace FAT {
 
@@ -53,29 +56,59 @@ bool LooksLikeFatStart(const uint8_t* f, bool exfat)
 // The bytes of a FAT copy read to see past a wiped block at its start.
 constexpr uint64_t wipeProbeBytes = 64 * 1024;
 
+// The first bytes of FAT copies one and two; false when too short or unreadable.
+bool ReadCopyStarts(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t one, uint32_t two,
+                    std::vector<uint8_t>& a, std::vector<uint8_t>& b)
+{
+    const uint64_t length = std::min<uint64_t>(wipeProbeBytes, g.tableLength) / 512 * 512;
+    a.assign(static_cast<size_t>(length), 0);
+    b.assign(a.size(), 0);
+    std::string ignored;
+    return length >= 512 && ReadAt(reader, g.tableStart + one * g.tableLength, a.data(), length, ignored) &&
+           ReadAt(reader, g.tableStart + two * g.tableLength, b.data(), length, ignored);
+}
+
 // Whether copy wiped begins with a wiped block (as a failing card loses one)
 // after which its first sector that is not zero is the same in copy other:
 // it is that FAT, damaged, and not a place the boot sector got wrong.
 bool WipedCopyOf(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t wiped, uint32_t other)
 {
-    const uint64_t length = std::min<uint64_t>(wipeProbeBytes, g.tableLength) / 512 * 512;
-    std::vector<uint8_t> a(static_cast<size_t>(length), 0);
-    std::vector<uint8_t> b(a.size(), 0);
-    std::string ignored;
-    if (length == 0 || !ReadAt(reader, g.tableStart + wiped * g.tableLength, a.data(), length, ignored) ||
-        !ReadAt(reader, g.tableStart + other * g.tableLength, b.data(), length, ignored))
+    std::vector<uint8_t> a, b;
+    if (!ReadCopyStarts(reader, g, wiped, other, a, b))
         return false;
-    for (uint64_t at = 0; at < length; at += 512)
+    for (uint64_t at = 0; at < a.size(); at += 512)
         if (!RestIsZero(a.data() + at, 0, 512))
             return at != 0 && std::equal(a.begin() + at, a.begin() + at + 512, b.begin() + at);
     return false;
 }
 
+// Whether copy noisy begins with a sector that is no FAT start after which it
+// repeats copy other, not only in zeros: one sector of noise over that copy.
+bool NoiseOverStartOf(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t noisy, uint32_t other, bool exfat)
+{
+    std::vector<uint8_t> a, b;
+    return ReadCopyStarts(reader, g, noisy, other, a, b) && !LooksLikeFatStart(a.data(), exfat) &&
+           !RestIsZero(b.data(), 512, b.size()) && std::equal(a.begin() + 512, a.end(), b.begin() + 512);
+}
+
+// Whether the first FAT copy's first sector is lost while the second begins
+// like a FAT where the boot sector puts it: the sector reads as zeros, or as
+// something that is no FAT start while the sectors after it repeat the
+// second copy's. A wrong FAT size or count moves the later copies, never the
+// first alone, so the first still stands where the boot sector puts it.
+bool FirstFatSectorLost(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat)
+{
+    std::vector<uint8_t> a, b;
+    if (g.tableCount < 2 || !ReadCopyStarts(reader, g, 0, 1, a, b) || !LooksLikeFatStart(b.data(), exfat))
+        return false;
+    return RestIsZero(a.data(), 0, 512) ||
+           (!LooksLikeFatStart(a.data(), exfat) && std::equal(a.begin() + 512, a.end(), b.begin() + 512));
+}
+
 // Every FAT copy lies where the boot sector puts it: it begins like a FAT, or
 // it repeats (past its first two entries) a copy that does, or it is such a
-// copy whose first block was wiped. A first copy whose first sector is wiped
-// stands where the second begins like a FAT: a wrong FAT size or count moves
-// the later copies, never the first alone.
+// copy whose first block was wiped or lies under noise, or it is the first
+// copy and its first sector is lost.
 bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfat, std::string& why)
 {
     const uint64_t length = std::min<uint64_t>(512, g.tableLength);
@@ -95,14 +128,33 @@ bool FatCopiesHold(Utils::PartReader& reader, const VolumeGeometry& g, bool exfa
         bool repeats = like[copy];
         for (uint32_t k = 0; k < copies && !repeats; ++k)
             repeats = like[k] && (std::equal(starts[k].begin() + 8, starts[k].end(), starts[copy].begin() + 8) ||
-                                  (RestIsZero(starts[copy].data(), 0, length) && WipedCopyOf(reader, g, copy, k)));
-        repeats = repeats || (copy == 0 && copies > 1 && like[1] && RestIsZero(starts[0].data(), 0, starts[0].size()));
+                                  (RestIsZero(starts[copy].data(), 0, length) && WipedCopyOf(reader, g, copy, k)) ||
+                                  NoiseOverStartOf(reader, g, copy, k, exfat));
+        repeats = repeats || (copy == 0 && copies > 1 && like[1] && FirstFatSectorLost(reader, g, exfat));
         if (!repeats) {
             why = "FAT " + std::to_string(copy + 1) + " does not begin where the boot sector puts it";
             return false;
         }
     }
     return true;
+}
+
+// Whether the sectors of a cluster but one read as entries: one sector of
+// noise (a bad sector, a stray write) among a folder's entries.
+bool HoldsBesideOneSector(const uint8_t* block, uint64_t length)
+{
+    EntryCount rest;
+    int damaged = 0;
+    for (uint64_t at = 0; at + 512 <= length; at += 512) {
+        const auto count = CountFAT32Entries(block + at, 512);
+        if (!count.Holds() && ++damaged > 1)
+            return false;
+        if (count.Holds()) {
+            rest.good += count.good;
+            rest.bad += count.bad;
+        }
+    }
+    return damaged == 1 && length >= 1024 && rest.good > 0 && rest.Holds();
 }
 
 bool ReadsAsFAT32Root(const uint8_t* block, uint64_t length, bool strict, std::string& why)
@@ -113,8 +165,9 @@ bool ReadsAsFAT32Root(const uint8_t* block, uint64_t length, bool strict, std::s
     }
     const auto count = CountFAT32Entries(block, length);
     // A guessed layout must show entries and nothing else; a boot sector's
-    // layout stands with one damaged entry among many.
-    const bool holds = strict ? count.good > 0 && count.bad == 0 : count.Holds();
+    // layout stands with one damaged entry among many, or one damaged sector.
+    const bool holds =
+        strict ? count.good > 0 && count.bad == 0 : count.Holds() || HoldsBesideOneSector(block, length);
     if (!holds)
         why = "the root cluster holds " + std::to_string(count.bad) + " entries that are none, " +
               std::to_string(count.good) + " that are";
@@ -202,11 +255,42 @@ bool ClusterSizeHolds(Utils::PartReader& reader, const VolumeGeometry& g, const 
     return true;
 }
 
-bool ReadRootProbe(Utils::PartReader& reader, const VolumeGeometry& g, std::vector<uint8_t>& block, std::string& why)
+bool ReadClusterProbe(Utils::PartReader& reader, const VolumeGeometry& g, uint64_t cluster, std::vector<uint8_t>& block,
+                      std::string& why)
 {
     block.assign(static_cast<size_t>(std::min<uint64_t>(g.clusterSize, rootProbeBytes)), 0);
-    const uint64_t root = g.dataStart + (uint64_t{g.rootCluster} - 2) * g.clusterSize;
-    return ReadAt(reader, root, block.data(), block.size(), why);
+    return ReadAt(reader, g.dataStart + (cluster - 2) * g.clusterSize, block.data(), block.size(), why);
+}
+
+bool ReadRootProbe(Utils::PartReader& reader, const VolumeGeometry& g, std::vector<uint8_t>& block, std::string& why)
+{
+    return ReadClusterProbe(reader, g, g.rootCluster, block, why);
+}
+
+// The root clusters after its first looked at when the first does not read as one.
+constexpr uint64_t laterRootClusters = 16;
+
+// A cluster of the root after its first, as the FAT chains them, that holds
+// entries and nothing else: one damaged cluster of the root (a sector of
+// noise) is what it held, not the volume. False when none does.
+bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vector<uint8_t>& block)
+{
+    std::string ignored;
+    uint64_t cluster = g.rootCluster;
+    for (uint64_t step = 0; step < laterRootClusters; ++step) {
+        uint8_t entry[4];
+        if (!ReadAt(reader, g.tableStart + 4 * cluster, entry, 4, ignored))
+            return false;
+        const uint64_t next = EntryU32(entry) & 0x0FFFFFFF;
+        if (next < 2 || next >= ClusterLimit(g) || next == g.rootCluster || next == cluster)
+            return false;
+        cluster = next;
+        if (!ReadClusterProbe(reader, g, cluster, block, ignored))
+            return false;
+        if (ReadsAsFAT32Root(block.data(), block.size(), true, ignored))
+            return true;
+    }
+    return false;
 }
 
 }
@@ -222,12 +306,7 @@ bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& g)
 VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& g)
 {
     VolumeGeometry sound = g;
-    if (g.tableCount < 2 || !FirstFatSectorWiped(reader, g))
-        return sound;
-    std::vector<uint8_t> second(static_cast<size_t>(std::min<uint64_t>(512, g.tableLength)), 0);
-    std::string why;
-    if (second.size() < 8 || !ReadAt(reader, g.tableStart + g.tableLength, second.data(), second.size(), why) ||
-        !LooksLikeFatStart(second.data(), false))
+    if (!g.hasTable || !FirstFatSectorLost(reader, g, false))
         return sound;
     sound.tableStart += g.tableLength;
     sound.tableCount = g.tableCount - 1;
@@ -250,8 +329,14 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometr
         }
     }
     std::vector<uint8_t> block;
-    if (!ReadRootProbe(reader, g, block, why) || !ReadsAsFAT32Root(block.data(), block.size(), !g.hasTable, why))
+    if (!ReadRootProbe(reader, g, block, why))
         return false;
+    if (!ReadsAsFAT32Root(block.data(), block.size(), !g.hasTable, why)) {
+        if (!g.hasTable || !LaterRootBlock(reader, g, block))
+            return false;
+        VLOG_INFO("the root cluster %u does not read as a folder (%s); a later cluster of the root does",
+                  g.rootCluster, why.c_str());
+    }
     return !g.hasTable || ClusterSizeHolds(reader, g, block.data(), block.size(), why);
 }
 

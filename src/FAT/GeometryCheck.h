@@ -29,7 +29,8 @@ bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& 
 // Whether the first FAT's first sector reads as zeros (wiped).
 bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& geometry);
 // FAT32: the geometry reading its FAT from the second copy where the first's
-// first sector is wiped and the second begins like a FAT; else the same.
+// first sector is lost (wiped, or no FAT start while the sectors after it
+// repeat the second copy's) and the second begins like a FAT; else the same.
 VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& geometry);
 // exFAT: the FAT begins like a FAT (or its first sector is wiped and the root
 // shows both its bitmap and up-case entries), and the root cluster reads as a root

@@ -485,10 +485,39 @@ const std::vector<DamageCase>& Cases()
              PatchU32(img, 6 * 512 + 36, U32(ReadBytes(img, 6 * 512 + 36, 4), 0) + 8);
          },
          5},
-        // The first FAT's first sector wiped: the second copy holds every chain.
+        // The first FAT's first sector wiped, or overwritten with noise: the second copy holds every chain.
         {"Fat32FirstFatSectorWiped", Fs::Fat32,
          [](const Volume&, const std::string& img) {
              Patch(img, Fat32Layout(img).fatStart, std::vector<uint8_t>(512, 0));
+         }},
+        {"Fat32FirstFatSectorNoise", Fs::Fat32,
+         [](const Volume&, const std::string& img) { Patch(img, Fat32Layout(img).fatStart, Pattern(512, 5)); }},
+        {"Fat32SecondFatSectorNoise", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = Fat32Layout(img);
+             Patch(img, l.fatStart + l.fatLength, Pattern(512, 5));
+         }},
+        // Noise over the root's first cluster past its folders (the entries of
+        // its first three files): the root's other clusters stand.
+        {"Fat32RootFirstClusterNoise", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = Fat32Layout(img);
+             ASSERT_EQ(l.clusterSize, 512u);
+             ASSERT_GE(Chain(img, l, l.rootCluster).size(), 3u);
+             Patch(img, l.ClusterOffset(l.rootCluster) + 6 * 32, Pattern(9 * 32, 7));
+         },
+         0, "", 0,
+         {{"root file number 0.bin", Verdict::Gone},
+          {"root file number 1.bin", Verdict::Gone},
+          {"root file number 2.bin", Verdict::Gone}}},
+        // Two bytes of a never-used entry past the root's end marker.
+        {"Fat32RootEntryPastItsEnd", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = Fat32Layout(img);
+             const uint64_t last = l.ClusterOffset(Chain(img, l, l.rootCluster).back());
+             const uint64_t slot = last + l.clusterSize - 32;
+             ASSERT_EQ(ReadBytes(img, slot - 32, 64), std::vector<uint8_t>(64, 0)) << "the root's last cluster is full";
+             Patch(img, slot + 5, {0xF3, 0x73});
          }},
         {"ExFatRootLoop", Fs::ExFat,
          [](const Volume&, const std::string& img) {

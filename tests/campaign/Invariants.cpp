@@ -1,5 +1,6 @@
 #include "campaign/Invariants.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,12 +124,26 @@ bool ByName(const Outputs& outputs, const SeedFile& file, bool strict)
     return false;
 }
 
-bool ByContent(const Outputs& outputs, const SeedFile& file)
+// Its own entry or record (the first of its naming structures), which holds its size.
+bool OwnEntryHit(const SeedFile& file, const Ranges& touched)
+{
+    return !file.naming.empty() && Overlaps(Ranges{file.naming.front()}, touched);
+}
+
+// entryHit: the file's own entry was hit, so its size field may lie within
+// the clusters the entry still names; a named output that agrees with the
+// file's bytes as far as the shorter of the two goes is the file as its
+// damaged entry gives it (a longer one read its own cluster's tail; the owner
+// check judges those bytes).
+bool ByContent(const Outputs& outputs, const SeedFile& file, bool entryHit = false)
 {
     for (const auto* list : {&outputs.named, &outputs.carved})
-        for (const auto& [path, bytes] : *list)
-            if (bytes == file.bytes)
+        for (const auto& [path, bytes] : *list) {
+            const size_t common = std::min(bytes.size(), file.bytes.size());
+            if (bytes == file.bytes || (entryHit && list == &outputs.named && common > 0 &&
+                                        std::equal(bytes.begin(), bytes.begin() + common, file.bytes.begin())))
                 return true;
+        }
     return false;
 }
 
@@ -187,7 +202,7 @@ Verdict Check(const Seed& seed, const Baseline& baseline, const Ranges& touched,
         if (named && baseline.exactByName[f]) {
             if (!ByName(outputs, file, seed.pristine))
                 verdict.notBack.push_back(file.path + ": spared, not back exact under its path");
-        } else if ((named || file.carvable) && !ByContent(outputs, file)) {
+        } else if ((named || file.carvable) && !ByContent(outputs, file, OwnEntryHit(file, touched))) {
             verdict.notBack.push_back(file.path + (named ? ": spared" : ": its data spared") +
                                       ", not back exact by content");
         }
