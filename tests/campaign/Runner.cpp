@@ -130,7 +130,7 @@ Options OptionsFromEnvironment()
 const std::vector<std::string>& CiFamilies()
 {
     // Left out until the engine mends them (run them with --family NAME):
-    // exfat.entry-set, ntfs.mft, reformatted.fat1.
+    // exfat.entry-set, ntfs.mft.
     static const std::vector<std::string> families = {
         "fat32.baseline", "fat32.mbr", "fat32.boot", "fat32.boot-backup", "fat32.fat1", "fat32.fat2", "fat32.data",
         "fat32-4k.baseline", "fat32-4k.mbr", "fat32-4k.boot", "fat32-4k.boot-backup", "fat32-4k.data",
@@ -143,7 +143,8 @@ const std::vector<std::string>& CiFamilies()
         "gpt.boot-backup", "gpt.fat1", "gpt.fat2", "gpt.entry", "gpt.dir", "gpt.data",
         "wiped.baseline", "wiped.boot", "wiped.boot-backup", "wiped.fat1", "wiped.fat2", "wiped.dir",
         "wiped.data", "wiped.entry",
-        "reformatted.baseline", "reformatted.boot", "reformatted.entry", "reformatted.dir", "reformatted.data",
+        "reformatted.baseline", "reformatted.boot", "reformatted.entry", "reformatted.dir", "reformatted.fat1",
+        "reformatted.data",
         "carving.baseline", "carving.header", "carving.body", "carving.tail"};
     return families;
 }
