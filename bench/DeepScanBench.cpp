@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <string>
@@ -395,16 +396,12 @@ bool OnlyNotWholeFailures(const std::string& answers)
     while (std::getline(in, line))
         if (!line.empty())
             last = line;
-    const auto at = last.find("\"failures\":{");
-    if (at == std::string::npos)
+    const auto summary = nlohmann::json::parse(last, nullptr, false);
+    if (!summary.is_object() || !summary.contains("failures") || !summary["failures"].is_object())
         return false;
-    const auto end = last.find('}', at);
-    const std::string failures = last.substr(at + 12, end - at - 12);
-    for (size_t key = failures.find('"'); key != std::string::npos; key = failures.find('"', failures.find('"', key + 1) + 1)) {
-        const std::string code = failures.substr(key + 1, failures.find('"', key + 1) - key - 1);
+    for (const auto& [code, count] : summary["failures"].items())
         if (code != "18" && code != "19")
             return false;
-    }
     return true;
 }
 

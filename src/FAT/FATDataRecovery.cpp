@@ -155,6 +155,14 @@ bool FATDataRecovery::NamesMatch(const std::string& a, const std::string& b)
 
 namespace {
 
+uint64_t RunBytes(const std::vector<DataRun>& runs)
+{
+    uint64_t sum = 0;
+    for (const auto& run : runs)
+        sum += run.length;
+    return sum;
+}
+
 // Adds [offset, offset + length) to a map of disjoint intervals, merging what touches it.
 void AddInterval(std::map<uint64_t, uint64_t>& intervals, uint64_t offset, uint64_t length)
 {
@@ -259,10 +267,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         node.runs = FreeClusterRuns(node.id, node.size);
         // The volume ended before its size did: what it had past the end was
         // somewhere else, which nothing tells any more.
-        uint64_t found = 0;
-        for (const auto& run : node.runs)
-            found += run.length;
-        if (found < node.size)
+        if (RunBytes(node.runs) < node.size)
             node.dataState = DataCut;
         return;
     }
@@ -277,9 +282,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         ChainEnd end = ChainEnd::Broken;
         bool vouched = true;
         auto runs = LiveChain(node, &end, &vouched);
-        uint64_t sum = 0;
-        for (const auto& run : runs)
-            sum += run.length;
+        const uint64_t sum = RunBytes(runs);
         node.runs = std::move(runs);
         if (!vouched)
             unvouchedChains.insert(node.id);
@@ -314,9 +317,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         return;
     }
     auto runs = table->GetClusterRuns(node.id);
-    uint64_t sum = 0;
-    for (const auto& run : runs)
-        sum += run.length;
+    const uint64_t sum = RunBytes(runs);
     // Taken as contiguous from the first cluster: a free or damaged chain.
     if (runs.empty() || sum < node.size || sum - node.size > table->ClusterSize())
         runs = ContiguousRuns(node.id, node.size);
@@ -916,9 +917,7 @@ void FATDataRecovery::ReadDirectory(uint64_t id, DirectoryItems& items, Director
     const uint64_t dataStart = table->DataStart();
     uint64_t budget = MaxDirectoryBytes();
     const auto runs = GetDirectoryRuns(id);
-    uint64_t total = 0;
-    for (const auto& run : runs)
-        total += run.length;
+    const uint64_t total = RunBytes(runs);
     WipedBuffer piece(static_cast<size_t>(std::min({directoryPiece, budget, std::max(total, table->ClusterSize())})));
     bool ended = false;
     uint64_t end = 0;
