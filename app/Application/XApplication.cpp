@@ -189,7 +189,7 @@ void XApplication::startGuard(bool allowSecondary, int timeoutMs)
     QString why;
     d->folder = runtimeFolder(why);
     if (!d->folder.isEmpty() && d->serverPath().toLocal8Bit().size() > MaxServerPathBytes)
-        why = QString("server path %1 is too long"), d->folder.clear();
+        why = QString("server path %1 is too long").arg(d->serverPath()), d->folder.clear();
     if (d->folder.isEmpty()) {
         qWarning().noquote() << "XApplication: running without the single-instance guard:" << why;
         return;

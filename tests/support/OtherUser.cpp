@@ -28,11 +28,13 @@ bool ReachableByOthers(const fs::path& path)
 
 namespace {
 
-// A folder everyone may enter: the temporary folder when it is one, else /tmp.
-fs::path MakeSharedFolder()
+// A folder everyone may enter, under base (by default the temporary folder
+// when it is one, else /tmp).
+fs::path MakeSharedFolder(fs::path base = {})
 {
     std::error_code ignored;
-    fs::path base = fs::temp_directory_path(ignored);
+    if (base.empty())
+        base = fs::temp_directory_path(ignored);
     if (base.empty() || !ReachableByOthers(base))
         base = "/tmp";
     std::string pattern = (base / "velmora-other-user-XXXXXX").string();
@@ -62,7 +64,7 @@ std::vector<fs::path> LoadedLibraries(const fs::path& program)
 
 }
 
-OtherUserFolder::OtherUserFolder(const std::string& user) : shared(MakeSharedFolder())
+OtherUserFolder::OtherUserFolder(const std::string& user, const fs::path& base) : shared(MakeSharedFolder(base))
 {
     const passwd* account = ::getpwnam(user.c_str());
     if (shared.empty() || !account) {

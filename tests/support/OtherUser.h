@@ -18,7 +18,9 @@ bool ReachableByOthers(const std::filesystem::path& path);
 // user's HOME and runtime folder. Removed with its contents.
 class OtherUserFolder {
 public:
-    explicit OtherUserFolder(const std::string& user);
+    // Under base when given (it must be a folder everyone may enter), else
+    // under the temporary folder.
+    explicit OtherUserFolder(const std::string& user, const std::filesystem::path& base = {});
     ~OtherUserFolder();
     OtherUserFolder(const OtherUserFolder&) = delete;
     OtherUserFolder& operator=(const OtherUserFolder&) = delete;

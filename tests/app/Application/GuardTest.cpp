@@ -173,6 +173,7 @@ private slots:
     void killedPrimaryBlocksNobody();
     void staleBlockIsReset();
     void otherUserIsItsOwnPrimary();
+    void tooLongServerPathRunsUnguarded();
     void headerInPiecesAndSplitBody();
     void badGreetingsAreClosedSilently_data();
     void badGreetingsAreClosedSilently();
@@ -185,14 +186,15 @@ private:
     bool connectGreeted(QLocalSocket& socket, const Primary& primary);
 
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QTemporaryDir> run_;
     QProcessEnvironment environment_;
 };
 
 void GuardTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(makePrivateSession(*dir_, environment_));
+    run_ = std::make_unique<QTemporaryDir>(kRuntimeFolderPattern);
+    QVERIFY(makePrivateSession(*dir_, *run_, environment_));
 }
 
 Primary GuardTest::startPrimary(Probe& probe)
@@ -410,7 +412,8 @@ void GuardTest::otherUserIsItsOwnPrimary()
     // The other user reaches no build folder under /root: the probe is then
     // copied where it can. Its path is part of the instance's name, so both
     // users start the same file.
-    const TestSupport::OtherUserFolder home("nobody");
+    // Its runtime folder is the home: short, for the socket path (see PrivateSession.h).
+    const TestSupport::OtherUserFolder home("nobody", "/tmp");
     QVERIFY2(home.Error().empty(), home.Error().c_str());
     const TestSupport::OtherUserProgram probe(kProbe.toStdString());
     QVERIFY2(probe.Error().empty(), probe.Error().c_str());
@@ -424,6 +427,20 @@ void GuardTest::otherUserIsItsOwnPrimary()
     Probe second(environment_, {QStringLiteral("-c"), QString::fromStdString(command)}, QStringLiteral("sh"));
     QVERIFY(second.line().startsWith("primary "));
     QVERIFY(first.quiet(300));
+}
+
+void GuardTest::tooLongServerPathRunsUnguarded()
+{
+    const QString run = run_->filePath(QString(100, 'r'));
+    QVERIFY(QDir().mkpath(run));
+    QVERIFY(QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = environment_;
+    environment.insert("XDG_RUNTIME_DIR", run);
+    Probe probe(environment);
+    QCOMPARE(probe.line(), QStringLiteral("unguarded"));
+    QVERIFY(probe.process.waitForFinished(kHangGuardMs));
+    const QString said = QString::fromLocal8Bit(probe.process.readAllStandardError());
+    QVERIFY2(said.contains("server path " + run + "/") && said.contains("is too long"), qPrintable(said));
 }
 
 void GuardTest::headerInPiecesAndSplitBody()

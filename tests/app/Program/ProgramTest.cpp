@@ -44,14 +44,15 @@ private:
     std::unique_ptr<LocalHttpServer> analytics_;
 
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QTemporaryDir> run_;
     QProcessEnvironment environment_;
 };
 
 void ProgramTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(makePrivateSession(*dir_, environment_));
+    run_ = std::make_unique<QTemporaryDir>(kRuntimeFolderPattern);
+    QVERIFY(makePrivateSession(*dir_, *run_, environment_));
     // The machine's own disks stay out of it.
     environment_.insert("VELMORA_IMAGES_ONLY", "1");
     environment_.remove("DBUS_SESSION_BUS_ADDRESS");
