@@ -49,6 +49,9 @@ class KeepAwakeTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    // The kernel caps a socket's path at 107 bytes: the bus listens in a short
+    // folder of its own, wherever the build lies.
+    QTemporaryDir busDir_{QStringLiteral("/tmp/ostrel-bus-XXXXXX")};
     QProcess bus_;
     QString address_;
 
@@ -73,9 +76,9 @@ private slots:
     {
         if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
             SKIP_OR_FAIL(false, QStringLiteral("dbus-daemon is not installed (package dbus-daemon)"));
-        QVERIFY(dir_.isValid());
+        QVERIFY(dir_.isValid() && busDir_.isValid());
         bus_.start("dbus-daemon", {"--config-file=/usr/share/dbus-1/session.conf", "--nofork", "--print-address",
-                                   "--address=unix:path=" + dir_.filePath("system_bus_socket")});
+                                   "--address=unix:path=" + busDir_.filePath("system_bus_socket")});
         QVERIFY(bus_.waitForReadyRead(10000));
         address_ = QString::fromUtf8(bus_.readLine()).trimmed();
         QVERIFY(!address_.isEmpty());
