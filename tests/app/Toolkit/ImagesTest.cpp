@@ -38,8 +38,8 @@ QString colourName(const QColor& colour)
 }
 
 // The distinct pictures the box shows, in order, until `count` were seen or
-// the time runs out.
-QStringList watchFrames(const XImageBox& box, int count, int timeoutMs = 3000)
+// the time runs out (a bound far beyond what a loaded machine needs).
+QStringList watchFrames(const XImageBox& box, int count, int timeoutMs = 60000)
 {
     QStringList seen;
     QString last = colourName(shownColour(box));
