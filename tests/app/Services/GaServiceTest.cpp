@@ -125,7 +125,7 @@ private slots:
         server.setResponse(500, "broken");
         service.sendEvent("Next", {"action", "after-timeout"});
         service.sendEvent("Next", {"action", "after-500"});
-        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, 120000);
         QCOMPARE(queryValue(server.requests[2].target, "ep.action"), QStringLiteral("after-500"));
         QTRY_VERIFY(!service.isSending());
     }

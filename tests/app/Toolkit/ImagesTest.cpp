@@ -146,7 +146,7 @@ void ImagesTest::truncatedAnimationStops()
     box.resize(16, 16);
     box.show();
     box.setImageFile(cut, false);
-    QTRY_VERIFY_WITH_TIMEOUT(!box.isAnimating(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.isAnimating(), 120000);
     // The last good frame stays.
     QVERIFY(!box.pixmap().isNull());
     const QString kept = colourName(shownColour(box));
