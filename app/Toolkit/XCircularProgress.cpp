@@ -116,6 +116,7 @@ void XCircularProgress::showFailed()
 int XCircularProgress::value() const { return d->value; }
 int XCircularProgress::state() const { return d->state; }
 int XCircularProgress::angle() const { return d->angle; }
+bool XCircularProgress::spinning() const { return d->spinTimer && d->spinTimer->isActive(); }
 
 void XCircularProgress::paintEvent(QPaintEvent* event)
 {

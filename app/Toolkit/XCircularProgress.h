@@ -26,6 +26,8 @@ public:
     int value() const;
     int state() const;
     int angle() const;
+    // The arc still moves: its timer will step it again.
+    bool spinning() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

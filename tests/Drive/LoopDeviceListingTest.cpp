@@ -41,9 +41,14 @@ public:
             return;
         }
         device = output.substr(0, output.find('\n'));
-        if (!WaitForNode(device + "p1", std::chrono::milliseconds(300)) &&
-            RunCommand("partx -a " + Quote(device) + " 2>&1") == 0)
-            partitionsAdded = WaitForNode(device + "p1", std::chrono::seconds(5));
+        // losetup -P has the kernel read the table before it returns: where the
+        // kernel knows no first partition, partx adds them. devtmpfs makes the
+        // node along with the kernel's device; udev makes it a moment later.
+        const std::string name = device.substr(device.rfind('/') + 1);
+        if (!std::filesystem::exists("/sys/class/block/" + name + "p1"))
+            partitionsAdded = RunCommand("partx -a " + Quote(device) + " 2>&1") == 0;
+        if (std::filesystem::exists("/run/udev/control"))
+            WaitForNode(device + "p1", std::chrono::seconds(120));
     }
     ~AttachedImage()
     {

@@ -123,10 +123,21 @@ protected:
         return bytes;
     }
 
+    // Waits until cond holds; the bound only keeps a broken reader from
+    // hanging the run, far beyond what a loaded machine needs.
+    template <class Cond>
+    static bool Eventually(Cond cond)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (!cond() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        return cond();
+    }
+
     static void WaitForReadAhead(Utils::PartReader& reader, uint64_t count)
     {
-        for (int i = 0; i < 2000 && reader.LockReaderBuffer()->GetStatistics().prefetchReads < count; ++i)
-            std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(Eventually([&] { return reader.LockReaderBuffer()->GetStatistics().prefetchReads >= count; }))
+            << "no read-ahead number " << count;
     }
 
     TestSupport::TempDir dir;
@@ -353,8 +364,7 @@ TEST_F(ReaderBufferTest, ADisconnectWakesEveryWaitingReader)
     // Taking in the read-ahead of [256 KiB, 512 KiB) posts the next one, held at the gate.
     device->HoldReads();
     ReadThrough(reader, 256 * KiB, 512);
-    for (int i = 0; i < 5000 && device->HeldReads() == 0; ++i)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(Eventually([&] { return device->HeldReads() > 0; }));
     ASSERT_EQ(device->HeldReads(), 1u);
 
     constexpr int readers = 8;
@@ -381,9 +391,7 @@ TEST_F(ReaderBufferTest, ADisconnectWakesEveryWaitingReader)
                 return false;
         return true;
     };
-    for (int i = 0; i < 5000 && !allWaiting(); ++i)
-        std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(allWaiting()) << "the readers never all waited for the read-ahead";
+    EXPECT_TRUE(Eventually(allWaiting)) << "the readers never all waited for the read-ahead";
     device->FailRange(0, UINT64_MAX, ENODEV);
     device->ReleaseReads();
     for (auto& result : results) {
@@ -409,7 +417,8 @@ TEST_F(ReaderBufferTest, AResizeDuringAReadAheadNeitherOverflowsNorServesWrongBy
         reader.SetBufferSize(4 * MiB);
         const uint64_t offset = random() % (size - 64 * KiB);
         ASSERT_EQ(ReadThrough(reader, offset, 64 * KiB), oracle.Read(offset, 64 * KiB));
-        // The read-ahead of a 4 MiB chunk is under way: shrink the chunks now.
+        // The read-ahead of a 4 MiB chunk is likely under way: shrink the chunks
+        // now (the pause only varies where it is; the bytes must match anyway).
         std::this_thread::sleep_for(5ms);
         reader.SetBufferSize(512 * KiB);
         EXPECT_EQ(reader.GetBufferSize(), 512 * KiB);
@@ -567,7 +576,10 @@ TEST_F(ReaderBufferTest, ClearWhileReadersReadEndsThemWithTheExpiredError)
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < 8; ++t)
         threads.emplace_back(worker, 3000 + t);
-    for (int round = 0; round < 20; ++round) {
+    // Twenty clears at least, and on until a reader has met one, however the
+    // threads are scheduled (the pauses only vary where the readers are).
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    for (int round = 0; round < 20 || (expired == 0 && std::chrono::steady_clock::now() < deadline); ++round) {
         std::this_thread::sleep_for(5ms);
         ReaderBufferController::Clear();
     }

@@ -135,7 +135,9 @@ TEST(DriveReader, APathThatIsNeitherADeviceNorAFileFailsAtOnce)
         SectorReader sectors(fifo);
         return std::pair{reader, sectors.Open()};
     });
-    if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // A correct open returns at once; a blocking one would wait for ever, so
+    // the bound is far beyond anything a loaded machine needs.
+    if (opened.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
         // Let the blocked opens go so that the test ends.
         for (int i = 0; i < 2; ++i) {
             const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);

@@ -25,6 +25,7 @@ TEST(ThreadPool, RunsEveryTaskWithAtMostItsWorkersAtOnce)
                         int seen = most.load();
                         while (now > seen && !most.compare_exchange_weak(seen, now)) {
                         }
+                        // Lets tasks overlap; the bound below holds however they do.
                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
                         --running;
                         ++done;

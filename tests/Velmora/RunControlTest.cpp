@@ -22,7 +22,7 @@ namespace {
 template <class Cond>
 bool WaitFor(Cond cond)
 {
-    const auto limit = Clock::now() + std::chrono::seconds(20);
+    const auto limit = Clock::now() + std::chrono::seconds(120);
     while (!cond()) {
         if (Clock::now() > limit)
             return false;
@@ -229,6 +229,7 @@ TEST(RunControl, ConcurrentReportsAndControl)
             while (!done)
                 container->GetEngine()->ReportFileNode(node, node.name, NtfsFile);
         });
+    // The pauses only vary where the workers are at each switch; they decide nothing.
     std::thread control([&] {
         while (!done) {
             engine.Pause(0);

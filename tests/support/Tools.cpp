@@ -201,13 +201,16 @@ void UnmountFuse(const std::string& mountPoint, const std::string& loopDevice)
     std::string output;
     // A caller may have unmounted it already: nothing to undo then.
     bool unmounted = !IsMountPoint(mountPoint);
-    for (int attempt = 0; attempt < 20 && !unmounted; ++attempt) {
+    // A mount still busy a moment after its last writer ended: try again, for
+    // as long as a loaded machine may take to let it go.
+    const auto busyUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!unmounted) {
         output.clear();
         unmounted = RunCommand("umount " + Quote(mountPoint) + " 2>&1", &output) == 0 ||
                     RunCommand("fusermount3 -u " + Quote(mountPoint) + " 2>&1", &output) == 0;
-        // A mount still busy a moment after its last writer ended: try again.
-        if (!unmounted)
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (unmounted || std::chrono::steady_clock::now() >= busyUntil)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     if (!unmounted) {
         ADD_FAILURE() << "could not unmount " << mountPoint << ": " << output;

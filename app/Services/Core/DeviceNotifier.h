@@ -29,6 +29,8 @@ public:
 
     bool watchesDevices() const { return deviceNotifier_ != nullptr; }
     bool watchesMounts() const { return mountNotifier_ != nullptr; }
+    // A burst is still settling: a deviceChanged is yet to come.
+    bool settling() const { return settle_.isActive(); }
 
 signals:
     void deviceChanged(int eventType);

@@ -170,6 +170,12 @@ bool GaService::isSending() const
     return d->sending;
 }
 
+int GaService::queuedEvents() const
+{
+    std::lock_guard lock(d->mutex);
+    return int(d->queue.size());
+}
+
 QString GaService::clientId() const
 {
     return d->clientId;

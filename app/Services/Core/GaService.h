@@ -32,6 +32,8 @@ public:
 
     bool isEnabled() const;
     bool isSending() const;
+    // Events not yet taken by the worker.
+    int queuedEvents() const;
     QString clientId() const;
 
     // Waits up to ms (in 100 ms steps, events flowing) for the queue to drain;

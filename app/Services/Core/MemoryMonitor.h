@@ -15,6 +15,8 @@ public:
     void start();
     void stop();
     void sampleNow();
+    // The timer will sample again.
+    bool sampling() const { return timer_.isActive(); }
 
     static constexpr qint64 WarningThreshold = 524288000;
 

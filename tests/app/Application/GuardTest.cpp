@@ -91,12 +91,6 @@ public:
         return {words[1].toLongLong(), words[2], words[3]};
     }
 
-    bool quiet(int ms)
-    {
-        process.waitForReadyRead(ms);
-        return !process.canReadLine();
-    }
-
     QProcess process;
 
 private:
@@ -137,8 +131,8 @@ QByteArray handBuiltGreeting(const QString& name, qint8 kind, qint32 instanceId)
     return bytes + crc;
 }
 
-// Whether the primary acknowledged; a short ms asks that nothing came in that
-// time (a one-sided check: a slow primary cannot make it fail).
+// Whether the primary acknowledged; ms 0 asks whether an acknowledgement is
+// there already.
 bool acknowledged(QLocalSocket& socket, int ms = kHangGuardMs)
 {
     if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(ms))
@@ -183,7 +177,8 @@ private slots:
 
 private:
     Primary startPrimary(Probe& probe);
-    bool connectGreeted(QLocalSocket& socket, const Primary& primary);
+    bool connectGreeted(QLocalSocket& socket, const Primary& primary, qint32 instanceId = 7);
+    QString markerLines(Probe& probe, const Primary& primary);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QTemporaryDir> run_;
@@ -205,17 +200,35 @@ Primary GuardTest::startPrimary(Probe& probe)
     return primary;
 }
 
-bool GuardTest::connectGreeted(QLocalSocket& socket, const Primary& primary)
+bool GuardTest::connectGreeted(QLocalSocket& socket, const Primary& primary, qint32 instanceId)
 {
     socket.connectToServer(primary.serverPath);
     if (!socket.waitForConnected(kHangGuardMs))
         return false;
-    const QByteArray body = InstanceWire::greetingFrame(primary.blockName, 2, 7);
+    const QByteArray body = InstanceWire::greetingFrame(primary.blockName, 2, instanceId);
     socket.write(header(body.size()));
     if (!acknowledged(socket))
         return false;
     socket.write(body);
     return acknowledged(socket);
+}
+
+// What the primary prints for a marker: a new peer that greets it as instance
+// 9 and sends one 6-byte message. The primary serves its peers in the order
+// they come, so right after a step these are its next lines only if the step
+// made it print nothing (and, once the marker is acknowledged, everything
+// the primary answered before has reached its peers).
+const QString kMarkerLines = QStringLiteral("Another instance was started | message 9 6");
+
+QString GuardTest::markerLines(Probe& probe, const Primary& primary)
+{
+    QLocalSocket marker;
+    if (!connectGreeted(marker, primary, 9))
+        return QStringLiteral("the marker was not acknowledged");
+    marker.write(header(6) + "marker");
+    marker.flush();
+    const QString greeting = probe.line();
+    return greeting + " | " + probe.line();
 }
 
 void GuardTest::blockRecordRoundTrip()
@@ -419,14 +432,15 @@ void GuardTest::otherUserIsItsOwnPrimary()
     QVERIFY2(probe.Error().empty(), probe.Error().c_str());
 
     Probe first(environment_, {}, QString::fromStdString(probe.Program().string()));
-    QVERIFY(startPrimary(first).pid > 0);
+    const Primary primary = startPrimary(first);
+    QVERIFY(primary.pid > 0);
 
     const std::string otherRun = home.Path().string();
     const std::string command = probe.Command(
         "nobody", {}, {"XDG_RUNTIME_DIR=" + otherRun, "HOME=" + otherRun, "XDG_CONFIG_HOME=" + otherRun});
     Probe second(environment_, {QStringLiteral("-c"), QString::fromStdString(command)}, QStringLiteral("sh"));
     QVERIFY(second.line().startsWith("primary "));
-    QVERIFY(first.quiet(300));
+    QCOMPARE(markerLines(first, primary), kMarkerLines);
 }
 
 void GuardTest::tooLongServerPathRunsUnguarded()
@@ -454,19 +468,23 @@ void GuardTest::headerInPiecesAndSplitBody()
     QVERIFY(socket.waitForConnected(kHangGuardMs));
     const QByteArray body = InstanceWire::greetingFrame(primary.blockName, 2, 3);
     const QByteArray head = header(body.size());
+    // After each part the primary serves a marker: it has read the part by
+    // then, and answered nothing for it.
     socket.write(head.left(5));
     socket.flush();
-    QVERIFY(!acknowledged(socket, 300));
+    QCOMPARE(markerLines(first, primary), kMarkerLines);
+    QVERIFY(!acknowledged(socket, 0));
     socket.write(head.mid(5));
     QVERIFY(acknowledged(socket));
 
     socket.write(body.left(10));
     socket.flush();
-    QVERIFY(!acknowledged(socket, 300));
-    QVERIFY(first.quiet(100));
+    QCOMPARE(markerLines(first, primary), kMarkerLines);
+    QVERIFY(!acknowledged(socket, 0));
     socket.write(body.mid(10, 20));
     socket.flush();
-    QVERIFY(!acknowledged(socket, 200));
+    QCOMPARE(markerLines(first, primary), kMarkerLines);
+    QVERIFY(!acknowledged(socket, 0));
     socket.write(body.mid(30));
     QVERIFY(acknowledged(socket));
     QCOMPARE(first.line(), QString("Another instance was started"));
@@ -513,12 +531,8 @@ void GuardTest::badGreetingsAreClosedSilently()
         socket.flush();
     }
     QVERIFY(closedByPeer(socket));
-    QVERIFY(first.quiet(300));
-
-    // The primary still serves well-formed peers.
-    QLocalSocket good;
-    QVERIFY(connectGreeted(good, primary));
-    QCOMPARE(first.line(), QString("Another instance was started"));
+    // The primary still serves well-formed peers, and said nothing before.
+    QCOMPARE(markerLines(first, primary), kMarkerLines);
 }
 
 void GuardTest::hugeLengthsDoNotGrowThePrimary_data()
@@ -538,7 +552,9 @@ void GuardTest::hugeLengthsDoNotGrowThePrimary()
     Probe first(environment_);
     const Primary primary = startPrimary(first);
     QVERIFY(primary.pid > 0);
-    QTest::qWait(200);
+    // Measured once the primary has served a peer: its loop runs and its
+    // serving is set up.
+    QCOMPARE(markerLines(first, primary), kMarkerLines);
     const qint64 before = residentKiB(primary.pid);
 
     QLocalSocket socket;
@@ -559,7 +575,7 @@ void GuardTest::hugeLengthsDoNotGrowThePrimary()
     QVERIFY(closedByPeer(socket));
     const qint64 after = residentKiB(primary.pid);
     QVERIFY2(after - before < 4 * 1024, qPrintable(QString("%1 KiB -> %2 KiB").arg(before).arg(after)));
-    QVERIFY(first.quiet(100));
+    QCOMPARE(markerLines(first, primary), kMarkerLines);
 }
 
 void GuardTest::laterMessagesReachThePrimary()

@@ -590,7 +590,7 @@ private slots:
         });
         for (int round = 0; round < 30; ++round) {
             manager->resetForScan(volumeTarget());
-            QTest::qWait(2);
+            QTest::qWait(2);  // varies where the batches are when the reset lands; decides nothing
             (void)manager->totalFoundSummaryText();
             if (round % 3 == 0)
                 manager->clearDocumentCache();

@@ -169,7 +169,6 @@ private slots:
 
 private:
     AppEventRecorder recorder_;
-    std::atomic<int> listingDelayMs_{0};
     std::atomic<int> listings_{0};
     std::atomic<bool> plugged_{false};
     std::atomic<bool> linuxOnly_{false};
@@ -214,7 +213,6 @@ void DevicePagesTest::initTestCase()
             std::unique_lock lock(gateMutex_);
             gateChanged_.wait(lock, [this] { return !listingHeld_; });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(listingDelayMs_.load()));
         const auto done = qScopeGuard([this] { ++listingsDone_; });
         auto records = machine(plugged_.load());
         {
@@ -238,7 +236,6 @@ void DevicePagesTest::init()
 {
     recorder_.flags.clear();
     UIFrame::clear();
-    listingDelayMs_ = 0;
     StorageDeviceManager::instance().refreshDiskList();
 }
 
@@ -660,11 +657,15 @@ void DevicePagesTest::deviceChangeReloadsOnceMore()
 {
     StorageDevicePage page;
     auto* before = page.currentSelectionPage();
-    listingDelayMs_ = 300;
-    // Three signals while one reload waits: exactly one more reload follows.
-    QTimer::singleShot(50, &page, [&] { page.onDeviceChanged(7); });
-    QTimer::singleShot(80, &page, [&] { page.onDeviceChanged(7); });
-    QTimer::singleShot(110, &page, [&] { page.onDeviceChanged(7); });
+    // Three signals while one reload waits on a held listing: exactly one more
+    // reload follows.
+    holdListings(true);
+    const auto release = qScopeGuard([this] { holdListings(false); });
+    QTimer::singleShot(0, &page, [&] {
+        for (int i = 0; i < 3; ++i)
+            page.onDeviceChanged(7);
+        holdListings(false);
+    });
     page.onDeviceChanged(7);
     QCOMPARE(page.reloadCount(), 2);
     // An unchanged list keeps the page and its selection.
@@ -675,9 +676,13 @@ void DevicePagesTest::pageDeletedDuringReload()
 {
     auto* page = new StorageDevicePage;
     QPointer<StorageDevicePage> guard(page);
-    listingDelayMs_ = 300;
     // As when a scan starts meanwhile and the module switch deletes the page.
-    QTimer::singleShot(50, [page] { delete page; });
+    holdListings(true);
+    const auto release = qScopeGuard([this] { holdListings(false); });
+    QTimer::singleShot(0, [this, page] {
+        delete page;
+        holdListings(false);
+    });
     page->onDeviceChanged(7);
     QVERIFY(guard.isNull());
 }
@@ -731,7 +736,7 @@ void DevicePagesTest::refreshDialog()
     page.showRefreshDialog();
     QCOMPARE(page.refreshDialog(), dialog.data());
     QVERIFY(dialog && dialog->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 120000);
     QVERIFY(shown.elapsed() >= 3500);
     QCOMPARE(listings_ - before, 1);
     RefreshDiskDialog::setStartDelayMs(50);

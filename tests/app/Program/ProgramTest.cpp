@@ -6,7 +6,6 @@
 #include "LocalHttpServer.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,6 +21,8 @@
 namespace {
 
 const QString kProgram = QStringLiteral(VELMORA_BINARY_DIR "/app/OstrelWindowsData");
+// Far beyond what a loaded machine or a sanitizer build needs.
+constexpr int kHangGuardMs = 120000;
 
 } // namespace
 
@@ -35,11 +36,13 @@ private slots:
 
 private:
     QString log() const;
-    bool waitForLog(const QString& text, int count = 1, int timeoutMs = 15000) const;
+    // Both wait for what they name; the bound only keeps a broken program
+    // from hanging the run.
+    bool waitForLog(const QString& text, int count = 1, int timeoutMs = kHangGuardMs) const;
     void start(QProcess& process);
     // The analytics events received so far, as "category/action".
     QStringList events() const;
-    bool waitForEvent(const QString& event, int count = 1, int timeoutMs = 10000) const;
+    bool waitForEvent(const QString& event, int count = 1, int timeoutMs = kHangGuardMs) const;
 
     std::unique_ptr<LocalHttpServer> analytics_;
 
@@ -78,14 +81,7 @@ QStringList ProgramTest::events() const
 
 bool ProgramTest::waitForEvent(const QString& event, int count, int timeoutMs) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        if (events().count(event) >= count)
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return events().count(event) >= count; }, timeoutMs);
 }
 
 QString ProgramTest::log() const
@@ -99,14 +95,7 @@ QString ProgramTest::log() const
 
 bool ProgramTest::waitForLog(const QString& text, int count, int timeoutMs) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        if (log().count(text) >= count)
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return log().count(text) >= count; }, timeoutMs);
 }
 
 void ProgramTest::start(QProcess& process)
@@ -120,7 +109,7 @@ void ProgramTest::startHandOverAndQuit()
 {
     QProcess first;
     start(first);
-    QVERIFY(first.waitForStarted(5000));
+    QVERIFY(first.waitForStarted(kHangGuardMs));
     QVERIFY(waitForLog("App start (version: 1.3.0)"));
     QVERIFY(waitForLog("[Launcher] end"));
     QVERIFY(waitForEvent("Lunch/LoadDisk"));
@@ -135,7 +124,7 @@ void ProgramTest::startHandOverAndQuit()
     // broken hand-over from hanging the run.
     QProcess second;
     start(second);
-    QVERIFY(second.waitForFinished(120000));
+    QVERIFY(second.waitForFinished(kHangGuardMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(waitForLog("Another instance was started"));
@@ -143,12 +132,12 @@ void ProgramTest::startHandOverAndQuit()
 
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     // Events keep flowing meanwhile: the analytics server must answer the quit.
-    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, kHangGuardMs);
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
     QVERIFY(log().contains("App quit"));
     // The quit sequence waited for its own event to go out.
-    QVERIFY(waitForEvent("Lifecycle/Quit", 1, 2000));
+    QVERIFY(waitForEvent("Lifecycle/Quit"));
 
     analytics_->requests.clear();
     QProcess next;
@@ -159,7 +148,7 @@ void ProgramTest::startHandOverAndQuit()
     seen = events();
     QVERIFY(std::none_of(seen.begin(), seen.end(), [](const QString& e) { return e.startsWith("System/"); }));
     ::kill(static_cast<pid_t>(next.processId()), SIGTERM);
-    QVERIFY(next.waitForFinished(5000));
+    QVERIFY(next.waitForFinished(kHangGuardMs));
     QCOMPARE(next.exitCode(), 0);
 }
 

@@ -102,7 +102,7 @@ private slots:
             for (QDeadlineTimer bound(60000); round == 0 && calls.load() == 0 && !bound.hasExpired();)
                 std::this_thread::yield();
             if (round % 3 == 0)
-                QThread::usleep(50);
+                QThread::usleep(50);  // varies where the notifier is at the withdrawal; decides nothing
             registry().removeObserver(id);
             counter.reset();  // freed right after the withdrawal: ASan would see a late call
             if (round % 10 == 9)

@@ -377,6 +377,7 @@ void ResultsEndToEndTest::openScannedVolume(const PageFixture::FatImage& image, 
     QTRY_VERIFY_WITH_TIMEOUT(resultsPage(), kWait);
     RecoveryStoragePage* page = resultsPage();
     if (!shotsDir.isEmpty() && finished.isEmpty()) {
+        // Pictures only: the pause lets the page draw; no check depends on it.
         page->displayData()->onPauseButtonClicked();
         QTest::qWait(300);
         shot(name + "-paused-mid-scan");
@@ -543,6 +544,7 @@ void ResultsEndToEndTest::recoverImage(const PageFixture::FatImage& image, const
         return;
     shot(name + "-folder-listing");
     if (!shotsDir.isEmpty()) {
+        // Pictures only: the pauses let the views draw; no check depends on them.
         SearchDataPanelMgr::instance()->setCurrentPreviewType(1);
         QTest::qWait(500);
         shot(name + "-icon-grid");

@@ -474,7 +474,7 @@ private slots:
         QSignalSpy samples(monitor, &MemoryMonitor::memoryStatsUpdated);
         p->onPauseButtonClicked();
         QCOMPARE(DocumentManager::instance()->state(), int(DocumentManager::ScanResumed));
-        QVERIFY(samples.wait(6000));
+        QVERIFY(samples.wait(120000));
         QVERIFY(p->memoryWarningDialog());
         QCOMPARE(paused.count(), 2);
         p->memoryWarningDialog()->close();

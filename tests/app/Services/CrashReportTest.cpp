@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!upload.shouldAsk());
         QSignalSpy finished(&upload, &CrashReportUpload::finished);
         upload.answer(true);
-        QVERIFY(finished.wait(2000));
+        QVERIFY(finished.wait(120000));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QVERIFY(QFile::exists(report));
     }

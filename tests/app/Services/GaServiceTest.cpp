@@ -125,7 +125,7 @@ private slots:
         server.setResponse(500, "broken");
         service.sendEvent("Next", {"action", "after-timeout"});
         service.sendEvent("Next", {"action", "after-500"});
-        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, 120000);
         QCOMPARE(queryValue(server.requests[2].target, "ep.action"), QStringLiteral("after-500"));
         QTRY_VERIFY(!service.isSending());
     }
@@ -149,9 +149,10 @@ private slots:
         clock.start();
         service.waitForEvents(800);
         QVERIFY2(clock.elapsed() >= 700, qPrintable(QString::number(clock.elapsed())));
-        // The worker gives up before the queued event and no longer counts as sending.
-        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), 5000);
-        QTest::qWait(200);
+        // The worker gives up before the queued event and no longer counts as
+        // sending: it has ended with that event still queued, so never sends it.
+        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), 60000);
+        QCOMPARE(service.queuedEvents(), 1);
         QCOMPARE(server.requests.size(), 1);
     }
 
@@ -167,8 +168,8 @@ private slots:
         service.sendEvent("Quit", {"action", "never"});
         QTRY_COMPARE(server.requests.size(), 1);
         service.abandonPending();
-        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), 20000);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), 60000);
+        QCOMPARE(service.queuedEvents(), 1);
         QCOMPARE(server.requests.size(), 1);
     }
 

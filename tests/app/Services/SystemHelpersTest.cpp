@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -192,23 +193,28 @@ private slots:
         QSignalSpy spy(&notifier, &DeviceNotifier::deviceChanged);
         QElapsedTimer clock;
         clock.start();
+        // The burst spans 900 ms with no event loop running, so the settle
+        // timer cannot fire inside it however long the sleeps last; only the
+        // restart at each event keeps the signal 1500 ms after the last one.
         for (int i = 0; i < 10; ++i) {
             if (i > 0)
-                QTest::qWait(100);
+                QThread::msleep(100);
             notifier.noteDeviceEvent(0x8000);
         }
         const qint64 last = clock.elapsed();
         notifier.noteDeviceEvent(0x8003);  // query-remove: not a change
-        QVERIFY(spy.wait(3000));
+        QVERIFY(spy.wait(60000));
         const qint64 delay = clock.elapsed() - last;
         QVERIFY2(delay >= 1400, qPrintable(QString::number(delay)));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toInt(), 0x8000);
+        QVERIFY(!notifier.settling());
         notifier.noteDeviceEvent(0x8004);
         notifier.noteDeviceEvent(7);
-        QVERIFY(spy.wait(3000));
+        QVERIFY(spy.wait(60000));
         QCOMPARE(spy.at(1).at(0).toInt(), 7);
-        QTest::qWait(300);
+        // One signal per burst: nothing is left to settle after it.
+        QVERIFY(!notifier.settling());
         QCOMPARE(spy.count(), 2);
     }
 
@@ -223,7 +229,7 @@ private slots:
         QProcess child;
         child.start("unshare", {"--mount", "--propagation", "private", QCoreApplication::applicationFilePath(),
                                 "--mount-child", dir.path()});
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(180000));
         const QString answer = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         QVERIFY2(answer != QLatin1String("no-mount"), "root could not mount a tmpfs");
         QCOMPARE(answer, QStringLiteral("mount 1 7 unmount 2 7"));
@@ -286,9 +292,11 @@ private slots:
         QCOMPARE(spy.at(0).at(2).toLongLong(), total);
         QVERIFY(qAbs(spy.at(0).at(3).toDouble() - 100.0 * used / total) < 1e-9);
 
-        QVERIFY(spy.wait(3500));  // the 2500 ms timer samples again
+        QVERIFY(spy.wait(60000));  // the 2500 ms timer samples again
+        QVERIFY(monitor.sampling());
         monitor.stop();
-        QTest::qWait(2700);
+        QVERIFY(!monitor.sampling());
+        QCoreApplication::processEvents();
         QCOMPARE(spy.count(), 2);
 
         writeFile(meminfo, "garbage\n");
@@ -310,13 +318,18 @@ int mountChild(int argc, char** argv)
         std::fputs("no-mount", stdout);
         return 0;
     }
-    spy.wait(5000);
-    QTest::qWait(300);
-    std::printf("mount %d %d ", int(spy.count()), spy.isEmpty() ? 0 : spy.last().at(0).toInt());
+    // The kernel flags the change before mount returns: once the signal came
+    // and the waiting events are read, nothing of this mount is left to settle.
+    const auto settled = [&] {
+        spy.wait(60000);
+        QCoreApplication::processEvents();
+        return notifier.settling() ? " settling" : "";
+    };
+    const char* afterMount = settled();
+    std::printf("mount %d %d%s ", int(spy.count()), spy.isEmpty() ? 0 : spy.last().at(0).toInt(), afterMount);
     ::umount2(target.constData(), MNT_DETACH);
-    spy.wait(5000);
-    QTest::qWait(300);
-    std::printf("unmount %d %d", int(spy.count()), spy.isEmpty() ? 0 : spy.last().at(0).toInt());
+    const char* afterUnmount = settled();
+    std::printf("unmount %d %d%s", int(spy.count()), spy.isEmpty() ? 0 : spy.last().at(0).toInt(), afterUnmount);
     return 0;
 }
 

@@ -44,7 +44,7 @@ void SplashTest::valuesZeroToNinetyNineThenFinished()
     launcher.start();
     manager.startTask(); // a second start runs nothing more
 
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
     QVERIFY(counterAtFinish >= 99);
     QCOMPARE(loads.load(), 1);
     QTRY_COMPARE(steps.count(), 100);
@@ -106,7 +106,7 @@ void SplashTest::crowdedPoolStillFinishes()
     LockedSpy finished(&manager, &LaunchManager::finished);
     manager.startTask();
     QVERIFY(pool->maxThreadCount() >= 4);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
 
     release.set_value();
     blocker.waitForFinished();

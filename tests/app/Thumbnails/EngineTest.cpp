@@ -505,7 +505,7 @@ void EngineTest::releaseWaitsForTheTaskInFlight()
         RecordOwner records;
         for (int i = 0; i < 8; ++i)
             engine.addTask(records.add(photo("x/same.png", png.size())));
-        QThread::msleep(quint64(round % 5) * 2);
+        QThread::msleep(quint64(round % 5) * 2);  // varies where the reads are at the release; decides nothing
         std::thread release([&] {
             engine.clearTasks();
             engine.clearCache();
@@ -548,7 +548,7 @@ void EngineTest::clearTasksRacesTheWorker()
         engine.addTask(records.records[round % 16]);
         engine.getThumbnail(records.records[(round + 3) % 16]);
         if (round % 50 == 0)
-            QThread::msleep(1);
+            QThread::msleep(1);  // lets the clearer catch up now and then; decides nothing
     }
     stop = true;
     clearer.join();

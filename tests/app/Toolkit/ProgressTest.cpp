@@ -139,16 +139,20 @@ void ProgressTest::ringStartAtHundredStepsOnce()
     ring.start();
     QCOMPARE(ring.state(), int(XCircularProgress::Running));
     QTRY_COMPARE(ring.angle(), 6);
-    QTest::qWait(200);
+    // Its one step stopped the timer: nothing moves the arc any more.
+    QVERIFY(!ring.spinning());
+    QCoreApplication::processEvents();
     QCOMPARE(ring.angle(), 6);
     QCOMPARE(ring.state(), int(XCircularProgress::Running));
 
     ring.setValue(40);
     ring.start();
     QTRY_VERIFY(ring.angle() >= 18);
+    QVERIFY(ring.spinning());
     ring.pause();
     const int paused = ring.angle();
-    QTest::qWait(150);
+    QVERIFY(!ring.spinning());
+    QCoreApplication::processEvents();
     QCOMPARE(ring.angle(), paused);
     QCOMPARE(ring.state(), int(XCircularProgress::Paused));
 }
