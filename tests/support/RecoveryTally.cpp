@@ -307,6 +307,11 @@ Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<
             if (holds != byContent.end())
                 for (const size_t f : holds->second)
                     improve(best[f], bestState[f], Outcome::BytesOnly, output.state);
+            // A carve the reader vouches for with a state, in any state, holds one file's blocks in place.
+            if (output.state != DataState::Unknown && holds == byContent.end() && blocks.HoldsForeignBytes(output.bytes)) {
+                ++tally.foreign;
+                tally.foreignPaths.push_back(output.path);
+            }
             continue;
         }
         const auto components = Components(output.path);

@@ -23,7 +23,9 @@
 // name listed whole or guessed must hold that file's bytes whole, and listed
 // cut or without data their beginning only: anything else under it is
 // foreign too. A block the test says belongs to no file (a volume's table or
-// folder) makes any named output holding it foreign.
+// folder) makes any named output holding it foreign. A carved output the
+// reader lists with a state, whatever it is, is foreign when it holds written
+// blocks out of place, blocks of two files or a block of no file.
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
