@@ -456,7 +456,7 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
         printed.emplace_back("photorec", carver);
     PrintTallies(c.name, printed);
     std::cout << "[ card     ] " << c.name << ": scan " << outcome << ", " << fls.failedReads << " icat failed, "
-              << run.tally.unsoundWhole << " outputs listed whole not one file's bytes in order\n";
+              << run.tally.unsoundWhole << " outputs listed whole not one file's bytes whole\n";
 
     std::vector<std::string> found;
     for (const auto& line : run.files)
@@ -464,7 +464,7 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
     const std::string listing = Listing(found);
     EXPECT_EQ(run.tally.foreign, 0u) << "recovered under a name with bytes not its own: "
                                      << Names(run.tally.foreignPaths);
-    EXPECT_EQ(run.tally.unsoundWhole, 0u) << "listed whole, not one file's bytes in order: "
+    EXPECT_EQ(run.tally.unsoundWhole, 0u) << "listed whole, not one file's bytes whole: "
                                           << Names(run.tally.unsoundWholePaths);
     // What the independent readers give back whole, the engine gives back as
     // well: fls and icat by name, photorec by name or carved.

@@ -178,12 +178,10 @@ bool BeginsWith(const std::string& bytes, const std::string& prefix)
     return bytes.compare(0, prefix.size(), prefix) == 0 && prefix.size() <= bytes.size();
 }
 
-// Whether bytes are one written file's bytes in order from its first (all of them, or its beginning).
-bool OneFilesBytesInOrder(const std::vector<WrittenFile>& written, const std::string& bytes)
+// Whether bytes are one written file's bytes whole: all of them in order, nothing more.
+bool OneFilesBytesWhole(const std::vector<WrittenFile>& written, const std::string& bytes)
 {
-    return std::any_of(written.begin(), written.end(), [&](const WrittenFile& file) {
-        return (!bytes.empty() || file.bytes.empty()) && BeginsWith(file.bytes, bytes);
-    });
+    return std::any_of(written.begin(), written.end(), [&](const WrittenFile& file) { return file.bytes == bytes; });
 }
 
 // Whether an output the reader states a data state for, under the name of
@@ -298,7 +296,7 @@ Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<
     };
     for (const auto& output : outputs) {
         ++tally.outputs;
-        if (output.state == DataState::Whole && !OneFilesBytesInOrder(written, output.bytes)) {
+        if (output.state == DataState::Whole && !OneFilesBytesWhole(written, output.bytes)) {
             ++tally.unsoundWhole;
             tally.unsoundWholePaths.push_back(output.path);
         }

@@ -79,8 +79,8 @@ struct Tally {
     size_t outputs = 0;       // the files the reader wrote
     std::vector<std::string> foreignPaths;
     // Outputs listed whole (DataState::Whole) that are not one written file's
-    // bytes in order from its first: a carve run over the next file, a guess
-    // passed off as whole.
+    // bytes whole, in order and nothing more: a carve run over the next file
+    // or cut short, a guess passed off as whole.
     size_t unsoundWhole = 0;
     std::vector<std::string> unsoundWholePaths;
     // Named outputs holding a written file whole, under any name, by the written file's path.

@@ -183,7 +183,7 @@ TEST(RecoveryTally, APeerBetterThanOursFailsTheTest)
 
 // Outputs the reader lists with a data state: each written file gets the
 // state of the output that gave its outcome (else of the output naming it);
-// an output listed whole that is not one file's bytes in order is counted
+// an output listed whole that is not one file's bytes whole is counted
 // apart; a deleted file's name may hold its beginning only when listed cut
 // or without data.
 TEST(RecoveryTally, DataStatesOfOutputsAndWholeListingsThatAreNot)
@@ -207,7 +207,9 @@ TEST(RecoveryTally, DataStatesOfOutputsAndWholeListingsThatAreNot)
         {"guessed at its path", {"Docs/a.bin", written[0].bytes, true, false, DataState::Guessed}, "Docs/a.bin",
          DataState::Guessed, 0, 0},
         {"cut: its name's state", {"Docs/a.bin", aHead, true, false, DataState::Cut}, "Docs/a.bin", DataState::Cut, 0, 0},
-        {"cut listed whole", {"Docs/a.bin", aHead, true, false, DataState::Whole}, "Docs/a.bin", DataState::Whole, 0, 0},
+        {"cut listed whole", {"Docs/a.bin", aHead, true, false, DataState::Whole}, "Docs/a.bin", DataState::Whole, 1, 0},
+        {"carve cut listed whole", {"f1.bin", aHead, false, false, DataState::Whole}, "Docs/a.bin", DataState::Unknown,
+         1, 0},
         {"zeros listed whole", {"Docs/a.bin", zeros, true, false, DataState::Whole}, "Docs/a.bin", DataState::Whole, 1,
          0},
         {"carve over the next file listed whole", {"f1.bin", written[2].bytes + written[1].bytes, false, false,
