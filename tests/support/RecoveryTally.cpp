@@ -29,18 +29,30 @@ std::string ReadBytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Where each whole 512-byte block of the written files lies: (file, block);
-// a block met in two places tells nothing and is left out.
+// Where each 512-byte block of the written files lies: (file, block); a
+// block met in two places tells nothing and is left out. A block is known by
+// its bytes whole, or (a file's last block, cut short, or followed by slack)
+// by its first bytes, which a tagged block makes its own.
 class BlockIndex {
 public:
     BlockIndex(const std::vector<WrittenFile>& written, const std::vector<std::string>& noFileBlocks)
+        : written(written)
     {
         std::set<std::string> repeated;
+        std::set<std::string> repeatedHeads;
         for (size_t f = 0; f < written.size(); ++f)
-            for (size_t at = 0; at + blockSize <= written[f].bytes.size(); at += blockSize) {
-                const std::string block = written[f].bytes.substr(at, blockSize);
-                if (!places.emplace(block, std::pair{f, at / blockSize}).second)
-                    repeated.insert(block);
+            for (size_t at = 0; at < written[f].bytes.size(); at += blockSize) {
+                const std::pair place{f, at / blockSize};
+                if (at + blockSize <= written[f].bytes.size()) {
+                    const std::string block = written[f].bytes.substr(at, blockSize);
+                    if (!places.emplace(block, place).second)
+                        repeated.insert(block);
+                }
+                if (at + headSize <= written[f].bytes.size()) {
+                    const std::string head = written[f].bytes.substr(at, headSize);
+                    if (!heads.emplace(head, place).second)
+                        repeatedHeads.insert(head);
+                }
             }
         // A block a written file holds too tells nothing of the volume.
         for (const auto& block : noFileBlocks)
@@ -48,21 +60,20 @@ public:
                 noFile.insert(block);
         for (const auto& block : repeated)
             places.erase(block);
+        for (const auto& head : repeatedHeads)
+            heads.erase(head);
     }
 
     // Whether the output holds a written block away from its place, blocks of two files, or a block of no file.
     bool HoldsForeignBytes(const std::string& bytes) const
     {
         std::set<size_t> files;
-        for (size_t at = 0; at + blockSize <= bytes.size(); at += blockSize) {
-            if (noFile.count(bytes.substr(at, blockSize)))
+        for (size_t at = 0; at < bytes.size(); at += blockSize) {
+            const Seen seen = At(bytes, at);
+            if (seen.kind == Kind::NoFile || (seen.kind == Kind::Written && seen.block != at / blockSize))
                 return true;
-            const auto it = places.find(bytes.substr(at, blockSize));
-            if (it == places.end())
-                continue;
-            if (it->second.second != at / blockSize)
-                return true;
-            files.insert(it->second.first);
+            if (seen.kind == Kind::Written)
+                files.insert(seen.file);
         }
         return files.size() > 1;
     }
@@ -70,18 +81,52 @@ public:
     // Whether the output holds a written block away from its place, of a file outside files, or of no file.
     bool HoldsBlockOutside(const std::set<size_t>& files, const std::string& bytes) const
     {
-        for (size_t at = 0; at + blockSize <= bytes.size(); at += blockSize) {
-            if (noFile.count(bytes.substr(at, blockSize)))
-                return true;
-            const auto it = places.find(bytes.substr(at, blockSize));
-            if (it != places.end() && (it->second.second != at / blockSize || !files.count(it->second.first)))
+        for (size_t at = 0; at < bytes.size(); at += blockSize) {
+            const Seen seen = At(bytes, at);
+            if (seen.kind == Kind::NoFile ||
+                (seen.kind == Kind::Written && (seen.block != at / blockSize || !files.count(seen.file))))
                 return true;
         }
         return false;
     }
 
 private:
+    static constexpr size_t headSize = 16;
+    enum class Kind { Unknown, NoFile, Written };
+    struct Seen {
+        Kind kind = Kind::Unknown;
+        size_t file = 0;
+        size_t block = 0;
+    };
+
+    // What the output's block at at is: a written block (its bytes whole, or
+    // its first bytes and the shorter of the two a beginning of the other),
+    // the volume's, or unknown.
+    Seen At(const std::string& bytes, size_t at) const
+    {
+        const size_t length = std::min(blockSize, bytes.size() - at);
+        if (length == blockSize) {
+            const std::string block = bytes.substr(at, blockSize);
+            if (noFile.count(block))
+                return {Kind::NoFile};
+            if (const auto it = places.find(block); it != places.end())
+                return {Kind::Written, it->second.first, it->second.second};
+        }
+        if (length < headSize)
+            return {};
+        const auto it = heads.find(bytes.substr(at, headSize));
+        if (it == heads.end())
+            return {};
+        const auto [f, block] = it->second;
+        const size_t shorter = std::min(length, written[f].bytes.size() - block * blockSize);
+        if (written[f].bytes.compare(block * blockSize, shorter, bytes, at, shorter) != 0)
+            return {};
+        return {Kind::Written, f, block};
+    }
+
+    const std::vector<WrittenFile>& written;
     std::unordered_map<std::string, std::pair<size_t, size_t>> places;
+    std::unordered_map<std::string, std::pair<size_t, size_t>> heads;
     std::set<std::string> noFile;
 };
 

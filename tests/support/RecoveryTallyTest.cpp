@@ -263,4 +263,23 @@ TEST(RecoveryTally, BlocksOfNoFileInANamedOutputAreForeign)
     EXPECT_EQ(tally({"Docs/b.bin", written[1].bytes.substr(0, 1024)}).foreign, 0u);
 }
 
+
+// A last block cut short (or a file's last block followed by slack) is known
+// by its first bytes: another file's under a name is foreign, its own at its
+// place is not.
+TEST(RecoveryTally, ALastBlockCutShortIsKnownByItsBeginning)
+{
+    const auto written = Written();
+    const std::string& a = written[0].bytes;
+    const std::string& b = written[1].bytes; // 3000 bytes: its last block holds 440
+    const auto foreign = [&](const std::string& bytes) {
+        return TestSupport::TallyRecovered(written, {{"Docs/a.bin", bytes}}).foreign;
+    };
+    EXPECT_EQ(foreign(a.substr(0, 1536) + b.substr(512, 300)), 1u);
+    EXPECT_EQ(foreign(a.substr(0, 1536) + b.substr(2560)), 1u);
+    EXPECT_EQ(foreign(a.substr(0, 1024) + b.substr(2560) + std::string(72, '\0')), 1u);
+    EXPECT_EQ(foreign(a.substr(0, 1700)), 0u);
+    EXPECT_EQ(foreign(a.substr(0, 1536) + std::string(300, '\0')), 0u);
+}
+
 }
