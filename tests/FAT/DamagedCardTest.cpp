@@ -352,7 +352,7 @@ protected:
     static void TearDownTestSuite()
     {
         if (!rows.empty()) {
-            std::cout << "\n" << TallyHeader() << " scan\n";
+            std::cout << "\n" << TallyHeader() << "\n";
             for (const auto& row : rows)
                 std::cout << row << "\n";
         }
@@ -444,17 +444,14 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
     const Tally carver = c.photorec ? PhotorecTally(WrittenFiles(card), disk, work.Path().string()) : Tally{};
     const std::string outcome = run.failed ? "failed " + std::to_string(run.failureCode)
                                            : run.finished ? "finished" : "no end";
-    rows.push_back(TallyRow(c.name, "engine", run.tally) + " " + outcome);
+    std::vector<std::pair<std::string, Tally>> readers{{"engine", run.tally}};
     if (fls.ran)
-        rows.push_back(TallyRow(c.name, "fls+icat", fls.tally) + " " + std::to_string(fls.failedReads) + " icat failed");
+        readers.emplace_back("fls+icat", fls.tally);
     if (c.photorec)
-        rows.push_back(TallyRow(c.name, "photorec", carver));
-    std::vector<std::pair<std::string, Tally>> printed{{"engine", run.tally}};
-    if (fls.ran)
-        printed.emplace_back("fls+icat", fls.tally);
-    if (c.photorec)
-        printed.emplace_back("photorec", carver);
-    PrintTallies(c.name, printed);
+        readers.emplace_back("photorec", carver);
+    PrintTallies(c.name, readers);
+    for (const auto& [reader, tally] : readers)
+        rows.push_back(TallyRow(c.name, reader, tally));
     std::cout << "[ card     ] " << c.name << ": scan " << outcome << ", " << fls.failedReads << " icat failed, "
               << run.tally.unsoundWhole << " outputs listed whole not one file's bytes whole\n";
 
