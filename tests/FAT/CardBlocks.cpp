@@ -3,8 +3,6 @@
 #include "FAT/CardLayout.h"
 #include "FAT/FatImages.h"
 
-#include <algorithm>
-#include <cstring>
 #include <set>
 
 namespace FatTest {
@@ -33,7 +31,7 @@ std::set<std::string> Folders(const Card& card)
 }
 
 // The disk offsets of the clean card's own blocks.
-std::vector<uint64_t> VolumeBlocks(const Card& card)
+std::vector<uint64_t> VolumeBlockOffsets(const Card& card)
 {
     const CardLayout l = ReadCardLayout(card.disk, card.volumeStart, card.exfat);
     std::vector<uint64_t> blocks;
@@ -64,93 +62,26 @@ std::vector<uint64_t> VolumeBlocks(const Card& card)
     return blocks;
 }
 
-bool Tagged(const uint8_t* block, size_t length)
-{
-    return length >= 12 && std::memcmp(block, "VTAG", 4) == 0;
 }
 
-}
-
-CardBlocks::CardBlocks(const Card& card, const std::string& disk) : card(card)
+std::vector<std::string> VolumeBlocks(const Card& card, const std::string& disk)
 {
-    std::set<std::string> repeated;
-    const auto add = [&](std::string block, Place place) {
-        if (!places.emplace(block, place).second)
-            repeated.insert(std::move(block));
-    };
+    std::set<std::string> fileBlocks;
     for (const auto* files : {&card.files, &card.deleted})
         for (const auto& f : *files)
             for (uint64_t at = 0; at + blockSize <= f.bytes.size(); at += blockSize)
-                add(std::string(f.bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                f.bytes.begin() + static_cast<std::ptrdiff_t>(at + blockSize)),
-                    {&f, at / blockSize});
-    // A block of zeros, or one a file holds too, names no owner.
+                fileBlocks.emplace(f.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                   f.bytes.begin() + static_cast<std::ptrdiff_t>(at + blockSize));
     const std::string zeros(blockSize, '\0');
     std::set<std::string> volume;
-    for (const uint64_t at : VolumeBlocks(card))
+    for (const uint64_t at : VolumeBlockOffsets(card))
         for (const auto* image : {&card.disk, &disk}) {
             const auto bytes = ReadBytes(*image, at, blockSize);
             std::string block(bytes.begin(), bytes.end());
-            if (block != zeros && !places.count(block))
+            if (block.size() == blockSize && block != zeros && !fileBlocks.count(block))
                 volume.insert(std::move(block));
         }
-    for (const auto& block : volume)
-        places.emplace(block, Place{});
-    for (const auto& block : repeated)
-        places.erase(block);
-}
-
-bool CardBlocks::Find(const std::vector<uint8_t>& bytes, uint64_t at, Place& place) const
-{
-    const uint64_t length = std::min<uint64_t>(blockSize, bytes.size() - at);
-    const uint8_t* block = bytes.data() + at;
-    if (length == blockSize) {
-        const auto known = places.find(std::string(block, block + blockSize));
-        if (known != places.end()) {
-            place = known->second;
-            return true;
-        }
-    }
-    if (!Tagged(block, length))
-        return false;
-    const auto id = static_cast<uint32_t>(Le(bytes, at + 4, 4));
-    place = {nullptr, Le(bytes, at + 8, 4)};
-    for (const auto* files : {&card.files, &card.deleted})
-        for (const auto& f : *files)
-            if (f.id == id)
-                place.file = &f;
-    // A tag of no written file is still not the volume's: a stray file's block.
-    static const CardFile stray{};
-    if (!place.file)
-        place.file = &stray;
-    return true;
-}
-
-size_t CardBlocks::Misplaced(const CardFile* own, const std::vector<uint8_t>& bytes) const
-{
-    size_t misplaced = 0;
-    for (uint64_t at = 0; at < bytes.size(); at += blockSize) {
-        const uint64_t length = std::min<uint64_t>(blockSize, bytes.size() - at);
-        if (own && at + length <= own->bytes.size() &&
-            std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(at + length),
-                       own->bytes.begin() + static_cast<std::ptrdiff_t>(at)))
-            continue;
-        Place place;
-        if (Find(bytes, at, place) && !(own && place.file == own && place.block == at / blockSize))
-            ++misplaced;
-    }
-    return misplaced;
-}
-
-const CardFile* CardBlocks::Owner(const std::vector<uint8_t>& bytes) const
-{
-    for (uint64_t at = 0; at < bytes.size(); at += blockSize) {
-        Place place;
-        if (Find(bytes, at, place))
-            return place.file && place.file->id != 0 ? place.file : nullptr;
-    }
-    return nullptr;
+    return {volume.begin(), volume.end()};
 }
 
 }

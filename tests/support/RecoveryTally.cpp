@@ -29,51 +29,105 @@ std::string ReadBytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Where each whole 512-byte block of the written files lies: (file, block);
-// a block met in two places tells nothing and is left out.
+// Where each 512-byte block of the written files lies: (file, block); a
+// block met in two places tells nothing and is left out. A block is known by
+// its bytes whole, or (a file's last block, cut short, or followed by slack)
+// by its first bytes, which a tagged block makes its own.
 class BlockIndex {
 public:
-    explicit BlockIndex(const std::vector<WrittenFile>& written)
+    BlockIndex(const std::vector<WrittenFile>& written, const std::vector<std::string>& noFileBlocks)
+        : written(written)
     {
         std::set<std::string> repeated;
+        std::set<std::string> repeatedHeads;
         for (size_t f = 0; f < written.size(); ++f)
-            for (size_t at = 0; at + blockSize <= written[f].bytes.size(); at += blockSize) {
-                const std::string block = written[f].bytes.substr(at, blockSize);
-                if (!places.emplace(block, std::pair{f, at / blockSize}).second)
-                    repeated.insert(block);
+            for (size_t at = 0; at < written[f].bytes.size(); at += blockSize) {
+                const std::pair place{f, at / blockSize};
+                if (at + blockSize <= written[f].bytes.size()) {
+                    const std::string block = written[f].bytes.substr(at, blockSize);
+                    if (!places.emplace(block, place).second)
+                        repeated.insert(block);
+                }
+                if (at + headSize <= written[f].bytes.size()) {
+                    const std::string head = written[f].bytes.substr(at, headSize);
+                    if (!heads.emplace(head, place).second)
+                        repeatedHeads.insert(head);
+                }
             }
+        // A block a written file holds too tells nothing of the volume.
+        for (const auto& block : noFileBlocks)
+            if (block.size() == blockSize && !places.count(block))
+                noFile.insert(block);
         for (const auto& block : repeated)
             places.erase(block);
+        for (const auto& head : repeatedHeads)
+            heads.erase(head);
     }
 
-    // Whether the output holds a written block away from its place, or blocks of two files.
+    // Whether the output holds a written block away from its place, blocks of two files, or a block of no file.
     bool HoldsForeignBytes(const std::string& bytes) const
     {
         std::set<size_t> files;
-        for (size_t at = 0; at + blockSize <= bytes.size(); at += blockSize) {
-            const auto it = places.find(bytes.substr(at, blockSize));
-            if (it == places.end())
-                continue;
-            if (it->second.second != at / blockSize)
+        for (size_t at = 0; at < bytes.size(); at += blockSize) {
+            const Seen seen = At(bytes, at);
+            if (seen.kind == Kind::NoFile || (seen.kind == Kind::Written && seen.block != at / blockSize))
                 return true;
-            files.insert(it->second.first);
+            if (seen.kind == Kind::Written)
+                files.insert(seen.file);
         }
         return files.size() > 1;
     }
 
-    // Whether the output holds a written block away from its place, or of a file outside files.
+    // Whether the output holds a written block away from its place, of a file outside files, or of no file.
     bool HoldsBlockOutside(const std::set<size_t>& files, const std::string& bytes) const
     {
-        for (size_t at = 0; at + blockSize <= bytes.size(); at += blockSize) {
-            const auto it = places.find(bytes.substr(at, blockSize));
-            if (it != places.end() && (it->second.second != at / blockSize || !files.count(it->second.first)))
+        for (size_t at = 0; at < bytes.size(); at += blockSize) {
+            const Seen seen = At(bytes, at);
+            if (seen.kind == Kind::NoFile ||
+                (seen.kind == Kind::Written && (seen.block != at / blockSize || !files.count(seen.file))))
                 return true;
         }
         return false;
     }
 
 private:
+    static constexpr size_t headSize = 16;
+    enum class Kind { Unknown, NoFile, Written };
+    struct Seen {
+        Kind kind = Kind::Unknown;
+        size_t file = 0;
+        size_t block = 0;
+    };
+
+    // What the output's block at at is: a written block (its bytes whole, or
+    // its first bytes and the shorter of the two a beginning of the other),
+    // the volume's, or unknown.
+    Seen At(const std::string& bytes, size_t at) const
+    {
+        const size_t length = std::min(blockSize, bytes.size() - at);
+        if (length == blockSize) {
+            const std::string block = bytes.substr(at, blockSize);
+            if (noFile.count(block))
+                return {Kind::NoFile};
+            if (const auto it = places.find(block); it != places.end())
+                return {Kind::Written, it->second.first, it->second.second};
+        }
+        if (length < headSize)
+            return {};
+        const auto it = heads.find(bytes.substr(at, headSize));
+        if (it == heads.end())
+            return {};
+        const auto [f, block] = it->second;
+        const size_t shorter = std::min(length, written[f].bytes.size() - block * blockSize);
+        if (written[f].bytes.compare(block * blockSize, shorter, bytes, at, shorter) != 0)
+            return {};
+        return {Kind::Written, f, block};
+    }
+
+    const std::vector<WrittenFile>& written;
     std::unordered_map<std::string, std::pair<size_t, size_t>> places;
+    std::unordered_map<std::string, std::pair<size_t, size_t>> heads;
+    std::set<std::string> noFile;
 };
 
 std::string Upper(std::string text)
@@ -84,14 +138,15 @@ std::string Upper(std::string text)
     return text;
 }
 
-// A path's components, upper-cased, split at '/' and '\'.
+// A path's components, upper-cased, split at '/' and '\'; "." (the engine
+// names a volume's root so) is no component.
 std::vector<std::string> Components(const std::string& path)
 {
     std::vector<std::string> components;
     size_t begin = 0;
     while (begin <= path.size()) {
         const size_t end = std::min(path.find_first_of("/\\", begin), path.size());
-        if (end > begin)
+        if (end > begin && path.compare(begin, end - begin, ".") != 0)
             components.push_back(Upper(path.substr(begin, end - begin)));
         begin = end + 1;
     }
@@ -163,6 +218,31 @@ bool HoldsBytesItDoesNotName(const BlockIndex& blocks, const std::vector<Written
     return blocks.HoldsBlockOutside(named, bytes);
 }
 
+bool BeginsWith(const std::string& bytes, const std::string& prefix)
+{
+    return bytes.compare(0, prefix.size(), prefix) == 0 && prefix.size() <= bytes.size();
+}
+
+// Whether bytes are one written file's bytes whole: all of them in order, nothing more.
+bool OneFilesBytesWhole(const std::vector<WrittenFile>& written, const std::string& bytes)
+{
+    return std::any_of(written.begin(), written.end(), [&](const WrittenFile& file) { return file.bytes == bytes; });
+}
+
+// Whether an output the reader states a data state for, under the name of
+// deleted files only and not holding one's bytes whole, holds more than its
+// state allows: listed cut or without data, one's beginning; else nothing.
+bool DeletedNameHoldsMore(const std::vector<WrittenFile>& written, const std::set<size_t>& named, const Output& output)
+{
+    if (output.state == DataState::Unknown || named.empty())
+        return false;
+    const bool onlyDeleted = std::all_of(named.begin(), named.end(), [&](size_t f) { return written[f].deleted; });
+    const bool mayBeShort = output.state == DataState::Cut || output.state == DataState::NoData;
+    return onlyDeleted && !(mayBeShort && std::any_of(named.begin(), named.end(), [&](size_t f) {
+                                return BeginsWith(written[f].bytes, output.bytes);
+                            }));
+}
+
 }
 
 std::vector<Output> OutputsUnder(const std::string& folder, bool named, bool pathLost)
@@ -202,15 +282,44 @@ const char* OutcomeName(Outcome outcome)
     return "lost";
 }
 
+const char* DataStateName(DataState state)
+{
+    switch (state) {
+    case DataState::Whole:
+        return "whole";
+    case DataState::Guessed:
+        return "guessed";
+    case DataState::Cut:
+        return "cut";
+    case DataState::NoData:
+        return "no data";
+    case DataState::Unknown:
+        break;
+    }
+    return "not stated";
+}
+
+DataState DataStateOf(int engineValue)
+{
+    return engineValue >= 0 && engineValue <= 3 ? static_cast<DataState>(engineValue) : DataState::Unknown;
+}
+
 Outcome Tally::OutcomeOf(const std::string& writtenPath) const
 {
     const auto it = outcomes.find(writtenPath);
     return it == outcomes.end() ? Outcome::Lost : it->second;
 }
 
-Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<Output>& outputs)
+DataState Tally::StateOf(const std::string& writtenPath) const
 {
-    const BlockIndex blocks(written);
+    const auto it = states.find(writtenPath);
+    return it == states.end() ? DataState::Unknown : it->second;
+}
+
+Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<Output>& outputs,
+                     const std::vector<std::string>& noFileBlocks)
+{
+    const BlockIndex blocks(written, noFileBlocks);
     std::vector<WrittenNames> names;
     std::map<std::string, std::vector<size_t>> byContent;
     for (size_t f = 0; f < written.size(); ++f) {
@@ -218,36 +327,60 @@ Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<
         byContent[written[f].bytes].push_back(f);
     }
     Tally tally;
+    // Per written file: its best outcome and that output's state, and the
+    // best placement of an output naming it and that output's state.
     std::vector<Outcome> best(written.size(), Outcome::Lost);
+    std::vector<DataState> bestState(written.size(), DataState::Unknown);
+    std::vector<Outcome> bestNamed(written.size(), Outcome::Lost);
+    std::vector<DataState> bestNamedState(written.size(), DataState::Unknown);
+    const auto improve = [](Outcome& outcome, DataState& state, Outcome now, DataState nowState) {
+        if (now < outcome) {
+            outcome = now;
+            state = nowState;
+        }
+    };
     for (const auto& output : outputs) {
         ++tally.outputs;
-        if (output.bytes.empty())
-            continue;
-        const auto holds = byContent.find(output.bytes);
+        if (output.state == DataState::Whole && !OneFilesBytesWhole(written, output.bytes)) {
+            ++tally.unsoundWhole;
+            tally.unsoundWholePaths.push_back(output.path);
+        }
+        const auto holds = output.bytes.empty() ? byContent.end() : byContent.find(output.bytes);
         if (!output.named) {
             if (holds != byContent.end())
                 for (const size_t f : holds->second)
-                    best[f] = std::min(best[f], Outcome::BytesOnly);
+                    improve(best[f], bestState[f], Outcome::BytesOnly, output.state);
+            // A carve the reader vouches for with a state, in any state, holds one file's blocks in place.
+            if (output.state != DataState::Unknown && holds == byContent.end() && blocks.HoldsForeignBytes(output.bytes)) {
+                ++tally.foreign;
+                tally.foreignPaths.push_back(output.path);
+            }
             continue;
         }
         const auto components = Components(output.path);
         std::map<size_t, Outcome> named; // the written files this output's path names, and how
         for (size_t f = 0; f < written.size(); ++f)
-            if (const Outcome placement = names[f].Placement(components, output.pathLost); placement != Outcome::Lost)
+            if (const Outcome placement = names[f].Placement(components, output.pathLost); placement != Outcome::Lost) {
                 named.emplace(f, placement);
+                improve(bestNamed[f], bestNamedState[f], placement, output.state);
+            }
+        // An empty output holds nothing: its name's state counts, no bytes do.
+        if (output.bytes.empty())
+            continue;
         bool ownBytes = false;
         if (holds != byContent.end())
             for (const size_t f : holds->second) {
                 const auto it = named.find(f);
                 ownBytes = ownBytes || it != named.end();
-                best[f] = std::min(best[f], it != named.end() ? it->second : Outcome::BytesOnly);
+                improve(best[f], bestState[f], it != named.end() ? it->second : Outcome::BytesOnly, output.state);
                 tally.namedAs[written[f].path].push_back(output.path);
             }
         std::set<size_t> namedFiles;
         for (const auto& [f, placement] : named)
             namedFiles.insert(f);
         const bool foreign = named.empty() ? blocks.HoldsForeignBytes(output.bytes)
-                                           : !ownBytes && HoldsBytesItDoesNotName(blocks, written, namedFiles, output.bytes);
+                                           : !ownBytes && (HoldsBytesItDoesNotName(blocks, written, namedFiles, output.bytes) ||
+                                                           DeletedNameHoldsMore(written, namedFiles, output));
         if (foreign) {
             ++tally.foreign;
             tally.foreignPaths.push_back(output.path);
@@ -255,6 +388,8 @@ Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<
     }
     for (size_t f = 0; f < written.size(); ++f) {
         tally.outcomes[written[f].path] = best[f];
+        const bool backByName = best[f] <= Outcome::WrongFolder || bestNamed[f] == Outcome::Lost;
+        tally.states[written[f].path] = backByName ? bestState[f] : bestNamedState[f];
         switch (best[f]) {
         case Outcome::AtPath:
             ++tally.exactByName;

@@ -18,7 +18,14 @@
 // file's bytes whole is foreign when it holds bytes of a file it does not name:
 // a whole 512-byte block of another written file, or of its own away from its
 // place, or another file's bytes whole. Any other named output is foreign when
-// it holds written blocks out of place or blocks of two files.
+// it holds written blocks out of place or blocks of two files. Where the
+// reader states an output's data state (the engine does), a deleted file's
+// name listed whole or guessed must hold that file's bytes whole, and listed
+// cut or without data their beginning only: anything else under it is
+// foreign too. A block the test says belongs to no file (a volume's table or
+// folder) makes any named output holding it foreign. A carved output the
+// reader lists with a state, whatever it is, is foreign when it holds written
+// blocks out of place, blocks of two files or a block of no file.
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -44,6 +51,12 @@ WrittenFile WriteTaggedFileUnder(const std::string& root, const std::string& pat
 enum class Outcome { AtPath, PathLost, WrongFolder, BytesOnly, Lost };
 const char* OutcomeName(Outcome outcome);
 
+// What a reader says of an output's bytes, where it says it (the engine's
+// dataState, same values); Unknown for readers that do not.
+enum class DataState { Unknown = -1, Whole = 0, Guessed = 1, Cut = 2, NoData = 3 };
+const char* DataStateName(DataState state);
+DataState DataStateOf(int engineValue);
+
 // One recovered file: its path from its volume's root ('/' or '\' between
 // folders; for a carved file anything), its bytes, whether it carries a name,
 // and whether the reader says its path is lost (the engine's pathState 1: a
@@ -53,6 +66,7 @@ struct Output {
     std::string bytes;
     bool named = true;
     bool pathLost = false;
+    DataState state = DataState::Unknown;
 };
 
 struct Tally {
@@ -64,19 +78,33 @@ struct Tally {
     size_t foreign = 0;       // named outputs holding bytes of a file they do not name (see above)
     size_t outputs = 0;       // the files the reader wrote
     std::vector<std::string> foreignPaths;
+    // Outputs listed whole (DataState::Whole) that are not one written file's
+    // bytes whole, in order and nothing more: a carve run over the next file
+    // or cut short, a guess passed off as whole.
+    size_t unsoundWhole = 0;
+    std::vector<std::string> unsoundWholePaths;
     // Named outputs holding a written file whole, under any name, by the written file's path.
     std::map<std::string, std::vector<std::string>> namedAs;
     // Each written file's outcome, by its path.
     std::map<std::string, Outcome> outcomes;
+    // Each written file's data state: that of the output that gave its
+    // outcome; for a file not back whole under its name, that of the output
+    // naming it best where one does (a cut one's), else of its bytes' output.
+    // Unknown where no output gives it one.
+    std::map<std::string, DataState> states;
 
     Outcome OutcomeOf(const std::string& writtenPath) const;
+    DataState StateOf(const std::string& writtenPath) const;
 };
 
 // The regular files under folder (none when it does not exist), by path relative to it.
 std::vector<Output> OutputsUnder(const std::string& folder, bool named, bool pathLost = false);
 
-// The one tally: outputs (named ones by their path from their volume's root) against written.
-Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<Output>& outputs);
+// The one tally: outputs (named ones by their path from their volume's root)
+// against written. noFileBlocks: 512-byte blocks of the volume that belong to
+// no written file (its tables, folders...), where the test knows them.
+Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<Output>& outputs,
+                     const std::vector<std::string>& noFileBlocks = {});
 
 // Tallies the files under namedFolder (outputs that carry a name, the folder
 // being their volume's root) and carvedFolder (outputs without one; may be

@@ -180,4 +180,106 @@ TEST(RecoveryTally, APeerBetterThanOursFailsTheTest)
     TestSupport::ExpectAsGoodAs(none, none, "peer");
 }
 
+
+// Outputs the reader lists with a data state: each written file gets the
+// state of the output that gave its outcome (else of the output naming it);
+// an output listed whole that is not one file's bytes whole is counted
+// apart; a deleted file's name may hold its beginning only when listed cut
+// or without data.
+TEST(RecoveryTally, DataStatesOfOutputsAndWholeListingsThatAreNot)
+{
+    using TestSupport::DataState;
+    const auto written = Written();
+    const std::string aHead = written[0].bytes.substr(0, 1024);
+    const std::string fHead = written[5].bytes.substr(0, 512);
+    const std::string zeros(1024, '\0');
+    struct StateCase {
+        std::string name;
+        TestSupport::Output output;
+        std::string file;   // the written file whose state is asked
+        DataState state;    // its state
+        size_t unsoundWhole;
+        size_t foreign;
+    };
+    const std::vector<StateCase> cases = {
+        {"whole at its path", {"Docs/a.bin", written[0].bytes, true, false, DataState::Whole}, "Docs/a.bin",
+         DataState::Whole, 0, 0},
+        {"guessed at its path", {"Docs/a.bin", written[0].bytes, true, false, DataState::Guessed}, "Docs/a.bin",
+         DataState::Guessed, 0, 0},
+        {"cut: its name's state", {"Docs/a.bin", aHead, true, false, DataState::Cut}, "Docs/a.bin", DataState::Cut, 0, 0},
+        {"cut listed whole", {"Docs/a.bin", aHead, true, false, DataState::Whole}, "Docs/a.bin", DataState::Whole, 1, 0},
+        {"carve cut listed whole", {"f1.bin", aHead, false, false, DataState::Whole}, "Docs/a.bin", DataState::Unknown,
+         1, 0},
+        {"zeros listed whole", {"Docs/a.bin", zeros, true, false, DataState::Whole}, "Docs/a.bin", DataState::Whole, 1,
+         0},
+        {"carve over the next file listed whole", {"f1.bin", written[2].bytes + written[1].bytes, false, false,
+          DataState::Whole}, "Pics/c.bin", DataState::Unknown, 1, 1},
+        {"carve over the next file listed cut", {"f1.bin", written[2].bytes + written[1].bytes, false, false,
+          DataState::Cut}, "Pics/c.bin", DataState::Unknown, 0, 1},
+        {"carved whole", {"f1.bin", written[0].bytes, false, false, DataState::Whole}, "Docs/a.bin", DataState::Whole, 0,
+         0},
+        {"carve guessed over the next file", {"f1.bin", written[2].bytes + written[1].bytes, false, false,
+          DataState::Guessed}, "Pics/c.bin", DataState::Unknown, 0, 1},
+        {"carve cut to its file's beginning", {"f1.bin", aHead, false, false, DataState::Cut}, "Docs/a.bin",
+         DataState::Unknown, 0, 0},
+        {"carve over the next file, no state stated", {"f1.bin", written[2].bytes + written[1].bytes, false}, "Pics/c.bin",
+         DataState::Unknown, 0, 0},
+        {"guessed over another file's block", {"Docs/b.bin", written[0].bytes.substr(0, 512) + zeros, true, false,
+          DataState::Guessed}, "Docs/b.bin", DataState::Guessed, 0, 1},
+        {"deleted name cut to its beginning", {"_5.BIN", fHead, true, false, DataState::Cut}, "F5.BIN", DataState::Cut, 0,
+         0},
+        {"deleted name guessed short", {"_5.BIN", fHead, true, false, DataState::Guessed}, "F5.BIN",
+         DataState::Guessed, 0, 1},
+        {"deleted name cut over zeros", {"_5.BIN", fHead + zeros, true, false, DataState::Cut}, "F5.BIN", DataState::Cut,
+         0, 1},
+        {"deleted name, no state stated", {"_5.BIN", fHead + zeros, true, false}, "F5.BIN", DataState::Unknown, 0, 0},
+        {"without data", {"Docs/a.bin", "", true, false, DataState::NoData}, "Docs/a.bin", DataState::NoData, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto tally = TestSupport::TallyRecovered(written, {c.output});
+        EXPECT_EQ(tally.StateOf(c.file), c.state) << c.name;
+        EXPECT_EQ(tally.unsoundWhole, c.unsoundWhole) << c.name;
+        EXPECT_EQ(tally.foreign, c.foreign) << c.name << ": " << ::testing::PrintToString(tally.foreignPaths);
+    }
+}
+
+// A block the test says belongs to no file (a volume's folder, say) makes a
+// named output holding it foreign; a written file's block is never one.
+TEST(RecoveryTally, BlocksOfNoFileInANamedOutputAreForeign)
+{
+    const auto written = Written();
+    const std::string folder(512, 'D');
+    std::string withFolder = written[0].bytes;
+    withFolder.replace(512, 512, folder);
+    const std::vector<std::string> noFile{folder, written[1].bytes.substr(0, 512)};
+    const auto tally = [&](const TestSupport::Output& output) {
+        return TestSupport::TallyRecovered(written, {output}, noFile);
+    };
+    EXPECT_EQ(tally({"Docs/a.bin", withFolder}).foreign, 1u);
+    EXPECT_EQ(tally({"found.bin", withFolder}).foreign, 1u);
+    EXPECT_EQ(TestSupport::TallyRecovered(written, {{"Docs/a.bin", withFolder}}).foreign, 0u);
+    EXPECT_EQ(tally({"Docs/a.bin", written[0].bytes}).foreign, 0u);
+    EXPECT_EQ(tally({"Docs/b.bin", written[1].bytes}).foreign, 0u);
+    EXPECT_EQ(tally({"Docs/b.bin", written[1].bytes.substr(0, 1024)}).foreign, 0u);
+}
+
+
+// A last block cut short (or a file's last block followed by slack) is known
+// by its first bytes: another file's under a name is foreign, its own at its
+// place is not.
+TEST(RecoveryTally, ALastBlockCutShortIsKnownByItsBeginning)
+{
+    const auto written = Written();
+    const std::string& a = written[0].bytes;
+    const std::string& b = written[1].bytes; // 3000 bytes: its last block holds 440
+    const auto foreign = [&](const std::string& bytes) {
+        return TestSupport::TallyRecovered(written, {{"Docs/a.bin", bytes}}).foreign;
+    };
+    EXPECT_EQ(foreign(a.substr(0, 1536) + b.substr(512, 300)), 1u);
+    EXPECT_EQ(foreign(a.substr(0, 1536) + b.substr(2560)), 1u);
+    EXPECT_EQ(foreign(a.substr(0, 1024) + b.substr(2560) + std::string(72, '\0')), 1u);
+    EXPECT_EQ(foreign(a.substr(0, 1700)), 0u);
+    EXPECT_EQ(foreign(a.substr(0, 1536) + std::string(300, '\0')), 0u);
+}
+
 }
