@@ -225,6 +225,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     // the bitmap its raw pass would list every live record again as a deleted one.
     ClearScanState();
     mftScanned = false;
+    claimsKnown = false;
     if (bitmap.empty())
         ConstructBitmap();
     BuildOwners();
@@ -300,6 +301,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
                         auto record = std::make_shared<NTFS::MFTRecord>(slot, mft.get(), reader.get(), false, size);
                         record->SetPlaceInMft(first + i);
                         recordsRead[first + i] = 1;
+                        ClaimClusters(*record);
                         ProcessMFTRecord(record, first + i);
                     } catch (const std::exception& e) {
                         VLOG_INFO("ProcessMFTRecord fail %s.", e.what());
@@ -314,6 +316,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     for (auto& chunk : chunks)
         std::fill(chunk.begin(), chunk.end(), 0);
     mftScanned = true;
+    claimsKnown = true;
     FlushUnpairedRecycleHalves();
     NameNamelessFiles(nodeStore.startId == nodeStore.rootId);
     ReleaseLiveFiles(true);
