@@ -117,11 +117,14 @@ private:
     // The owners of the volume's bytes: the bitmap's clusters in use, the
     // $MFT's records as the places of their own resident values.
     void BuildOwners();
+    // The clusters of the volume (the boot sector's count, else its length's).
+    uint64_t VolumeClusters() const;
     // Whether $Bitmap marks the cluster holding position in use.
     bool BitmapMarks(uint64_t position) const;
     // A record in use holds the clusters of all its non-resident attributes
     // (data, named streams, indexes, lists, a system file's); holes hold none.
-    void ClaimClusters(const NTFS::MFTRecord& record);
+    // Its (offset, length) spans go to claims, for ByteOwners::AddHeld.
+    void ClaimClusters(const NTFS::MFTRecord& record, std::vector<std::pair<uint64_t, uint64_t>>& claims);
     // Empties what one scan gathers; the allocation bitmap stays.
     void ClearScanState();
     void ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>& record, uint64_t recordNumber,

@@ -58,7 +58,7 @@ bool NTFSDataRecovery::BitmapMarks(uint64_t position) const
     return cluster / 8 < bitmap.size() && (bitmap[cluster / 8] >> (cluster % 8) & 1);
 }
 
-void NTFSDataRecovery::ClaimClusters(const NTFS::MFTRecord& record)
+void NTFSDataRecovery::ClaimClusters(const NTFS::MFTRecord& record, std::vector<std::pair<uint64_t, uint64_t>>& claims)
 {
     if (!record.InUse())
         return;
@@ -73,17 +73,23 @@ void NTFSDataRecovery::ClaimClusters(const NTFS::MFTRecord& record)
         }
         for (const auto& run : runs)
             if (!run.sparse)
-                owners.AddHeld(static_cast<uint64_t>(run.lcn) * clusterSize, run.length * clusterSize);
+                claims.emplace_back(static_cast<uint64_t>(run.lcn) * clusterSize, run.length * clusterSize);
     }
+}
+
+uint64_t NTFSDataRecovery::VolumeClusters() const
+{
+    const auto& reader = *explorer->GetReader();
+    return reader.totalClusters ? reader.totalClusters : reader.Size() / clusterSize;
 }
 
 bool NTFSDataRecovery::GetClusterState(uint64_t position, uint64_t* length)
 {
-    // Once the $MFT pass has read every record in use, a cluster $Bitmap marks
-    // that none of them holds (its record damaged) has no owner: the carving
-    // may read it.
+    // Once the $MFT pass has read every record in use, a cluster of the volume
+    // $Bitmap marks that none of them holds (its record damaged) has no owner:
+    // the carving may read it. The bitmap's bits past the last cluster stand.
     bool used = BitmapMarks(position);
-    if (used && claimsKnown) {
+    if (used && claimsKnown && position / clusterSize < VolumeClusters()) {
         const uint64_t cluster = position - position % clusterSize;
         used = owners.Holds(cluster, clusterSize) || owners.InRecordArea(cluster);
     }
