@@ -86,10 +86,11 @@ uint64_t NTFSDataRecovery::VolumeClusters() const
 bool NTFSDataRecovery::GetClusterState(uint64_t position, uint64_t* length)
 {
     // Once the $MFT pass has read every record in use, a cluster of the volume
-    // $Bitmap marks that none of them holds (its record damaged) has no owner:
-    // the carving may read it. The bitmap's bits past the last cluster stand.
+    // that none of them holds has no owner, whatever $Bitmap marks (a damaged
+    // record's file): the carving may read it. A cluster they hold is in use
+    // where $Bitmap marks it or is gone. Its bits past the last cluster stand.
     bool used = BitmapMarks(position);
-    if (used && claimsKnown && position / clusterSize < VolumeClusters()) {
+    if ((used || bitmap.empty()) && claimsKnown && position / clusterSize < VolumeClusters()) {
         const uint64_t cluster = position - position % clusterSize;
         used = owners.Holds(cluster, clusterSize) || owners.InRecordArea(cluster);
     }

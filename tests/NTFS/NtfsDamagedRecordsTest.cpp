@@ -167,6 +167,7 @@ struct ScanOutput {
     std::map<std::string, nlohmann::json> files; // found files by path, with "/"
     std::map<std::string, Bytes> recovered;
     std::string folder; // where they were recovered
+    size_t carved = 0;  // carved files listed
 };
 
 ScanOutput ScanAndRecover(const std::string& probe, const std::string& image, const std::string& work)
@@ -182,6 +183,7 @@ ScanOutput ScanAndRecover(const std::string& probe, const std::string& image, co
         auto line = nlohmann::json::parse(text, nullptr, false);
         if (!line.is_discarded() && line.contains("path") && line["kind"] == "NtfsFile")
             result.files[NtfsImage::FoundPath(line["path"])] = line;
+        result.carved += !line.is_discarded() && line.value("kind", "") == "CarvedFile";
     }
     RunCommand(environment + Quote(probe) + " recover --out " + Quote(out) + " < " + Quote(lines) + " >/dev/null 2>&1");
     result.recovered = Tree(out);
@@ -449,6 +451,14 @@ const std::vector<Case>& Cases()
              EXPECT_EQ(scan.files.count("docs/lost picture.bmp"), 0u);
          },
          0, {2}},
+        // Without $Bitmap the records in use alone tell what is held: no live picture is carved again.
+        {"$Bitmap's record zeroed, live pictures",
+         {{1, "docs/keep.bin", 20000}, {2, "pics/live picture.bmp", 30000}, {3, "pics/second.bmp", 12000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) { NtfsImage::RecordZeroed(v, 6); },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+             EXPECT_EQ(scan.carved, 0u) << "carved from live files' clusters";
+         }},
         {"folder record's sequence number changed",
          {{46, "docs/one.bin", 9000}, {47, "docs/two.txt", 700}, {48, "docs/sub/three.bin", 12000},
           {49, "docs/gone.bin", 5000, true, {"gone.bin"}}},
