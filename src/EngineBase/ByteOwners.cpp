@@ -114,6 +114,16 @@ void ByteOwners::AddHeld(uint64_t offset, uint64_t length)
     AddInterval(held, offset, offset + length);
 }
 
+void ByteOwners::AddHeld(std::vector<std::pair<uint64_t, uint64_t>> spans)
+{
+    // In order, each span meets the interval the last one grew.
+    std::sort(spans.begin(), spans.end());
+    std::unique_lock lock(mutex);
+    for (const auto& [offset, length] : spans)
+        if (length != 0 && offset + length >= offset)
+            AddInterval(held, offset, offset + length);
+}
+
 void ByteOwners::ClearHeld()
 {
     std::unique_lock lock(mutex);

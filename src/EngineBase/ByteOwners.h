@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <shared_mutex>
+#include <utility>
 #include <vector>
 
 class ByteOwners {
@@ -34,6 +35,8 @@ public:
     // a file go on (Holds). A cut live file's chain is held too; these bytes
     // cut no file (AddOwned's do).
     void AddHeld(uint64_t offset, uint64_t length);
+    // The same for many (offset, length) spans at once, under one lock.
+    void AddHeld(std::vector<std::pair<uint64_t, uint64_t>> spans);
     // Forgets what AddHeld gave (a new pass over the volume).
     void ClearHeld();
     // Forgets everything (a new scan, a volume whose allocation went).

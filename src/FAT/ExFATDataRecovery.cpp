@@ -327,6 +327,12 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     const uint64_t length = EntryU64(stream + 24);
     FileManagerSP::FileNode node;
     node.name = Parser::ExFATFileName(NameEntries(set), stream[3]);
+    if (node.name.empty() && stream[3] == 0) {
+        // No name is 0 characters long: a damaged length, the name entries still read up to their NUL.
+        node.name = Parser::ExFATFileName(NameEntries(set), maxNameLength);
+        if (!node.name.empty())
+            VLOG_INFO("ExFAT set %s states a name of no characters; named by its name entries", node.name.c_str());
+    }
     if (set.verify && EntrySetChecksum(AllEntries(set)) != EntryU16(file + 2)) {
         VLOG_INFO("ExFAT set %s after a damaged entry fails its checksum; not listed", node.name.c_str());
         return false;
@@ -390,6 +396,11 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     if (node.size > volumeSize) {
         VLOG_INFO("ExFAT entry %s claims %llu bytes, more than the volume holds; not listed", node.name.c_str(),
                   static_cast<unsigned long long>(node.size));
+        return false;
+    }
+    if (node.name.empty()) {
+        // A file no name lists holds no clusters: they are left to the carving.
+        VLOG_INFO("ExFAT set at %llu has no name; not listed", static_cast<unsigned long long>(set.position));
         return false;
     }
     ClaimRuns(node);

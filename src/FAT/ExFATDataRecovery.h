@@ -22,6 +22,8 @@ public:
     using Entry = std::array<uint8_t, 32>;
     // The most set beginnings kept waiting for their ends.
     static constexpr size_t maxSavedSets = 4096;
+    // The longest name a set holds, in UTF-16 units.
+    static constexpr size_t maxNameLength = 255;
 
     ExFATDataRecovery(const VolumeInfoItem& volume, DiskAndVolumeInfo info, DataRecoveryCallback callback);
     ExFATDataRecovery(const VolumeInfoItem& volume, DiskAndVolumeInfo info, DataRecoveryCallback callback,

@@ -225,6 +225,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     // the bitmap its raw pass would list every live record again as a deleted one.
     ClearScanState();
     mftScanned = false;
+    claimsKnown = false;
     if (bitmap.empty())
         ConstructBitmap();
     BuildOwners();
@@ -292,6 +293,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
             const uint64_t to = std::min(count, from + recordsPerTask);
             futures[current].push_back(pool->enqueue([this, base, from, to, first, mft, reader] {
                 const uint32_t size = reader->recordSize;
+                std::vector<std::pair<uint64_t, uint64_t>> claims;
                 for (uint64_t i = from; i < to; ++i) {
                     uint8_t* slot = base + i * size;
                     if (std::memcmp(slot, "FILE", 4) != 0)
@@ -300,11 +302,13 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
                         auto record = std::make_shared<NTFS::MFTRecord>(slot, mft.get(), reader.get(), false, size);
                         record->SetPlaceInMft(first + i);
                         recordsRead[first + i] = 1;
+                        ClaimClusters(*record, claims);
                         ProcessMFTRecord(record, first + i);
                     } catch (const std::exception& e) {
                         VLOG_INFO("ProcessMFTRecord fail %s.", e.what());
                     }
                 }
+                owners.AddHeld(std::move(claims));
             }));
         }
         finish(futures[current ^ 1], previousDone);
@@ -314,6 +318,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     for (auto& chunk : chunks)
         std::fill(chunk.begin(), chunk.end(), 0);
     mftScanned = true;
+    claimsKnown = true;
     FlushUnpairedRecycleHalves();
     NameNamelessFiles(nodeStore.startId == nodeStore.rootId);
     ReleaseLiveFiles(true);

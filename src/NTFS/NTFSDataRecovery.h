@@ -7,6 +7,7 @@
 #include "NTFS/MFTRecord.h"
 #include "NTFS/VolumeFromRecords.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -116,6 +117,14 @@ private:
     // The owners of the volume's bytes: the bitmap's clusters in use, the
     // $MFT's records as the places of their own resident values.
     void BuildOwners();
+    // The clusters of the volume (the boot sector's count, else its length's).
+    uint64_t VolumeClusters() const;
+    // Whether $Bitmap marks the cluster holding position in use.
+    bool BitmapMarks(uint64_t position) const;
+    // A record in use holds the clusters of all its non-resident attributes
+    // (data, named streams, indexes, lists, a system file's); holes hold none.
+    // Its (offset, length) spans go to claims, for ByteOwners::AddHeld.
+    void ClaimClusters(const NTFS::MFTRecord& record, std::vector<std::pair<uint64_t, uint64_t>>& claims);
     // Empties what one scan gathers; the allocation bitmap stays.
     void ClearScanState();
     void ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>& record, uint64_t recordNumber,
@@ -229,6 +238,8 @@ private:
     uint64_t unreadableRecords = 0;
     // The last structure scan read the whole $MFT: the raw pass leaves its records alone.
     bool mftScanned = false;
+    // Every record in use of the $MFT claimed its clusters (ClaimClusters).
+    std::atomic<bool> claimsKnown = false;
     // Per record of the last structure scan: 1 where it read as a file record.
     std::vector<uint8_t> recordsRead;
 };

@@ -38,10 +38,11 @@ void NTFSDataRecovery::ConstructBitmap()
 void NTFSDataRecovery::BuildOwners()
 {
     owners.Clear();
+    claimsKnown = false;
     if (!bitmap.empty()) {
         const uint64_t clusters = bitmap.size() * 8;
         owners.SetAllocation(0, clusterSize, clusters * clusterSize,
-                             [this](uint64_t position) { return GetClusterState(position, nullptr); });
+                             [this](uint64_t position) { return BitmapMarks(position); });
     }
     // A deleted record's resident value lies in its own record of the $MFT.
     if (const auto& mft = explorer->mft)
@@ -51,10 +52,48 @@ void NTFSDataRecovery::BuildOwners()
                                      explorer->GetReader()->recordSize);
 }
 
-bool NTFSDataRecovery::GetClusterState(uint64_t position, uint64_t* length)
+bool NTFSDataRecovery::BitmapMarks(uint64_t position) const
 {
     const uint64_t cluster = position / clusterSize;
-    const bool used = cluster / 8 < bitmap.size() && (bitmap[cluster / 8] >> (cluster % 8) & 1);
+    return cluster / 8 < bitmap.size() && (bitmap[cluster / 8] >> (cluster % 8) & 1);
+}
+
+void NTFSDataRecovery::ClaimClusters(const NTFS::MFTRecord& record, std::vector<std::pair<uint64_t, uint64_t>>& claims)
+{
+    if (!record.InUse())
+        return;
+    for (const auto& attribute : record.Attributes()) {
+        if (!attribute.nonResident)
+            continue;
+        std::vector<NTFS::DataRun> runs;
+        try {
+            runs = record.DecodeRuns(attribute);
+        } catch (const Exceptions::NTFSException&) {
+            continue; // damaged runs claim nothing; the file they named is cut or lost
+        }
+        for (const auto& run : runs)
+            if (!run.sparse)
+                claims.emplace_back(static_cast<uint64_t>(run.lcn) * clusterSize, run.length * clusterSize);
+    }
+}
+
+uint64_t NTFSDataRecovery::VolumeClusters() const
+{
+    const auto& reader = *explorer->GetReader();
+    return reader.totalClusters ? reader.totalClusters : reader.Size() / clusterSize;
+}
+
+bool NTFSDataRecovery::GetClusterState(uint64_t position, uint64_t* length)
+{
+    // Once the $MFT pass has read every record in use, a cluster of the volume
+    // that none of them holds has no owner, whatever $Bitmap marks (a damaged
+    // record's file): the carving may read it. A cluster they hold is in use
+    // where $Bitmap marks it or is gone. Its bits past the last cluster stand.
+    bool used = BitmapMarks(position);
+    if ((used || bitmap.empty()) && claimsKnown && position / clusterSize < VolumeClusters()) {
+        const uint64_t cluster = position - position % clusterSize;
+        used = owners.Holds(cluster, clusterSize) || owners.InRecordArea(cluster);
+    }
     if (length)
         *length = used ? clusterSize : 0;
     return used;
@@ -245,7 +284,7 @@ int NTFSDataRecovery::ScanRaw()
             lastFlush = std::chrono::steady_clock::now();
         }
         ReportRawProgress(pos, volumeLength, GetRawBlockSize(), sinceReport);
-        if (GetClusterState(pos, nullptr)) {
+        if (BitmapMarks(pos)) {
             pos = (pos / clusterSize + 1) * clusterSize;
             continue;
         }

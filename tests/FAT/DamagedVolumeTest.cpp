@@ -679,6 +679,13 @@ const std::vector<DamageCase>& Cases()
              Patch(img, bitmap + bit / 8, {static_cast<uint8_t>(byte & ~(1u << (bit % 8)))});
          },
          0, "root file 9.bin", 700 + 300 * 9, {{"root file 9.bin", Verdict::NotWhole}}},
+        // A zeroed name length (its set's checksum failing with it): the name entries still name the file.
+        {"ExFatNameLengthZero", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto set = FindEntry(img, ReadCardLayout(img, 0, true), "root file 2.bin");
+             ASSERT_NE(set.offset, 0u);
+             PatchByte(img, set.streamOffset + 3, 0);
+         }},
         EndMarkBeforeItsSize("Fat32EndMarkBeforeItsSize", Fs::Fat32, "Docs/after four.bin", 3000, 3),
         EndMarkBeforeItsSize("ExFatEndMarkBeforeItsSize", Fs::ExFat, "Sub/interleaved A.bin", 48 * 1024, 10),
         {"ExFatFirstClustersThatLocateNothing", Fs::ExFat,

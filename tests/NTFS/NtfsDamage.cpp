@@ -20,6 +20,14 @@ void RunInsideAnother(VolumeBytes& v, uint64_t host, uint64_t victim)
     v.PutInRecord(victim, runs + 1 + lengthBytes, hostLcn + 2, offsetBytes);
 }
 
+void RecordZeroed(VolumeBytes& v, uint64_t inode)
+{
+    // Up to the sector's protected end, which Put leaves alone: the record is gone all the same.
+    for (size_t at = 0; at < 504; at += 8)
+        v.PutInRecord(inode, at, 0, 8);
+    v.PutInRecord(inode, 504, 0, 6);
+}
+
 void Record0Gone(VolumeBytes& v)
 {
     for (const uint64_t at : {v.Record(0), v.Get(0x38, 8) * v.clusterSize})

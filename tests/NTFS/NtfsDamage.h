@@ -18,5 +18,8 @@ void RunInsideAnother(VolumeBytes& volume, uint64_t host, uint64_t victim);
 // Record 0 in the $MFT and its copy in $MFTMirr marked "BAAD": no copy of it
 // is left to place the volume.
 void Record0Gone(VolumeBytes& volume);
+// The first sector of the record zeroed, as a failed write leaves it: the
+// record is gone, the clusters it held stay marked in use.
+void RecordZeroed(VolumeBytes& volume, uint64_t inode);
 
 }

@@ -7,6 +7,7 @@
 // With VELMORA_FIGURES_PROBE set to another build's velmora-probe, the cases
 // run through that probe instead and print its figures (a before/after
 // table); the checks still hold it to the same bar.
+#include "FAT/CardImages.h"
 #include "NTFS/NtfsDamage.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
@@ -51,6 +52,14 @@ struct TaggedFile {
     std::vector<std::string> otherPaths = {};
 };
 
+// A ".bmp" file is a picture the carving knows; any other holds tagged blocks only.
+Bytes Content(const TaggedFile& file)
+{
+    if (file.path.ends_with(".bmp"))
+        return FatTest::TaggedPicture(file.id, file.size);
+    return TestSupport::TaggedFileBytes(file.id, file.size);
+}
+
 std::string BaseName(const std::string& path)
 {
     return fs::path(path).filename().string();
@@ -62,7 +71,7 @@ std::string BaseName(const std::string& path)
 struct Figures {
     bool ran = true; // the reader exited 0
     size_t exact = 0, wrongFolder = 0, carvedOnly = 0, lost = 0, foreign = 0;
-    std::set<uint32_t> exactIds;
+    std::set<uint32_t> exactIds, carvedIds;
     std::vector<std::string> foreignPaths;
     std::string Text() const
     {
@@ -114,7 +123,7 @@ Figures Classify(const std::vector<TaggedFile>& files, const std::map<uint32_t, 
 {
     std::vector<TestSupport::WrittenFile> written;
     for (const auto& file : files) {
-        const auto bytes = TestSupport::TaggedFileBytes(file.id, file.size);
+        const auto bytes = Content(file);
         written.push_back({file.path, std::string(bytes.begin(), bytes.end())});
     }
     const auto tally = TestSupport::TallyOutputs(written, folder, "");
@@ -144,6 +153,8 @@ Figures Classify(const std::vector<TaggedFile>& files, const std::map<uint32_t, 
         }
         if (exact)
             figures.exactIds.insert(file.id);
+        if (carved)
+            figures.carvedIds.insert(file.id);
         figures.exact += exact;
         figures.wrongFolder += !exact && wrongFolder;
         figures.carvedOnly += !exact && !wrongFolder && carved;
@@ -156,6 +167,7 @@ struct ScanOutput {
     std::map<std::string, nlohmann::json> files; // found files by path, with "/"
     std::map<std::string, Bytes> recovered;
     std::string folder; // where they were recovered
+    size_t carved = 0;  // carved files listed
 };
 
 ScanOutput ScanAndRecover(const std::string& probe, const std::string& image, const std::string& work)
@@ -171,6 +183,7 @@ ScanOutput ScanAndRecover(const std::string& probe, const std::string& image, co
         auto line = nlohmann::json::parse(text, nullptr, false);
         if (!line.is_discarded() && line.contains("path") && line["kind"] == "NtfsFile")
             result.files[NtfsImage::FoundPath(line["path"])] = line;
+        result.carved += !line.is_discarded() && line.value("kind", "") == "CarvedFile";
     }
     RunCommand(environment + Quote(probe) + " recover --out " + Quote(out) + " < " + Quote(lines) + " >/dev/null 2>&1");
     result.recovered = Tree(out);
@@ -194,7 +207,7 @@ void MakeVolume(const std::string& image, const std::string& staging, const std:
     std::string script;
     for (const auto& file : files) {
         const std::string copy = staging + "/" + std::to_string(file.id);
-        TestSupport::WriteTaggedFile(copy, file.id, file.size);
+        NtfsImage::WriteAll(copy, Content(file));
         const std::string target = "\"$M/" + file.path + "\"";
         script += "mkdir -p \"$(dirname " + target + ")\"\ncp " + Quote(copy) + " " + target + "\n";
     }
@@ -238,6 +251,9 @@ struct Case {
     // At most this many files whose record survives come back short or
     // without data: no check vouches for their bytes.
     size_t withoutData = 0;
+    // Files whose record the damage leaves unreadable: their bytes, spared,
+    // come back carved.
+    std::set<uint32_t> carved = {};
 };
 
 // Files over most of a 16 MiB volume: clusters numbered at a wrong cluster
@@ -426,6 +442,23 @@ const std::vector<Case>& Cases()
          1},
         // docs' record header gets another sequence number: its children's
         // references to it no longer agree, but its index still names them.
+        // $Bitmap still marks the picture's clusters in use, yet no record in use holds them.
+        {"picture's record zeroed, its clusters marked in use",
+         {{1, "docs/keep.bin", 20000}, {2, "docs/lost picture.bmp", 30000}, {3, "docs/after.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { NtfsImage::RecordZeroed(v, inodes.at(2)); },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+             EXPECT_EQ(scan.files.count("docs/lost picture.bmp"), 0u);
+         },
+         0, {2}},
+        // Without $Bitmap the records in use alone tell what is held: no live picture is carved again.
+        {"$Bitmap's record zeroed, live pictures",
+         {{1, "docs/keep.bin", 20000}, {2, "pics/live picture.bmp", 30000}, {3, "pics/second.bmp", 12000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) { NtfsImage::RecordZeroed(v, 6); },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+             EXPECT_EQ(scan.carved, 0u) << "carved from live files' clusters";
+         }},
         {"folder record's sequence number changed",
          {{46, "docs/one.bin", 9000}, {47, "docs/two.txt", 700}, {48, "docs/sub/three.bin", 12000},
           {49, "docs/gone.bin", 5000, true, {"gone.bin"}}},
@@ -508,12 +541,16 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
     size_t recoverable = 0;
     for (const auto& file : c.files) {
         SCOPED_TRACE(file.path);
+        if (c.carved.count(file.id)) {
+            EXPECT_TRUE(engine.exactIds.count(file.id) || engine.carvedIds.count(file.id)) << "its bytes are not carved";
+            continue;
+        }
         recoverable += inodes.at(file.id) != 0;
         if (engine.exactIds.count(file.id))
             continue;
         EXPECT_FALSE(peer.ran && peer.exactIds.count(file.id)) << "tsk_recover gives it back exact, the engine not";
         if (inodes.at(file.id) != 0)
-            ExpectListedShort(scan, Paths(file, inodes, false), TestSupport::TaggedFileBytes(file.id, file.size));
+            ExpectListedShort(scan, Paths(file, inodes, false), Content(file));
     }
     EXPECT_GE(engine.exact, recoverable - c.withoutData);
 }

@@ -129,16 +129,14 @@ Options OptionsFromEnvironment()
 
 const std::vector<std::string>& CiFamilies()
 {
-    // Left out until the engine mends them (run them with --family NAME):
-    // exfat.entry-set, ntfs.mft.
     static const std::vector<std::string> families = {
         "fat32.baseline", "fat32.mbr", "fat32.boot", "fat32.boot-backup", "fat32.fat1", "fat32.fat2", "fat32.data",
         "fat32-4k.baseline", "fat32-4k.mbr", "fat32-4k.boot", "fat32-4k.boot-backup", "fat32-4k.data",
         "fat32.entry", "fat32.dir", "fat32-4k.fat1", "fat32-4k.fat2", "fat32-4k.entry", "fat32-4k.dir",
         "exfat.baseline", "exfat.mbr", "exfat.boot", "exfat.boot-backup", "exfat.fat", "exfat.bitmap",
-        "exfat.upcase", "exfat.dir", "exfat.data",
+        "exfat.upcase", "exfat.dir", "exfat.data", "exfat.entry-set",
         "ntfs.baseline", "ntfs.mbr", "ntfs.boot", "ntfs.boot-backup", "ntfs.index", "ntfs.bitmap",
-        "ntfs.mftmirr", "ntfs.data",
+        "ntfs.mftmirr", "ntfs.data", "ntfs.mft",
         "gpt.baseline", "gpt.pmbr", "gpt.gpt-header", "gpt.gpt-entries", "gpt.gpt-backup", "gpt.boot",
         "gpt.boot-backup", "gpt.fat1", "gpt.fat2", "gpt.entry", "gpt.dir", "gpt.data",
         "wiped.baseline", "wiped.boot", "wiped.boot-backup", "wiped.fat1", "wiped.fat2", "wiped.dir",
