@@ -1,7 +1,5 @@
 #include "ExportWriters.h"
 
-#include <QHash>
-#include <QStringView>
 
 #include <algorithm>
 
@@ -33,10 +31,22 @@ ExportWriters::~ExportWriters()
 void ExportWriters::add(std::unique_ptr<ExportItem> item)
 {
     const int slash = int(item->path.lastIndexOf(QLatin1Char('/')));
-    // A fixed seed: a folder goes to the same writer in every run.
-    const size_t hash = qHash(QStringView(item->path).left(std::max(slash, 0)), 0);
-    Writer& writer = *writers_[hash % writers_.size()];
+    const QString folder = item->path.left(std::max(slash, 0));
     std::unique_lock lock(mutex_);
+    // A folder seen first goes to the writer with the least queued (on a tie, the
+    // next one after the last chosen), and stays with it.
+    auto known = writerOfFolder_.find(folder);
+    if (known == writerOfFolder_.end()) {
+        size_t chosen = (lastChosen_ + 1) % writers_.size();
+        for (size_t step = 1; step < writers_.size(); ++step) {
+            const size_t next = (lastChosen_ + 1 + step) % writers_.size();
+            if (writers_[next]->queue.size() < writers_[chosen]->queue.size())
+                chosen = next;
+        }
+        lastChosen_ = chosen;
+        known = writerOfFolder_.insert(folder, int(chosen));
+    }
+    Writer& writer = *writers_[size_t(known.value())];
     // Once full, the walk waits until the writers took half: one wake-up per many files.
     if (queued_ >= queueLimit)
         room_.wait(lock, [&] { return queued_ <= queueLimit / 2 || stopped_; });

@@ -1,13 +1,15 @@
 #pragma once
 // The export's writers: files handed out in the export's walk are written by a
 // few threads at once. Creating files in one folder takes that folder's lock in
-// the kernel, so each folder's files go to one writer, in the order handed out,
-// and writers in different folders do not wait for one another. The queues hold
+// the kernel, so each folder's files go to one writer, in the order handed out
+// (a new folder to the writer with the least queued), and writers in different
+// folders do not wait for one another. The queues hold
 // a few thousand files together, whichever writers they wait for: a walk that
 // hands out a folder at a time keeps several folders, and so several writers,
 // busy, and a run of any size holds little in memory.
 #include "DataRecoveryRequest.h"
 
+#include <QHash>
 #include <QString>
 
 #include <condition_variable>
@@ -71,4 +73,7 @@ private:
     bool stopped_ = false;
     size_t queued_ = 0;
     std::vector<std::unique_ptr<Writer>> writers_;
+    // Under mutex_: the writer each folder of the run went to.
+    QHash<QString, int> writerOfFolder_;
+    size_t lastChosen_ = 0;
 };
