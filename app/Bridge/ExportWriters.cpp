@@ -1,6 +1,5 @@
 #include "ExportWriters.h"
 
-
 #include <algorithm>
 
 ExportItem::ExportItem(const DocumentInfo* record, const QString& exportPath, quint64 order)
