@@ -6,9 +6,12 @@
 // Ours and the peer are timed alike: each round execs both as processes from
 // the same starting point (TimeCommand), with the target removed and the disks
 // flushed (sync) before each, alternating, and the best round of each is kept.
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -30,28 +33,45 @@ inline bool Run(const std::string& command)
     return std::system(command.c_str()) == 0;
 }
 
-// One timed run: its wall-clock seconds and whether it ended with exit status 0.
+// One timed run: its wall-clock seconds, whether it ended with exit status 0, and
+// the peak resident memory of its largest process.
 struct Timed {
     double seconds = 0;
     bool ok = false;
+    long peakKiB = 0;
 };
 
 // A shell command timed from its start to its end, process start included.
 inline Timed TimeCommand(const std::string& command)
 {
     const auto started = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    return {Seconds(started), status == 0};
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {Seconds(started), false, 0};
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    while (::wait4(child, &status, 0, &usage) < 0)
+        if (errno != EINTR)
+            return {Seconds(started), false, 0};
+    // The shell's waited-for children count in its own peak.
+    return {Seconds(started), WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss};
 }
 
 // Best of rounds: each round runs every contestant once, in turn, after a sync.
+// The peak memory is the largest of all rounds.
 struct Best {
     double seconds = 1e300;
     bool ok = true;
+    long peakKiB = 0;
     void Add(const Timed& run)
     {
         seconds = std::min(seconds, run.seconds);
         ok = ok && run.ok;
+        peakKiB = std::max(peakKiB, run.peakKiB);
     }
 };
 

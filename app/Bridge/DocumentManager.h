@@ -156,6 +156,8 @@ public:
     // The export's engine call (tests); unset, the bridge's recoverData.
     using RecoverFunction = std::function<int(const QString& folder, const DataRecoveryInfo& item)>;
     void setRecoverFunction(RecoverFunction recover);
+    // How many threads write an export's files (tests); 0, as many as suit the machine.
+    void setExportWriterCount(int writers);
     using VolumeNameResolver = std::function<QString(quint64 volumeKey, const QString& fallback)>;
     void setVolumeNameResolver(VolumeNameResolver resolver);
     // Whether a volume's disk is really gone (tests); unset, the device is opened and measured.

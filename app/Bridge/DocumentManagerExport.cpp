@@ -1,7 +1,9 @@
 // Export: every checked file of a view, or one picked file, handed to the engine
-// one by one below the chosen folder, with one honest outcome at the end.
+// below the chosen folder (a view's files by a few writers at once), with one
+// honest outcome at the end.
 #include "DataRecoveryRequest.h"
 #include "DocumentManagerPrivate.h"
+#include "ExportWriters.h"
 #include "NodeTypeCode.h"
 #include "ProgramUser.h"
 #include "ProgressPace.h"
@@ -80,17 +82,22 @@ bool DocumentManagerPrivate::holdsFileRecord(const DocumentInfo* record) const
     return false;
 }
 
-int DocumentManagerPrivate::recoverOne(const QString& folder, const DocumentInfo* record)
+int DocumentManagerPrivate::recoverOne(const QString& folder, const DataRecoveryRequest& request)
 {
     DocumentManager::RecoverFunction recover;
     {
         std::lock_guard lock(hooksMutex);
         recover = recoverFunction;
     }
-    const DataRecoveryRequest request(record, exportPathOf(record));
     if (recover)
         return recover(folder, request.info);
     return StorageDataRecoverMgr::instance()->recoverData(folder, request.info);
+}
+
+int DocumentManagerPrivate::exportWriterCount()
+{
+    std::lock_guard lock(hooksMutex);
+    return exportWriters > 0 ? exportWriters : ExportWriters::defaultCount();
 }
 
 QString DocumentManagerPrivate::failedVolumeNamesOf(const RecoveryFailureTable& table)
@@ -175,37 +182,38 @@ void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryF
 // a read error on a disk still present name the file; they fail no volume.
 // Whether the disk is gone is asked only after a read error, and a disk found
 // gone (or said gone by the engine) fails the rest of its volume's files
-// without an engine call each.
-void DocumentManagerPrivate::exportRecord(const QString& folder, const DocumentInfo* record,
-                                          RecoveryFailureTable& table, bool* stopped)
+// without an engine call each. Runs on the export's writers: the table is
+// shared under its lock, the engine is called without it.
+bool DocumentManagerPrivate::exportItem(const QString& folder, const ExportItem& item, ExportOutcome& outcome)
 {
-    const quint8 state = quint8(record->dataState());
-    if (state == DataNone) {
-        table.noteNotWhole(exportPathOf(record), DataNone);
-        return;
+    if (item.state == DataNone) {
+        std::lock_guard lock(outcome.mutex);
+        outcome.table.noteNotWhole(item.path, DataNone);
+        return true;
     }
-    const quint64 volumeKey = recordVolumeKey(record);
-    if (table.sourceGone(volumeKey)) {
-        table.note(volumeKey, RecoveryFailureTable::sourceGoneCode);
-        return;
+    {
+        std::lock_guard lock(outcome.mutex);
+        if (outcome.table.sourceGone(item.volumeKey))
+            return outcome.table.note(item.volumeKey, RecoveryFailureTable::sourceGoneCode, item.order);
     }
-    int code = recoverOne(folder, record);
+    int code = recoverOne(folder, item.request);
+    bool gone = code == RecoveryFailureTable::sourceGoneCode;
     if (code == RecoveryFailureTable::readErrorCode) {
-        if (sourceGone(volumeKey))
-            table.noteSourceGone(volumeKey);
+        if (sourceGone(item.volumeKey))
+            gone = true;
         else
             code = RecoverCut;
     }
-    if (code == RecoveryFailureTable::sourceGoneCode)
-        table.noteSourceGone(volumeKey);
+    std::lock_guard lock(outcome.mutex);
+    if (gone)
+        outcome.table.noteSourceGone(item.volumeKey);
     if (code == RecoverNoData || code == RecoverCut) {
-        table.noteNotWhole(exportPathOf(record), code == RecoverNoData ? DataNone : DataCut);
-        return;
+        outcome.table.noteNotWhole(item.path, code == RecoverNoData ? DataNone : DataCut);
+        return true;
     }
-    if (code == 0 && state != DataWhole)
-        table.noteNotWhole(exportPathOf(record), state);
-    if (!table.note(volumeKey, code))
-        *stopped = true;
+    if (code == 0 && item.state != DataWhole)
+        outcome.table.noteNotWhole(item.path, item.state);
+    return outcome.table.note(item.volumeKey, code, item.order);
 }
 
 void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchResults)
@@ -214,7 +222,12 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
     const quint64 total = onlySearchResults ? searchSelectedCount.load() : selectedCount.load();
     beginExport(onlySearchResults ? searchSelectedBytes.load() : selectedBytes.load());
     const bool filterActive = filterSet.load();
-    RecoveryFailureTable table;
+    ExportOutcome outcome;
+    // A stop is seen by the writers before each file as by the walk: what is queued
+    // then is dropped, unwritten and uncounted, as the files not yet handed out.
+    ExportWriters writers(exportWriterCount(), [this, &folder, &outcome](const ExportItem& item) {
+        return !stopRecovery.load() && exportItem(folder, item, outcome);
+    });
     quint64 count = 0;
     // The first and the last file always show.
     ProgressPace pace;
@@ -235,7 +248,7 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
         FileTreeNode* node = stack.back();
         stack.pop_back();
         for (DocumentInfo* entry : node->entries) {
-            if (stopped || (stopped = stopRecovery.load()))
+            if (stopped || (stopped = stopRecovery.load() || writers.stopped()))
                 break;
             if (!entry->isFile()) {
                 if (FileTreeNode* child = lookup(typeIndex, entry->pathData(), entry->pathBytes()))
@@ -250,9 +263,11 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
                 shown = count;
                 emit owner->fileRecoveryProgress(DocumentInfo::filePath(entry), count, total);
             }
-            exportRecord(folder, entry, table, &stopped);
+            writers.add(std::make_unique<ExportItem>(entry, exportPathOf(entry), count));
         }
     }
+    writers.finish();
+    stopped = stopped || writers.stopped();
     if (lastHandled && shown != count) {
         std::shared_lock lock(treeLock);
         emit owner->fileRecoveryProgress(DocumentInfo::filePath(lastHandled), count, total);
@@ -261,16 +276,17 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
     logInfo(QStringLiteral("export: %1 of %2 files handled, %3 failed volumes, %4 incomplete%5")
                 .arg(count)
                 .arg(total)
-                .arg(table.volumeCount())
-                .arg(table.notWhole().size())
+                .arg(outcome.table.volumeCount())
+                .arg(outcome.table.notWhole().size())
                 .arg(stopped ? QStringLiteral(", stopped") : QString()));
-    finishExport(folder, table);
+    finishExport(folder, outcome.table);
 }
 
 void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo* record, quint64 postedGeneration)
 {
     logInfo(QStringLiteral("begin recovery select data to disk=%1").arg(folder));
-    RecoveryFailureTable table;
+    ExportOutcome outcome;
+    RecoveryFailureTable& table = outcome.table;
     std::shared_lock lock(treeLock);
     if (generation.load(std::memory_order_acquire) != postedGeneration || !holdsFileRecord(record)) {
         // The record was freed by a release before or after the request was posted:
@@ -284,9 +300,9 @@ void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo
     }
     beginExport(quint64(record->size));
     emit owner->fileRecoveryProgress(DocumentInfo::filePath(record), 1, 1);
-    bool stopped = false;
-    exportRecord(folder, record, table, &stopped);
+    const ExportItem item(record, exportPathOf(record), 1);
     lock.unlock();
+    exportItem(folder, item, outcome);
     finishExport(folder, table);
 }
 
@@ -303,6 +319,12 @@ void DocumentManager::exportSingleDocumentToDisk(const QString& destinationDirec
     postTask(DataExport, [this, destinationDirectoryPath, doc, posted] {
         d->exportOne(destinationDirectoryPath, doc, posted);
     }, QStringLiteral("data export"));
+}
+
+void DocumentManager::setExportWriterCount(int writers)
+{
+    std::lock_guard lock(d->hooksMutex);
+    d->exportWriters = writers;
 }
 
 void DocumentManager::setRecoverFunction(RecoverFunction recover)

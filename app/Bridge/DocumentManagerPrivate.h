@@ -17,6 +17,9 @@
 #include <vector>
 
 class RecoveryFailureTable;
+struct DataRecoveryRequest;
+struct ExportItem;
+struct ExportOutcome;
 
 struct DocumentTask {
     std::function<void()> body;
@@ -85,6 +88,7 @@ public:
     DocumentManager::SourceGoneCheck sourceGoneCheck;
     DocumentManager::OwnerHandOver ownerHandOver;
     DocumentManager::RecoverFunction recoverFunction;
+    int exportWriters = 0; // 0: ExportWriters::defaultCount
     DocumentManager::ScanStatisticsSender statisticsSender;
 
     QString lastRemainingText;
@@ -113,11 +117,12 @@ public:
     QString exportPathOf(const DocumentInfo* record) const;
     QString exportDisplayPathOf(const DocumentInfo* record) const;
     bool holdsFileRecord(const DocumentInfo* record) const;
-    int recoverOne(const QString& folder, const DocumentInfo* record);
+    int recoverOne(const QString& folder, const DataRecoveryRequest& request);
     void beginExport(quint64 totalBytes);
     void finishExport(const QString& folder, const RecoveryFailureTable& table);
-    // One file to the engine; its outcome into the table (*stopped when the engine was stopped).
-    void exportRecord(const QString& folder, const DocumentInfo* record, RecoveryFailureTable& table, bool* stopped);
+    // One file to the engine; its outcome into the table. False when the engine was stopped.
+    bool exportItem(const QString& folder, const ExportItem& item, ExportOutcome& outcome);
+    int exportWriterCount();
     QString failedVolumeNamesOf(const RecoveryFailureTable& table);
     bool sourceGone(quint64 volumeKey);
     int giveToUser(const QString& folder);

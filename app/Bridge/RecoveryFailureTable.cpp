@@ -2,13 +2,16 @@
 
 #include "DocumentManager.h"
 
-bool RecoveryFailureTable::note(quint64 volumeKey, int resultCode)
+bool RecoveryFailureTable::note(quint64 volumeKey, int resultCode, quint64 order)
 {
     if (resultCode == stoppedCode)
         return false;
     if (resultCode != 0) {
         codes_[volumeKey] = resultCode;
-        lastCode_ = resultCode;
+        if (order >= lastOrder_) {
+            lastCode_ = resultCode;
+            lastOrder_ = order;
+        }
     }
     return true;
 }

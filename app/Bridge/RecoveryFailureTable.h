@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <map>
+#include <mutex>
 #include <set>
 
 // The failed volumes of one export run. Every failure counts: a file that was
@@ -11,8 +12,9 @@
 class RecoveryFailureTable {
 public:
     // The engine's answer for one file of the volume; false when the run must end
-    // (the engine was told to stop).
-    bool note(quint64 volumeKey, int resultCode);
+    // (the engine was told to stop). order is the file's place in the run: files
+    // written side by side answer in any order, and the last file's failure decides.
+    bool note(quint64 volumeKey, int resultCode, quint64 order = 0);
     // A file that is not whole: written from guessed or cut data, or not written
     // for want of data. It is said by name, not counted as a failed volume.
     void noteNotWhole(const QString& path, quint8 dataState) { notWhole_.append({path, dataState}); }
@@ -36,6 +38,13 @@ public:
 private:
     std::map<quint64, int> codes_;
     int lastCode_ = 0;
+    quint64 lastOrder_ = 0;
     NotWholeFiles notWhole_;
     std::set<quint64> goneVolumes_;
+};
+
+// One run's table, shared by the run's writers under its lock.
+struct ExportOutcome {
+    std::mutex mutex;
+    RecoveryFailureTable table;
 };

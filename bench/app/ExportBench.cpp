@@ -7,9 +7,10 @@
 //    log and settings folders;
 //  - tsk_recover -e over the same image.
 // Both exec'd, timed from their start to their end, exit statuses checked; the
-// best round of each is kept. Every recovered tree is compared with the files
-// written, byte for byte. VELMORA_BEFORE_BUILD=<another build folder> adds that
-// build's ostrel-bridge to the rounds, so a change is measured in one run.
+// best round of each is kept, and the largest peak memory of all its rounds.
+// Every recovered tree is compared with the files written, byte for byte.
+// VELMORA_BEFORE_BUILD=<another build folder> adds that build's ostrel-bridge to
+// the rounds, so a change is measured in one run.
 //   export-bench [folder [files, default 100000 [file systems, default FAT32,exFAT,NTFS [rounds, default 3]]]]
 #include "../SmallFilesImages.h"
 
@@ -30,8 +31,9 @@ namespace {
 
 void Report(const char* what, const Best& best, const Check& check)
 {
-    std::printf("  %-36s %7.3f s  %8.0f files/s  (%llu byte-exact, %llu wrong, %llu others)%s\n", what, best.seconds,
-                static_cast<double>(check.exact) / best.seconds, static_cast<unsigned long long>(check.exact),
+    std::printf("  %-36s %7.3f s  %8.0f files/s  peak %6.1f MB  (%llu byte-exact, %llu wrong, %llu others)%s\n",
+                what, best.seconds, static_cast<double>(check.exact) / best.seconds,
+                static_cast<double>(best.peakKiB) / 1024.0, static_cast<unsigned long long>(check.exact),
                 static_cast<unsigned long long>(check.wrong), static_cast<unsigned long long>(check.others),
                 best.ok ? "" : "  FAILED (exit status)");
 }

@@ -48,15 +48,14 @@ void RecoverySpan::Read(Utils::PartReader& source, uint64_t offset, void* out, u
     }
     if (const Block* block = Holding(offset, length)) {
         std::memcpy(out, block->bytes.get() + (offset - block->start), length);
-        lastOffset = offset;
+        Remember(offset);
         return;
     }
-    // A run near the last one is a walk through one stretch of the volume: its
+    // A run near a recent one is a walk through one stretch of the volume: its
     // block is read whole. The first run of a stretch, or one across a block's
     // edge, is read as it stands.
-    const bool near = asked && (offset > lastOffset ? offset - lastOffset : lastOffset - offset) < nearby;
-    asked = true;
-    lastOffset = offset;
+    const bool near = Near(offset);
+    Remember(offset);
     const uint64_t start = offset / blockSize * blockSize;
     const uint64_t end = std::min(source.Size(), start + blockSize);
     if (!near || offset + length > end) {
@@ -79,9 +78,25 @@ void RecoverySpan::Read(Utils::PartReader& source, uint64_t offset, void* out, u
     std::memcpy(out, block.bytes.get() + (offset - start), length);
 }
 
+bool RecoverySpan::Near(uint64_t offset) const
+{
+    for (size_t i = 0; i < std::min(asked, rememberedOffsets); ++i) {
+        const uint64_t last = lastOffsets[i];
+        if ((offset > last ? offset - last : last - offset) < nearby)
+            return true;
+    }
+    return false;
+}
+
+void RecoverySpan::Remember(uint64_t offset)
+{
+    lastOffsets[asked % rememberedOffsets] = offset;
+    ++asked;
+}
+
 void RecoverySpan::Drop()
 {
     blocks.clear();
     reader = nullptr;
-    asked = false;
+    asked = 0;
 }

@@ -4,8 +4,10 @@
 // backwards, or hopping about one folder's stretch as a name order does),
 // reads the volume around them in aligned blocks, keeps the last few, and
 // copies each file's run out of them, in place of one device read per file.
-// A run far from the last one, a large run, a run across a block edge or
-// another reader reads as it stands.
+// A run far from the last few asked for, a large run, a run across a block
+// edge or another reader reads as it stands. The last few, not the last one:
+// recoveries side by side (an export's writers) each walk a stretch of their own.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -25,8 +27,9 @@ public:
     static constexpr uint64_t smallRun = 64 * 1024;
     static constexpr uint64_t blockSize = 256 * 1024;
     static constexpr size_t keptBlocks = 16;
-    // A run this close to the last one asked for is a neighbour.
+    // A run this close to one of the last few asked for is a neighbour.
     static constexpr uint64_t nearby = keptBlocks * blockSize;
+    static constexpr size_t rememberedOffsets = 4;
 
 private:
     struct Block {
@@ -42,7 +45,11 @@ private:
 
     const Utils::PartReader* reader = nullptr;
     std::vector<Block> blocks;
+    bool Near(uint64_t offset) const;
+    void Remember(uint64_t offset);
+
     uint64_t uses = 0;
-    uint64_t lastOffset = 0;
-    bool asked = false;
+    // The offsets of the last runs asked for, oldest overwritten first.
+    std::array<uint64_t, rememberedOffsets> lastOffsets{};
+    size_t asked = 0;
 };

@@ -178,6 +178,10 @@ int VelmoraContainer::SetStop(int which)
 
 std::vector<DataRun> VelmoraContainer::RunsOf(const DataRecoveryInfo& file)
 {
+    // Only a record whose runs did not all fit asks the engines, which keep state of their own.
+    std::unique_lock lock(readMutex, std::defer_lock);
+    if (file.runCount == DataRecoveryEntity::maxRecordRuns)
+        lock.lock();
     // A lost volume's files: their engine lives in the raw search.
     if (file.runCount == DataRecoveryEntity::maxRecordRuns && file.lostPartitionFlag && rawSearch && file.runs &&
         file.path) {

@@ -73,11 +73,19 @@ private:
     std::string RecoverFile(const std::string& folder, const DataRecoveryInfo& file);
     uint64_t CopyResident(Utils::DataWriter& writer, Utils::PartReader& source, DataRun run, uint64_t length);
 
-    std::mutex recoverMutex;
-    // Under recoverMutex: the folder the last file went into, made or checked folder by folder.
-    std::string verifiedParent;
+    // Recoveries run side by side (an export's writers, a preview): each creates and
+    // writes its own file; what they share is read or changed under these locks.
+    // Whether the folders a file goes into were made or checked folder by folder
+    // is asked and answered under folderMutex, which also makes them one at a time.
+    bool FoldersKnown(const std::string& parent);
+    void MakeFolders(const std::string& folder, const std::string& base, const std::string& target);
+    std::mutex folderMutex;
+    // Under folderMutex: the folders the last files went into, most recent last.
+    std::vector<std::string> verifiedParents;
     std::atomic<uint64_t> folderChainChecks{0};
-    // Under recoverMutex: the volume blocks around the last small runs copied.
+    // Held while a recovery reads through the span or decodes a record.
+    std::mutex readMutex;
+    // Under readMutex: the volume blocks around the last small runs copied.
     RecoverySpan span;
     std::atomic<bool> fullScan{false};
     std::shared_ptr<DataRecoveryEntity> engine;

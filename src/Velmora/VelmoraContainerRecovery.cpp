@@ -230,10 +230,12 @@ uint64_t VelmoraContainer::RecoverDataRun(Utils::DataWriter& writer, Utils::Part
         if (!silent)
             PollRunState(*recoverState, &pausedPolls);
         const uint64_t n = std::min<uint64_t>(buffer->length, length - position);
-        if (hole)
+        if (hole) {
             std::memset(buffer->data, 0, n);
-        else
+        } else {
+            std::lock_guard lock(readMutex);
             span.Read(source, run.offset + position, buffer->data, n);
+        }
         writer.Write(buffer->data, n);
         writer.Flush();
         written += n;
@@ -280,6 +282,8 @@ uint64_t VelmoraContainer::RecoverFromRecord(Utils::DataWriter& writer, const Da
     // A lost volume's file: its engine lives in the raw search. The program's
     // requests do not say so: the container's own engine is asked first, and
     // one that refuses the record before writing leaves it to the lost volumes.
+    // The engines' record decoders keep state of their own: one file at a time.
+    std::lock_guard lock(readMutex);
     bool read = false;
     std::exception_ptr refused;
     if (engine && !file.lostPartitionFlag) {
@@ -300,6 +304,28 @@ uint64_t VelmoraContainer::RecoverFromRecord(Utils::DataWriter& writer, const Da
         throw Exceptions::VelmoraContainerException("The file's record cannot be read on this volume.", 3, 0);
     }
     return written;
+}
+
+bool VelmoraContainer::FoldersKnown(const std::string& parent)
+{
+    std::lock_guard lock(folderMutex);
+    return std::find(verifiedParents.cbegin(), verifiedParents.cend(), parent) != verifiedParents.cend();
+}
+
+void VelmoraContainer::MakeFolders(const std::string& folder, const std::string& base, const std::string& target)
+{
+    // Recoveries running side by side, each in a folder of its own, each keep theirs known.
+    constexpr size_t keptParents = 8;
+    const std::string parent = SplitLast(target).first;
+    std::lock_guard lock(folderMutex);
+    folderChainChecks.fetch_add(1, std::memory_order_relaxed);
+    verifiedParents.erase(std::remove(verifiedParents.begin(), verifiedParents.end(), parent), verifiedParents.end());
+    if (!Exists(folder))
+        fs::create_directories(folder);
+    RepairFolderChain(base, target);
+    verifiedParents.push_back(parent);
+    if (verifiedParents.size() > keptParents)
+        verifiedParents.erase(verifiedParents.begin());
 }
 
 std::string VelmoraContainer::RecoverFile(const std::string& folder, const DataRecoveryInfo& file)
@@ -334,17 +360,10 @@ std::string VelmoraContainer::RecoverFile(const std::string& folder, const DataR
             VLOG_DEBUG("VelmoraContainer::RecoverData() file path too long (%zu bytes), shortening it.", fullLength);
         target = RecoveryPath::ShortenRecoveryPath(base, components);
         const std::string parent = SplitLast(target).first;
-        const auto makeFolders = [&] {
-            folderChainChecks.fetch_add(1, std::memory_order_relaxed);
-            verifiedParent.clear();
-            if (!Exists(folder))
-                fs::create_directories(folder);
-            RepairFolderChain(base, target);
-            verifiedParent = parent;
-        };
-        // The previous file's folders were made or checked a moment ago: a card's
+        const auto makeFolders = [&] { MakeFolders(folder, base, target); };
+        // The last files' folders were made or checked a moment ago: a card's
         // folder of photos costs one look at its chain, not one per photo.
-        if (parent != verifiedParent)
+        if (!FoldersKnown(parent))
             makeFolders();
         const std::string wanted = target;
         std::unique_ptr<Utils::FileDataWriter> opened;
@@ -435,7 +454,6 @@ int VelmoraContainer::RecoverData(const std::string& targetFolder, const DataRec
 {
     VLOG_DEBUG("VelmoraContainer::RecoverData(recoverFolder: %s, recoverDataInfo size: %zu) called.",
                targetFolder.c_str(), size_t{1});
-    std::lock_guard lock(recoverMutex);
     RecoverFile(targetFolder, item);
     VLOG_DEBUG("VelmoraContainer::RecoverData(recoverFolder: %s, recoverDataInfo size: %zu) completed successfully.",
                targetFolder.c_str(), size_t{1});
@@ -450,7 +468,6 @@ int VelmoraContainer::RecoverData(const std::string& targetFolder, const std::ve
         PollRunState(*recoverState, &pausedPolls);
         if (!IsFoundFile(item))
             continue;
-        std::lock_guard lock(recoverMutex);
         RecoverFile(targetFolder, item);
     }
     VLOG_INFO("VelmoraContainer::RecoverData(recoverFolder: %s, recoverDataInfo size: %zu) completed successfully.",
@@ -466,7 +483,6 @@ int VelmoraContainer::RecoverToMemory(char* buffer, size_t* size, const DataReco
         *size = 0;
         return RecoverNoData;
     }
-    std::lock_guard lock(recoverMutex);
     Utils::BufferDataWriter writer(buffer, *size);
     const uint64_t limit = std::min<uint64_t>(*size, item.fileSize);
     uint64_t bytes = 0;

@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace RecoveryFixture;
@@ -49,9 +52,10 @@ TEST(RecoveryFolders, FilesOfOneFolderInARowLookAtItsChainOnce)
     ASSERT_EQ(v.engine->RecoverData(v.out, v.second.record), 0);
     ASSERT_EQ(v.engine->RecoverData(v.out, std::vector{third.record}), 0);
     EXPECT_EQ(v.FolderChecks(), 1u) << "one look for three files of X/DCIM";
-    // Another folder, then back: each change of folder is a look of its own.
+    // Another folder is a look of its own; back to the first, it is still known
+    // (recoveries side by side each keep their folder).
     ASSERT_EQ(v.engine->RecoverData(v.out, std::vector{elsewhere.record, v.first.record}), 0);
-    EXPECT_EQ(v.FolderChecks(), 3u);
+    EXPECT_EQ(v.FolderChecks(), 2u);
     EXPECT_EQ(ReadFile(v.out / "X" / "DCIM" / "c.jpg"), ReadFile(v.image).substr(8192, 4096));
     EXPECT_EQ(ReadFile(v.out / "X" / "Docs" / "d.txt"), ReadFile(v.image).substr(12288, 4096));
 }
@@ -98,4 +102,44 @@ TEST(RecoveryFolders, ATakenNameInTheSameFolderGetsTheNextFreeName)
     ASSERT_EQ(v.engine->RecoverData(v.out, v.second.record), 0);
     EXPECT_EQ(ReadFile(v.out / "X" / "DCIM" / "b.jpg"), "already here");
     EXPECT_EQ(ReadFile(v.out / "X" / "DCIM" / "b0.jpg"), v.SecondsBytes());
+}
+
+// Recoveries side by side (an export's writers): four threads write files of one
+// name into one folder, and others into folders of their own. Every file is
+// written byte-exact under a name of its own; none is lost or overwritten.
+TEST(RecoveryFolders, SideBySideRecoveriesOfOneNameKeepEveryFile)
+{
+    TwoFilesOfOneFolder v;
+    const std::string bytes = ReadFile(v.image);
+    constexpr int threads = 4;
+    constexpr int perThread = 12;
+    std::vector<std::thread> writers;
+    std::vector<int> failures(threads, 0);
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int k = 0; k < perThread; ++k) {
+                const uint64_t block = uint64_t(t * perThread + k) % 16;
+                FoundFile same{Fat32File, "X:\\DCIM\\a.jpg", {{block * 4096, 4096}}, 4096};
+                FoundFile own{Fat32File, "X:\\T" + std::to_string(t) + "\\f" + std::to_string(k) + ".bin",
+                              {{block * 4096, 4096}}, 4096};
+                failures[t] += v.engine->RecoverData(v.out, same.record) != 0;
+                failures[t] += v.engine->RecoverData(v.out, own.record) != 0;
+            }
+        });
+    }
+    for (auto& writer : writers)
+        writer.join();
+    for (int t = 0; t < threads; ++t)
+        EXPECT_EQ(failures[t], 0) << "thread " << t;
+    std::map<std::string, int> wanted, found;
+    for (int i = 0; i < threads * perThread; ++i)
+        ++wanted[bytes.substr(uint64_t(i % 16) * 4096, 4096)];
+    for (const auto& entry : fs::directory_iterator(v.out / "X" / "DCIM"))
+        ++found[ReadFile(entry.path())];
+    EXPECT_EQ(found, wanted);
+    EXPECT_TRUE(fs::exists(v.out / "X" / "DCIM" / "a.jpg"));
+    for (int t = 0; t < threads; ++t)
+        for (int k = 0; k < perThread; ++k)
+            EXPECT_EQ(ReadFile(v.out / "X" / ("T" + std::to_string(t)) / ("f" + std::to_string(k) + ".bin")),
+                      bytes.substr(uint64_t(t * perThread + k) % 16 * 4096, 4096));
 }

@@ -2,6 +2,7 @@
 // and still come back byte-exact, in whatever order they are asked for.
 #include "Velmora/DataRecoveryMultiImpl.h"
 #include "Velmora/RecoveryFixture.h"
+#include "Velmora/RecoverySpan.h"
 #include "Velmora/VelmoraContainer.h"
 #include "Drive/PartReader.h"
 #include "Drive/ReaderBuffer.h"
@@ -132,4 +133,31 @@ TEST(RecoverySpan, NeighbouringFilesInAnyOrderComeBackByteExact)
             EXPECT_LE(reads, contents.size() / 4) << "device reads for " << contents.size() << " neighbouring files";
         }
     }
+}
+
+// Two walks side by side (an export's writers, each in a stretch of its own),
+// asked in turn: each still reads its stretch by blocks, byte-exact.
+TEST(RecoverySpan, WalksSideBySideEachReadByBlocks)
+{
+    TestSupport::TempDir dir;
+    const std::string image = dir / "volume.img";
+    WriteRandom(image, 48 << 20);
+    const auto volume = RegisterImage(image, "FAT32");
+    DataRecoveryMultiImpl engine({volume}, [](const DataRecoveryInfo&) {});
+    auto& reader = *engine.FindContainer(0, 0)->GetPartReader();
+    const auto buffer = reader.LockReaderBuffer();
+    const std::string bytes = ReadFile(image);
+    RecoverySpan span;
+    constexpr uint64_t files = 200;
+    std::string out(3000, '\0');
+    const uint64_t readsBefore = buffer->GetStatistics().runReads;
+    for (uint64_t i = 0; i < files; ++i) {
+        for (const uint64_t stretch : {uint64_t{1} << 20, uint64_t{33} << 20}) {
+            const uint64_t offset = stretch + i * 4096;
+            span.Read(reader, offset, out.data(), out.size());
+            ASSERT_EQ(out, bytes.substr(offset, out.size())) << offset;
+        }
+    }
+    const uint64_t reads = buffer->GetStatistics().runReads - readsBefore;
+    EXPECT_LE(reads, 2 * files / 20) << "device reads for " << 2 * files << " files of two stretches";
 }

@@ -11,9 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
+#include <thread>
 
 using namespace ModelTest;
 
@@ -36,6 +39,7 @@ public:
         manager->setRecoverFunction([this](const QString& folder, const DataRecoveryInfo& info) {
             std::lock_guard lock(mutex_);
             Call call{folder, QString::fromUtf8(info.path), info, {}};
+            threads_.insert(std::this_thread::get_id());
             for (int i = 0; i < info.runCount; ++i)
                 call.runs.push_back(info.runs[i]);
             calls_.append(call);
@@ -106,9 +110,16 @@ public:
         return notWhole_;
     }
 
+    size_t threadCount()
+    {
+        std::lock_guard lock(mutex_);
+        return threads_.size();
+    }
+
 private:
     DocumentManager* manager_;
     std::mutex mutex_;
+    std::set<std::thread::id> threads_;
     QList<Call> calls_;
     QList<QVariantList> completed_;
     QList<QVariantList> progress_;
@@ -144,6 +155,27 @@ void checkAll(DocumentManager* manager)
 QVariantList outcome(int type, const QString& text, int count)
 {
     return {type, text, count};
+}
+
+// The paths grouped by folder, each folder's in the order given: the writers
+// keep each folder's order, not the order between folders.
+QStringList inFolderOrder(QStringList paths)
+{
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return a.left(a.lastIndexOf(QLatin1Char('/'))) < b.left(b.lastIndexOf(QLatin1Char('/')));
+    });
+    return paths;
+}
+
+// folders x files found on volume 0, "\d<folder>\f<file>.bin", all checked.
+void addFolders(DocumentManager* manager, int folders, int files)
+{
+    for (int i = 0; i < folders * files; ++i)
+        manager->onEngineEvent(mountedVolume(),
+                               onVolume(QStringLiteral("\\d%1\\f%2.bin").arg(i % folders).arg(i).toStdString(), 0)
+                                   .info());
+    QVERIFY(manager->waitForIdle(idleTimeout));
+    checkAll(manager);
 }
 
 } // namespace
@@ -222,7 +254,7 @@ private slots:
         checkAll(manager.get());
         manager->exportAllDocumentsToDisk("/out", false);
         QVERIFY(manager->waitForIdle(idleTimeout));
-        QCOMPARE(engine.calledPaths(), order.mid(0, calls));
+        QCOMPARE(inFolderOrder(engine.calledPaths()), inFolderOrder(order.mid(0, calls)));
         QCOMPARE(engine.completed(), QList<QVariantList>{expected});
     }
 
@@ -577,6 +609,78 @@ private slots:
         else if (change == "remove")
             QVERIFY(image.remove());
         QCOMPARE(sourceDeviceGone(image.fileName(), expected), gone);
+    }
+
+    // Several writers: every file once, each folder's files by one writer in the
+    // walk's order, and the writers really are several.
+    void writersKeepEachFolderInOrder()
+    {
+        auto manager = newManager();
+        manager->setExportWriterCount(3);
+        FakeEngine engine(manager.get());
+        addFolders(manager.get(), 12, 40);
+        QStringList order;
+        for (DocumentInfo* record : manager->allFileRecords())
+            order.append(DocumentInfo::filePath(record));
+        manager->exportAllDocumentsToDisk("/out", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        const QStringList called = engine.calledPaths();
+        QCOMPARE(called.size(), 480);
+        QCOMPARE(QSet<QString>(called.begin(), called.end()).size(), 480);
+        QCOMPARE(inFolderOrder(called), inFolderOrder(order));
+        QVERIFY(engine.threadCount() > 1);
+        QCOMPARE(engine.completed(), QList<QVariantList>{outcome(0, "", 0)});
+        QCOMPARE(engine.progress().last()[1].toULongLong(), 480ull);
+    }
+
+    // A stop seen while writers run: each other writer ends its own current file
+    // at most, nothing queued is written, and the next run writes everything.
+    void stopWhileWritersRun()
+    {
+        auto manager = newManager();
+        manager->setExportWriterCount(3);
+        FakeEngine engine(manager.get());
+        addFolders(manager.get(), 9, 30);
+        DocumentManager* raw = manager.get();
+        engine.onCall = [raw](int n) {
+            if (n == 20)
+                raw->setStopRecovery(true);
+        };
+        manager->exportAllDocumentsToDisk("/out", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        const int stoppedAt = int(engine.calls().size());
+        QVERIFY2(stoppedAt >= 20 && stoppedAt <= 22, qPrintable(QString::number(stoppedAt)));
+        QCOMPARE(engine.completed().size(), 1);
+        engine.onCall = {};
+        manager->exportAllDocumentsToDisk("/out", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(int(engine.calls().size()), stoppedAt + 270);
+        QCOMPARE(engine.completed().size(), 2);
+        QCOMPARE(engine.completed().last(), outcome(0, "", 0));
+    }
+
+    // Failures in different writers: each file's answer is noted once, the last
+    // file handed out decides the kind, and a cut file is named once.
+    void failuresFromSeveralWritersCountOnce()
+    {
+        auto manager = newManager();
+        manager->setExportWriterCount(3);
+        FakeEngine engine(manager.get());
+        addFolders(manager.get(), 6, 20);
+        const QVector<DocumentInfo*> records = manager->allFileRecords();
+        // Walk order: the first failure (9, the target went away) comes before the last (10, full).
+        engine.codes[DocumentInfo::filePath(records[3])] = 9;
+        engine.codes[DocumentInfo::filePath(records[50])] = 19;
+        engine.codes[DocumentInfo::filePath(records[110])] = 10;
+        for (int run = 0; run < 3; ++run) {
+            manager->exportAllDocumentsToDisk("/out", false);
+            QVERIFY(manager->waitForIdle(idleTimeout));
+        }
+        QCOMPARE(engine.calls().size(), 360);
+        for (const QVariantList& result : engine.completed())
+            QCOMPARE(result, outcome(3, "Vol0", 1));
+        for (const auto& named : engine.notWhole())
+            QCOMPARE(named, (QMap<QString, int>{{DocumentInfo::filePath(records[50]), int(DataCut)}}));
     }
 
     void failureTableRules()
