@@ -1100,6 +1100,7 @@ void FATDataRecovery::ProcessBlock(uint64_t offset, const uint8_t* block, uint64
     }
     readingOrphans = false;
     if (raw) {
+        TieFolderRuns(items);
         // Found by the raw volume search: no live directory leads here.
         for (auto& item : items)
             if (Utils::IsValidFileName(item.name)) {
@@ -1108,6 +1109,27 @@ void FATDataRecovery::ProcessBlock(uint64_t offset, const uint8_t* block, uint64
             }
     }
     WalkDirectoryItems(items, nullptr, nullptr);
+}
+
+// A live folder's entry says where all its clusters lie (an exFAT folder
+// without a FAT chain is one stretch, and no later cluster of it opens with
+// "." to say whose it is): the blocks met there are that folder's. A folder
+// whose place another chain holds already keeps out.
+void FATDataRecovery::TieFolderRuns(const DirectoryItems& items)
+{
+    for (const auto& item : items) {
+        if (item.folderFlag == 0 || item.deletedState != 0 || item.runs.empty() || blockChains.count(item.id))
+            continue;
+        const bool held = std::any_of(item.runs.begin(), item.runs.end(), [this](const DataRun& r) {
+            auto next = chainRuns.lower_bound(r.offset + r.length);
+            return next != chainRuns.begin() && std::prev(next)->second.first > r.offset;
+        });
+        if (held)
+            continue;
+        for (const auto& r : item.runs)
+            chainRuns[r.offset] = {r.offset + r.length, item.id};
+        blockChains[item.id] = item.runs;
+    }
 }
 
 int FATDataRecovery::ScanRaw()

@@ -46,10 +46,6 @@ struct CardCase {
     // are lost, and marked guessed (or cut where another file or folder
     // begins first) where read on from their first cluster.
     bool fatsGone = false;
-    // A known gap: the engine finds the volume raw and gives this folder's
-    // files whose entries lie past its first cluster with their path lost,
-    // where fls reads them at their path.
-    std::string pathLostPast = {};
 };
 
 void PrintTo(const CardCase& c, std::ostream* out)
@@ -120,20 +116,6 @@ void TouchAcrossFirstCluster(const Card& card, const CardLayout& l, const std::s
         if (parent == folder && begins && !inFirst(place.offset))
             touched.push_back(f.path);
     }
-}
-
-// The files of a folder whose entries lie past its first cluster.
-Touched PastFirstCluster(const Card& card, const std::string& folder)
-{
-    const CardLayout l = ReadCardLayout(card.disk, card.volumeStart, card.exfat);
-    const uint64_t first = DirectoryClusters(card.disk, l, folder).at(0);
-    Touched past;
-    for (const auto& f : card.files) {
-        const uint64_t at = FindEntry(card.disk, l, f.path).offset;
-        if (f.path.rfind(folder + "/", 0) == 0 && (at < first || at >= first + l.clusterSize))
-            past.push_back(f.path);
-    }
-    return past;
 }
 
 const char* img7 = "DCIM/100CAM/IMG_0007.BMP";
@@ -230,8 +212,7 @@ const std::vector<CardCase>& Cases()
          [](auto&, const CardLayout& l, auto& disk, auto&) { PatchByte(disk, RootSpecial(disk, l, 0x82), 0); }, {}},
         // Its file system name no longer says exFAT: the volume is found raw.
         {"ExFatOemNameByte", Fs::ExFat,
-         [](auto&, const CardLayout& l, auto& disk, auto&) { PatchByte(disk, Boot(l, 5), 'X'); }, {}, false, {}, {},
-         false, false, "Album"},
+         [](auto&, const CardLayout& l, auto& disk, auto&) { PatchByte(disk, Boot(l, 5), 'X'); }, {}},
         {"ExFatMainRootClusterNamesAFolder", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) {
              PatchU32(disk, Boot(l, 96), static_cast<uint32_t>(FindEntry(disk, l, "Album").firstCluster));
@@ -465,15 +446,8 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
                                           << Names(run.tally.unsoundWholePaths);
     // What the independent readers give back whole, the engine gives back as
     // well: fls and icat by name, photorec by name or carved.
-    if (fls.ran) {
-        Tally flsBar = fls.tally;
-        if (!c.pathLostPast.empty())
-            for (const auto& path : PastFirstCluster(card, c.pathLostPast)) {
-                EXPECT_LE(run.tally.OutcomeOf(path), Outcome::PathLost) << path << " does not come back by name";
-                flsBar.outcomes[path] = std::max(flsBar.OutcomeOf(path), Outcome::PathLost);
-            }
-        ExpectAsGoodAs(run.tally, flsBar, "fls and icat", listing);
-    }
+    if (fls.ran)
+        ExpectAsGoodAs(run.tally, fls.tally, "fls and icat", listing);
     if (c.photorec)
         ExpectAsGoodAs(run.tally, carver, "photorec", listing);
     if (run.failed) {
