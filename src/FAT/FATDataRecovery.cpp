@@ -1113,18 +1113,24 @@ void FATDataRecovery::ProcessBlock(uint64_t offset, const uint8_t* block, uint64
 
 // A live folder's entry says where all its clusters lie (an exFAT folder
 // without a FAT chain is one stretch, and no later cluster of it opens with
-// "." to say whose it is): the blocks met there are that folder's. A folder
-// whose place another chain holds already keeps out.
+// "." to say whose it is): the blocks met there are that folder's. Not where
+// the allocation marks a cluster of it free (an earlier format's entry) or
+// another chain holds its place already.
 void FATDataRecovery::TieFolderRuns(const DirectoryItems& items)
 {
+    const uint64_t cs = GetTablePtr()->ClusterSize();
+    const auto ownRun = [&](const DataRun& r) {
+        auto next = chainRuns.lower_bound(r.offset + r.length);
+        if (next != chainRuns.begin() && std::prev(next)->second.first > r.offset)
+            return false;
+        for (uint64_t at = r.offset; KnowsAllocation() && at < r.offset + r.length; at += cs)
+            if (!MarksInUse(at))
+                return false;
+        return true;
+    };
     for (const auto& item : items) {
-        if (item.folderFlag == 0 || item.deletedState != 0 || item.runs.empty() || blockChains.count(item.id))
-            continue;
-        const bool held = std::any_of(item.runs.begin(), item.runs.end(), [this](const DataRun& r) {
-            auto next = chainRuns.lower_bound(r.offset + r.length);
-            return next != chainRuns.begin() && std::prev(next)->second.first > r.offset;
-        });
-        if (held)
+        if (item.folderFlag == 0 || item.deletedState != 0 || item.runs.empty() || blockChains.count(item.id) ||
+            !std::all_of(item.runs.begin(), item.runs.end(), ownRun))
             continue;
         for (const auto& r : item.runs)
             chainRuns[r.offset] = {r.offset + r.length, item.id};
