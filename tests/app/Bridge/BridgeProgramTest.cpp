@@ -43,14 +43,14 @@ private slots:
             QFile file(log);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
-        const bool listed = QTest::qWaitFor(
-            [&] { return logText().contains(QLatin1String("Volume: Unmounted Partition - 1, disk 0, volume 0, FAT32")); },
-            60000);
-        if (!listed)
+        // The refresh's end line comes after every line of the refresh.
+        const bool refreshed = QTest::qWaitFor(
+            [&] { return logText().contains(QLatin1String("========== Refresh Disk info End ==========")); }, 60000);
+        if (!refreshed)
             qWarning().noquote() << logText() << program.readAll();
-        QVERIFY(listed);
+        QVERIFY(refreshed);
         QVERIFY(logText().contains(QLatin1String("========== Refresh Disk info Start ==========")));
-        QVERIFY(logText().contains(QLatin1String("========== Refresh Disk info End ==========")));
+        QVERIFY(logText().contains(QLatin1String("Volume: Unmounted Partition - 1, disk 0, volume 0, FAT32")));
 
         // The main window is shown once the splash has ended; SIGTERM is then heard by its relay.
         const bool shown =
