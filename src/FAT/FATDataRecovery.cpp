@@ -1119,23 +1119,30 @@ void FATDataRecovery::ProcessBlock(uint64_t offset, const uint8_t* block, uint64
 void FATDataRecovery::TieFolderRuns(const DirectoryItems& items)
 {
     const uint64_t cs = GetTablePtr()->ClusterSize();
+    const bool knowsAllocation = KnowsAllocation();
     const auto ownRun = [&](const DataRun& r) {
         auto next = chainRuns.lower_bound(r.offset + r.length);
         if (next != chainRuns.begin() && std::prev(next)->second.first > r.offset)
             return false;
-        for (uint64_t at = r.offset; KnowsAllocation() && at < r.offset + r.length; at += cs)
+        for (uint64_t at = r.offset; knowsAllocation && at < r.offset + r.length; at += cs)
             if (!MarksInUse(at))
                 return false;
         return true;
     };
     for (const auto& item : items) {
+        // A folder larger than any the walk reads is a damaged entry, and its runs are not walked.
         if (item.folderFlag == 0 || item.deletedState != 0 || item.runs.empty() || blockChains.count(item.id) ||
-            !std::all_of(item.runs.begin(), item.runs.end(), ownRun))
+            RunBytes(item.runs) > MaxDirectoryBytes() || !std::all_of(item.runs.begin(), item.runs.end(), ownRun))
             continue;
-        for (const auto& r : item.runs)
-            chainRuns[r.offset] = {r.offset + r.length, item.id};
-        blockChains[item.id] = item.runs;
+        NoteChain(item.id, item.runs);
     }
+}
+
+void FATDataRecovery::NoteChain(uint64_t firstCluster, std::vector<DataRun> runs)
+{
+    for (const auto& r : runs)
+        chainRuns[r.offset] = {r.offset + r.length, firstCluster};
+    blockChains[firstCluster] = std::move(runs);
 }
 
 int FATDataRecovery::ScanRaw()
@@ -1209,9 +1216,7 @@ int FATDataRecovery::ScanBlock(uint64_t offset, const uint8_t* block, size_t len
                 if (runs.empty()) {
                     code = 2;
                 } else {
-                    for (const auto& r : runs)
-                        chainRuns[r.offset] = {r.offset + r.length, cluster};
-                    blockChains[cluster] = std::move(runs);
+                    NoteChain(cluster, std::move(runs));
                 }
             }
         }

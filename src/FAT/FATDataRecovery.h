@@ -238,6 +238,8 @@ private:
     void ReadDirectory(uint64_t id, DirectoryItems& items, DirectoryQueue* queue, VisitedSet* visited);
     void ProcessBlock(uint64_t offset, const uint8_t* block, uint64_t length, uint64_t inode, bool raw);
     void TieFolderRuns(const DirectoryItems& items);
+    // Records runs as the directory chain starting at firstCluster, for ScanBlock to find.
+    void NoteChain(uint64_t firstCluster, std::vector<DataRun> runs);
     // The folder named name inside the folder at cluster, a live one before a
     // deleted one; a folder of the Recycle Bin is marked so.
     std::optional<uint64_t> FindFolder(uint64_t cluster, const std::string& name);
