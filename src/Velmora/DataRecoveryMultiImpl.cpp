@@ -291,7 +291,9 @@ int DataRecoveryMultiImpl::RecoverData(const std::string& targetFolder, const Da
         SendFailure(RecoverFailed, pair, 1.0, badRecordCode);
         return badRecordCode;
     }
-    SetRunAll(1);
+    // The run state is left as it is: with several writers, one that re-armed it
+    // here would undo a stop (or pause) asked while the others' files copy. The
+    // caller arms a run of single files once, with SetRun(1).
     auto container = FindContainer(item.diskIndex, item.volIndex);
     if (!container) {
         VLOG_INFO("DataRecoveryMultiImpl::RecoverData fail, disk index %d, volume index %d", item.diskIndex,

@@ -447,7 +447,9 @@ TEST(Recovery, StopDuringACopyGivesCode14AndNoHalfFile)
     };
     DataRecoveryMultiImpl engine({volume}, callback, NoWait());
     FoundFile big(Fat32File, "big.bin", {{0, 256u << 20}}, 256u << 20);
+    // A pause left from before holds no run its caller armed.
     engine.Pause(1);
+    engine.SetRun(1);
     auto recovery = std::async(std::launch::async, [&] { return engine.RecoverData(dir / "out", big.record); });
     while (progressSeen < 2)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

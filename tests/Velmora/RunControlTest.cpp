@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -111,7 +112,9 @@ TEST(RunControl, PauseHoldsTheScanAndResumeLetsItGoOn)
 }
 
 // A stop asked while no run of its kind goes on ends nothing later: every scan
-// begins with its own SetRun(0), every recovery with SetRun(1).
+// begins with its own SetRun(0), a list recovery with SetRun(1). A single file
+// leaves the state alone (several writers call it side by side): the caller arms
+// the run.
 TEST(RunControl, StopWhileNothingRunsDoesNotReachTheNextRun)
 {
     Disk disk({"NTFS", "NTFS"});
@@ -139,11 +142,73 @@ TEST(RunControl, StopWhileNothingRunsDoesNotReachTheNextRun)
     auto file = OneRunFile(run);
     TestSupport::TempDir out;
     engine.SetStop(1);
-    EXPECT_EQ(engine.RecoverData(out.Path().string(), file), 0);
-    engine.SetStop(1);
     EXPECT_EQ(engine.RecoverData(out.Path().string(), std::vector<DataRecoveryInfo>{file}), 0);
     EXPECT_TRUE(events.OfKind(RecoverFailed).empty());
+    const auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(out.Path()), std::filesystem::directory_iterator());
+    };
+    const auto before = entries();
+    engine.SetStop(1);
+    EXPECT_EQ(engine.RecoverData(out.Path().string(), file), 14);
+    EXPECT_EQ(entries(), before);
+    engine.SetRun(1);
+    EXPECT_EQ(engine.RecoverData(out.Path().string(), file), 0);
+    EXPECT_EQ(events.OfKind(RecoverFailed).size(), 1u);
     EXPECT_EQ(events.OfKind(RecoverDone).size(), 2u);
+}
+
+// Several writers recover single files side by side. A stop while one copies
+// its file and another has passed its own stop check: the second starts
+// nothing, and the first ends at its next step instead of copying to the end.
+TEST(RunControl, StopWithSeveralWritersStartsNothingAndEndsTheFileInFlight)
+{
+    constexpr uint64_t chunks = 8;
+    Disk disk({"NTFS"});
+    Trace trace;
+    Events events;
+    TestSupport::Handshake inFlight; // the first writer, after its first 1 MiB
+    TestSupport::Handshake passedCheck; // the second, between its stop check and its call
+    std::atomic<int> progressSeen{0};
+    auto callback = events.Callback();
+    DataRecoveryMultiImpl engine(
+        disk.Records(),
+        [&](const DataRecoveryInfo& info) {
+            callback(info);
+            if (info.kind == RecoverProgress && progressSeen.fetch_add(1) == 0)
+                inFlight.Arrive();
+        },
+        TestOptions(MakeFactory({}, trace)));
+    TestSupport::TempDir out;
+    const std::string folder = out.Path().string();
+    // Sparse runs: zeros written 1 MiB at a time, whatever the volume's size.
+    const DataRun hole{DataRecoveryEntity::sparseRunOffset, chunks << 20};
+    auto first = OneRunFile(hole);
+    first.fileSize = hole.length;
+    auto second = first;
+    second.path = "b";
+
+    engine.SetRun(1);
+    auto firstWriter = std::async(std::launch::async, [&] { return engine.RecoverData(folder, first); });
+    ASSERT_TRUE(WaitFor([&] { return inFlight.Arrived(); }));
+    auto secondWriter = std::async(std::launch::async, [&] {
+        passedCheck.Arrive();
+        return engine.RecoverData(folder, second);
+    });
+    ASSERT_TRUE(WaitFor([&] { return passedCheck.Arrived(); }));
+    engine.SetStop(1);
+    passedCheck.Release();
+    EXPECT_EQ(secondWriter.get(), 14);
+    inFlight.Release();
+    EXPECT_EQ(firstWriter.get(), 14);
+
+    EXPECT_EQ(progressSeen.load(), 1); // the first file's first step, and nothing after
+    EXPECT_FALSE(std::filesystem::exists(out.Path() / "b"));
+    EXPECT_FALSE(std::filesystem::exists(out.Path() / "a")); // a stopped file is not left as a whole one
+    const auto failed = events.OfKind(RecoverFailed);
+    ASSERT_EQ(failed.size(), 2u);
+    for (const auto& f : failed)
+        EXPECT_EQ(f.errorCode, 14);
+    EXPECT_TRUE(events.OfKind(RecoverDone).empty());
 }
 
 TEST(RunControl, ContainerSetsBothOwnStatesWhateverWhich)
