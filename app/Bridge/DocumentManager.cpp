@@ -31,9 +31,6 @@ void registerMetaTypes()
     qRegisterMetaType<NotWholeFiles>("NotWholeFiles");
 }
 
-// The last recovery percent emitted, process-wide.
-std::atomic<int> lastRecoveryPercent{-1};
-
 // QThread::wait returns before the thread has ended: Qt frees the thread's own
 // data in a key destructor as the thread exits. A key made after Qt's has its
 // destructor run after Qt's, so shutdown waits for this one, and nothing of
@@ -82,21 +79,21 @@ QString DocumentManager::eventKindName(quint32 kind)
 
 void DocumentManager::onEngineEvent(const QDiskAndVolumeInfo& volume, const DataRecoveryInfo& info)
 {
+    // A recovery's events come on the thread that recovers the file: each writer's own.
     if (info.kind == RecoverProgress) {
-        const quint64 total = d->recoverDataBytes.load();
-        if (total == 0) {
+        if (d->exportProgress.totalBytes() == 0) {
             logDebug("recoverDataBytes_ is zero, progress calculation skipped");
             return;
         }
-        const int percent = int(double(d->recoveredBytes.load() + info.value) * 100.0 / double(total));
-        if (percent > 100)
-            logError("recover data to disk progress error >100.");
-        if (lastRecoveryPercent.exchange(percent) != percent)
+        d->exportProgress.fileAt(info.value, [this](int percent) {
+            if (percent > 100)
+                logError("recover data to disk progress error >100.");
             emit overallRecoveryProgress(percent);
+        });
         return;
     }
     if (info.kind == RecoverFailed || info.kind == RecoverDone) {
-        d->recoveredBytes.fetch_add(info.value);
+        d->exportProgress.fileEnded(info.value);
         return;
     }
     const bool foundFile = info.kind >= 8 && info.kind <= 11 && info.path;
@@ -489,8 +486,7 @@ void DocumentManagerPrivate::resetTotals()
     searchResultCount = 0;
     searchResultBytes = 0;
     scanPercent = 0;
-    recoverDataBytes = 0;
-    recoveredBytes = 0;
+    exportProgress.begin(0);
 }
 
 void DocumentManager::clearDocumentCache()

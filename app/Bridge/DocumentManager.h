@@ -163,8 +163,8 @@ public:
     // Whether a volume's disk is really gone (tests); unset, the device is opened and measured.
     using SourceGoneCheck = std::function<bool(quint64 volumeKey)>;
     void setSourceGoneCheck(SourceGoneCheck check);
-    // Gives an export's folder to the program's user; the number of entries that
-    // stayed root's (tests); unset, giveToProgramUser.
+    // Counts the entries of an export's folder that are not the program user's
+    // (tests); unset, notProgramUsers.
     using OwnerHandOver = std::function<int(const QString& folder)>;
     void setOwnerHandOver(OwnerHandOver handOver);
     using ScanStatisticsSender = std::function<void(bool completed, double minutes, quint64 percent,

@@ -6,7 +6,6 @@
 #include "ExportWriters.h"
 #include "NodeTypeCode.h"
 #include "ProgramUser.h"
-#include "ProgressPace.h"
 #include "RecoveryFailureTable.h"
 #include "SourceDevicePresence.h"
 #include "StorageDataRecoverMgr.h"
@@ -21,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+// The engine's answer to a refused file-system permission.
+constexpr int permissionCode = 12;
 
 bool isVolumeFolderCode(quint16 code)
 {
@@ -49,14 +51,13 @@ QString keepDotNames(const QString& path)
 // volume display folder a whole-disk scan inserts at position 1. That folder is
 // known by its node, never by a name pattern: a real folder "Trip (E:)" stays.
 // Callers hold treeLock.
-QString DocumentManagerPrivate::exportPathOf(const DocumentInfo* record) const
+QString DocumentManagerPrivate::exportPathOf(const DocumentInfo* record, const QString& display) const
 {
-    return keepDotNames(exportDisplayPathOf(record));
+    return keepDotNames(exportDisplayPathOf(record, display));
 }
 
-QString DocumentManagerPrivate::exportDisplayPathOf(const DocumentInfo* record) const
+QString DocumentManagerPrivate::exportDisplayPathOf(const DocumentInfo* record, const QString& display) const
 {
-    const QString display = DocumentInfo::filePath(record);
     if (scanTargetCode != LocalDisk && scanTargetCode != ExternalDisk)
         return display;
     const QByteArray bytes(record->pathData(), record->pathBytes());
@@ -133,24 +134,43 @@ bool DocumentManagerPrivate::sourceGone(quint64 volumeKey)
     if (check)
         return check(volumeKey);
     const auto volume = StorageDataRecoverMgr::instance()->diskInfo(volumeKey);
+    // The device opens as the program, not as the user the writer writes for.
+    const auto ownAccess = programOwnAccess();
     return volume && sourceDeviceGone(volume->diskName, volume->deviceSize);
 }
 
-int DocumentManagerPrivate::giveToUser(const QString& folder)
+int DocumentManagerPrivate::notUsersEntries(const QString& folder)
 {
-    DocumentManager::OwnerHandOver handOver;
+    DocumentManager::OwnerHandOver count;
     {
         std::lock_guard lock(hooksMutex);
-        handOver = ownerHandOver;
+        count = ownerHandOver;
     }
-    return handOver ? handOver(folder) : giveToProgramUser(folder);
+    return count ? count(folder) : notProgramUsers(folder);
+}
+
+bool DocumentManagerPrivate::writeAsUser(std::shared_ptr<void>* identity)
+{
+    try {
+        *identity = writeAsProgramUser();
+        return true;
+    } catch (const std::exception& e) {
+        logError(QStringLiteral("export: the writer cannot take the user's ids (%1): it writes nothing")
+                     .arg(QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+}
+
+bool DocumentManagerPrivate::refuseItem(const ExportItem& item, ExportOutcome& outcome)
+{
+    std::lock_guard lock(outcome.mutex);
+    return outcome.table.note(item.volumeKey, permissionCode, item.order);
 }
 
 void DocumentManagerPrivate::beginExport(quint64 totalBytes)
 {
     stopRecovery.store(false);
-    recoveredBytes.store(0);
-    recoverDataBytes.store(totalBytes);
+    exportProgress.begin(totalBytes);
     // An export is a new recovery run: a stop asked after the last one's final
     // file must not end this one's first.
     bool engineHooked;
@@ -164,12 +184,13 @@ void DocumentManagerPrivate::beginExport(quint64 totalBytes)
 
 void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryFailureTable& table)
 {
-    // Started through pkexec, the engine wrote as root: the files and folders
-    // go to the user who asked for them, or they could not move or delete them.
-    // Those that stay root's are the user's to know about: the run says so.
-    const int notHandedOver = giveToUser(folder);
+    // Started through pkexec, the writers wrote as the user who asked: whatever
+    // is not theirs under the folder (made as root some other way) they could
+    // not move or delete, and the run says so. Root changes no owner here: a
+    // chown by path would follow a link the user swapped in.
+    const int notHandedOver = notUsersEntries(folder);
     if (notHandedOver > 0)
-        logError(QStringLiteral("export: %1 recovered files or folders under %2 could not be given to the user")
+        logError(QStringLiteral("export: %1 files or folders under %2 are not the user's")
                      .arg(notHandedOver)
                      .arg(folder));
     ThreadHandOver::Give(&DocumentManager::notWholeHandOver);
@@ -223,16 +244,24 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
     beginExport(onlySearchResults ? searchSelectedBytes.load() : selectedBytes.load());
     const bool filterActive = filterSet.load();
     ExportOutcome outcome;
+    // The file named is one a writer starts, not the one the walk queues: the
+    // queues run thousands of files ahead.
+    StartedFiles started(total, [this](const QString& path, quint64 count, quint64 of) {
+        emit owner->fileRecoveryProgress(path, count, of);
+    });
     // A stop is seen by the writers before each file as by the walk: what is queued
     // then is dropped, unwritten and uncounted, as the files not yet handed out.
-    ExportWriters writers(exportWriterCount(), [this, &folder, &outcome](const ExportItem& item) {
-        return !stopRecovery.load() && exportItem(folder, item, outcome);
+    ExportWriters writers(exportWriterCount(), [this, &folder, &outcome, &started]() -> ExportWriters::Write {
+        std::shared_ptr<void> identity;
+        const bool mayWrite = writeAsUser(&identity);
+        return [this, &folder, &outcome, &started, identity, mayWrite](const ExportItem& item) {
+            if (stopRecovery.load())
+                return false;
+            started.starting(item.shownPath);
+            return mayWrite ? exportItem(folder, item, outcome) : refuseItem(item, outcome);
+        };
     });
     quint64 count = 0;
-    // The first and the last file always show.
-    ProgressPace pace;
-    quint64 shown = 0;
-    const DocumentInfo* lastHandled = nullptr;
     bool stopped = false;
     std::vector<FileTreeNode*> stack;
     {
@@ -258,20 +287,13 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
             // What the totals count is what is written: a file the filter hides is not.
             if (!countsAsChecked(entry, onlySearchResults, filterActive))
                 continue;
-            lastHandled = entry;
-            if (pace.due(++count == total)) {
-                shown = count;
-                emit owner->fileRecoveryProgress(DocumentInfo::filePath(entry), count, total);
-            }
-            writers.add(std::make_unique<ExportItem>(entry, exportPathOf(entry), count));
+            const QString shownPath = DocumentInfo::filePath(entry);
+            writers.add(std::make_unique<ExportItem>(entry, shownPath, exportPathOf(entry, shownPath), ++count));
         }
     }
     writers.finish();
     stopped = stopped || writers.stopped();
-    if (lastHandled && shown != count) {
-        std::shared_lock lock(treeLock);
-        emit owner->fileRecoveryProgress(DocumentInfo::filePath(lastHandled), count, total);
-    }
+    started.finish();
     logInfo(QStringLiteral("end recovery select data to disk=%1").arg(folder));
     logInfo(QStringLiteral("export: %1 of %2 files handled, %3 failed volumes, %4 incomplete%5")
                 .arg(count)
@@ -299,10 +321,17 @@ void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo
         return;
     }
     beginExport(quint64(record->size));
-    emit owner->fileRecoveryProgress(DocumentInfo::filePath(record), 1, 1);
-    const ExportItem item(record, exportPathOf(record), 1);
+    const QString shownPath = DocumentInfo::filePath(record);
+    emit owner->fileRecoveryProgress(shownPath, 1, 1);
+    const ExportItem item(record, shownPath, exportPathOf(record, shownPath), 1);
     lock.unlock();
-    exportItem(folder, item, outcome);
+    {
+        std::shared_ptr<void> identity;
+        if (writeAsUser(&identity))
+            exportItem(folder, item, outcome);
+        else
+            refuseItem(item, outcome);
+    }
     finishExport(folder, table);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "DocumentManager.h"
 #include "EngineEventItem.h"
+#include "ExportProgress.h"
 #include "PathIndex.h"
 #include "ProgressPace.h"
 #include "VolumeComponentCache.h"
@@ -73,8 +74,7 @@ public:
     std::atomic<quint64> scanPercent{0};
     // The model's thread only: the found count and size shown a few times a second.
     ProgressPace foundPace;
-    std::atomic<quint64> recoveredBytes{0};
-    std::atomic<quint64> recoverDataBytes{0};
+    ExportProgress exportProgress;
 
     // Checked totals (count, bytes): normal view, search view, search result.
     std::atomic<quint64> selectedCount{0}, selectedBytes{0};
@@ -114,8 +114,9 @@ public:
     // Export (DocumentManagerExport.cpp).
     void exportAll(const QString& folder, bool onlySearchResults);
     void exportOne(const QString& folder, const DocumentInfo* record, quint64 postedGeneration);
-    QString exportPathOf(const DocumentInfo* record) const;
-    QString exportDisplayPathOf(const DocumentInfo* record) const;
+    // display: the record's display path (DocumentInfo::filePath), made once per file.
+    QString exportPathOf(const DocumentInfo* record, const QString& display) const;
+    QString exportDisplayPathOf(const DocumentInfo* record, const QString& display) const;
     bool holdsFileRecord(const DocumentInfo* record) const;
     int recoverOne(const QString& folder, const DataRecoveryRequest& request);
     void beginExport(quint64 totalBytes);
@@ -125,7 +126,13 @@ public:
     int exportWriterCount();
     QString failedVolumeNamesOf(const RecoveryFailureTable& table);
     bool sourceGone(quint64 volumeKey);
-    int giveToUser(const QString& folder);
+    // The entries under an export folder that are not the program user's (pkexec).
+    int notUsersEntries(const QString& folder);
+    // The calling thread takes the program user's ids for its writes (pkexec),
+    // held by *identity; false when it cannot, and then it must write nothing.
+    bool writeAsUser(std::shared_ptr<void>* identity);
+    // A file a writer without the user's ids does not write: a permission failure.
+    bool refuseItem(const ExportItem& item, ExportOutcome& outcome);
 
     // Check states (DocumentManagerCheckStates.cpp); helpers taking no lock need treeLock held.
     FileTreeNode* nodeOfPath(const QString& path) const;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-ExportItem::ExportItem(const DocumentInfo* record, const QString& exportPath, quint64 order)
-    : request(record, exportPath), path(exportPath), volumeKey(recordVolumeKey(record)),
+ExportItem::ExportItem(const DocumentInfo* record, const QString& shownPath, const QString& exportPath,
+                       quint64 order)
+    : request(record, exportPath), shownPath(shownPath), path(exportPath), volumeKey(recordVolumeKey(record)),
       state(quint8(record->dataState())), order(order)
 {
 }
@@ -14,7 +15,7 @@ int ExportWriters::defaultCount()
     return std::clamp(cores / 2, 1, 3);
 }
 
-ExportWriters::ExportWriters(int writers, Write write) : write_(std::move(write))
+ExportWriters::ExportWriters(int writers, MakeWrite makeWrite) : makeWrite_(std::move(makeWrite))
 {
     for (int i = 0; i < std::max(1, writers); ++i)
         writers_.push_back(std::make_unique<Writer>());
@@ -81,6 +82,7 @@ void ExportWriters::finish()
 
 void ExportWriters::loop(Writer& writer)
 {
+    const Write write = makeWrite_();
     std::unique_lock lock(mutex_);
     for (;;) {
         writer.work.wait(lock, [&] { return !writer.queue.empty() || closing_; });
@@ -93,7 +95,7 @@ void ExportWriters::loop(Writer& writer)
         if (stopped_)
             continue;
         lock.unlock();
-        const bool goOn = write_(*item);
+        const bool goOn = write(*item);
         item.reset();
         lock.lock();
         if (!goOn) {

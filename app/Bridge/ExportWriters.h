@@ -23,9 +23,10 @@
 // One file of an export run, with everything its writer needs: the writer never
 // reads the model's record, only this copy of it.
 struct ExportItem {
-    ExportItem(const DocumentInfo* record, const QString& exportPath, quint64 order);
+    ExportItem(const DocumentInfo* record, const QString& shownPath, const QString& exportPath, quint64 order);
 
     DataRecoveryRequest request;
+    QString shownPath; // the record's display path, named while it is written
     QString path;      // below the export folder
     quint64 volumeKey; // recordVolumeKey
     quint8 state;      // FileDataState
@@ -37,8 +38,12 @@ public:
     // Writes one item; false ends the run (the export was stopped): what is still
     // queued is dropped, unwritten.
     using Write = std::function<bool(const ExportItem&)>;
+    // Called on each writer's thread before its first item; the write it gives
+    // is kept until the thread ends, with what it holds for that thread (the
+    // identity the files are written under).
+    using MakeWrite = std::function<Write()>;
 
-    ExportWriters(int writers, Write write);
+    ExportWriters(int writers, MakeWrite makeWrite);
     // Waits for the queued items (finish).
     ~ExportWriters();
 
@@ -66,7 +71,7 @@ private:
     void loop(Writer& writer);
 
     static constexpr size_t queueLimit = 3072;
-    const Write write_;
+    const MakeWrite makeWrite_;
     mutable std::mutex mutex_;
     std::condition_variable room_;
     bool closing_ = false;

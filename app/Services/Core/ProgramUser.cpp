@@ -1,6 +1,7 @@
 #include "ProgramUser.h"
 
 #include "Platform/Linux/InvokingUser.h"
+#include "Platform/Linux/ThreadFileIdentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <grp.h>
 #include <unistd.h>
 
 QString programUserName()
@@ -67,12 +69,59 @@ bool programUserMayWrite(const QString& folder)
     return ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
-int giveToProgramUser(const QString& path)
+std::shared_ptr<void> writeAsProgramUser()
+{
+    const auto user = Platform::InvokingUser();
+    if (!user)
+        return nullptr;
+    return std::make_shared<Platform::ThreadFileIdentity>(*user);
+}
+
+std::shared_ptr<void> programOwnAccess()
+{
+    return std::make_shared<Platform::ThreadFileIdentity::Suspended>();
+}
+
+std::optional<ProgramUserSession> programUserSession()
+{
+    const auto user = Platform::InvokingUser();
+    if (!user)
+        return std::nullopt;
+    ProgramUserSession session;
+    session.uid = user->uid;
+    session.gid = user->gid;
+    session.groups = Platform::GroupsOf(*user);
+    session.environment = QProcessEnvironment::systemEnvironment();
+    const QString name = QString::fromStdString(user->name);
+    session.environment.insert(QStringLiteral("HOME"), QFile::decodeName(QByteArray::fromStdString(user->home)));
+    session.environment.insert(QStringLiteral("USER"), name);
+    session.environment.insert(QStringLiteral("LOGNAME"), name);
+    // Root's own runtime folder and bus are no place for the user's programs.
+    session.environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    session.environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    const QString runtime = QStringLiteral("/run/user/%1").arg(user->uid);
+    const QFileInfo runtimeInfo(runtime);
+    if (runtimeInfo.isDir() && runtimeInfo.ownerId() == user->uid) {
+        session.environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        if (QFileInfo::exists(runtime + QStringLiteral("/bus")))
+            session.environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                                       QStringLiteral("unix:path=%1/bus").arg(runtime));
+    }
+    return session;
+}
+
+bool becomeProgramUser(const ProgramUserSession& session)
+{
+    return ::setgroups(session.groups.size(), session.groups.data()) == 0
+           && ::setresgid(session.gid, session.gid, session.gid) == 0
+           && ::setresuid(session.uid, session.uid, session.uid) == 0;
+}
+
+int notProgramUsers(const QString& path)
 {
     const auto user = Platform::InvokingUser();
     if (!user || path.isEmpty() || !QFileInfo::exists(path))
         return 0;
-    std::size_t kept = 0;
-    Platform::GiveTreeTo(QFile::encodeName(path).toStdString(), *user, &kept);
-    return int(std::min<std::size_t>(kept, INT_MAX));
+    const std::size_t others = Platform::CountNotOwnedBy(QFile::encodeName(path).toStdString(), *user);
+    return int(std::min<std::size_t>(others, INT_MAX));
 }

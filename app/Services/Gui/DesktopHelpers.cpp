@@ -1,5 +1,7 @@
 #include "DesktopHelpers.h"
 
+#include "ProgramUser.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
@@ -7,6 +9,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
+
+#include <unistd.h>
 
 bool openLink(const QString& text, bool local)
 {
@@ -26,6 +30,30 @@ QString defaultFolderOpener()
     return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }
 
+namespace {
+
+// Started through pkexec, the program is root: the file manager it starts runs
+// as the user who asked, in their session, or it would browse and write as root.
+class UserProcess : public QProcess {
+public:
+    UserProcess(QObject* parent, ProgramUserSession session) : QProcess(parent), session_(std::move(session))
+    {
+        setProcessEnvironment(session_.environment);
+    }
+
+protected:
+    void setupChildProcess() override
+    {
+        if (!becomeProgramUser(session_))
+            ::_exit(127);
+    }
+
+private:
+    const ProgramUserSession session_;
+};
+
+}
+
 void openFolderInFileManager(const QString& path, QObject* context, std::function<void()> failed,
                              const QString& opener)
 {
@@ -34,7 +62,8 @@ void openFolderInFileManager(const QString& path, QObject* context, std::functio
             failed();
         return;
     }
-    auto* process = new QProcess(context);
+    auto session = programUserSession();
+    QProcess* process = session ? new UserProcess(context, std::move(*session)) : new QProcess(context);
     process->setProgram(opener);
     process->setArguments({path});
     process->setStandardInputFile(QProcess::nullDevice());

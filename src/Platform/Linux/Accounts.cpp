@@ -2,12 +2,26 @@
 
 #include <cerrno>
 #include <fstream>
+#include <grp.h>
 #include <pwd.h>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
 
 namespace Platform {
+
+std::vector<gid_t> GroupsOf(const UserAccount& account)
+{
+    int count = 32;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    while (::getgrouplist(account.name.c_str(), account.gid, groups.data(), &count) < 0) {
+        if (count <= static_cast<int>(groups.size()) || count > 65536)
+            return {account.gid};
+        groups.resize(static_cast<size_t>(count));
+    }
+    groups.resize(static_cast<size_t>(count));
+    return groups;
+}
 
 std::optional<UserAccount> AccountOf(uid_t uid)
 {

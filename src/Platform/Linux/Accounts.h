@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace Platform {
 
@@ -15,6 +16,9 @@ struct UserAccount {
 
 // The account of a user id from the password database; none when it has none.
 std::optional<UserAccount> AccountOf(uid_t uid);
+
+// The account's groups (its own first among them) from the group database.
+std::vector<gid_t> GroupsOf(const UserAccount& account);
 
 // The account name of a user id from the password database; "" when it has none.
 std::string UserNameOf(uid_t uid);

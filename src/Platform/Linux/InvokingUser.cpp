@@ -20,20 +20,6 @@ namespace Platform {
 
 namespace {
 
-// The account's groups, read before a fork: the child may only make system calls.
-std::vector<gid_t> GroupsOf(const UserAccount& account)
-{
-    int count = 32;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    while (::getgrouplist(account.name.c_str(), account.gid, groups.data(), &count) < 0) {
-        if (count <= static_cast<int>(groups.size()) || count > 65536)
-            return {account.gid};
-        groups.resize(static_cast<size_t>(count));
-    }
-    groups.resize(static_cast<size_t>(count));
-    return groups;
-}
-
 // A few fresh probe names in folder, made before a fork: the child may not allocate.
 std::vector<std::string> ProbeNames(const std::string& folder)
 {
@@ -66,25 +52,17 @@ int CreateProbe(const std::vector<std::string>& names)
     return EEXIST;
 }
 
-// nftw hands its callback no context: the walk in progress on this thread.
-struct TreeHandOver {
-    const UserAccount* account;
-    uid_t walker;
-    mutable std::size_t kept;
+// nftw hands its callback no context: the count in progress on this thread.
+struct OwnerCount {
+    uid_t owner;
+    std::size_t others;
 };
-thread_local const TreeHandOver* currentHandOver = nullptr;
+thread_local OwnerCount* currentCount = nullptr;
 
-int GiveEntry(const char* path, const struct stat* status, int kind, struct FTW*)
+int CountEntry(const char*, const struct stat* status, int kind, struct FTW*)
 {
-    if (kind == FTW_NS || kind == FTW_DNR) {
-        ++currentHandOver->kept;
-        return 0;
-    }
-    if (status->st_uid != currentHandOver->walker)
-        return 0;
-    const UserAccount& account = *currentHandOver->account;
-    if (::fchownat(AT_FDCWD, path, account.uid, account.gid, AT_SYMLINK_NOFOLLOW) != 0)
-        ++currentHandOver->kept;
+    if (kind == FTW_NS || kind == FTW_DNR || status->st_uid != currentCount->owner)
+        ++currentCount->others;
     return 0;
 }
 
@@ -110,18 +88,13 @@ std::optional<UserAccount> InvokingUser()
     return InvokingUser(std::getenv("PKEXEC_UID"), ::geteuid());
 }
 
-bool GiveTreeTo(const std::string& root, const UserAccount& account, std::size_t* kept)
+std::size_t CountNotOwnedBy(const std::string& root, const UserAccount& account)
 {
-    const TreeHandOver handOver{&account, ::geteuid(), 0};
-    currentHandOver = &handOver;
-    // Depth first: a folder is given away only after everything in it, so the
-    // user cannot swap an entry for a link while the walk is still inside.
-    const int walked = ::nftw(root.c_str(), GiveEntry, 32, FTW_PHYS | FTW_MOUNT | FTW_DEPTH);
-    currentHandOver = nullptr;
-    const std::size_t left = walked != 0 && handOver.kept == 0 ? 1 : handOver.kept;
-    if (kept)
-        *kept = left;
-    return left == 0;
+    OwnerCount count{account.uid, 0};
+    currentCount = &count;
+    const int walked = ::nftw(root.c_str(), CountEntry, 32, FTW_PHYS | FTW_MOUNT);
+    currentCount = nullptr;
+    return walked != 0 && count.others == 0 ? 1 : count.others;
 }
 
 bool MayWriteAs(const std::string& folder, const UserAccount& account)
@@ -145,6 +118,7 @@ int CreateError(const std::string& folder)
 
 int CreateErrorAs(const std::string& folder, const UserAccount& account)
 {
+    // Read before the fork: the child may only make system calls.
     const std::vector<gid_t> groups = GroupsOf(account);
     const std::vector<std::string> probes = ProbeNames(folder);
     int pipeEnds[2];

@@ -19,13 +19,11 @@ std::optional<UserAccount> InvokingUser(const char* pkexecUid, uid_t effectiveUi
 // The same for this process: PKEXEC_UID and geteuid().
 std::optional<UserAccount> InvokingUser();
 
-// Gives root and every entry below it that this process owns to the account.
-// Links are never followed (their own owner changes, not their target's), and
-// the walk stays on root's file system. False when any entry could not be
-// changed or read; the others are changed all the same. kept, when given,
-// receives how many entries stayed as they were (at least one when the walk
-// itself failed: root vanished, or it could not be opened).
-bool GiveTreeTo(const std::string& root, const UserAccount& account, std::size_t* kept = nullptr);
+// How many entries of the tree at root (root included) are not the account's:
+// what the process wrote there as itself. A read-only walk that follows no
+// link and stays on root's file system; an entry it cannot read counts, and so
+// does a root it cannot walk at all.
+std::size_t CountNotOwnedBy(const std::string& root, const UserAccount& account);
 
 // Whether the account may create entries in folder by its mode bits (owner,
 // its groups, others: write and search); access control lists are not read.

@@ -1,4 +1,5 @@
 #include "Platform/Linux/InvokingUser.h"
+#include "Platform/Linux/ThreadFileIdentity.h"
 #include "support/OtherUser.h"
 #include "support/Tools.h"
 
@@ -7,10 +8,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <pwd.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,22 +63,6 @@ struct SharedScratch {
     ~SharedScratch() { fs::remove_all(path); }
 };
 
-// Sets or clears a file's immutable flag (even root may not chown it while set).
-bool SetImmutable(const fs::path& path, bool on)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
-
 }
 
 TEST(InvokingUser, HonouredOnlyForAnExistingUserWhileRoot)
@@ -115,13 +100,13 @@ TEST(InvokingUser, HonouredOnlyForAnExistingUserWhileRoot)
     EXPECT_FALSE(InvokingUser(nullptr, 0));
 }
 
-// A tree in a scratch folder given to nobody by this root process.
+// A tree in a scratch folder, written partly by nobody and partly by this root process.
 class InvokingUserTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string skip;
-        account = ForNobodyAsRoot("needs root to give files away", &skip);
+        account = ForNobodyAsRoot("needs root to write as another user", &skip);
         if (!skip.empty())
             SKIP_FOR_MISSING(skip);
         ASSERT_TRUE(account);
@@ -132,47 +117,64 @@ protected:
     const fs::path tree = scratch.path / "Ostrel_export";
 };
 
-TEST_F(InvokingUserTree, GoesToTheUserWithoutFollowingLinks)
+// What a thread writes while it acts for the user is theirs from the start; a
+// folder they may not write stays shut to it though the process is root, and
+// the thread is root's again afterwards. The process's other threads never change.
+TEST_F(InvokingUserTree, ThreadWritesAsTheUserAndOnlyWhereTheyMay)
 {
-    const fs::path outside = scratch.path / "outside.txt";
-    std::ofstream(outside) << "root's own";
-    fs::create_directories(tree / "a" / "b");
-    std::ofstream(tree / "a" / "b" / "photo.jpg") << "data";
-    std::ofstream(tree / "top.txt") << "data";
-    fs::create_symlink(outside, tree / "a" / "link");
-    fs::create_directory_symlink(scratch.path, tree / "dirlink");
-
-    EXPECT_TRUE(Platform::GiveTreeTo(tree.string(), *account));
-    for (const fs::path& given : {tree, tree / "a", tree / "a" / "b", tree / "a" / "b" / "photo.jpg", tree / "top.txt",
-                                  tree / "a" / "link", tree / "dirlink"})
-        EXPECT_EQ(OwnerOf(given), account->uid) << given;
-    // What the links point at stays root's.
-    EXPECT_EQ(OwnerOf(outside), 0u);
-    EXPECT_EQ(OwnerOf(scratch.path), 0u);
+    const fs::path closed = scratch.path / "root-only";
+    fs::create_directory(closed);
+    fs::permissions(closed, fs::perms(0755));
+    ASSERT_EQ(::chown(scratch.path.c_str(), account->uid, account->gid), 0);
+    std::promise<void> acting;
+    std::thread other([&, started = acting.get_future()]() mutable {
+        started.wait();
+        std::ofstream(closed / "by-root") << "root's";
+    });
+    {
+        Platform::ThreadFileIdentity identity(*account);
+        fs::create_directories(tree / "a");
+        std::ofstream(tree / "a" / "photo.jpg") << "data";
+        EXPECT_EQ(::open((closed / "x").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644), -1);
+        EXPECT_EQ(errno, EACCES);
+        // Another thread of the process is still root meanwhile.
+        acting.set_value();
+        other.join();
+        {
+            Platform::ThreadFileIdentity::Suspended own;
+            std::ofstream(closed / "suspended") << "root's";
+        }
+        EXPECT_EQ(::open((closed / "y").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644), -1);
+    }
+    std::ofstream(closed / "after") << "root's";
+    for (const fs::path& path : {tree, tree / "a", tree / "a" / "photo.jpg"})
+        EXPECT_EQ(OwnerOf(path), account->uid) << path;
+    for (const char* name : {"by-root", "suspended", "after"})
+        EXPECT_EQ(OwnerOf(closed / name), 0u) << name;
+    EXPECT_FALSE(fs::exists(closed / "x"));
+    EXPECT_FALSE(fs::exists(closed / "y"));
 }
 
-// An entry that cannot be given away is counted, and the others are given all the same.
-TEST_F(InvokingUserTree, CountsWhatStaysRoots)
+// The entries that are not the user's are counted; links are not followed, so
+// what they point at counts for nothing.
+TEST_F(InvokingUserTree, CountsWhatIsNotTheUsersWithoutFollowingLinks)
 {
-    fs::create_directories(tree / "a");
-    std::ofstream(tree / "a" / "kept.jpg") << "data";
-    std::ofstream(tree / "a" / "given.jpg") << "data";
-    if (!SetImmutable(tree / "a" / "kept.jpg", true))
-        SKIP_FOR_MISSING("a file system with the immutable flag under /tmp");
-    std::size_t kept = 99;
-    const bool all = Platform::GiveTreeTo(tree.string(), *account, &kept);
-    EXPECT_TRUE(SetImmutable(tree / "a" / "kept.jpg", false));
-    EXPECT_FALSE(all);
-    EXPECT_EQ(kept, 1u);
-    EXPECT_EQ(OwnerOf(tree / "a" / "kept.jpg"), 0u);
-    for (const fs::path& given : {tree, tree / "a", tree / "a" / "given.jpg"})
-        EXPECT_EQ(OwnerOf(given), account->uid) << given;
-
-    // A tree that is gone counts as one entry kept.
-    EXPECT_FALSE(Platform::GiveTreeTo((scratch.path / "missing").string(), *account, &kept));
-    EXPECT_EQ(kept, 1u);
-    EXPECT_TRUE(Platform::GiveTreeTo(tree.string(), *account, &kept));
-    EXPECT_EQ(kept, 0u);
+    const fs::path outside = scratch.path / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "root.txt") << "root's own";
+    ASSERT_EQ(::chown(scratch.path.c_str(), account->uid, account->gid), 0);
+    {
+        Platform::ThreadFileIdentity identity(*account);
+        fs::create_directories(tree / "a" / "b");
+        std::ofstream(tree / "a" / "b" / "photo.jpg") << "data";
+        fs::create_directory_symlink(outside, tree / "a" / "link");
+    }
+    EXPECT_EQ(Platform::CountNotOwnedBy(tree.string(), *account), 0u);
+    std::ofstream(tree / "a" / "b" / "roots.jpg") << "data";
+    fs::create_directory(tree / "a" / "rootdir");
+    EXPECT_EQ(Platform::CountNotOwnedBy(tree.string(), *account), 2u);
+    // A tree that is gone counts as one entry.
+    EXPECT_EQ(Platform::CountNotOwnedBy((scratch.path / "missing").string(), *account), 1u);
 }
 
 // This process's own probe: the same file, the errno of its create, nothing left behind.

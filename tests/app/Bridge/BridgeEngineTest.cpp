@@ -16,6 +16,7 @@
 #include "spdlog_qt.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QMap>
@@ -34,6 +35,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -1086,6 +1089,114 @@ private slots:
         FileTreeNode* folder = DocumentManager::instance()->findFolderNode(prefix.chopped(1));
         QVERIFY(folder);
         QCOMPARE(int(folder->record->typeCode), 9);
+        StorageDataRecoverMgr::instance()->releaseScanData();
+    }
+
+    // Started through pkexec, the export runs as root for the user who asked. That
+    // user swaps the folder their first file went into for a link to a folder
+    // only root may write, between that file and the next: nothing is created
+    // there, the next file lands inside the export folder whole, and everything
+    // the export made is theirs.
+    void linkSwappedInDuringAnExportLeadsNowhere()
+    {
+        if (getuid() != 0)
+            SKIP_OR_FAIL(false, QStringLiteral("needs root to act for another user"));
+        const struct passwd* nobody = getpwnam("nobody");
+        QVERIFY2(nobody, "no account nobody");
+        REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"), QStringLiteral("mmd"));
+        // A folder every user may enter: the user's own below it, root's beside it.
+        QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/link-swap-XXXXXX"));
+        QVERIFY(shared.isValid());
+        QVERIFY(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+                                                         | QFile::ExeGroup));
+        const QString users = shared.filePath(QStringLiteral("users"));
+        const QString outside = shared.filePath(QStringLiteral("root-only"));
+        QVERIFY(QDir().mkpath(users) && QDir().mkpath(outside));
+        QCOMPARE(chown(QFile::encodeName(users).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+
+        const QString image = dir_.filePath(QStringLiteral("swap.img"));
+        QVERIFY(run(QStringLiteral("mkfs.fat"), {"-F", "32", "-C", image, "40000"}));
+        QVERIFY(run(QStringLiteral("mmd"), {"-i", image, "::/DIR"}));
+        QMap<QString, QByteArray> written;
+        for (const QString& name : {QStringLiteral("one.txt"), QStringLiteral("two.txt"), QStringLiteral("three.txt")}) {
+            const QByteArray bytes = (name.toUtf8() + QByteArrayLiteral(" ")).repeated(3000);
+            QFile local(dir_.filePath(name));
+            QVERIFY(local.open(QIODevice::WriteOnly) && local.write(bytes) == bytes.size());
+            local.close();
+            QVERIFY(run(QStringLiteral("mcopy"), {"-i", image, local.fileName(), QStringLiteral("::/DIR/") + name}));
+            written.insert(name, bytes);
+        }
+        const QVector<QDiskAndVolumeInfo> list = listImages({image});
+        QCOMPARE(list.size(), 1);
+        ScanLog log;
+        StorageDataRecoverMgr::instance()->startVolumeScan(list[0], Volume);
+        QVERIFY(waitForScan(log));
+        DocumentManager* model = DocumentManager::instance();
+        QVector<DocumentInfo*> files;
+        for (DocumentInfo* record : model->allFileRecords()) {
+            if (written.contains(QFileInfo(DocumentInfo::filePath(record)).fileName()))
+                files.append(record);
+        }
+        QCOMPARE(files.size(), 3);
+        model->setAllCheckStates(model->allFileRecords(), Qt::Unchecked, false, false);
+        model->setAllCheckStates(files, Qt::Checked, false, false);
+
+        const QString exportFolder = users + QStringLiteral("/Ostrel_260101_101010");
+        std::atomic<int> calls{0};
+        QString swapped;
+        model->setExportWriterCount(1);
+        model->setRecoverFunction([&](const QString& folder, const DataRecoveryInfo& info) {
+            const QString path = folder + QLatin1Char('/') + QString::fromUtf8(info.path, int(info.pathLength));
+            // On the writer's thread, which acts for the user: as they would, between two files.
+            if (++calls == 2) {
+                const QString parent = QFileInfo(path).path();
+                swapped = parent;
+                if (::rename(QFile::encodeName(parent).constData(), QFile::encodeName(parent + ".moved").constData()) != 0
+                    || ::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(parent).constData()) != 0)
+                    swapped.clear();
+            }
+            return StorageDataRecoverMgr::instance()->recoverData(folder, info);
+        });
+        qputenv("PKEXEC_UID", QByteArray::number(nobody->pw_uid));
+        QList<QVariantList> outcomes;
+        const auto connection = QObject::connect(
+            model, &DocumentManager::recoveryCompleted, model,
+            [&](int type, const QString&, int count, const NotWholeFiles& notWhole, int notHandedOver) {
+                outcomes.append({type, count, int(notWhole.size()), notHandedOver});
+            },
+            Qt::DirectConnection);
+        const auto restore = qScopeGuard([&] {
+            qunsetenv("PKEXEC_UID");
+            QObject::disconnect(connection);
+            model->setRecoverFunction({});
+            model->setExportWriterCount(0);
+        });
+        model->exportAllDocumentsToDisk(exportFolder, false);
+        QVERIFY(model->waitForIdle(60000));
+        QCOMPARE(calls.load(), 3);
+        QVERIFY2(!swapped.isEmpty(), "the user could not swap the folder");
+
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList());
+        // Every file once, whole, inside the export folder; every entry the user's.
+        QMap<QString, int> found;
+        QDirIterator it(exportFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            struct stat status {};
+            QCOMPARE(lstat(QFile::encodeName(path).constData(), &status), 0);
+            QVERIFY2(status.st_uid == nobody->pw_uid, qPrintable(path));
+            if (!S_ISREG(status.st_mode))
+                continue;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), written.value(it.fileName()));
+            ++found[it.fileName()];
+        }
+        QCOMPARE(found, (QMap<QString, int>{{"one.txt", 1}, {"two.txt", 1}, {"three.txt", 1}}));
+        QCOMPARE(outcomes, (QList<QVariantList>{{0, 0, 0, 0}}));
         StorageDataRecoverMgr::instance()->releaseScanData();
     }
 

@@ -362,8 +362,15 @@ private slots:
         };
         const QList<Case> cases{{{QStringLiteral("PKEXEC_UID=%1").arg(nobody->pw_uid)}, nobody->pw_uid},
                                 {{}, 0}};
+        // The user's export goes to a folder of theirs, as the program's folder check demands.
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+                                                      | QFile::ExeGroup));
         for (const Case& c : cases) {
-            const QString out = dir.filePath(QStringLiteral("out%1").arg(c.owner));
+            const QString parent = dir.filePath(QStringLiteral("for%1").arg(c.owner));
+            QVERIFY(QDir().mkpath(parent));
+            QCOMPARE(chown(QFile::encodeName(parent).constData(), c.owner, c.owner ? nobody->pw_gid : 0), 0);
+            const QString out = parent + QStringLiteral("/out");
             QByteArray output;
             int handled = 0;
             const QJsonObject completed = exportImage(image, out, &handled, &output, {}, c.environment);

@@ -7,7 +7,9 @@
 #include "SourceDevicePresence.h"
 
 #include "NameTable.h"
+#include "support/Handshake.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,15 +39,20 @@ public:
     explicit FakeEngine(DocumentManager* manager) : manager_(manager)
     {
         manager->setRecoverFunction([this](const QString& folder, const DataRecoveryInfo& info) {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             Call call{folder, QString::fromUtf8(info.path), info, {}};
             threads_.insert(std::this_thread::get_id());
             for (int i = 0; i < info.runCount; ++i)
                 call.runs.push_back(info.runs[i]);
             calls_.append(call);
+            sequence_.push_back({true, std::this_thread::get_id(), call.path});
             if (onCall)
                 onCall(calls_.size());
-            return codes.value(call.path, 0);
+            const int code = codes.value(call.path, 0);
+            lock.unlock();
+            if (during)
+                during(call.path);
+            return code;
         });
         // Volume 5's disk is gone; every other one is still there.
         manager->setSourceGoneCheck([](quint64 key) { return (key & 0xFFFFFFFF) == 5; });
@@ -64,12 +71,36 @@ public:
                          [this](const QString& path, qulonglong index, qulonglong total) {
                              std::lock_guard lock(mutex_);
                              progress_.append({path, index, total});
+                             sequence_.push_back({false, std::this_thread::get_id(), path});
+                         }, Qt::DirectConnection);
+        QObject::connect(manager, &DocumentManager::overallRecoveryProgress, manager, [this](int percent) {
+                             std::lock_guard lock(mutex_);
+                             percents_.append(percent);
                          }, Qt::DirectConnection);
     }
     ~FakeEngine() { manager_->setRecoverFunction({}); }
 
     QHash<QString, int> codes;
     std::function<void(int)> onCall;
+    // Runs on the writer's thread after the call was noted, with no lock held.
+    std::function<void(const QString& path)> during;
+
+    // Engine calls and file names shown, in the order they happened, with their threads.
+    struct Step {
+        bool call;
+        std::thread::id thread;
+        QString path;
+    };
+    std::vector<Step> sequence()
+    {
+        std::lock_guard lock(mutex_);
+        return sequence_;
+    }
+    QList<int> percents()
+    {
+        std::lock_guard lock(mutex_);
+        return percents_;
+    }
 
     QList<Call> calls()
     {
@@ -126,6 +157,8 @@ private:
     QList<int> incomplete_;
     QList<int> notHandedOver_;
     QList<QMap<QString, int>> notWhole_;
+    std::vector<Step> sequence_;
+    QList<int> percents_;
 };
 
 std::unique_ptr<DocumentManager> newManager(const ScanTargetInfo& target = volumeTarget())
@@ -631,6 +664,103 @@ private slots:
         QVERIFY(engine.threadCount() > 1);
         QCOMPARE(engine.completed(), QList<QVariantList>{outcome(0, "", 0)});
         QCOMPARE(engine.progress().last()[1].toULongLong(), 480ull);
+    }
+
+    // The file named while writers run is one a writer starts: each name shown
+    // comes from the writer that hands that very file to the engine next, never
+    // from the walk that queues files far ahead of the writers.
+    void namedFileIsOneBeingWritten()
+    {
+        auto manager = newManager();
+        manager->setExportWriterCount(3);
+        FakeEngine engine(manager.get());
+        addFolders(manager.get(), 6, 50);
+        manager->exportAllDocumentsToDisk("/out", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(engine.calls().size(), 300);
+        const auto sequence = engine.sequence();
+        const auto lastCall = std::find_if(sequence.rbegin(), sequence.rend(), [](const FakeEngine::Step& s) {
+            return s.call;
+        });
+        QVERIFY(lastCall != sequence.rend());
+        const size_t afterCalls = size_t(sequence.rend() - lastCall);
+        int shown = 0;
+        for (size_t i = 0; i < afterCalls; ++i) {
+            if (sequence[i].call)
+                continue;
+            ++shown;
+            const auto next = std::find_if(sequence.begin() + long(i) + 1, sequence.end(), [&](const FakeEngine::Step& s) {
+                return s.call && s.thread == sequence[i].thread;
+            });
+            QVERIFY2(next != sequence.end() && next->path == sequence[i].path, qPrintable(sequence[i].path));
+        }
+        QVERIFY(shown >= 1);
+        // After the last file's call at most the closing line, naming a file written.
+        QVERIFY(sequence.size() - afterCalls <= 1);
+        if (sequence.size() > afterCalls)
+            QVERIFY(engine.calledPaths().contains(sequence.back().path));
+        const QList<QVariantList> progress = engine.progress();
+        for (int i = 1; i < progress.size(); ++i)
+            QVERIFY(progress[i][1].toULongLong() > progress[i - 1][1].toULongLong());
+        QCOMPARE(progress.last()[1].toULongLong(), 300ull);
+    }
+
+    // Two files in flight at once, each writer reporting its own file's bytes:
+    // the percent counts both, so it never goes back, and a new run starts its
+    // figure afresh.
+    void percentCountsEveryFileInFlight()
+    {
+        auto manager = newManager();
+        manager->setExportWriterCount(2);
+        FakeEngine engine(manager.get());
+        constexpr quint64 mib = 1 << 20;
+        for (const char* path : {"\\dA\\a.bin", "\\dB\\b.bin"}) {
+            FoundFile file = onVolume(path, 0);
+            file.size = 10 * mib;
+            manager->onEngineEvent(mountedVolume(), file.info());
+        }
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        // Selected as the page selects: the checked bytes are the run's total.
+        manager->selectionDocumentNodeState(Qt::Checked, 1);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(manager->selectedSizeAndCount(), qMakePair(20 * mib, quint64(2)));
+        DocumentManager* raw = manager.get();
+        const auto report = [raw](DataRecoveryInfoKind kind, quint64 bytes) {
+            DataRecoveryInfo info = MakeDataRecoveryInfo(kind);
+            info.value = bytes;
+            raw->onEngineEvent(QDiskAndVolumeInfo(), info);
+        };
+        for (int run = 0; run < 2; ++run) {
+            // a.bin is held half written while b.bin starts and ends.
+            TestSupport::Handshake aHalf, bStart, bEnded;
+            bEnded.Release();
+            engine.during = [&](const QString& path) {
+                if (path.endsWith(QLatin1String("a.bin"))) {
+                    report(RecoverProgress, 5 * mib);
+                    aHalf.Arrive();
+                    report(RecoverProgress, 10 * mib);
+                    report(RecoverDone, 10 * mib);
+                } else {
+                    bStart.Arrive();
+                    report(RecoverProgress, mib);
+                    report(RecoverDone, 10 * mib);
+                    bEnded.Arrive();
+                }
+            };
+            const auto release = qScopeGuard([&] {
+                aHalf.Release();
+                bStart.Release();
+            });
+            manager->exportAllDocumentsToDisk("/out", false);
+            QVERIFY(QTest::qWaitFor([&] { return aHalf.Arrived() && bStart.Arrived(); }, idleTimeout));
+            bStart.Release();
+            QVERIFY(QTest::qWaitFor([&] { return bEnded.Arrived(); }, idleTimeout));
+            aHalf.Release();
+            QVERIFY(manager->waitForIdle(idleTimeout));
+            // 5 of 20 MiB; then 5 + 1; then both whole.
+            QCOMPARE(engine.percents().mid(3 * run), (QList<int>{25, 30, 100}));
+        }
+        engine.during = {};
     }
 
     // A stop seen while writers run: each other writer ends its own current file
