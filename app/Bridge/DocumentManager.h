@@ -189,7 +189,9 @@ signals:
     void scanFinished(int errorType, QString description, int totalErrorCount);
     void releaseData();
     void nodeStateChanged(QString folderPath, Qt::CheckState state, int index, bool isLast);
+    // From the writer starting the file: recoveredCount counts the files started so far.
     void fileRecoveryProgress(QString filePath, qulonglong recoveredCount, qulonglong totalCount);
+    // Only when it rose within the run, from the thread whose file's bytes raised it.
     void overallRecoveryProgress(int progressPercent);
     // notWhole: each file that is not whole (written from a guessed or cut run
     // list, or without data and not written), by name; its size is their number.

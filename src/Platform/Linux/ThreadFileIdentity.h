@@ -24,7 +24,9 @@ public:
     ThreadFileIdentity& operator=(const ThreadFileIdentity&) = delete;
 
     // Within its scope the thread's own ids again (a device to open as root);
-    // nothing to do on a thread that writes for no one.
+    // nothing to do on a thread that writes for no one. Taking the account's
+    // ids back cannot fail for a root thread that held them a moment ago; were
+    // it to, the program ends rather than write on as root.
     class Suspended {
     public:
         Suspended();
