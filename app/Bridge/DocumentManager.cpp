@@ -440,6 +440,7 @@ void DocumentManagerPrivate::takeQueuesAndWaitIdle()
     queuedBytes = 0;
     failedVolumes.clear();
     failedVolumeNames.clear();
+    failedVolumeCauses.clear();
     // The thread may hold a batch or a task that uses the trees: wait for it to put them down.
     const bool onGuiThread = QCoreApplication::instance()
                              && QThread::currentThread() == QCoreApplication::instance()->thread();

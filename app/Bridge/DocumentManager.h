@@ -45,8 +45,17 @@ public:
     Q_ENUM(TaskType)
     enum WaitResult { TaskAvailable = 0, DocumentAvailable = 1, Interrupted = 2, Paused = 3 };
     Q_ENUM(WaitResult)
-    // TargetDiskFull: the target took no more data or no more files (no space or no inodes left).
-    enum RecoveryErrorType { NoError = 0, SourceDiskError = 1, TargetDiskError = 2, TargetDiskFull = 3 };
+    // SourceDiskError: a scanned disk is gone. TargetDiskFull: the target took no more data
+    // or no more files (no space or no inodes left). SourceVolumeError: volumes failed for
+    // another cause (read errors, refused access, a damaged file system); the description
+    // has a line for each naming the cause and what to do.
+    enum RecoveryErrorType {
+        NoError = 0,
+        SourceDiskError = 1,
+        TargetDiskError = 2,
+        TargetDiskFull = 3,
+        SourceVolumeError = 4
+    };
     Q_ENUM(RecoveryErrorType)
     enum DataRecoveryErrorFlags { DISK_ERROR = 1, STOP_RECOVERY = 2 };
     Q_ENUM(DataRecoveryErrorFlags)
@@ -160,7 +169,8 @@ public:
     void setExportWriterCount(int writers);
     using VolumeNameResolver = std::function<QString(quint64 volumeKey, const QString& fallback)>;
     void setVolumeNameResolver(VolumeNameResolver resolver);
-    // Whether a volume's disk is really gone (tests); unset, the device is opened and measured.
+    // Whether a volume's disk is really gone (tests); unset, the device is opened and measured
+    // (a device the system refuses to open is there, and refused).
     using SourceGoneCheck = std::function<bool(quint64 volumeKey)>;
     void setSourceGoneCheck(SourceGoneCheck check);
     // Counts the entries of an export's folder that are not the program user's

@@ -2,6 +2,7 @@
 
 #include "RecoveryFailureTable.h"
 #include "RemainingTime.h"
+#include "VolumeFailure.h"
 
 #include "spdlog_qt.h"
 
@@ -63,7 +64,10 @@ void DocumentManagerPrivate::processProgress(const EngineEventItem& item)
     emit owner->progressUpdated(int(item.kind()), shown, text);
 }
 
-QString DocumentManagerPrivate::failedVolumeDescription(int* count)
+// Disks gone are named together, as disconnected (errorType SourceDiskError);
+// every other failed volume has a line of its own with its cause and what to do
+// (SourceVolumeError when no disk is gone).
+QString DocumentManagerPrivate::failedVolumeDescription(int* count, int* errorType)
 {
     DocumentManager::VolumeNameResolver resolver;
     {
@@ -71,26 +75,48 @@ QString DocumentManagerPrivate::failedVolumeDescription(int* count)
         resolver = volumeNameResolver;
     }
     std::map<quint64, QString> names;
+    std::map<quint64, int> codes;
+    std::map<quint64, VolumeFailure> causes;
     {
         std::lock_guard lock(queueMutex);
         *count = int(failedVolumes.size());
         names = failedVolumeNames;
+        codes = failedVolumes;
+        causes = failedVolumeCauses;
         failedVolumes.clear();
         failedVolumeNames.clear();
+        failedVolumeCauses.clear();
     }
-    QStringList parts;
+    bool anyGone = false;
+    QStringList gone;
+    QStringList lines;
     for (const auto& [key, fallback] : names) {
         const QString name = resolver ? resolver(key, fallback) : fallback;
-        if (!name.isEmpty())
-            parts.append(name);
+        const VolumeFailure cause = causes.count(key) ? causes[key] : VolumeFailure::Other;
+        if (cause == VolumeFailure::Gone) {
+            anyGone = true;
+            if (!name.isEmpty())
+                gone.append(name);
+        } else {
+            lines.append(VolumeFailureText::of(cause, name.isEmpty() ? fallback : name, codes[key]));
+        }
     }
-    return parts.join(DocumentManager::tr(", "));
+    *errorType = *count == 0 ? DocumentManager::NoError
+                 : anyGone || lines.isEmpty() ? DocumentManager::SourceDiskError
+                                              : DocumentManager::SourceVolumeError;
+    if (!anyGone)
+        return lines.join(QLatin1Char('\n'));
+    QString description = gone.join(DocumentManager::tr(", "));
+    if (!lines.isEmpty())
+        description += QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    return description;
 }
 
 void DocumentManagerPrivate::finishScan(bool completed)
 {
     int count = 0;
-    const QString description = failedVolumeDescription(&count);
+    int errorType = DocumentManager::NoError;
+    const QString description = failedVolumeDescription(&count, &errorType);
     if (completed) {
         std::lock_guard lock(queueMutex);
         queuedBytes = 0;
@@ -116,7 +142,10 @@ void DocumentManagerPrivate::finishScan(bool completed)
     // The found count is shown a few times a second while the scan runs: its last figure shows here.
     const auto [shownCount, shownSize] = owner->totalFoundSummaryText();
     emit owner->fileProgressUpdated(shownCount, shownSize);
-    emit owner->scanFinished(completed ? (count != 0 ? 1 : 0) : 1, description, count);
+    // A stop ends as a lost disk did, unless a volume failed for a cause of its own.
+    if (!completed && errorType == DocumentManager::NoError)
+        errorType = DocumentManager::SourceDiskError;
+    emit owner->scanFinished(errorType, description, count);
 }
 
 void DocumentManagerPrivate::processFinished()
@@ -132,21 +161,25 @@ void DocumentManagerPrivate::processFinished()
 void DocumentManagerPrivate::processFailure(const EngineEventItem& item)
 {
     const quint32 code = item.resultCode();
+    const VolumeFailure cause =
+        volumeFailureOf(int(code), presenceDecides(int(code)) ? sourcePresence(item.volumeKey()) : std::nullopt);
     {
         // Every failure counts, not only disk errors: a volume the engine could not scan
         // must not end in a scan reported as a success.
         std::lock_guard lock(queueMutex);
         failedVolumes[item.volumeKey()] = int(code);
         failedVolumeNames[item.volumeKey()] = item.volumeName;
+        failedVolumeCauses[item.volumeKey()] = cause;
     }
     int flags = 0;
     if (code == 8)
         flags = DocumentManager::DISK_ERROR;
     else if (RecoveryFailureTable::isTargetDiskError(int(code)))
         flags = DocumentManager::DISK_ERROR | DocumentManager::STOP_RECOVERY;
-    logError(QStringLiteral("[EVENT=SCAN_FAILED] [DISK=%1] [VOL=%2] [CODE=%3] [FLAGS=%4]")
+    logError(QStringLiteral("[EVENT=SCAN_FAILED] [DISK=%1] [VOL=%2] [CODE=%3] [FLAGS=%4] [CAUSE=%5]")
                  .arg(item.diskIndex())
                  .arg(item.volumeIndex())
                  .arg(code)
-                 .arg(flags));
+                 .arg(flags)
+                 .arg(int(cause)));
 }

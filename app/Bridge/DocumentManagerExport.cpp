@@ -11,6 +11,7 @@
 #include "StorageDataRecoverMgr.h"
 #include "StorageDeviceManager.h"
 #include "ThreadHandOver.h"
+#include "VolumeFailure.h"
 
 #include "spdlog_qt.h"
 
@@ -101,6 +102,7 @@ int DocumentManagerPrivate::exportWriterCount()
     return exportWriters > 0 ? exportWriters : ExportWriters::defaultCount();
 }
 
+// The failed volumes' names; where no disk is gone, a line for each volume with its cause.
 QString DocumentManagerPrivate::failedVolumeNamesOf(const RecoveryFailureTable& table)
 {
     DocumentManager::VolumeNameResolver resolver;
@@ -108,6 +110,7 @@ QString DocumentManagerPrivate::failedVolumeNamesOf(const RecoveryFailureTable& 
         std::lock_guard lock(hooksMutex);
         resolver = volumeNameResolver;
     }
+    const bool causes = table.errorType() == DocumentManager::SourceVolumeError;
     QStringList names;
     for (const auto& entry : table.codes()) {
         QString name;
@@ -116,15 +119,22 @@ QString DocumentManagerPrivate::failedVolumeNamesOf(const RecoveryFailureTable& 
         } else if (const auto volume = StorageDataRecoverMgr::instance()->diskInfo(entry.first)) {
             name = translateDisplayName(volume->displayName);
         }
-        if (!name.isEmpty())
+        if (causes)
+            names.append(VolumeFailureText::of(volumeFailureOf(entry.second, std::nullopt), name, entry.second));
+        else if (!name.isEmpty())
             names.append(name);
     }
-    return names.join(DocumentManager::tr(", "));
+    return names.join(causes ? QStringLiteral("\n") : DocumentManager::tr(", "));
 }
 
 // A read error (7) says the disk is gone only when it is: it no longer opens, or
 // its size changed. A volume the bridge no longer knows cannot be checked.
 bool DocumentManagerPrivate::sourceGone(quint64 volumeKey)
+{
+    return sourcePresence(volumeKey) == SourcePresence::Gone;
+}
+
+std::optional<SourcePresence> DocumentManagerPrivate::sourcePresence(quint64 volumeKey)
 {
     DocumentManager::SourceGoneCheck check;
     {
@@ -132,11 +142,13 @@ bool DocumentManagerPrivate::sourceGone(quint64 volumeKey)
         check = sourceGoneCheck;
     }
     if (check)
-        return check(volumeKey);
+        return check(volumeKey) ? SourcePresence::Gone : SourcePresence::Present;
     const auto volume = StorageDataRecoverMgr::instance()->diskInfo(volumeKey);
+    if (!volume)
+        return std::nullopt;
     // The device opens as the program, not as the user the writer writes for.
     const auto ownAccess = programOwnAccess();
-    return volume && sourceDeviceGone(volume->diskName, volume->deviceSize);
+    return sourceDevicePresence(volume->diskName, volume->deviceSize);
 }
 
 int DocumentManagerPrivate::notUsersEntries(const QString& folder)

@@ -4,6 +4,7 @@
 #include "ExportProgress.h"
 #include "PathIndex.h"
 #include "ProgressPace.h"
+#include "VolumeFailure.h"
 #include "VolumeComponentCache.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <vector>
 
@@ -42,6 +44,7 @@ public:
     std::deque<EngineEventItem> events;
     std::map<quint64, int> failedVolumes;
     std::map<quint64, QString> failedVolumeNames;
+    std::map<quint64, VolumeFailure> failedVolumeCauses;
     quint64 queuedBytes = 0;
     std::atomic<quint64> peakQueuedBytes{0};
     bool busy = false;       // the thread holds a batch or a task
@@ -100,7 +103,7 @@ public:
     void processFailure(const EngineEventItem& item);
     void addFoundFile(const EngineEventItem& item);
     void finishScan(bool completed);
-    QString failedVolumeDescription(int* count);
+    QString failedVolumeDescription(int* count, int* errorType);
 
     // Trees (callers hold treeLock exclusively).
     void addDocumentToNode(FileTreeNode* node, DocumentInfo* record, bool pass);
@@ -126,6 +129,8 @@ public:
     int exportWriterCount();
     QString failedVolumeNamesOf(const RecoveryFailureTable& table);
     bool sourceGone(quint64 volumeKey);
+    // Of the volume's device; none where the volume is not known.
+    std::optional<SourcePresence> sourcePresence(quint64 volumeKey);
     // The entries under an export folder that are not the program user's (pkexec).
     int notUsersEntries(const QString& folder);
     // The calling thread takes the program user's ids for its writes (pkexec),

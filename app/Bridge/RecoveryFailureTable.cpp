@@ -27,6 +27,14 @@ int RecoveryFailureTable::errorType() const
         return DocumentManager::NoError;
     if (lastCode_ == diskFullCode)
         return DocumentManager::TargetDiskFull;
-    // Disk-gone (8) and every code without a disk meaning: the file could not be read.
-    return isTargetDiskError(lastCode_) ? DocumentManager::TargetDiskError : DocumentManager::SourceDiskError;
+    if (isTargetDiskError(lastCode_))
+        return DocumentManager::TargetDiskError;
+    // Only a disk found gone is a disconnection; any other code is the volume's own cause.
+    if (!goneVolumes_.empty())
+        return DocumentManager::SourceDiskError;
+    for (const auto& entry : codes_) {
+        if (entry.second == sourceGoneCode)
+            return DocumentManager::SourceDiskError;
+    }
+    return DocumentManager::SourceVolumeError;
 }

@@ -24,7 +24,8 @@ public:
     void noteSourceGone(quint64 volumeKey) { goneVolumes_.insert(volumeKey); }
     bool sourceGone(quint64 volumeKey) const { return goneVolumes_.count(volumeKey) != 0; }
     // A RecoveryErrorType: the last failure decides between source and target, and a
-    // full target (code 10) is told apart from one that went away.
+    // full target (code 10) is told apart from one that went away; on the source side
+    // a disk gone (code 8) is told apart from every other cause.
     int errorType() const;
     int volumeCount() const { return int(codes_.size()); }
     const std::map<quint64, int>& codes() const { return codes_; }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 DeviceAccessNotice::DeviceAccessNotice(QWidget* parent) : XLabel(parent)
 {
     setObjectName(QStringLiteral("deviceAccessNotice"));
@@ -39,6 +41,15 @@ QString DeviceAccessNotice::noAccessText()
 
 QString DeviceAccessNotice::howToGetAccessText()
 {
+    return howToGetAccessText(::geteuid() == 0);
+}
+
+QString DeviceAccessNotice::howToGetAccessText(bool root)
+{
+    // Administrator rights are no way in where root itself is refused (a container's device rules).
+    if (root)
+        return tr("Devices marked \"No access\" cannot be opened: the system refuses them even to administrators "
+                  "(for example in a container that does not pass them through).");
     return tr("Devices marked \"No access\" can only be read with administrator rights. To scan them, start the "
               "program from its menu entry (it asks for your password), or run it as root.");
 }

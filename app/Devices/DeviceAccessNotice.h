@@ -18,7 +18,9 @@ public:
     static bool anyUnreadable(const QVector<QDiskAndVolumeInfo>& records);
     // The mark on a tile of a device this user may not read.
     static QString noAccessText();
+    // How to reach such a device, for this process's user; root is told that rights will not help.
     static QString howToGetAccessText();
+    static QString howToGetAccessText(bool root);
     // A scan that would read such a device is refused, with the notice's
     // words in a message box over parent: true when refused.
     static bool refuseUnreadable(QWidget* parent, const QVector<QDiskAndVolumeInfo>& records);

@@ -76,26 +76,49 @@ QFont stateFont(const QFont& font)
 
 // The pill of a state: one line, or two where the name column is narrow;
 // it never takes more than two thirds of the column, so the name keeps room.
+// Its lines break only after a space or a colon: a word is never cut, in
+// Japanese or Chinese either, where a line may otherwise break anywhere.
 struct StateMark {
+    QStringList lines;
     QSize size;
-    // What the text needs and has: width on one line, height once wrapped.
+    // What the text needs and has: width of its widest line, height of its lines.
     int neededWidth;
     int availableWidth;
     int neededHeight;
     int availableHeight;
 };
 
+QStringList stateLines(const QFontMetrics& metrics, const QString& text, int widest)
+{
+    if (metrics.horizontalAdvance(text) <= widest)
+        return {text};
+    QStringList best{text};
+    int bestWidth = metrics.horizontalAdvance(text);
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char(' ') && c != QLatin1Char(':') && c != QChar(0xFF1A))
+            continue;
+        const QStringList lines{text.left(i + 1).trimmed(), text.mid(i + 1).trimmed()};
+        const int width = std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1]));
+        if (width < bestWidth) {
+            best = lines;
+            bestWidth = width;
+        }
+    }
+    return best;
+}
+
 StateMark stateMark(const QFontMetrics& metrics, const QString& text, const QRect& nameBox)
 {
     const int pad = sx(6);
-    const int widest = nameBox.width() * 2 / 3 - 2 * pad;
-    const QRect wrapped = metrics.boundingRect(QRect(0, 0, std::max(widest, 1), nameBox.height()),
-                                               Qt::AlignCenter | Qt::TextWordWrap, text);
+    const int widest = std::max(nameBox.width() * 2 / 3 - 2 * pad, 1);
+    const QStringList lines = stateLines(metrics, text, widest);
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
     // Two lines take the row's height, less a little above and below.
-    const bool oneLine = wrapped.height() < 2 * metrics.height();
-    const QSize size(std::min(wrapped.width(), std::max(widest, 0)) + 2 * pad,
-                     wrapped.height() + (oneLine ? sy(4) : sy(2)));
-    return {size, wrapped.width(), widest, size.height(), nameBox.height() - sy(4)};
+    const int height = int(lines.size()) * metrics.height() + (lines.size() == 1 ? sy(4) : sy(2));
+    return {lines, QSize(width + 2 * pad, height), width, widest, height, nameBox.height() - sy(4)};
 }
 
 // The row's name box: between the type icon and the date column.
@@ -118,7 +141,8 @@ int paintStateMark(QPainter* painter, const QRect& nameBox, const QModelIndex& i
     painter->setFont(stateFont(font));
     // The painter's metrics: the device's resolution decides the text's width.
     const QFontMetrics metrics = painter->fontMetrics();
-    const QSize size = stateMark(metrics, text, nameBox).size;
+    const StateMark mark = stateMark(metrics, text, nameBox);
+    const QSize size = mark.size;
     const QRect pill(nameBox.right() - size.width(), nameBox.center().y() - size.height() / 2, size.width(),
                      size.height());
     const qreal radius = std::min(size.height(), metrics.height() + sy(4)) / 2.0;
@@ -126,7 +150,7 @@ int paintStateMark(QPainter* painter, const QRect& nameBox, const QModelIndex& i
     painter->setBrush(stateFill);
     painter->drawRoundedRect(pill, radius, radius);
     painter->setPen(stateInk);
-    painter->drawText(pill, Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter->drawText(pill, Qt::AlignCenter, mark.lines.join(QLatin1Char('\n')));
     painter->restore();
     return size.width() + sx(6);
 }
@@ -172,9 +196,14 @@ QVector<PaintedText> FileBrowserDelegate::paintedTexts(const QStyleOptionViewIte
     const QString text = FileDataStateText::of(quint32(index.data(FileBrowserModel::DataStateRole).toInt()));
     if (iconMode() || text.isEmpty())
         return {};
-    const StateMark mark =
-        stateMark(QFontMetrics(stateFont(textFont(option))), text, rowNameBox(option, isSearchList(index)));
-    return {{text, mark.neededWidth, mark.availableWidth}, {text, mark.neededHeight, mark.availableHeight}};
+    const QFontMetrics metrics(stateFont(textFont(option)));
+    const StateMark mark = stateMark(metrics, text, rowNameBox(option, isSearchList(index)));
+    // Each line as painted, then the lines' height.
+    QVector<PaintedText> texts;
+    for (const QString& line : mark.lines)
+        texts.append({line, metrics.horizontalAdvance(line), mark.availableWidth});
+    texts.append({text, mark.neededHeight, mark.availableHeight});
+    return texts;
 }
 
 bool FileBrowserDelegate::iconMode() const
@@ -275,8 +304,9 @@ void FileBrowserDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem
     nameBox.setRight(nameBox.right() - paintStateMark(painter, nameBox, index, font));
     const QString name = index.data(Qt::DisplayRole).toString();
     if (!search) {
+        // Cut in the middle: names of one series ("DSC01931.JPG", "DSC01932.JPG") keep their ends apart.
         painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(name, Qt::ElideRight, nameBox.width()));
+                          painter->fontMetrics().elidedText(name, Qt::ElideMiddle, nameBox.width()));
     } else {
         QTextDocument document;
         layoutRichName(document, name, font, nameBox.width(), Qt::AlignLeft | Qt::AlignVCenter, sx(5));

@@ -19,8 +19,9 @@ public:
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
-    // A row's data-state pill, which has no tool tip: never cut. Names and
-    // the other columns are cut on purpose.
+    // A row's data-state pill, which has no tool tip: never cut. Each of its
+    // lines as it breaks them, then their height. Names and the other columns
+    // are cut on purpose.
     QVector<PaintedText> paintedTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The areas hit tests and tool tips use, in the option's rectangle.

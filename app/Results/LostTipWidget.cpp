@@ -4,7 +4,6 @@
 #include "XPushButton.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -45,10 +44,9 @@ LostTipWidget::LostTipWidget(QWidget* parent) : QWidget(parent), d(std::make_uni
                                     QStringLiteral(":/images/close-hover@2x.png"),
                                     QStringLiteral(":/images/close-click@2x.png"));
     d->closeButton->scalePixmaps(d->closeButton->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, XApplication::scaledY(8), XApplication::scaledX(8), 0);
-    layout->addStretch();
-    layout->addWidget(d->closeButton, 0, Qt::AlignRight | Qt::AlignTop);
+    // Placed by hand, not by a layout of the tip's own: a layout in the tip would
+    // answer for it, without its height for a width, and the tip would be cut.
+    placeCloseButton();
     connect(d->closeButton, &XPushButton::clicked, this, [this] {
         if (d->kind >= 0 && d->kind <= 3)
             d->closedKinds |= 1 << d->kind;
@@ -99,7 +97,7 @@ QString LostTipWidget::body() const
     case 1:
         return tr("Partitions may become lost after deletion or formatting. These files could be exactly what you "
                   "need.");
-    case 2: return tr("Partitions may appear unmounted if hidden or lacking a drive letter.");
+    case 2: return tr("A partition appears unmounted when it is hidden or not mounted on any folder.");
     case 3:
         return tr("After a partition is deleted, it is not recreated, and the disk space remains unallocated. These "
                   "files may be exactly what you need.");
@@ -137,6 +135,17 @@ LostTipWidget::Layout LostTipWidget::layoutFor(int width) const
     return out;
 }
 
+void LostTipWidget::placeCloseButton()
+{
+    d->closeButton->move(width() - XApplication::scaledX(8) - d->closeButton->width(), XApplication::scaledY(8));
+}
+
+void LostTipWidget::resizeEvent(QResizeEvent* event)
+{
+    placeCloseButton();
+    QWidget::resizeEvent(event);
+}
+
 void LostTipWidget::changeEvent(QEvent* event)
 {
     // Another language's text takes another height ("the tip's second line"
@@ -157,6 +166,16 @@ QSize LostTipWidget::sizeHint() const
 {
     const int w = width() > 0 ? width() : XApplication::scaledX(600);
     return QSize(w, heightForWidth(w));
+}
+
+QVector<PaintedText> LostTipWidget::paintedTexts() const
+{
+    if (d->kind < 0)
+        return {};
+    const Layout layout = layoutFor(width());
+    const int bottomMargin = XApplication::scaledY(10);
+    return {{title(), layout.title.bottom() + 1 + bottomMargin, height()},
+            {body(), layout.body.bottom() + 1 + bottomMargin, height()}};
 }
 
 void LostTipWidget::paintEvent(QPaintEvent*)

@@ -1,4 +1,6 @@
 #pragma once
+#include "PaintedTexts.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -8,7 +10,7 @@ class XPushButton;
 // The light-blue box under the file list explaining where the files of a lost,
 // unmounted or unallocated partition, or of the lost-name folder, come from.
 // Closed kinds stay closed for the life of the view.
-class LostTipWidget : public QWidget {
+class LostTipWidget : public QWidget, public PaintedWidgetTexts {
     Q_OBJECT
 public:
     explicit LostTipWidget(QWidget* parent = nullptr);
@@ -25,10 +27,13 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // The title's and the body's height, against the height the tip has.
+    QVector<PaintedText> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Layout {
@@ -37,6 +42,7 @@ private:
         int needed = 0;
     };
     Layout layoutFor(int width) const;
+    void placeCloseButton();
     QFont titleFont() const;
     QFont bodyFont() const;
 

@@ -10,12 +10,18 @@
 #include "XLabel.h"
 #include "XMessageBox.h"
 #include "XPushButton.h"
+#include "VolumeFailure.h"
+
+#include "DataRecovery/DataRecoveryInfo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +36,13 @@ XLabel* cautionLine(QWidget* parent, const QString& text, bool shown)
     label->setText(text);
     label->setVisible(shown);
     return label;
+}
+
+int countOf(const NotWholeFiles& files, bool withoutData)
+{
+    return int(std::count_if(files.cbegin(), files.cend(), [withoutData](const NotWholeFile& file) {
+        return (file.dataState == DataNone) == withoutData;
+    }));
 }
 
 }
@@ -50,7 +63,10 @@ RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks,
     title_->setTextColor(QColor("#0F172A"));
     title_->setWordWrap(true);
     title_->setAlignment(Qt::AlignCenter);
-    title_->setText(titleText(outcome));
+    // The export folder is made with the first file written: none, nothing was recovered.
+    const QString folder = exportFolder();
+    const bool anyWritten = folder.isEmpty() || QFileInfo(folder).isDir();
+    title_->setText(outcome == Incomplete && !anyWritten ? nothingRecoveredText() : titleText(outcome));
     layout->addWidget(title_);
     layout->addSpacing(XApplication::scaledY(12));
 
@@ -70,11 +86,23 @@ RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks,
     disks_->setTextColor(QColor("#0F172A"));
     disks_->setText(tr("Disconnected disks: %1").arg(disconnectedDisks));
     layout->addWidget(disks_);
+    failures_ = new XLabel(content);
+    failures_->setTextFormat(Qt::PlainText);
+    failures_->setWordWrap(true);
+    failures_->setFontPointSize(10.5);
+    failures_->setTextColor(QColor("#B45309"));
+    failures_->hide();
+    layout->addWidget(failures_);
     warning_->setVisible(!disconnectedDisks.isEmpty());
     disks_->setVisible(!disconnectedDisks.isEmpty());
     layout->addSpacing(XApplication::scaledY(8));
-    incomplete_ = cautionLine(content, incompleteText(int(notWhole.size())), !notWhole.isEmpty());
+    // Files written from guessed or cut data apart from those not written for want of data.
+    const int written = countOf(notWhole, false);
+    const int withoutData = countOf(notWhole, true);
+    incomplete_ = cautionLine(content, incompleteText(written), written > 0);
     layout->addWidget(incomplete_);
+    noData_ = cautionLine(content, noDataText(withoutData), withoutData > 0);
+    layout->addWidget(noData_);
     notHandedOver_ = cautionLine(content, notHandedOverText(notHandedOver), notHandedOver > 0);
     layout->addWidget(notHandedOver_);
     // Paths come from the disks: list items are plain text.
@@ -114,8 +142,13 @@ RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks,
     checkButton_->setText(tr("Check Recovered Data"));
     row->addStretch();
     row->addWidget(okButton_);
-    row->addSpacing(XApplication::scaledX(37));
-    row->addWidget(checkButton_);
+    // A folder that was never made is not offered.
+    if (anyWritten) {
+        row->addSpacing(XApplication::scaledX(37));
+        row->addWidget(checkButton_);
+    } else {
+        checkButton_->hide();
+    }
     row->addStretch();
     layout->addLayout(row);
 
@@ -140,6 +173,29 @@ QString RecoveryCompleteDialog::incompleteText(int count)
     return tr("Files recovered incomplete (part of their data may be wrong or missing): %1").arg(formatCount(count));
 }
 
+QString RecoveryCompleteDialog::exportFolder()
+{
+    return CuteSettings::instance()
+        .value(QStringLiteral("exportExistingDirectory"), QString(), CuteSettings::Memory)
+        .toString();
+}
+
+QString RecoveryCompleteDialog::noDataText(int count)
+{
+    return tr("Files that could not be recovered (no data left, nothing was written): %1").arg(formatCount(count));
+}
+
+QString RecoveryCompleteDialog::nothingRecoveredText()
+{
+    return tr("No file could be recovered.");
+}
+
+void RecoveryCompleteDialog::setFailures(const QString& lines)
+{
+    failures_->setText(VolumeFailureText::exportHeading() + QLatin1Char('\n') + lines);
+    failures_->setVisible(!lines.isEmpty());
+}
+
 QString RecoveryCompleteDialog::notHandedOverText(int count)
 {
     return tr("Files and folders written but still owned by root (they could not be handed over to you): %1")
@@ -154,6 +210,8 @@ QString RecoveryCompleteDialog::notWholeLine(const NotWholeFile& file)
 void RecoveryCompleteDialog::showEvent(QShowEvent* event)
 {
     XDialog::showEvent(event);
+    if (checkButton_->isHidden())
+        return;
     checkButton_->setFixedSize(checkButton_->size());
     okButton_->setFixedWidth(checkButton_->width());
     // Two equal buttons in a long language must not overlap.
@@ -167,8 +225,7 @@ void RecoveryCompleteDialog::showEvent(QShowEvent* event)
 
 void RecoveryCompleteDialog::openExportFolder()
 {
-    const QString folder =
-        CuteSettings::instance().value(QStringLiteral("exportExistingDirectory"), QString(), CuteSettings::Memory).toString();
+    const QString folder = exportFolder();
     if (!folder.isEmpty() && !QDir(folder).exists())
         QDir().mkpath(folder);
     // No file manager answered: the user still needs to know where to look.

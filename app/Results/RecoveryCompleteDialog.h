@@ -25,13 +25,23 @@ public:
     ~RecoveryCompleteDialog() override;
 
     static QString titleText(Outcome outcome);
+    // The folder of the last export (it exists once a file was written there).
+    static QString exportFolder();
 
     XLabel* titleLabelOfOutcome() const { return title_; }
     XLabel* warningLabel() const { return warning_; }
     XLabel* disksLabel() const { return disks_; }
+    // Volumes whose files failed for a cause other than a disconnection, a line each.
+    void setFailures(const QString& lines);
+    XLabel* failuresLabel() const { return failures_; }
     XLabel* incompleteLabel() const { return incomplete_; }
     QListWidget* notWholeList() const { return notWholeList_; }
+    // Files written from guessed or cut data.
     static QString incompleteText(int count);
+    // Files not written for want of data, and the title when no file at all was written.
+    XLabel* noDataLabel() const { return noData_; }
+    static QString noDataText(int count);
+    static QString nothingRecoveredText();
     XLabel* notHandedOverLabel() const { return notHandedOver_; }
     static QString notHandedOverText(int count);
     // One line of the list: the path and what the file lacks.
@@ -50,7 +60,9 @@ private:
     XLabel* title_ = nullptr;
     XLabel* warning_ = nullptr;
     XLabel* disks_ = nullptr;
+    XLabel* failures_ = nullptr;
     XLabel* incomplete_ = nullptr;
+    XLabel* noData_ = nullptr;
     XLabel* notHandedOver_ = nullptr;
     QListWidget* notWholeList_ = nullptr;
     XPushButton* checkButton_ = nullptr;

@@ -4,7 +4,11 @@
 #include "ScanCompleteDialog.h"
 #include "XMessageBox.h"
 
+#include "DisplayLocale.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 
 namespace {
 
@@ -13,17 +17,35 @@ void showMessage(QWidget* parent, const QString& text)
     XMessageBox::information(parent, QString(), text, {QCoreApplication::translate("RecoveryCompletionHandler", "OK")}, 1);
 }
 
-void runRecoveryCompleteDialog(QWidget* parent, const QString& disks, RecoveryCompleteDialog::Outcome outcome,
+// A description of lost disks: their names on the first line, then a line for
+// each volume that failed for another cause. Of other failures only: those lines.
+struct FailedVolumes {
+    QString goneNames;
+    QString otherLines;
+};
+
+FailedVolumes splitDescription(const QString& description, bool anyGone)
+{
+    if (!anyGone)
+        return {QString(), description};
+    const int end = description.indexOf(QLatin1Char('\n'));
+    return end < 0 ? FailedVolumes{description, QString()}
+                   : FailedVolumes{description.left(end), description.mid(end + 1)};
+}
+
+void runRecoveryCompleteDialog(QWidget* parent, const FailedVolumes& failed, RecoveryCompleteDialog::Outcome outcome,
                                const NotWholeFiles& notWhole = {}, int notHandedOver = 0)
 {
-    RecoveryCompleteDialog dialog(disks, parent, outcome, notWhole, notHandedOver);
+    RecoveryCompleteDialog dialog(failed.goneNames, parent, outcome, notWhole, notHandedOver);
+    dialog.setFailures(failed.otherLines);
     dialog.setModal(true);
     dialog.exec();
 }
 
-void showScanCompleteDialog(QWidget* parent, quint64 totalBytes, quint64 fileCount, const QString& disks)
+void showScanCompleteDialog(QWidget* parent, quint64 totalBytes, quint64 fileCount, const FailedVolumes& failed)
 {
-    auto* dialog = new ScanCompleteDialog(totalBytes, fileCount, disks, parent);
+    auto* dialog = new ScanCompleteDialog(totalBytes, fileCount, failed.goneNames, parent);
+    dialog->setFailures(failed.otherLines);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->show();
@@ -46,6 +68,27 @@ QString targetDiskFullText()
     return QCoreApplication::translate("RecoveryCompletionHandler", "The export disk is full. Please free some space on it or choose another location, then export the data again.");
 }
 
+QString targetDiskFullText(const QString& folder, int writtenFiles)
+{
+    return QCoreApplication::translate("RecoveryCompletionHandler",
+                                       "The export disk filled up: %1 files were written to %2 before it was full. "
+                                       "Please free some space on it or choose another location, then export the "
+                                       "files that are missing again.")
+        .arg(formatCount(writtenFiles), QDir::toNativeSeparators(folder));
+}
+
+int filesBelow(const QString& folder)
+{
+    int count = 0;
+    // Symbolic links are not followed: only what the export wrote there counts.
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        ++count;
+    }
+    return count;
+}
+
 void SuccessHandler<>::handle(bool isRecovery)
 {
     if (!isRecovery)
@@ -53,16 +96,16 @@ void SuccessHandler<>::handle(bool isRecovery)
     const auto outcome = stopped_                                   ? RecoveryCompleteDialog::Stopped
                          : !notWhole_.isEmpty() || notHandedOver_ > 0 ? RecoveryCompleteDialog::Incomplete
                                                                       : RecoveryCompleteDialog::Succeeded;
-    runRecoveryCompleteDialog(parent_, QString(), outcome, notWhole_, notHandedOver_);
+    runRecoveryCompleteDialog(parent_, {}, outcome, notWhole_, notHandedOver_);
 }
 
 void SuccessHandler<const quint64&, const quint64&>::handle(bool isRecovery, const quint64& totalBytes,
                                                             const quint64& fileCount)
 {
     if (isRecovery)
-        runRecoveryCompleteDialog(parent_, QString(), RecoveryCompleteDialog::Succeeded);
+        runRecoveryCompleteDialog(parent_, {}, RecoveryCompleteDialog::Succeeded);
     else
-        showScanCompleteDialog(parent_, totalBytes, fileCount, QString());
+        showScanCompleteDialog(parent_, totalBytes, fileCount, {});
 }
 
 void SourceDiskErrorHandler<const int&, const QString&>::handle(bool isRecovery, const int& totalErrorCount,
@@ -70,10 +113,11 @@ void SourceDiskErrorHandler<const int&, const QString&>::handle(bool isRecovery,
 {
     if (!isRecovery)
         return;
-    if (totalErrorCount == 1 && notWhole_.isEmpty() && notHandedOver_ == 0)
+    const FailedVolumes failed = splitDescription(description, anyGone_);
+    if (anyGone_ && totalErrorCount == 1 && notWhole_.isEmpty() && notHandedOver_ == 0)
         showMessage(parent_, sourceDiskDisconnectedText());
     else
-        runRecoveryCompleteDialog(parent_, description, RecoveryCompleteDialog::Incomplete, notWhole_, notHandedOver_);
+        runRecoveryCompleteDialog(parent_, failed, RecoveryCompleteDialog::Incomplete, notWhole_, notHandedOver_);
 }
 
 void SourceDiskErrorHandler<const int&, const QString&, const quint64&, const quint64&>::handle(
@@ -82,10 +126,10 @@ void SourceDiskErrorHandler<const int&, const QString&, const quint64&, const qu
 {
     if (isRecovery)
         return;
-    if (totalErrorCount == 1)
+    if (anyGone_ && totalErrorCount == 1)
         showMessage(parent_, sourceDiskDisconnectedText());
     else
-        showScanCompleteDialog(parent_, totalBytes, fileCount, description);
+        showScanCompleteDialog(parent_, totalBytes, fileCount, splitDescription(description, anyGone_));
 }
 
 void TargetDiskErrorHandler<const QString&, const int&>::handle(bool isRecovery, const QString& description,
@@ -94,7 +138,10 @@ void TargetDiskErrorHandler<const QString&, const int&>::handle(bool isRecovery,
     Q_UNUSED(isRecovery)
     Q_UNUSED(description)
     Q_UNUSED(totalErrorCount)
-    QString text = full_ ? targetDiskFullText() : targetDiskDisconnectedText();
+    const QString folder = RecoveryCompleteDialog::exportFolder();
+    QString text = !full_ ? targetDiskDisconnectedText()
+                   : folder.isEmpty() ? targetDiskFullText()
+                                      : targetDiskFullText(folder, filesBelow(folder));
     if (notHandedOver_ > 0)
         text += QStringLiteral("\n\n") + RecoveryCompleteDialog::notHandedOverText(notHandedOver_);
     showMessage(parent_, text);
@@ -110,8 +157,9 @@ std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, con
         handler.handle(true);
         return handler.isSuccess();
     }
-    case 1: {
-        SourceDiskErrorHandler<const int&, const QString&> handler(parent, notWhole, notHandedOver);
+    case 1:
+    case 4: {
+        SourceDiskErrorHandler<const int&, const QString&> handler(parent, notWhole, notHandedOver, errorType == 1);
         handler.handle(true, totalErrorCount, description);
         return handler.isSuccess();
     }
@@ -135,8 +183,10 @@ std::optional<bool> handleScanCompletion(QWidget* parent, int errorType, const Q
         handler.handle(false, totalBytes, fileCount);
         return handler.isSuccess();
     }
-    case 1: {
-        SourceDiskErrorHandler<const int&, const QString&, const quint64&, const quint64&> handler(parent);
+    case 1:
+    case 4: {
+        SourceDiskErrorHandler<const int&, const QString&, const quint64&, const quint64&> handler(parent,
+                                                                                                    errorType == 1);
         handler.handle(false, totalErrorCount, description, totalBytes, fileCount);
         return handler.isSuccess();
     }

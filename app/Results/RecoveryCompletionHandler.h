@@ -57,14 +57,16 @@ private:
     QPointer<QWidget> parent_;
 };
 
-// An export that could not read some files: (totalErrorCount, the lost disks' names).
-// One lost disk is a message of its own, unless files that are not whole must be
-// named or files that stayed root's counted.
+// An export that could not read some files: (totalErrorCount, description). With
+// anyGone the description's first line names the lost disks; every other line is a
+// volume that failed for a cause of its own. One lost disk alone is a message of its
+// own, unless files that are not whole must be named or files that stayed root's counted.
 template <>
 class SourceDiskErrorHandler<const int&, const QString&> : public RecoveryCompletionHandler<const int&, const QString&> {
 public:
-    explicit SourceDiskErrorHandler(QWidget* parent, NotWholeFiles notWhole = {}, int notHandedOver = 0)
-        : parent_(parent), notWhole_(std::move(notWhole)), notHandedOver_(notHandedOver)
+    explicit SourceDiskErrorHandler(QWidget* parent, NotWholeFiles notWhole = {}, int notHandedOver = 0,
+                                    bool anyGone = true)
+        : parent_(parent), notWhole_(std::move(notWhole)), notHandedOver_(notHandedOver), anyGone_(anyGone)
     {
     }
     void handle(bool isRecovery, const int& totalErrorCount, const QString& description) override;
@@ -74,23 +76,27 @@ private:
     QPointer<QWidget> parent_;
     NotWholeFiles notWhole_;
     int notHandedOver_;
+    bool anyGone_;
 };
 
-// A scan that lost disks: (totalErrorCount, names, total bytes, file count).
+// A scan that lost disks or failed on volumes: (totalErrorCount, description, total
+// bytes, file count), the description as above.
 template <>
 class SourceDiskErrorHandler<const int&, const QString&, const quint64&, const quint64&>
     : public RecoveryCompletionHandler<const int&, const QString&, const quint64&, const quint64&> {
 public:
-    explicit SourceDiskErrorHandler(QWidget* parent) : parent_(parent) {}
+    explicit SourceDiskErrorHandler(QWidget* parent, bool anyGone = true) : parent_(parent), anyGone_(anyGone) {}
     void handle(bool isRecovery, const int& totalErrorCount, const QString& description, const quint64& totalBytes,
                 const quint64& fileCount) override;
     bool isSuccess() const override { return false; }
 
 private:
     QPointer<QWidget> parent_;
+    bool anyGone_;
 };
 
-// The export disk went away, or is full: (description, totalErrorCount). Files
+// The export disk went away, or is full: (description, totalErrorCount). A full one
+// is named, with the files written into the export folder before it filled. Files
 // already written that stayed root's (notHandedOver) are counted in the message.
 template <>
 class TargetDiskErrorHandler<const QString&, const int&> : public RecoveryCompletionHandler<const QString&, const int&> {
@@ -108,7 +114,8 @@ private:
     int notHandedOver_;
 };
 
-// The handler an errorType (0 none, 1 source disk, 2 target disk, 3 target full) picks,
+// The handler an errorType (0 none, 1 source disk, 2 target disk, 3 target full,
+// 4 source volumes failed for other causes) picks,
 // run to its end; the completion's success, or none (no dialog) for another errorType.
 // notHandedOver: the written files and folders that stayed root's.
 std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, const QString& description,
@@ -120,3 +127,4 @@ std::optional<bool> handleScanCompletion(QWidget* parent, int errorType, const Q
 QString sourceDiskDisconnectedText();
 QString targetDiskDisconnectedText();
 QString targetDiskFullText();
+QString targetDiskFullText(const QString& folder, int writtenFiles);

@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -88,6 +89,8 @@ ResultsExportFlow::ResultsExportFlow(QWidget* page, ResultsExportHooks hooks)
     }
     if (!hooks_.freeBytes)
         hooks_.freeBytes = [](const QString& folder) { return userFreeBytes(folder); };
+    // The page comes with its scan: what the scan reads is known while its image is where it was.
+    scannedDisk();
 }
 
 ResultsExportFlow::~ResultsExportFlow()
@@ -139,9 +142,25 @@ void ResultsExportFlow::postAppEvent(int flags) const
         manager->postEvent(receiver, new AppEvent(flags), Qt::HighEventPriority);
 }
 
+// An image renamed or moved since the scan began no longer stats by the path
+// the scan knows it by: the keys it had then still count, for the same scan.
 ScannedDisk ResultsExportFlow::scannedDisk() const
 {
-    return scannedDiskOf(hooks_.scanTarget(), hooks_.scannedVolumes());
+    const ScanTargetInfo target = hooks_.scanTarget();
+    const DiskVolumeHash volumes = hooks_.scannedVolumes();
+    ScannedDisk scanned = scannedDiskOf(target, volumes);
+    QStringList sources{target.volumeLetter};
+    for (const QDiskAndVolumeInfo& record : volumes)
+        sources << record.diskName << record.volumePath;
+    std::sort(sources.begin(), sources.end());
+    const QString identity = sources.join(QChar(0));
+    if (identity == knownScan_)
+        scanned.keys.unite(knownKeys_);
+    if (!scanned.keys.isEmpty()) {
+        knownScan_ = identity;
+        knownKeys_ = scanned.keys;
+    }
+    return scanned;
 }
 
 void ResultsExportFlow::exportCheckedDocuments()

@@ -102,4 +102,7 @@ private:
     ResultsExportHooks hooks_;
     QPointer<DataRecoveryDialog> dialog_;
     bool stopRequested_ = false;
+    // What the current scan read when it was last found (GUI thread only).
+    mutable QString knownScan_;
+    mutable QSet<QString> knownKeys_;
 };

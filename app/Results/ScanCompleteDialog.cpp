@@ -4,9 +4,11 @@
 #include "DisplayLocale.h"
 #include "ResultsDialogStyle.h"
 #include "SizeText.h"
+#include "VolumeFailure.h"
 #include "XLabel.h"
 #include "XPushButton.h"
 
+#include <QLayout>
 #include <QVBoxLayout>
 
 ScanCompleteDialog::ScanCompleteDialog(quint64 totalSize, quint64 fileCount, const QString& disconnectedDisks,
@@ -43,6 +45,12 @@ ScanCompleteDialog::ScanCompleteDialog(quint64 totalSize, quint64 fileCount, con
     disks_->setVisible(anyDisconnected);
     if (anyDisconnected)
         layout->addSpacing(XApplication::scaledY(12));
+    // Volume names come from the disks themselves: plain text only.
+    failures_ = centredTextLine(content, 10.5, false, QColor("#B45309"), QString());
+    failures_->setTextFormat(Qt::PlainText);
+    failures_->setWordWrap(true);
+    failures_->hide();
+    layout->addWidget(failures_);
 
     size_ = centredTextLine(content, 10.5, false, secondary, tr("Size: %1").arg(formatFileSizeCached(totalSize, 2, false)));
     files_ = centredTextLine(content, 10.5, false, secondary, tr("Files: %1").arg(formatCount(fileCount)));
@@ -64,3 +72,41 @@ ScanCompleteDialog::ScanCompleteDialog(quint64 totalSize, quint64 fileCount, con
 }
 
 ScanCompleteDialog::~ScanCompleteDialog() = default;
+
+void ScanCompleteDialog::setFailures(const QString& lines)
+{
+    failures_->setText(VolumeFailureText::scanHeading() + QLatin1Char('\n') + lines);
+    failures_->setVisible(!lines.isEmpty());
+    setMaximumHeight(XApplication::scaledY(768));
+    resize(sizeHint().expandedTo(minimumSize()).boundedTo(maximumSize()));
+}
+
+// Wrapped lines get the height they need at the width the dialog lays them out.
+void ScanCompleteDialog::fitFailures()
+{
+    if (failures_->isHidden() || failures_->width() <= 0)
+        return;
+    const int needed = failures_->heightForWidth(failures_->width());
+    if (needed == failures_->height())
+        return;
+    const int change = needed - failures_->height();
+    failures_->setMinimumHeight(needed);
+    // The dialog's least height follows the label's at once, before the resize.
+    for (QLayout* laidOut : {contentWidget()->layout(), layout()}) {
+        if (laidOut)
+            laidOut->activate();
+    }
+    resize(width(), qBound(minimumHeight(), height() + change, maximumHeight()));
+}
+
+void ScanCompleteDialog::resizeEvent(QResizeEvent* event)
+{
+    XDialog::resizeEvent(event);
+    fitFailures();
+}
+
+void ScanCompleteDialog::showEvent(QShowEvent* event)
+{
+    XDialog::showEvent(event);
+    fitFailures();
+}

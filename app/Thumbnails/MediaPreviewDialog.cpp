@@ -12,6 +12,8 @@
 #include "XLine.h"
 #include "XPushButton.h"
 
+#include "DataRecovery/DataRecoveryInfo.h"
+
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -147,6 +149,10 @@ void MediaPreviewDialog::onCurrentChanged(const QVariant& document)
         d->viewer->showNotSupported(OtherFile);
         return;
     }
+    if (doc->dataState() == DataNone) {
+        d->viewer->showNoData(doc->typeCode);
+        return;
+    }
     if (doc->typeCode != PhotoFile) {
         d->viewer->showNotSupported(doc->typeCode);
         sendTriple(QStringLiteral("Preview"), fileTypeName(doc->typeCode, false),
@@ -170,7 +176,7 @@ void MediaPreviewDialog::onCurrentChanged(const QVariant& document)
 void MediaPreviewDialog::onThumbnailLoaded(DocumentInfo* doc, const QPixmap& thumbnail, bool)
 {
     d->strip->updateDocumentThumbnail(doc);
-    if (!d->strip->isCurrent(doc))
+    if (!d->strip->isCurrent(doc) || doc->dataState() == DataNone)
         return;
     if (thumbnail.isNull()) {
         d->viewer->showNotSupported(doc->typeCode);

@@ -51,6 +51,14 @@ void MultiMediaViewer::showLoading()
 void MultiMediaViewer::showNotSupported(int typeCode)
 {
     d->notSupported->setTypeCode(typeCode);
+    d->notSupported->setNoData(false);
+    d->stack->setCurrentWidget(d->notSupported);
+}
+
+void MultiMediaViewer::showNoData(int typeCode)
+{
+    d->notSupported->setTypeCode(typeCode);
+    d->notSupported->setNoData(true);
     d->stack->setCurrentWidget(d->notSupported);
 }
 

@@ -17,6 +17,8 @@ public:
     void showLoading();
     // The not-supported page with the icon of the file's type.
     void showNotSupported(int typeCode);
+    // The same page, saying the file has no data left.
+    void showNoData(int typeCode);
     void showPicture(const QPixmap& pixmap);
 
     // The page in view (tests and screenshots).

@@ -96,8 +96,21 @@ void NotSupportPreview::setTypeCode(int typeCode)
     image->setPixmap(pixelSized(FileTypeIconProvider::iconPath(code)), true);
 }
 
+void NotSupportPreview::setNoData(bool noData)
+{
+    if (noData == withoutData)
+        return;
+    withoutData = noData;
+    retranslate();
+}
+
 void NotSupportPreview::retranslate()
 {
+    if (withoutData) {
+        title->setText(tr("The file's data has been overwritten."));
+        hint->setText(tr("No data is left: it can be neither previewed nor recovered."));
+        return;
+    }
     title->setText(tr("The file does not support preview."));
     hint->setText(tr("Please open it after <a style='color: %1;' href=\"#\">recovery</a>.")
                       .arg(ThumbTheme::linkAccent().name()));

@@ -30,6 +30,9 @@ public:
     // Shows the icon of the file's type (a type code of the found-file model).
     void setTypeCode(int typeCode);
     int typeCode() const { return shownType; }
+    // A file whose data is overwritten: nothing to open, neither now nor after recovery.
+    void setNoData(bool noData);
+    bool noData() const { return withoutData; }
     XImageBox* imageBox() const { return image; }
     XLabel* titleLabel() const { return title; }
     XLabel* hintLabel() const { return hint; }
@@ -44,6 +47,7 @@ private:
     void retranslate();
     XImageBox* image = nullptr;
     int shownType = -1;
+    bool withoutData = false;
     XLabel* title = nullptr;
     XLabel* hint = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// What a delegate paints that no widget holds: each text with the room it is
-// given, so that the text-fit check of the screenshot tools lists a painted
-// text cut short as it lists a label's.
+// What a delegate or a widget paints that no label holds: each text with the
+// room it is given, so that the text-fit check of the screenshot tools lists a
+// painted text cut short as it lists a label's.
 #include <QString>
 #include <QVector>
 
@@ -20,4 +20,11 @@ class PaintedTextSource {
 public:
     virtual ~PaintedTextSource() = default;
     virtual QVector<PaintedText> paintedTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const = 0;
+};
+
+// A widget that paints its own texts, as it lays them out at its present size.
+class PaintedWidgetTexts {
+public:
+    virtual ~PaintedWidgetTexts() = default;
+    virtual QVector<PaintedText> paintedTexts() const = 0;
 };

@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>Mit „Kein Zugriff“ markierte Geräte können nur mit Administratorrechten gelesen werden. Um sie zu scannen, starten Sie das Programm über seinen Menüeintrag (es fragt nach Ihrem Passwort) oder als root.</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>Mit „Kein Zugriff“ markierte Geräte lassen sich nicht öffnen: Das System verweigert sie sogar Administratoren (zum Beispiel in einem Container, der sie nicht durchreicht).</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>Partitionen können nach dem Löschen oder Formatieren verloren gehen. Diese Dateien könnten genau die sein, die Sie suchen.</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>Partitionen erscheinen als nicht eingebunden, wenn sie ausgeblendet sind oder keinen Laufwerksbuchstaben haben.</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>Nachdem eine Partition gelöscht wurde, wird sie nicht neu angelegt, und der Speicherplatz bleibt nicht zugeordnet. Diese Dateien könnten genau die sein, die Sie suchen.</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>Eine Partition erscheint als nicht eingebunden, wenn sie ausgeblendet oder in keinen Ordner eingehängt ist.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>Öffnen Sie sie nach der &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;Wiederherstellung&lt;/a&gt;.</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>Die Daten der Datei wurden überschrieben.</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>Es sind keine Daten mehr vorhanden: Die Datei kann weder angezeigt noch wiederhergestellt werden.</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>Geschriebene Dateien und Ordner, die noch root gehören (sie konnten Ihnen nicht übergeben werden): %1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>Dateien, die nicht wiederhergestellt werden konnten (keine Daten mehr, nichts geschrieben): %1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>Keine Datei konnte wiederhergestellt werden.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>Der Zieldatenträger für den Export ist voll. Bitte geben Sie dort Speicherplatz frei oder wählen Sie einen anderen Speicherort und exportieren Sie die Daten erneut.</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>Der Exportdatenträger ist voll: %1 Dateien wurden nach %2 geschrieben, bevor er voll war. Bitte geben Sie dort Speicherplatz frei oder wählen Sie einen anderen Speicherort und exportieren Sie dann die fehlenden Dateien erneut.</translation>
     </message>
 </context>
 <context>
@@ -1418,6 +1442,37 @@ Werden keine verlorenen Daten gefunden, schließen Sie sie wieder an und scannen
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>Version: %1 | Größe: %2 | Veröffentlicht: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1: Das System verweigert den Zugriff auf das Gerät. Starten Sie das Programm mit Administratorrechten oder prüfen Sie die Rechte des Geräts und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1: Lesefehler, der Datenträger konnte nicht vollständig gelesen werden. Kopieren Sie ihn in eine Abbilddatei und durchsuchen Sie das Abbild.</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1: Das Dateisystem ist beschädigt oder speichert Dateien in einer Form, die dieses Programm nicht liest (etwa komprimiert); diese Dateien können nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1: Dieses Dateisystem kann auf diese Weise nicht gelesen werden. Durchsuchen Sie stattdessen den ganzen Datenträger.</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1: Ein Fehler hat den Vorgang beendet (Code %2). Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>Einige Volumes konnten nicht vollständig durchsucht werden:</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>Einige Dateien konnten nicht wiederhergestellt werden:</translation>
     </message>
 </context>
 <context>

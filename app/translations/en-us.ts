@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,11 +311,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
+        <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -616,6 +620,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -882,6 +894,14 @@ Please reconnect, then scan and export again.</source>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -899,6 +919,10 @@ Please reconnect, then scan and export again.</source>
     </message>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1413,6 +1437,37 @@ If no lost data is found, please reconnect and scan again.</source>
     </message>
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>Los dispositivos marcados como «Sin acceso» solo se pueden leer con permisos de administrador. Para analizarlos, inicie el programa desde su entrada del menú (le pedirá la contraseña) o ejecútelo como root.</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>Los dispositivos marcados como «Sin acceso» no se pueden abrir: el sistema los deniega incluso a los administradores (por ejemplo, en un contenedor que no los transfiere).</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>Las particiones pueden perderse tras eliminarlas o formatearlas. Puede que estos archivos sean justo los que necesita.</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>Una partición puede aparecer como no montada si está oculta o no tiene letra de unidad.</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>Una partición eliminada no se vuelve a crear y el espacio del disco queda sin asignar. Puede que estos archivos sean justo los que necesita.</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>Una partición aparece como no montada cuando está oculta o no está montada en ninguna carpeta.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>Ábralo después de la &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recuperación&lt;/a&gt;.</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>Los datos del archivo se han sobrescrito.</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>No quedan datos: el archivo no se puede previsualizar ni recuperar.</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>Archivos y carpetas escritos que siguen siendo de root (no se le pudieron entregar): %1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>Archivos que no se pudieron recuperar (sin datos, no se escribió nada): %1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>No se pudo recuperar ningún archivo.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>El disco de destino de la exportación está lleno. Libere espacio en él o elija otra ubicación y vuelva a exportar los datos.</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>El disco de exportación se llenó: se escribieron %1 archivos en %2 antes de que se llenara. Libere espacio en él o elija otra ubicación y vuelva a exportar los archivos que faltan.</translation>
     </message>
 </context>
 <context>
@@ -1418,6 +1442,37 @@ Si no se encuentran los datos perdidos, vuelva a conectarlos y repita el anális
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>Versión: %1 | Tamaño: %2 | Fecha de publicación: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1: el sistema denegó el acceso al dispositivo. Inicie el programa con derechos de administrador o compruebe los permisos del dispositivo y vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1: errores de lectura, no se pudo leer el disco por completo. Cópielo en un archivo de imagen y escanee la imagen.</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1: el sistema de archivos está dañado o guarda archivos de una forma que este programa no lee (por ejemplo, comprimidos); esos archivos no se pueden recuperar.</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1: este sistema de archivos no se puede leer de esta forma. Escanee el disco completo en su lugar.</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1: un error detuvo el trabajo (código %2). Vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>Algunos volúmenes no se pudieron escanear por completo:</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>Algunos archivos no se pudieron recuperar:</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>Les périphériques marqués « Aucun accès » ne peuvent être lus qu&apos;avec les droits d&apos;administrateur. Pour les analyser, lancez le programme depuis son entrée de menu (il demande votre mot de passe) ou exécutez-le en tant que root.</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>Les périphériques marqués « Aucun accès » ne peuvent pas être ouverts : le système les refuse même aux administrateurs (par exemple dans un conteneur qui ne les transmet pas).</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>Une partition peut être perdue après une suppression ou un formatage. Ces fichiers sont peut-être justement ceux que vous cherchez.</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>Une partition peut apparaître non montée si elle est masquée ou n&apos;a pas de lettre de lecteur.</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>Une partition supprimée n&apos;est pas recréée et l&apos;espace disque reste non alloué. Ces fichiers sont peut-être justement ceux que vous cherchez.</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>Une partition apparaît non montée lorsqu&apos;elle est masquée ou montée sur aucun dossier.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>Ouvrez-le après la &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;récupération&lt;/a&gt;.</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>Les données du fichier ont été écrasées.</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>Il ne reste aucune donnée : le fichier ne peut être ni prévisualisé ni récupéré.</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -883,7 +895,15 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
     </message>
     <message>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
-        <translation>Fichiers et dossiers écrits mais toujours propriété de root (ils n'ont pas pu vous être remis) : %1</translation>
+        <translation>Fichiers et dossiers écrits mais toujours propriété de root (ils n&apos;ont pas pu vous être remis) : %1</translation>
+    </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>Fichiers qui n&apos;ont pas pu être récupérés (plus de données, rien n&apos;a été écrit) : %1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>Aucun fichier n&apos;a pu être récupéré.</translation>
     </message>
 </context>
 <context>
@@ -903,6 +923,10 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>Le disque de destination de l&apos;exportation est plein. Libérez de l&apos;espace sur ce disque ou choisissez un autre emplacement, puis exportez à nouveau les données.</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>Le disque d&apos;exportation est plein : %1 fichiers ont été écrits dans %2 avant qu&apos;il ne soit plein. Libérez de l&apos;espace sur ce disque ou choisissez un autre emplacement, puis exportez à nouveau les fichiers manquants.</translation>
     </message>
 </context>
 <context>
@@ -1418,6 +1442,37 @@ Si aucune donnée perdue n&apos;est trouvée, reconnectez-les et relancez l&apos
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>Version : %1 | Taille : %2 | Date de sortie : %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1 : le système refuse l&apos;accès au périphérique. Lancez le programme avec les droits d&apos;administrateur ou vérifiez les droits du périphérique, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1 : erreurs de lecture, le disque n&apos;a pas pu être lu entièrement. Copiez-le dans un fichier image et analysez l&apos;image.</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1 : le système de fichiers est endommagé ou stocke des fichiers sous une forme que ce programme ne lit pas (par exemple compressée) ; ces fichiers ne peuvent pas être récupérés.</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1 : ce système de fichiers ne peut pas être lu de cette façon. Analysez plutôt le disque entier.</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1 : une erreur a interrompu l&apos;opération (code %2). Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>Certains volumes n&apos;ont pas pu être analysés entièrement :</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>Certains fichiers n&apos;ont pas pu être récupérés :</translation>
     </message>
 </context>
 <context>

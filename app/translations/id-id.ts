@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>Perangkat bertanda &quot;Tidak ada akses&quot; hanya dapat dibaca dengan hak administrator. Untuk memindainya, jalankan program dari entri menunya (program akan meminta kata sandi Anda), atau jalankan sebagai root.</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>Perangkat yang bertanda &quot;Tidak ada akses&quot; tidak dapat dibuka: sistem menolaknya bahkan untuk administrator (misalnya di dalam kontainer yang tidak meneruskannya).</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>Partisi dapat hilang setelah dihapus atau diformat. Bisa jadi justru file inilah yang Anda perlukan.</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>Partisi dapat tampak tidak terpasang jika disembunyikan atau tidak memiliki huruf drive.</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>Setelah partisi dihapus dan tidak dibuat ulang, ruang disk tetap tidak teralokasi. Bisa jadi justru file inilah yang Anda perlukan.</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>Partisi tampak tidak terpasang jika tersembunyi atau tidak dipasang di folder mana pun.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>Buka file setelah &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;pemulihan&lt;/a&gt;.</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>Data file telah ditimpa.</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>Tidak ada data yang tersisa: file tidak dapat dipratinjau maupun dipulihkan.</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>File dan folder yang ditulis tetapi masih dimiliki root (tidak dapat diserahkan kepada Anda): %1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>File yang tidak dapat dipulihkan (tidak ada data tersisa, tidak ada yang ditulis): %1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>Tidak ada file yang dapat dipulihkan.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>Disk tujuan ekspor penuh. Kosongkan sebagian ruang di disk tersebut atau pilih lokasi lain, lalu ekspor data lagi.</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>Disk ekspor penuh: %1 file telah ditulis ke %2 sebelum penuh. Kosongkan sebagian ruang di disk tersebut atau pilih lokasi lain, lalu ekspor lagi file yang belum ada.</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1441,37 @@ Jika data yang hilang tidak ditemukan, hubungkan kembali dan pindai lagi.</trans
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>Versi: %1 | Ukuran: %2 | Tanggal Rilis: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1: sistem menolak akses ke perangkat. Jalankan program dengan hak administrator, atau periksa izin perangkat, lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1: galat baca, disk tidak dapat dibaca sepenuhnya. Salin ke file image dan pindai image tersebut.</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1: sistem file rusak, atau menyimpan file dalam bentuk yang tidak dibaca program ini (misalnya terkompresi); file tersebut tidak dapat dipulihkan.</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1: sistem file ini tidak dapat dibaca dengan cara ini. Pindai seluruh disk sebagai gantinya.</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1: sebuah galat menghentikan pekerjaan (kode %2). Silakan coba lagi.</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>Beberapa volume tidak dapat dipindai sepenuhnya:</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>Beberapa file tidak dapat dipulihkan:</translation>
     </message>
 </context>
 <context>

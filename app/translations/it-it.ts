@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>I dispositivi contrassegnati con &quot;Nessun accesso&quot; si possono leggere solo con i diritti di amministratore. Per scansionarli, avvia il programma dalla sua voce di menu (chiede la password) oppure eseguilo come root.</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>I dispositivi contrassegnati con &quot;Nessun accesso&quot; non possono essere aperti: il sistema li rifiuta anche agli amministratori (ad esempio in un container che non li rende disponibili).</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>Le partizioni possono andare perse dopo l&apos;eliminazione o la formattazione. Questi file potrebbero essere proprio quelli che ti servono.</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>Una partizione può risultare non montata se è nascosta o non ha una lettera di unità.</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>Una partizione eliminata non viene ricreata e lo spazio su disco resta non allocato. Questi file potrebbero essere proprio quelli che ti servono.</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>Una partizione appare non montata quando è nascosta o non è montata in alcuna cartella.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>Aprilo dopo il &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recupero&lt;/a&gt;.</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>I dati del file sono stati sovrascritti.</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>Non resta alcun dato: il file non può essere né visualizzato in anteprima né recuperato.</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>File e cartelle scritti ma ancora di proprietà di root (non è stato possibile consegnarli a te): %1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>File che non è stato possibile recuperare (nessun dato rimasto, nulla è stato scritto): %1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>Non è stato possibile recuperare alcun file.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>Il disco di destinazione dell&apos;esportazione è pieno. Liberare spazio su di esso o scegliere un&apos;altra posizione, quindi esportare di nuovo i dati.</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>Il disco di esportazione si è riempito: %1 file sono stati scritti in %2 prima che fosse pieno. Liberare spazio sul disco o scegliere un&apos;altra posizione, quindi esportare di nuovo i file mancanti.</translation>
     </message>
 </context>
 <context>
@@ -1418,6 +1442,37 @@ Se non trovi i dati persi, ricollegali e ripeti la scansione.</translation>
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>Versione: %1 | Dimensione: %2 | Data di rilascio: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1: il sistema ha negato l&apos;accesso al dispositivo. Avviare il programma con i diritti di amministratore o controllare i permessi del dispositivo, quindi riprovare.</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1: errori di lettura, non è stato possibile leggere il disco per intero. Copiarlo in un file immagine ed eseguire la scansione dell&apos;immagine.</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1: il file system è danneggiato o memorizza i file in una forma che questo programma non legge (ad esempio compressi); tali file non possono essere recuperati.</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1: questo file system non può essere letto in questo modo. Eseguire invece la scansione dell&apos;intero disco.</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1: un errore ha interrotto l&apos;operazione (codice %2). Riprovare.</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>Non è stato possibile eseguire la scansione completa di alcuni volumi:</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>Non è stato possibile recuperare alcuni file:</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>「アクセス不可」と表示されたデバイスは管理者権限でのみ読み取れます。スキャンするには、メニュー項目からプログラムを起動する（パスワードを求められます）か、root として実行してください。</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>「アクセス不可」と表示されたデバイスは開けません。システムが管理者にもアクセスを拒否しています（デバイスが渡されていないコンテナー内など）。</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>パーティションは削除やフォーマットの後に失われることがあります。これらのファイルが探しているファイルかもしれません。</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>非表示のパーティションやドライブ文字のないパーティションは、マウントされていないように表示されることがあります。</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>パーティションを削除した後に作成し直さないと、その領域は未割り当てのままになります。これらのファイルが探しているファイルかもしれません。</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>パーティションが非表示か、どのフォルダーにもマウントされていない場合、未マウントと表示されます。</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;復元&lt;/a&gt;後に開いてください。</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>ファイルのデータは上書きされています。</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>データが残っていないため、プレビューも復元もできません。</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Please reconnect, then scan and export again.</source>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>書き込まれたがまだ root が所有しているファイルとフォルダー (あなたに引き渡せませんでした): %1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>復元できなかったファイル（データなし、書き込みなし）：%1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>復元できたファイルはありません。</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>エクスポート先のディスクがいっぱいです。空き容量を確保するか別の保存先を選択してから、もう一度データをエクスポートしてください。</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>エクスポート先のディスクがいっぱいになりました。いっぱいになるまでに %2 に %1 個のファイルが書き込まれました。空き容量を確保するか別の場所を選んで、足りないファイルをもう一度エクスポートしてください。</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1441,37 @@ If no lost data is found, please reconnect and scan again.</source>
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>バージョン: %1 | サイズ: %2 | リリース日: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1：システムがデバイスへのアクセスを拒否しました。管理者権限でプログラムを起動するか、デバイスのアクセス権を確認してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1：読み取りエラーのため、ディスクをすべて読み取れませんでした。ディスクをイメージファイルにコピーし、そのイメージをスキャンしてください。</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1：ファイルシステムが破損しているか、このプログラムが読み取れない形式（圧縮など）でファイルを保存しています。それらのファイルは復元できません。</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1：このファイルシステムはこの方法では読み取れません。代わりにディスク全体をスキャンしてください。</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1：エラーにより処理が中断されました（コード %2）。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>一部のボリュームを完全にはスキャンできませんでした：</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>一部のファイルを復元できませんでした：</translation>
     </message>
 </context>
 <context>

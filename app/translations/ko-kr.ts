@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>&apos;액세스 권한 없음&apos;으로 표시된 장치는 관리자 권한으로만 읽을 수 있습니다. 스캔하려면 메뉴 항목에서 프로그램을 시작하거나(암호를 묻습니다) root로 실행하세요.</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>&quot;액세스 권한 없음&quot;으로 표시된 장치는 열 수 없습니다. 시스템이 관리자에게도 접근을 거부합니다(예: 장치를 전달하지 않는 컨테이너).</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>파티션은 삭제하거나 포맷한 후 손실될 수 있습니다. 이 파일들이 바로 찾고 있는 파일일 수 있습니다.</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>숨겨져 있거나 드라이브 문자가 없는 파티션은 마운트되지 않은 것으로 표시될 수 있습니다.</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>삭제된 파티션을 다시 만들지 않으면 디스크 공간은 할당되지 않은 상태로 남습니다. 이 파일들이 바로 찾고 있는 파일일 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>파티션이 숨겨져 있거나 어떤 폴더에도 마운트되지 않은 경우 마운트되지 않은 것으로 표시됩니다.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;복구&lt;/a&gt;한 후 열어 보세요.</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>파일의 데이터를 덮어썼습니다.</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>남은 데이터가 없어 미리 보거나 복구할 수 없습니다.</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Please reconnect, then scan and export again.</source>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>기록되었지만 아직 root 소유인 파일 및 폴더(사용자에게 넘겨주지 못함): %1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>복구할 수 없었던 파일(데이터 없음, 기록되지 않음): %1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>복구된 파일이 없습니다.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>내보내기 대상 디스크가 가득 찼습니다. 디스크 공간을 확보하거나 다른 위치를 선택한 후 데이터를 다시 내보내십시오.</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>내보내기 디스크가 가득 찼습니다. 가득 차기 전까지 %2에 파일 %1개가 기록되었습니다. 공간을 확보하거나 다른 위치를 선택한 다음 누락된 파일을 다시 내보내십시오.</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1441,37 @@ If no lost data is found, please reconnect and scan again.</source>
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>버전: %1 | 크기: %2 | 출시일: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1: 시스템이 장치 접근을 거부했습니다. 관리자 권한으로 프로그램을 시작하거나 장치 권한을 확인한 후 다시 시도하십시오.</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1: 읽기 오류로 디스크를 모두 읽을 수 없었습니다. 디스크를 이미지 파일로 복사한 후 이미지를 스캔하십시오.</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1: 파일 시스템이 손상되었거나 이 프로그램이 읽을 수 없는 형식(예: 압축)으로 파일을 저장합니다. 해당 파일은 복구할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1: 이 파일 시스템은 이 방법으로 읽을 수 없습니다. 대신 디스크 전체를 스캔하십시오.</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1: 오류로 작업이 중단되었습니다(코드 %2). 다시 시도하십시오.</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>일부 볼륨을 완전히 스캔하지 못했습니다:</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>일부 파일을 복구하지 못했습니다:</translation>
     </message>
 </context>
 <context>

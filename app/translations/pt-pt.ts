@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>Os dispositivos marcados com «Sem acesso» só podem ser lidos com direitos de administrador. Para os analisar, inicie o programa a partir da sua entrada no menu (pede a sua palavra-passe) ou execute-o como root.</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>Os dispositivos marcados com &quot;Sem acesso&quot; não podem ser abertos: o sistema recusa-os mesmo a administradores (por exemplo, num contentor que não os disponibiliza).</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>As partições podem perder-se depois de eliminadas ou formatadas. Estes ficheiros podem ser exatamente os de que precisa.</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>Uma partição pode aparecer como não montada se estiver oculta ou não tiver letra de unidade.</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>Uma partição eliminada não é recriada e o espaço em disco fica não alocado. Estes ficheiros podem ser exatamente os de que precisa.</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>Uma partição aparece como não montada quando está oculta ou não está montada em nenhuma pasta.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>Abra-o depois da &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recuperação&lt;/a&gt;.</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>Os dados do ficheiro foram substituídos.</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>Não resta nenhum dado: o ficheiro não pode ser pré-visualizado nem recuperado.</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>Ficheiros e pastas escritos mas ainda pertencentes a root (não foi possível entregá-los a si): %1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>Ficheiros que não puderam ser recuperados (sem dados, nada foi escrito): %1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>Não foi possível recuperar nenhum ficheiro.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>O disco de destino da exportação está cheio. Liberte espaço nele ou escolha outra localização e, em seguida, exporte os dados novamente.</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>O disco de exportação ficou cheio: foram escritos %1 ficheiros em %2 antes de ficar cheio. Liberte espaço no disco ou escolha outra localização e, em seguida, exporte novamente os ficheiros em falta.</translation>
     </message>
 </context>
 <context>
@@ -1418,6 +1442,37 @@ Se não encontrar os dados perdidos, volte a ligá-los e repita a análise.</tra
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>Versão: %1 | Tamanho: %2 | Data de lançamento: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1: o sistema recusou o acesso ao dispositivo. Inicie o programa com direitos de administrador ou verifique as permissões do dispositivo e tente novamente.</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1: erros de leitura, não foi possível ler o disco por completo. Copie-o para um ficheiro de imagem e analise a imagem.</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1: o sistema de ficheiros está danificado ou guarda ficheiros numa forma que este programa não lê (por exemplo, comprimidos); esses ficheiros não podem ser recuperados.</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1: este sistema de ficheiros não pode ser lido desta forma. Analise antes o disco inteiro.</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1: um erro interrompeu o trabalho (código %2). Tente novamente.</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>Não foi possível analisar por completo alguns volumes:</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>Não foi possível recuperar alguns ficheiros:</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>Устройства с пометкой «Нет доступа» можно прочитать только с правами администратора. Чтобы просканировать их, запустите программу из её пункта меню (она запросит пароль) или от имени root.</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>Устройства с пометкой «Нет доступа» нельзя открыть: система отказывает в них даже администраторам (например, в контейнере, куда они не переданы).</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>Разделы могут быть потеряны после удаления или форматирования. Возможно, эти файлы — именно те, что вам нужны.</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>Раздел может отображаться как неподключённый, если он скрыт или у него нет буквы диска.</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>Удалённый раздел не создаётся заново, и место на диске остаётся нераспределённым. Возможно, эти файлы — именно те, что вам нужны.</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>Раздел отображается как неподключённый, если он скрыт или не подключён ни к одной папке.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>Откройте его после &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;восстановления&lt;/a&gt;.</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>Данные файла были перезаписаны.</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>Данных не осталось: файл нельзя ни просмотреть, ни восстановить.</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Please reconnect, then scan and export again.</source>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>Записанные файлы и папки, которые всё ещё принадлежат root (их не удалось передать вам): %1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>Файлы, которые не удалось восстановить (данных не осталось, ничего не записано): %1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>Не удалось восстановить ни одного файла.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>Диск, на который выполняется экспорт, заполнен. Освободите на нём место или выберите другое расположение, затем экспортируйте данные снова.</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>Диск для экспорта заполнен: до заполнения в %2 было записано файлов: %1. Освободите на нём место или выберите другое расположение, затем снова экспортируйте недостающие файлы.</translation>
     </message>
 </context>
 <context>
@@ -1419,6 +1443,37 @@ If no lost data is found, please reconnect and scan again.</source>
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>Версия: %1 | Размер: %2 | Дата выпуска: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1: система отказала в доступе к устройству. Запустите программу с правами администратора или проверьте права доступа к устройству, затем повторите попытку.</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1: ошибки чтения, диск не удалось прочитать полностью. Скопируйте его в файл образа и просканируйте образ.</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1: файловая система повреждена или хранит файлы в виде, который эта программа не читает (например, в сжатом); такие файлы восстановить нельзя.</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1: эту файловую систему нельзя прочитать таким способом. Просканируйте вместо этого весь диск.</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1: работа прервана из-за ошибки (код %2). Повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>Некоторые тома не удалось просканировать полностью:</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>Некоторые файлы не удалось восстановить:</translation>
     </message>
 </context>
 <context>

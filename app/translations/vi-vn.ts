@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>Các thiết bị được đánh dấu &quot;Không có quyền truy cập&quot; chỉ đọc được với quyền quản trị. Để quét chúng, hãy khởi động chương trình từ mục trong menu (chương trình sẽ hỏi mật khẩu của bạn) hoặc chạy với quyền root.</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>Không thể mở các thiết bị được đánh dấu &quot;Không có quyền truy cập&quot;: hệ thống từ chối chúng ngay cả với quản trị viên (ví dụ trong một container không chuyển chúng vào).</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>Phân vùng có thể bị mất sau khi xóa hoặc định dạng. Những tệp này có thể chính là những gì bạn cần.</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>Phân vùng có thể hiển thị là chưa gắn nếu bị ẩn hoặc không có ký tự ổ đĩa.</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>Sau khi xóa, phân vùng không được tạo lại và dung lượng đĩa vẫn chưa được cấp phát. Những tệp này có thể chính là những gì bạn cần.</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>Phân vùng hiển thị là chưa gắn khi bị ẩn hoặc không được gắn vào thư mục nào.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>Vui lòng mở tệp sau khi &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;khôi phục&lt;/a&gt;.</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>Dữ liệu của tệp đã bị ghi đè.</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>Không còn dữ liệu: không thể xem trước cũng như khôi phục tệp.</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>Tệp và thư mục đã ghi nhưng vẫn thuộc sở hữu của root (không thể chuyển giao cho bạn): %1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>Các tệp không thể khôi phục (không còn dữ liệu, không ghi gì): %1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>Không khôi phục được tệp nào.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>Ổ đĩa đích để xuất dữ liệu đã đầy. Vui lòng giải phóng dung lượng trên ổ đĩa đó hoặc chọn vị trí khác, rồi xuất lại dữ liệu.</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>Ổ đĩa xuất đã đầy: %1 tệp đã được ghi vào %2 trước khi đầy. Vui lòng giải phóng dung lượng trên ổ đó hoặc chọn vị trí khác, sau đó xuất lại các tệp còn thiếu.</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1441,37 @@ Nếu không tìm thấy dữ liệu bị mất, vui lòng kết nối lại và
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>Phiên bản: %1 | Kích thước: %2 | Ngày phát hành: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1: hệ thống từ chối truy cập thiết bị. Hãy khởi động chương trình với quyền quản trị hoặc kiểm tra quyền của thiết bị, rồi thử lại.</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1: lỗi đọc, không thể đọc toàn bộ ổ đĩa. Hãy sao chép nó thành tệp ảnh đĩa và quét tệp ảnh đó.</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1: hệ thống tệp bị hỏng hoặc lưu tệp ở dạng mà chương trình này không đọc được (chẳng hạn như nén); không thể khôi phục các tệp đó.</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1: không thể đọc hệ thống tệp này theo cách này. Hãy quét toàn bộ ổ đĩa thay thế.</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1: một lỗi đã dừng công việc (mã %2). Vui lòng thử lại.</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>Một số ổ đĩa không thể quét đầy đủ:</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>Một số tệp không thể khôi phục:</translation>
     </message>
 </context>
 <context>

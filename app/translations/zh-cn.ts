@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>标记为“无访问权限”的设备只能以管理员权限读取。要扫描这些设备，请从菜单项启动本程序（会要求输入密码），或以 root 身份运行。</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>标记为“无访问权限”的设备无法打开：系统即使对管理员也拒绝访问（例如在未传入这些设备的容器中）。</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>分区在删除或格式化后可能会丢失。这些文件可能正是您需要的。</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>分区被隐藏或没有盘符时，可能显示为未挂载。</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>分区删除后未重新创建，磁盘空间处于未分配状态。这些文件可能正是您需要的。</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>分区被隐藏或未挂载到任何文件夹时，会显示为未挂载。</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>请在&lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;恢复&lt;/a&gt;后打开。</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>该文件的数据已被覆盖。</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>没有剩余数据：无法预览，也无法恢复。</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Please reconnect, then scan and export again.</source>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>已写入但仍归 root 所有的文件和文件夹（无法移交给您）：%1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>无法恢复的文件（没有剩余数据，未写入任何内容）：%1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>没有可恢复的文件。</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>导出目标磁盘已满。请释放该磁盘的空间或选择其他位置，然后重新导出数据。</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>导出磁盘已满：写满之前已有 %1 个文件写入 %2。请释放该磁盘的空间或选择其他位置，然后重新导出缺少的文件。</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1441,37 @@ If no lost data is found, please reconnect and scan again.</source>
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>版本：%1 | 大小：%2 | 发布日期：%3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1：系统拒绝访问该设备。请以管理员权限启动程序，或检查设备的访问权限，然后重试。</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1：读取错误，无法完整读取该磁盘。请将其复制为镜像文件，然后扫描该镜像。</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1：文件系统已损坏，或以本程序无法读取的形式（如压缩）存储文件；这些文件无法恢复。</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1：无法以这种方式读取此文件系统。请改为扫描整个磁盘。</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1：发生错误，操作已中止（代码 %2）。请重试。</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>部分卷未能完整扫描：</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>部分文件未能恢复：</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,10 @@
         <source>Devices marked &quot;No access&quot; can only be read with administrator rights. To scan them, start the program from its menu entry (it asks for your password), or run it as root.</source>
         <translation>標示為「無存取權限」的裝置只能以系統管理員權限讀取。若要掃描這些裝置，請從選單項目啟動本程式（會要求輸入密碼），或以 root 身分執行。</translation>
     </message>
+    <message>
+        <source>Devices marked &quot;No access&quot; cannot be opened: the system refuses them even to administrators (for example in a container that does not pass them through).</source>
+        <translation>標記為「無存取權限」的裝置無法開啟：系統即使對系統管理員也拒絕存取（例如在未傳入這些裝置的容器中）。</translation>
+    </message>
 </context>
 <context>
     <name>DocumentManager</name>
@@ -307,12 +311,12 @@
         <translation>分割區在刪除或格式化後可能會遺失。這些檔案可能正是您需要的。</translation>
     </message>
     <message>
-        <source>Partitions may appear unmounted if hidden or lacking a drive letter.</source>
-        <translation>分割區若被隱藏或沒有磁碟機代號，可能會顯示為未掛載。</translation>
-    </message>
-    <message>
         <source>After a partition is deleted, it is not recreated, and the disk space remains unallocated. These files may be exactly what you need.</source>
         <translation>分割區刪除後未重新建立，磁碟空間會維持未配置。這些檔案可能正是您需要的。</translation>
+    </message>
+    <message>
+        <source>A partition appears unmounted when it is hidden or not mounted on any folder.</source>
+        <translation>分割區被隱藏或未掛載到任何資料夾時，會顯示為未掛載。</translation>
     </message>
 </context>
 <context>
@@ -617,6 +621,14 @@
         <source>Please open it after &lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;recovery&lt;/a&gt;.</source>
         <translation>請在&lt;a style=&apos;color: %1;&apos; href=&quot;#&quot;&gt;復原&lt;/a&gt;後開啟。</translation>
     </message>
+    <message>
+        <source>The file&apos;s data has been overwritten.</source>
+        <translation>此檔案的資料已被覆寫。</translation>
+    </message>
+    <message>
+        <source>No data is left: it can be neither previewed nor recovered.</source>
+        <translation>沒有剩餘資料：無法預覽，也無法復原。</translation>
+    </message>
 </context>
 <context>
     <name>QCoreApplication::QObject</name>
@@ -885,6 +897,14 @@ Please reconnect, then scan and export again.</source>
         <source>Files and folders written but still owned by root (they could not be handed over to you): %1</source>
         <translation>已寫入但仍歸 root 所有的檔案和資料夾（無法移交給您）：%1</translation>
     </message>
+    <message>
+        <source>Files that could not be recovered (no data left, nothing was written): %1</source>
+        <translation>無法復原的檔案（沒有剩餘資料，未寫入任何內容）：%1</translation>
+    </message>
+    <message>
+        <source>No file could be recovered.</source>
+        <translation>沒有可復原的檔案。</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -903,6 +923,10 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>The export disk is full. Please free some space on it or choose another location, then export the data again.</source>
         <translation>匯出目標磁碟已滿。請釋放該磁碟的空間或選擇其他位置，然後重新匯出資料。</translation>
+    </message>
+    <message>
+        <source>The export disk filled up: %1 files were written to %2 before it was full. Please free some space on it or choose another location, then export the files that are missing again.</source>
+        <translation>匯出磁碟已滿：寫滿之前已有 %1 個檔案寫入 %2。請釋放該磁碟的空間或選擇其他位置，然後重新匯出缺少的檔案。</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1441,37 @@ If no lost data is found, please reconnect and scan again.</source>
     <message>
         <source>Version: %1 | Size: %2 | Release Date: %3</source>
         <translation>版本：%1 | 大小：%2 | 發行日期：%3</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeFailureText</name>
+    <message>
+        <source>%1: the system refused access to the device. Start the program with administrator rights, or check the device&apos;s permissions, then try again.</source>
+        <translation>%1：系統拒絕存取該裝置。請以系統管理員權限啟動程式，或檢查裝置的存取權限，然後重試。</translation>
+    </message>
+    <message>
+        <source>%1: read errors, the disk could not be read in full. Copy it to an image file and scan the image.</source>
+        <translation>%1：讀取錯誤，無法完整讀取該磁碟。請將其複製為映像檔，然後掃描該映像檔。</translation>
+    </message>
+    <message>
+        <source>%1: the file system is damaged, or stores files in a form this program does not read (such as compression); those files cannot be recovered.</source>
+        <translation>%1：檔案系統已損毀，或以本程式無法讀取的形式（如壓縮）儲存檔案；這些檔案無法復原。</translation>
+    </message>
+    <message>
+        <source>%1: this file system cannot be read this way. Scan the whole disk instead.</source>
+        <translation>%1：無法以這種方式讀取此檔案系統。請改為掃描整個磁碟。</translation>
+    </message>
+    <message>
+        <source>%1: an error stopped the work (code %2). Please try again.</source>
+        <translation>%1：發生錯誤，作業已中止（代碼 %2）。請重試。</translation>
+    </message>
+    <message>
+        <source>Some volumes could not be scanned in full:</source>
+        <translation>部分磁碟區未能完整掃描：</translation>
+    </message>
+    <message>
+        <source>Some files could not be recovered:</source>
+        <translation>部分檔案未能復原：</translation>
     </message>
 </context>
 <context>

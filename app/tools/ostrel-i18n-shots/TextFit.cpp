@@ -219,8 +219,22 @@ void checkItemTexts(const QAbstractItemView* view, QVector<Misfit>& out)
     }
 }
 
+// Texts a widget paints itself, at its present size.
+void checkWidgetTexts(const QWidget* widget, QVector<Misfit>& out)
+{
+    const auto* source = dynamic_cast<const PaintedWidgetTexts*>(widget);
+    if (!source)
+        return;
+    for (const PaintedText& painted : source->paintedTexts()) {
+        if (painted.needed > painted.available)
+            out.append({describe(widget) + QStringLiteral(" (painted)"), painted.text, painted.needed,
+                        painted.available});
+    }
+}
+
 void check(QWidget* widget, QVector<Misfit>& out)
 {
+    checkWidgetTexts(widget, out);
     if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
         checkPaintedTexts(view, out);
         checkItemTexts(view, out);

@@ -3,7 +3,9 @@
 // header, filter bar, drop-downs, information and progress panels and its tour,
 // the title-bar menu, the found files of every data state in the list, the
 // information panel and the completion dialog, the scan and recovery dialogs,
-// the about and update dialogs, the folder picker), one PNG each as "<language>-<screen>@<scale>x.png". Every text cut
+// the about and update dialogs, the folder picker, the ends of a scan or an export whose volumes failed
+// for a cause of their own, files without data, a full export disk), one PNG each as
+// "<language>-<screen>@<scale>x.png". Every text cut
 // short is listed on stderr and ends the run with code 3 (unless --list-only).
 // --dialogs takes only the dialogs named (the text-fit check of one dialog at
 // more screen scales).
@@ -30,6 +32,11 @@
 #include "GuideManagement.h"
 #include "LanguageSettings.h"
 #include "LostTipWidget.h"
+#include "CuteSettings.h"
+#include "PreviewPages.h"
+#include "RecoveryCompletionHandler.h"
+#include "VolumeFailure.h"
+#include "XMessageBox.h"
 #include "MainWindow/MainWindow.h"
 #include "MemoryWarningDialog.h"
 #include "Modules/ModuleManager.h"
@@ -195,6 +202,50 @@ void takeResultsParts(Run& run)
     }
 }
 
+// The ends of scans and exports that are no disconnection: volumes that failed
+// for a cause of their own, files without data (nothing written, no export
+// folder), a full export disk named with what it took; and the preview of a
+// file without data.
+void takeFailureWords(Run& run, MainWindow& window, const QString& folder)
+{
+    const QString lines = VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("CARD (sdb1)"), 4)
+                          + QLatin1Char('\n')
+                          + VolumeFailureText::of(VolumeFailure::Refused, QStringLiteral("System Disk (vda)"), 12);
+    {
+        ScanCompleteDialog dialog(3221225472ULL, 12345, QString(), &window);
+        dialog.setFailures(lines);
+        run.take(dialog, QStringLiteral("scan-complete-volume-failures"));
+    }
+    {
+        RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Incomplete);
+        dialog.setFailures(VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("Data (sdc1)"), 3));
+        run.take(dialog, QStringLiteral("recovery-complete-volume-failures"));
+    }
+    const QString unwritten = folder + QStringLiteral("/Ostrel_never_made");
+    CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), unwritten, CuteSettings::Memory);
+    {
+        NotWholeFiles notWhole;
+        for (int i = 0; i < 6; ++i)
+            notWhole.append({QStringLiteral("CARD - 1/DCIM/DSC019%1.JPG").arg(30 + i), quint8(DataNone)});
+        RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Incomplete, notWhole);
+        run.take(dialog, QStringLiteral("recovery-complete-no-data"));
+    }
+    CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
+    QTimer::singleShot(300, [&run] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            run.take(*box, QStringLiteral("export-disk-full"));
+            box->close();
+        }
+    });
+    XMessageBox::information(&window, QString(), targetDiskFullText(folder, 1234), {QObject::tr("OK")}, 1);
+    {
+        NotSupportPreview preview;
+        preview.resize(XApplication::scaledX(600), XApplication::scaledY(420));
+        preview.setNoData(true);
+        run.take(preview, QStringLiteral("preview-no-data"));
+    }
+}
+
 // The found files in every data state, at the size of the results page's
 // file view: the list with the state of each, the information panel beside it
 // with each file that is not whole, and the completion dialog naming them.
@@ -213,6 +264,19 @@ void takeResultsFinds(Run& run, MainWindow& window, DocumentManager& manager)
             view.setDocuments(card, QVariant::fromValue(doc));
             view.infoPanel()->setDocument(QVariant::fromValue(doc));
             run.take(view, QStringLiteral("results-browser-state-%1").arg(doc->dataState()));
+        }
+    }
+    {
+        // The tip under the list, laid out by the view as the page does.
+        FileBrowserView view(&manager);
+        view.resize(size);
+        view.setCurrentPath(QStringLiteral("sdb1/DCIM"));
+        view.setDocuments(card, QVariant());
+        view.show();
+        for (const auto& kind : {qMakePair(9, QStringLiteral("unmounted")), qMakePair(17, QStringLiteral("names"))}) {
+            view.lostTip()->setKind(quint8(kind.first));
+            processEventRounds(5);
+            run.take(view, QStringLiteral("results-browser-tip-%1").arg(kind.second));
         }
     }
     {
@@ -402,6 +466,8 @@ int main(int argc, char** argv)
         // and going on this machine meanwhile would reload the real one.
         DeviceNotifier::instance().blockSignals(true);
 
+    // The completion dialogs offer the export folder only once it was made.
+    CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
     Run run(shots);
     const QStringList dialogs = parser.value(dialogsOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
     run.setOnly(dialogs);
@@ -423,6 +489,7 @@ int main(int argc, char** argv)
             run.setLanguage(language);
             if (!dialogs.isEmpty()) {
                 takeDialogs(run, window);
+                takeFailureWords(run, window, folder);
                 continue;
             }
             ModuleManager::instance()->setCurrentModule(ModuleManager::StorageDevice);
@@ -435,6 +502,7 @@ int main(int argc, char** argv)
             takeResultsPage(run, window);
             takeResultsParts(run);
             takeResultsFinds(run, window, finds);
+            takeFailureWords(run, window, folder);
         }
         app.setMainWidget(nullptr);
     }

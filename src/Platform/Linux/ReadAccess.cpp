@@ -15,9 +15,10 @@ bool ReadRefused(const std::string& path)
         return false;
     }
     // EACCES: the device's rights (or a security module) refuse this user;
-    // root or the launcher's polkit request gets past them. An EPERM (a
-    // container's device rules) refuses root as well: not a matter of rights.
-    return errno == EACCES;
+    // root or the launcher's polkit request gets past them. EPERM (a
+    // container's device rules) refuses root as well: the device is there and
+    // will not open, so it is no more readable than one refused by its rights.
+    return errno == EACCES || errno == EPERM;
 }
 
 }

@@ -6,8 +6,8 @@
 
 namespace Platform {
 
-// True when opening path for reading fails for lack of permission (EACCES);
-// false when it opens, and for any other failure (gone, no medium, EPERM).
+// True when opening path for reading is refused (EACCES, EPERM); false when it
+// opens, and for any other failure (gone, no medium).
 bool ReadRefused(const std::string& path);
 
 }

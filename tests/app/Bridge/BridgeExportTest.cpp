@@ -248,11 +248,15 @@ private slots:
             << QVariantList{row("\\a.txt", 1, 10), row("\\b.txt", 2, 9)} << outcome(2, "Vol1, Vol2", 2) << 2;
         QTest::newRow("target codes") << QVariantList{row("\\a.txt", 1, 9), row("\\b.txt", 2, 11), row("\\c.txt", 3, 13)}
                                       << outcome(2, "Vol1, Vol2, Vol3", 3) << 3;
-        // Codes without a disk meaning still mean the file was not written.
-        QTest::newRow("no engine (17)") << QVariantList{row("\\a.txt", 1, 17)} << outcome(1, "Vol1", 1) << 1;
+        // Codes without a disk meaning still mean the file was not written, and
+        // say their own cause: no disconnection.
+        QTest::newRow("no engine (17)")
+            << QVariantList{row("\\a.txt", 1, 17)}
+            << outcome(4, "Vol1: this file system cannot be read this way. Scan the whole disk instead.", 1) << 1;
         // A read error (7) on a disk still there is the file's, not the disk's.
         QTest::newRow("read error (7) on a present disk, and 12")
-            << QVariantList{row("\\a.txt", 1, 7), row("\\b.txt", 2, 12)} << outcome(1, "Vol2", 1) << 2;
+            << QVariantList{row("\\a.txt", 1, 7), row("\\b.txt", 2, 12)}
+            << outcome(4, "Vol2: an error stopped the work (code 12). Please try again.", 1) << 2;
         QTest::newRow("read error (7) on a disk that is gone")
             << QVariantList{row("\\a.txt", 1, 0), row("\\b.txt", 5, 7)} << outcome(1, "Vol5", 1) << 2;
         QTest::newRow("no data (18) and cut (19) fail no volume")
@@ -825,6 +829,29 @@ private slots:
         QCOMPARE(table.volumeCount(), 1);
         QCOMPARE(table.codes().at(1), 8);
         QCOMPARE(table.errorType(), 1);
+    }
+
+    // A file the engine could not read for a cause of its own (compression 3,
+    // a file system error 12, no engine 17) never ends as a lost disk.
+    void failureTableTellsCausesApart_data()
+    {
+        QTest::addColumn<QList<int>>("codes");  // pairs: volume, code
+        QTest::addColumn<int>("errorType");
+        QTest::newRow("compressed") << QList<int>{1, 3} << 4;
+        QTest::newRow("file system error") << QList<int>{1, 12} << 4;
+        QTest::newRow("no engine") << QList<int>{1, 17} << 4;
+        QTest::newRow("gone and compressed") << QList<int>{1, 8, 2, 3} << 1;
+        QTest::newRow("compressed, then target full") << QList<int>{1, 3, 2, 10} << 3;
+        QTest::newRow("compressed, then target lost") << QList<int>{1, 3, 2, 13} << 2;
+    }
+    void failureTableTellsCausesApart()
+    {
+        QFETCH(QList<int>, codes);
+        QFETCH(int, errorType);
+        RecoveryFailureTable table;
+        for (int i = 0; i + 1 < codes.size(); i += 2)
+            QVERIFY(table.note(quint64(codes[i]), codes[i + 1], quint64(i)));
+        QCOMPARE(table.errorType(), errorType);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "FoundPath.h"
 #include "NodeTypeCode.h"
 #include "ModelTestSupport.h"
+#include "VolumeFailure.h"
 
 #include "NameTable.h"
 #include "SizeText.h"
@@ -412,25 +413,80 @@ private slots:
         QCOMPARE(manager->state(), int(DocumentManager::ScanDone));
     }
 
+    // Only a disk that is gone is named as disconnected (errorType 1); a volume
+    // that failed for another cause has a line of its own (errorType 4).
     void failuresEndInAFailedScan_data()
     {
         QTest::addColumn<QList<int>>("codes");  // pairs: volume, code
+        QTest::addColumn<int>("present");       // -1: the device cannot be checked, else whether it is there
         QTest::addColumn<int>("errorType");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("description");
-        QTest::newRow("no failure") << QList<int>{} << 0 << 0 << "";
-        QTest::newRow("engine not built") << QList<int>{0, 16} << 1 << 1 << "Data (sdb1)";
-        QTest::newRow("path not found") << QList<int>{0, 4} << 1 << 1 << "Data (sdb1)";
-        QTest::newRow("disk error twice, one volume") << QList<int>{0, 8, 0, 8} << 1 << 1 << "Data (sdb1)";
-        QTest::newRow("two volumes") << QList<int>{1, 8, 0, 16} << 1 << 2 << "Data (sdb1), Data (sdb2)";
+        const QString sdb1 = QStringLiteral("Data (sdb1)");
+        const QString unsupported = VolumeFailureText::of(VolumeFailure::Unsupported, sdb1, 16);
+        const QString damaged = VolumeFailureText::of(VolumeFailure::Damaged, sdb1, 3);
+        QTest::newRow("no failure") << QList<int>{} << -1 << 0 << 0 << "";
+        QTest::newRow("engine not built") << QList<int>{0, 16} << -1 << 4 << 1 << unsupported;
+        QTest::newRow("no engine") << QList<int>{0, 17} << -1 << 4 << 1
+                                   << VolumeFailureText::of(VolumeFailure::Unsupported, sdb1, 17);
+        QTest::newRow("compressed or found nothing") << QList<int>{0, 3} << -1 << 4 << 1 << damaged;
+        QTest::newRow("FAT structures") << QList<int>{0, 4} << -1 << 4 << 1
+                                        << VolumeFailureText::of(VolumeFailure::Damaged, sdb1, 4);
+        QTest::newRow("permission error") << QList<int>{0, 12} << 1 << 4 << 1
+                                          << VolumeFailureText::of(VolumeFailure::Other, sdb1, 12);
+        QTest::newRow("disk error twice, one volume") << QList<int>{0, 8, 0, 8} << -1 << 1 << 1 << sdb1;
+        QTest::newRow("said gone, still there") << QList<int>{0, 8} << 1 << 4 << 1
+                                                << VolumeFailureText::of(VolumeFailure::ReadError, sdb1, 8);
+        QTest::newRow("read error, gone") << QList<int>{0, 7} << 0 << 1 << 1 << sdb1;
+        QTest::newRow("read error, there") << QList<int>{0, 7} << 1 << 4 << 1
+                                           << VolumeFailureText::of(VolumeFailure::ReadError, sdb1, 7);
+        QTest::newRow("two volumes") << QList<int>{1, 8, 0, 16} << -1 << 1 << 2
+                                     << QStringLiteral("Data (sdb2)\n") + unsupported;
+        QTest::newRow("two volumes, none gone") << QList<int>{1, 3, 0, 16} << -1 << 4 << 2
+                                                << unsupported + QStringLiteral("\n")
+                                                       + VolumeFailureText::of(VolumeFailure::Damaged,
+                                                                               QStringLiteral("Data (sdb2)"), 3);
     }
+    void failureCauses_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("presence");  // -1 unknown, else a SourcePresence
+        QTest::addColumn<int>("cause");
+        const int present = int(SourcePresence::Present), gone = int(SourcePresence::Gone),
+                  refused = int(SourcePresence::Refused);
+        QTest::newRow("open refused (EPERM, EACCES)") << 8 << refused << int(VolumeFailure::Refused);
+        QTest::newRow("file system error, refused") << 12 << refused << int(VolumeFailure::Refused);
+        QTest::newRow("read error, refused") << 7 << refused << int(VolumeFailure::Refused);
+        QTest::newRow("said gone, gone") << 8 << gone << int(VolumeFailure::Gone);
+        QTest::newRow("said gone, unknown") << 8 << -1 << int(VolumeFailure::Gone);
+        QTest::newRow("said gone, there") << 8 << present << int(VolumeFailure::ReadError);
+        QTest::newRow("read error, gone") << 7 << gone << int(VolumeFailure::Gone);
+        QTest::newRow("read error, unknown") << 7 << -1 << int(VolumeFailure::ReadError);
+        // A volume's own structures never make a disconnection, whatever its device.
+        QTest::newRow("NTFS, device gone") << 3 << gone << int(VolumeFailure::Damaged);
+        QTest::newRow("exFAT") << 6 << -1 << int(VolumeFailure::Damaged);
+        QTest::newRow("unsupported") << 16 << gone << int(VolumeFailure::Unsupported);
+        QTest::newRow("thread") << 15 << -1 << int(VolumeFailure::Other);
+    }
+    void failureCauses()
+    {
+        QFETCH(int, code);
+        QFETCH(int, presence);
+        QFETCH(int, cause);
+        const auto known = presence < 0 ? std::nullopt : std::optional<SourcePresence>(SourcePresence(presence));
+        QCOMPARE(int(volumeFailureOf(code, known)), cause);
+    }
+
     void failuresEndInAFailedScan()
     {
         QFETCH(QList<int>, codes);
+        QFETCH(int, present);
         QFETCH(int, errorType);
         QFETCH(int, count);
         QFETCH(QString, description);
         auto manager = newManager();
+        if (present >= 0)
+            manager->setSourceGoneCheck([present](quint64) { return present == 0; });
         SignalLog log(manager.get());
         for (int i = 0; i + 1 < codes.size(); i += 2)
             manager->onEngineEvent(mountedVolume(0, quint64(codes[i])), failureEvent(0, quint8(codes[i]), codes[i + 1]));

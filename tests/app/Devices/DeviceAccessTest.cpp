@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 using namespace TestMounts;
@@ -40,7 +44,33 @@ class DeviceAccessTest : public QObject
     Q_OBJECT
 private slots:
     void normalUserSeesUnreadableDevicesMarked();
+    void tilesAreReadableOnlyWhereTheDeviceOpens();
 };
+
+// Every tile's mark against a real open of its device by this process: a
+// device the system refuses (EACCES, or EPERM from a container's device rules,
+// which refuse root too) is marked, and a marked one is refused.
+void DeviceAccessTest::tilesAreReadableOnlyWhereTheDeviceOpens()
+{
+    QString output;
+    QVERIFY2(run(kProbe, {}, &output) == 0, qPrintable(output));
+    for (const QJsonObject& line : lines(output)) {
+        if (!line.contains("tile"))
+            continue;
+        const QString volume = line.value("volumePath").toString();
+        const QString node = volume.startsWith(QLatin1String("/dev/")) ? volume : line.value("tile").toString();
+        if (!node.startsWith(QLatin1String("/dev/")))
+            continue;
+        const int fd = ::open(QFile::encodeName(node).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        const bool refused = fd < 0 && (errno == EACCES || errno == EPERM);
+        if (fd >= 0)
+            ::close(fd);
+        QVERIFY2(line.value("unreadable").toBool() == refused, qPrintable(node + QLatin1Char(' ') + output));
+        if (refused)
+            QVERIFY2(line.value("toolTip").toString().endsWith(DeviceAccessNotice::howToGetAccessText()),
+                     qPrintable(output));
+    }
+}
 
 void DeviceAccessTest::normalUserSeesUnreadableDevicesMarked()
 {
@@ -69,7 +99,7 @@ void DeviceAccessTest::normalUserSeesUnreadableDevicesMarked()
     QVERIFY2(run(QStringLiteral("sh"), {"-c", QString::fromStdString(command)}, &output) == 0, qPrintable(output));
 
     // Not left out: the card's tile is there, marked, with how to reach it.
-    const QString howTo = DeviceAccessNotice::howToGetAccessText();
+    const QString howTo = DeviceAccessNotice::howToGetAccessText(false);
     const QList<QJsonObject> asNobody = lines(output);
     QJsonObject tile, notice;
     for (const QJsonObject& line : asNobody) {

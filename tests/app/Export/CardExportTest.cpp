@@ -37,6 +37,8 @@ struct Completion {
     QString countLine;
     QStringList listed;
     QString text;
+    QString noDataLine;
+    bool folderOffered = false;
 };
 
 // Every file below root: its name -> sha256.
@@ -103,6 +105,9 @@ class CardExportTest : public QObject {
             seen.title = complete->titleLabelOfOutcome()->text();
             if (complete->incompleteLabel()->isVisibleTo(complete))
                 seen.countLine = complete->incompleteLabel()->text();
+            if (complete->noDataLabel()->isVisibleTo(complete))
+                seen.noDataLine = complete->noDataLabel()->text();
+            seen.folderOffered = complete->checkButton()->isVisibleTo(complete);
             if (complete->notWholeList()->isVisibleTo(complete)) {
                 for (int row = 0; row < complete->notWholeList()->count(); ++row)
                     seen.listed << complete->notWholeList()->item(row)->text();
@@ -144,6 +149,8 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("Recovery incomplete."));
         QCOMPARE(seen.countLine,
                  QStringLiteral("Files recovered incomplete (part of their data may be wrong or missing): 2"));
+        QCOMPARE(seen.noDataLine, QString());
+        QVERIFY(seen.folderOffered);
         QStringList names;
         for (const QString& line : seen.listed)
             names << line.section(QLatin1Char('/'), -1);
@@ -185,7 +192,12 @@ private slots:
             runExport([photo](ResultsExportFlow& flow) { flow.exportSingleDocument(photo); }, folder);
         QCOMPARE(seen.shown, QStringLiteral("RecoveryCompleteDialog"));
         QVERIFY2(!seen.text.contains(QStringLiteral("disconnected")), qPrintable(seen.text));
-        QCOMPARE(seen.title, QStringLiteral("Recovery incomplete."));
+        // Nothing was written: not called recovered, and no folder that was never made is offered.
+        QCOMPARE(seen.title, QStringLiteral("No file could be recovered."));
+        QCOMPARE(seen.countLine, QString());
+        QCOMPARE(seen.noDataLine,
+                 QStringLiteral("Files that could not be recovered (no data left, nothing was written): 1"));
+        QVERIFY(!seen.folderOffered);
         QCOMPARE(seen.listed.size(), 1);
         QVERIFY2(seen.listed.first().endsWith(QStringLiteral("/DSC0187.JPG (Overwritten: no data left)")),
                  qPrintable(seen.listed.first()));

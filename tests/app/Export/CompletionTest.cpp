@@ -15,10 +15,13 @@
 #include "RecoveryCompletionHandler.h"
 #include "ResultsExportFlow.h"
 #include "ScanCompleteDialog.h"
+#include "VolumeFailure.h"
 #include "XLabel.h"
 #include "XProgressBar.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
@@ -73,6 +76,150 @@ private slots:
         initImageResources();
     }
 
+    // No export folder unless a test names one.
+    void init()
+    {
+        CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), QString(), CuteSettings::Memory);
+    }
+
+    // A volume that failed for a cause of its own (a damaged file system, read
+    // errors, refused access) is never called disconnected: even alone it ends
+    // in the summary with its line, and lost disks keep their own list.
+    void volumeFailuresAreNotDisconnections_data()
+    {
+        QTest::addColumn<bool>("recovery");
+        QTest::addColumn<int>("errorType");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<int>("volumes");
+        QTest::newRow("scan, one volume") << false << 4 << QString() << 1;
+        QTest::newRow("scan, two volumes") << false << 4 << QString() << 2;
+        QTest::newRow("scan, a disk lost too") << false << 1 << QStringLiteral("Data (sdc1)") << 1;
+        QTest::newRow("export, one volume") << true << 4 << QString() << 1;
+        QTest::newRow("export, a disk lost too") << true << 1 << QStringLiteral("Data (sdc1)") << 1;
+    }
+
+    void volumeFailuresAreNotDisconnections()
+    {
+        QFETCH(bool, recovery);
+        QFETCH(int, errorType);
+        QFETCH(QString, gone);
+        QFETCH(int, volumes);
+        QStringList lines{VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("<b>CARD</b> (sdb1)"), 4)};
+        if (volumes > 1)
+            lines << VolumeFailureText::of(VolumeFailure::Refused, QStringLiteral("System Disk (vda)"), 12);
+        const QString description = (gone.isEmpty() ? QString() : gone + QLatin1Char('\n')) + lines.join('\n');
+        const int count = volumes + (gone.isEmpty() ? 0 : 1);
+        const QString heading = recovery ? VolumeFailureText::exportHeading() : VolumeFailureText::scanHeading();
+        ModalAnswerer<XMessageBox> message([](XMessageBox* box) { clickButton(box, 1); });
+        QString failures;
+        QString disks;
+        bool failuresPlain = false;
+        if (recovery) {
+            ModalAnswerer<RecoveryCompleteDialog> answer([&](RecoveryCompleteDialog* dialog) {
+                failures = dialog->failuresLabel()->isVisibleTo(dialog) ? dialog->failuresLabel()->text() : QString();
+                failuresPlain = dialog->failuresLabel()->textFormat() == Qt::PlainText;
+                disks = dialog->disksLabel()->isVisibleTo(dialog) ? dialog->disksLabel()->text() : QString();
+                dialog->okButton()->click();
+            });
+            const std::optional<bool> result = handleRecoveryCompletion(&window_, errorType, description, count, false);
+            QVERIFY(answer.done());
+            QCOMPARE(result, std::optional<bool>(false));
+        } else {
+            const std::optional<bool> result =
+                handleScanCompletion(&window_, errorType, description, count, 3 * 1048576, 12345);
+            QCOMPARE(result, std::optional<bool>(false));
+            ScanCompleteDialog* summary = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<ScanCompleteDialog*>(widget); dialog && dialog->isVisible())
+                    summary = dialog;
+            }
+            QVERIFY(summary);
+            failures = summary->failuresLabel()->isVisibleTo(summary) ? summary->failuresLabel()->text() : QString();
+            failuresPlain = summary->failuresLabel()->textFormat() == Qt::PlainText;
+            disks = summary->disksLabel()->isVisibleTo(summary) ? summary->disksLabel()->text() : QString();
+            // Every line shows whole: the summary grows to the lines' height.
+            XLabel* label = summary->failuresLabel();
+            QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+            QCOMPARE(summary->filesLabel()->text(), QStringLiteral("Files: ") + QLocale().toString(12345));
+            QPointer<ScanCompleteDialog> closed = summary;
+            summary->checkButton()->click();
+            QTRY_VERIFY(!closed);
+        }
+        QVERIFY(!message.shownByNow());
+        QCOMPARE(failures, heading + QLatin1Char('\n') + lines.join('\n'));
+        QVERIFY(failuresPlain);
+        QCOMPARE(disks, gone.isEmpty() ? QString() : QStringLiteral("Disconnected disks: ") + gone);
+    }
+
+    // Files without data were never written: the summary says they could not be
+    // recovered, apart from files written in part or from guessed data, and offers
+    // no export folder where none was made.
+    void filesWithoutDataAreNotCalledRecovered_data()
+    {
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<bool>("folderMade");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("only files without data") << QList<int>{3, 3, 3, 3, 3, 3} << false << "No file could be recovered.";
+        QTest::newRow("guessed and without data") << QList<int>{1, 3, 2} << true << "Recovery incomplete.";
+        QTest::newRow("guessed only") << QList<int>{1} << true << "Recovery incomplete.";
+    }
+
+    void filesWithoutDataAreNotCalledRecovered()
+    {
+        QFETCH(QList<int>, states);
+        QFETCH(bool, folderMade);
+        QFETCH(QString, title);
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("Ostrel_260101_101013"));
+        if (folderMade)
+            QVERIFY(QDir().mkpath(folder));
+        CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
+        NotWholeFiles notWhole;
+        int withoutData = 0;
+        for (int state : states) {
+            notWhole.append({QStringLiteral("CARD/DCIM/%1.JPG").arg(notWhole.size()), quint8(state)});
+            withoutData += state == 3;
+        }
+        const int written = int(states.size()) - withoutData;
+        RecoveryCompleteDialog dialog(QString(), &window_, RecoveryCompleteDialog::Incomplete, notWhole);
+        dialog.show();
+        QCOMPARE(dialog.titleLabelOfOutcome()->text(), title);
+        QCOMPARE(dialog.incompleteLabel()->isVisible(), written > 0);
+        QCOMPARE(dialog.incompleteLabel()->text(), RecoveryCompleteDialog::incompleteText(written));
+        QCOMPARE(dialog.noDataLabel()->isVisible(), withoutData > 0);
+        QCOMPARE(dialog.noDataLabel()->text(),
+                 QStringLiteral("Files that could not be recovered (no data left, nothing was written): %1")
+                     .arg(withoutData));
+        QCOMPARE(dialog.checkButton()->isVisible(), folderMade);
+        QCOMPARE(dialog.notWholeList()->count(), int(states.size()));
+        QVERIFY(!QFileInfo::exists(folder) || folderMade);
+    }
+
+    // A full export disk is named, with the files the export wrote there before it filled.
+    void fullTargetNamesTheFolderAndItsFiles()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("Ostrel_260101_101014"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/CARD/DCIM")));
+        for (const QString& name : {QStringLiteral("/a.txt"), QStringLiteral("/CARD/DCIM/1.JPG"),
+                                    QStringLiteral("/CARD/DCIM/2.JPG")}) {
+            QFile file(folder + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // A link the export did not write is not counted.
+        QVERIFY(QFile::link(folder + QStringLiteral("/a.txt"), folder + QStringLiteral("/CARD/link.txt")));
+        CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
+        ModalAnswerer<XMessageBox> message([](XMessageBox* box) { clickButton(box, 1); });
+        const std::optional<bool> result = handleRecoveryCompletion(&window_, 3, QString(), 1, false);
+        QVERIFY(message.done());
+        QCOMPARE(result, std::optional<bool>(false));
+        QCOMPARE(message.answer()->text,
+                 QStringLiteral("The export disk filled up: 3 files were written to %1 before it was full. Please "
+                                "free some space on it or choose another location, then export the files that are "
+                                "missing again.")
+                     .arg(folder));
+    }
+
     void recoveryCompletion_data()
     {
         QTest::addColumn<int>("errorType");
@@ -99,8 +246,13 @@ private slots:
         QTest::newRow("target lost") << 2 << 1 << false << "XMessageBox" << targetText << false << "ExportFail";
         QTest::newRow("target lost, stopped") << 2 << 3 << true << "XMessageBox" << targetText << false
                                               << "ExportFail";
-        QTest::newRow("target full") << 3 << 1 << false << "XMessageBox" << fullText << false << "ExportFail";
-        QTest::newRow("target full, stopped") << 3 << 2 << true << "XMessageBox" << fullText << false << "ExportFail";
+        // The flow's export folder was never made: nothing was written before the disk filled.
+        const QString fullNothingWritten = QStringLiteral("The export disk filled up: 0 files were written to ");
+        QTest::newRow("target full") << 3 << 1 << false << "XMessageBox" << fullNothingWritten << false << "ExportFail";
+        QTest::newRow("target full, stopped") << 3 << 2 << true << "XMessageBox" << fullNothingWritten << false
+                                              << "ExportFail";
+        QTest::newRow("volume failed for its own cause") << 4 << 1 << false << "RecoveryCompleteDialog"
+                                                         << "Recovery incomplete." << false << "ExportFail";
         QTest::newRow("unknown kind") << 7 << 1 << false << "" << "" << false << "";
     }
 
@@ -118,12 +270,13 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<int>("success");
         QTest::newRow("all whole") << 0 << 0 << false << 0 << 0 << "Recovery successful." << "0" << 1;
-        QTest::newRow("three not whole") << 0 << 0 << false << 3 << 0 << "Recovery incomplete." << "3" << 0;
-        QTest::newRow("not whole, stopped") << 0 << 0 << true << 1234 << 0 << "Recovery stopped." << "1,234" << 0;
-        QTest::newRow("German numbers") << 0 << 0 << false << 1234 << 4 << "Recovery incomplete." << "1.234" << 0;
+        // The count line counts the files written from guessed or cut data; every third has no data.
+        QTest::newRow("three not whole") << 0 << 0 << false << 3 << 0 << "Recovery incomplete." << "2" << 0;
+        QTest::newRow("not whole, stopped") << 0 << 0 << true << 4000 << 0 << "Recovery stopped." << "2,667" << 0;
+        QTest::newRow("German numbers") << 0 << 0 << false << 4000 << 4 << "Recovery incomplete." << "2.667" << 0;
         QTest::newRow("not whole and one disk lost") << 1 << 1 << false << 2 << 0 << "Recovery incomplete." << "2"
                                                      << 0;
-        QTest::newRow("not whole and two disks lost") << 1 << 2 << false << 5 << 0 << "Recovery incomplete." << "5"
+        QTest::newRow("not whole and two disks lost") << 1 << 2 << false << 5 << 0 << "Recovery incomplete." << "4"
                                                       << 0;
     }
 
@@ -276,10 +429,14 @@ private slots:
         ResultsExportFlow flow(&page, hooksFor(target.path(), &stopCalled));
         RecordedEvents events;
 
-        // A running export, with its progress dialog.
+        // A running export, with its progress dialog, that wrote into its folder.
         flow.exportCheckedDocuments();
         QVERIFY(flow.recoveryDialog());
         QVERIFY(flow.recoveryDialog()->isVisible());
+        const QString exportFolder = RecoveryCompleteDialog::exportFolder();
+        QVERIFY(exportFolder.startsWith(target.path()));
+        if (errorType != 3)
+            QVERIFY(QDir().mkpath(exportFolder));
         if (stopped) {
             auto stop = answerMessage(1);
             flow.recoveryDialog()->stopButton()->click();
@@ -548,6 +705,7 @@ private slots:
     {
         QTemporaryDir base;
         const QString folder = base.filePath(QStringLiteral("Ostrel_260101_101010"));
+        QVERIFY(QDir().mkpath(folder));
         CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
         UrlSink sink;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
@@ -556,6 +714,8 @@ private slots:
         QVERIFY(!dialog.warningLabel()->isVisible());
         QVERIFY(!dialog.disksLabel()->isVisible());
         QCOMPARE(dialog.okButton()->width(), dialog.checkButton()->width());
+        // Removed by the user after the export: made again to be opened.
+        QVERIFY(QDir(folder).removeRecursively());
         dialog.checkButton()->click();
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(sink.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
@@ -568,6 +728,7 @@ private slots:
     {
         QTemporaryDir base;
         const QString folder = base.filePath(QStringLiteral("Ostrel_260101_101011"));
+        QVERIFY(QDir().mkpath(folder));
         CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
         // The offscreen platform opens no URL, as a desktop without a file manager.
         RecoveryCompleteDialog dialog(QString(), &window_);
@@ -597,6 +758,7 @@ private slots:
         QFETCH(bool, message);
         QTemporaryDir base;
         const QString folder = base.filePath(QStringLiteral("Ostrel_260101_101012"));
+        QVERIFY(QDir().mkpath(folder));
         CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
         const QString asked = base.filePath(QStringLiteral("asked"));
         // No script: an opener that is not there.

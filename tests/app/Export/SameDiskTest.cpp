@@ -250,6 +250,43 @@ private slots:
         QTRY_VERIFY(!window_.busyShown && !window_.shadeShown);
     }
 
+    // An image renamed after its scan began is still the disk the scan reads: a
+    // folder beside it is not on it, and no warning names the system disk instead.
+    void renamedImageIsStillTheScannedDisk()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString image = dir.filePath(QStringLiteral("card.img"));
+        {
+            QFile file(image);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(1048576));
+        }
+        const QString chosen = dir.filePath(QStringLiteral("beside"));
+        QVERIFY(QDir().mkpath(chosen));
+        QStringList exported;
+        ResultsExportHooks hooks = quietHooks();
+        hooks.scanTarget = [] { return targetOf(Volume, 3); };
+        hooks.scannedVolumes = [image] {
+            DiskVolumeHash volumes;
+            volumes.insert(quint64(3) << 32, listedVolume(image, image, 3));
+            return volumes;
+        };
+        hooks.checkedTotals = [](bool) { return qMakePair(quint64(4096), quint64(1)); };
+        hooks.exportChecked = [&](const QString& folder, bool) { exported << folder; };
+        hooks.chooseFolder = [&](QWidget*, const QString&) { return chosen; };
+        QWidget page(&window_);
+        ResultsExportFlow flow(&page, hooks);
+        QVERIFY(QFile::rename(image, dir.filePath(QStringLiteral("card (renamed).img"))));
+        ModalAnswerer<XMessageBox> prompt([](XMessageBox* box) { clickButton(box, 2); });
+        flow.exportCheckedDocuments();
+        QVERIFY(!prompt.shownByNow());
+        QCOMPARE(exported.size(), 1);
+        QVERIFY(exported.first().startsWith(chosen + QStringLiteral("/Ostrel_")));
+        flow.onRecoveryCompleted(99, QString(), 0);
+        QTRY_VERIFY(!window_.busyShown && !window_.shadeShown);
+    }
+
     void readOnlyPromptNamesTheFolderLiterally()
     {
         if (!skipReason_.isEmpty())

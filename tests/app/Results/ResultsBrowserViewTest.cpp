@@ -15,6 +15,7 @@
 #include "ImageResources.h"
 #include "LanguageSettings.h"
 #include "LostTipWidget.h"
+#include "PaintedTexts.h"
 #include "ModelTestSupport.h"
 #include "RecoverFileInfoPanel.h"
 #include "RecoveryStateIndicator.h"
@@ -241,6 +242,37 @@ private slots:
         QVERIFY(view.stateIndicator()->visibleTexts().contains(text));
         QVERIFY(!view.infoPanel()->isEnabled());
         QCOMPARE(view.proxy()->filterEnabled(), filter);
+    }
+
+    // Under the list the view gives the tip the height its text needs at its
+    // width, in every language: its body's second line is never cut at the bottom.
+    void lostTipGetsItsHeight_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("English, lost names") << int(LanguageSettings::LanguageEnglish) << 17;
+        QTest::newRow("German, unmounted") << int(LanguageSettings::LanguageGerman) << 9;
+        QTest::newRow("Portuguese, unmounted") << int(LanguageSettings::LanguagePortuguese) << 9;
+        QTest::newRow("Chinese, lost names") << int(LanguageSettings::LanguageChineseSimplified) << 17;
+    }
+    void lostTipGetsItsHeight()
+    {
+        QFETCH(int, language);
+        QFETCH(int, kind);
+        QVERIFY(LanguageSettings::instance().setLanguage(language));
+        const auto restore = qScopeGuard([] { LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish); });
+        Fixture f;
+        FileBrowserView view(f.manager.get());
+        view.resize(906, 605);
+        view.show();
+        view.setDocuments(f.listing("sdb1/A"));
+        LostTipWidget* tip = view.lostTip();
+        tip->setKind(quint8(kind));
+        QTRY_VERIFY(tip->isVisible() && tip->height() >= tip->heightForWidth(tip->width()));
+        for (const PaintedText& text : tip->paintedTexts())
+            QVERIFY2(text.needed <= text.available, qPrintable(QStringLiteral("%1: %2 of %3").arg(text.text).arg(text.needed).arg(text.available)));
+        // The close button keeps its corner.
+        QVERIFY(tip->closeButton()->geometry().right() < tip->width() && tip->closeButton()->x() > tip->width() / 2);
     }
 
     // Searching and filtering pages: the panel stays out of reach, the lost tip goes.

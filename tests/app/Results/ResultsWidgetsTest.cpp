@@ -15,6 +15,7 @@
 #include "XImageBox.h"
 #include "XLabel.h"
 #include "XPushButton.h"
+#include "PaintedTexts.h"
 
 #include "NameTable.h"
 #include "PaintRecorder.h"
@@ -167,7 +168,9 @@ private slots:
         QVERIFY(!tip->isVisible());
         tip->setKind(9);
         QVERIFY(tip->isVisible());
-        QCOMPARE(tip->body(), QStringLiteral("Partitions may appear unmounted if hidden or lacking a drive letter."));
+        // This system mounts on folders; it has no drive letters to speak of.
+        QCOMPARE(tip->body(),
+                 QStringLiteral("A partition appears unmounted when it is hidden or not mounted on any folder."));
     }
 
     // Laid out in English, the tip asks its layout for the height the French
@@ -191,6 +194,69 @@ private slots:
         QVERIFY2(tip->sizeHint().height() > english, qPrintable(QString::number(english)));
         QTRY_COMPARE(layout->sizeHint().height() - layout->contentsMargins().top() - layout->contentsMargins().bottom(),
                      tip->sizeHint().height());
+    }
+
+    // The tip tells the text-fit check the height its title and body need against
+    // the height it has: a tip cut at the bottom shows as cut, in every language.
+    void paintedTextsMeasureTheHeight_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(LanguageSettings::LanguageEnglish);
+        QTest::newRow("German") << int(LanguageSettings::LanguageGerman);
+        QTest::newRow("Japanese") << int(LanguageSettings::LanguageJapanese);
+    }
+    void paintedTextsMeasureTheHeight()
+    {
+        QFETCH(int, language);
+        QVERIFY(LanguageSettings::instance().setLanguage(language));
+        const auto restore = qScopeGuard([] { LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish); });
+        QWidget window;
+        auto* tip = new LostTipWidget(&window);
+        window.show();
+        tip->setKind(9);
+        const int width = 420;
+        tip->setGeometry(0, 0, width, tip->heightForWidth(width));
+        QVector<PaintedText> texts = tip->paintedTexts();
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts[1].text, tip->body());
+        for (const PaintedText& text : texts)
+            QVERIFY2(text.needed <= text.available, qPrintable(text.text));
+        // A line lower than the tip: its body is cut.
+        tip->setGeometry(0, 0, width, texts[1].needed - 5);
+        texts = tip->paintedTexts();
+        QVERIFY(texts[1].needed > texts[1].available);
+    }
+
+    // The pill of a file without data breaks only between words: in Japanese
+    // after the colon, never inside "データなし"; each line says its room.
+    void statePillNeverBreaksAWord()
+    {
+        QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageJapanese));
+        const auto restore = qScopeGuard([] { LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish); });
+        QStandardItemModel model;
+        auto* item = new QStandardItem(QStringLiteral("DSC01931.JPG"));
+        item->setData(int(DataNone), FileBrowserModel::DataStateRole);
+        model.appendRow(item);
+        FileBrowserDelegate delegate;
+        QStyleOptionViewItem option;
+        option.font = QApplication::font();
+        const QString whole = QStringLiteral("上書き済み：データなし");
+        bool twoLines = false;
+        for (int width = 300; width < 3000 && !twoLines; width += 4) {
+            option.rect = QRect(0, 0, width, 46);
+            const QVector<PaintedText> texts = delegate.paintedTexts(option, model.index(0, 0));
+            QVERIFY(!texts.isEmpty());
+            QCOMPARE(texts.last().text, whole);
+            if (texts.size() == 2) {
+                QCOMPARE(texts[0].text, whole);  // one line, where it fits
+                continue;
+            }
+            QCOMPARE(texts.size(), 3);
+            QCOMPARE(texts[0].text, QStringLiteral("上書き済み："));
+            QCOMPARE(texts[1].text, QStringLiteral("データなし"));
+            twoLines = texts[0].needed <= texts[0].available && texts[1].needed <= texts[1].available;
+        }
+        QVERIFY(twoLines);
     }
 
     // The needed height follows the width and the kind: a narrow window wraps the body into more lines.

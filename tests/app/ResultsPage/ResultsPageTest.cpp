@@ -492,6 +492,8 @@ private slots:
         QTest::newRow("done") << 0 << 0 << "ScanCompleteDialog" << QStringList{"DiskRecovery/Scanned"};
         QTest::newRow("disks lost") << 1 << 2 << "ScanCompleteDialog" << QStringList{"DiskRecovery/ScanStop"};
         QTest::newRow("disk lost") << 1 << 1 << "XMessageBox" << QStringList{"DiskRecovery/ScanStop"};
+        // A volume that failed for a cause of its own ends in the summary, never the lost-disk message.
+        QTest::newRow("volume failed") << 4 << 1 << "ScanCompleteDialog" << QStringList{"DiskRecovery/ScanStop"};
         QTest::newRow("export disk") << 2 << 1 << "XMessageBox" << QStringList{"DiskRecovery/ScanStop"};
         QTest::newRow("unknown") << 7 << 0 << "" << QStringList{};
     }

@@ -20,6 +20,8 @@
 #include "XListView.h"
 #include "XPushButton.h"
 
+#include "DataRecovery/DataRecoveryInfo.h"
+
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -72,6 +74,7 @@ private slots:
     void arrowsFollowTheRow();
     void pictureViewerScalesDownOnly();
     void notSupportedPageLinkAndLanguage();
+    void noDataPageSaysTheDataIsGone();
     void notSupportedPageShowsTheFileType_data();
     void notSupportedPageShowsTheFileType();
     void dialogShowsCachedLoadingAndFailed();
@@ -82,6 +85,8 @@ private slots:
 private:
     QVector<DocumentInfo*> makeStrip(int count, const QByteArray& folder);
     void connectDialog(MediaPreviewDialog& dialog);
+    // The dialog connected, shown and on doc, alone in its strip.
+    void openOn(MediaPreviewDialog& dialog, DocumentInfo* doc);
 
     FakeDisk disk;
     RecordOwner records;
@@ -134,6 +139,13 @@ void ViewTest::connectDialog(MediaPreviewDialog& dialog)
                 dialog.onThumbnailLoaded(reinterpret_cast<DocumentInfo*>(quintptr(address)), pixmap, isLast);
             },
             Qt::QueuedConnection);
+}
+
+void ViewTest::openOn(MediaPreviewDialog& dialog, DocumentInfo* doc)
+{
+    connectDialog(dialog);
+    dialog.show();
+    dialog.setDocuments({doc}, doc);
 }
 
 void ViewTest::iconsForEveryCode()
@@ -321,6 +333,32 @@ void ViewTest::notSupportedPageLinkAndLanguage()
     QVERIFY(page->hintLabel()->text().contains(QLatin1String("color: #2563eb;")));
 }
 
+// A photo whose data is overwritten is not shown from what its runs now hold
+// (another file's bytes), nor told to be opened after a recovery that writes nothing.
+void ViewTest::noDataPageSaysTheDataIsGone()
+{
+    const QByteArray path = "sdb1/DCIM/DSC01931.JPG";
+    disk.put(path, png);
+    DocumentInfo* doc = records.add(photo(path, png.size()));
+    doc->flags |= quint32(DataNone) << DocumentInfo::DataStateShift;
+    QCOMPARE(doc->dataState(), quint32(DataNone));
+    MediaPreviewDialog dialog;
+    openOn(dialog, doc);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage(), 10000);
+    auto* page = qobject_cast<NotSupportPreview*>(dialog.viewer()->notSupportedPage());
+    QVERIFY(page->noData());
+    QCOMPARE(page->titleLabel()->text(), QStringLiteral("The file's data has been overwritten."));
+    QCOMPARE(page->hintLabel()->text(), QStringLiteral("No data is left: it can be neither previewed nor recovered."));
+    // The page stays once every thumbnail asked for has been answered.
+    EngineDrain drain(ThumbnailCacheEngine::instance());
+    QVERIFY(drain.drain());
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage());
+    // The next file that cannot be previewed gets the usual words back.
+    dialog.viewer()->showNotSupported(OtherFile);
+    QCOMPARE(page->titleLabel()->text(), QStringLiteral("The file does not support preview."));
+}
+
 void ViewTest::notSupportedPageShowsTheFileType_data()
 {
     QTest::addColumn<QString>("name");
@@ -356,9 +394,7 @@ void ViewTest::notSupportedPageShowsTheFileType()
     DocumentInfo* doc = records.add(photo(path, bytes.size(), {}, classifyFileType(QString::fromUtf8(path))));
 
     MediaPreviewDialog dialog;
-    connectDialog(dialog);
-    dialog.show();
-    dialog.setDocuments({doc}, doc);
+    openOn(dialog, doc);
     QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage(), 10000);
     auto* page = qobject_cast<NotSupportPreview*>(dialog.viewer()->notSupportedPage());
     QCOMPARE(page->typeCode(), int(doc->typeCode));

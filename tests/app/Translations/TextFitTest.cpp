@@ -30,6 +30,19 @@ private:
     int inset_;
 };
 
+// Paints one text that needs the given height, as a tip laid out by hand does.
+class SelfPainted : public QWidget, public PaintedWidgetTexts {
+public:
+    SelfPainted(int needed, QWidget* parent) : QWidget(parent), needed_(needed) {}
+    QVector<PaintedText> paintedTexts() const override
+    {
+        return {{QStringLiteral("Eine Partition erscheint als nicht eingebunden"), needed_, height()}};
+    }
+
+private:
+    int needed_;
+};
+
 }
 
 class TextFitTest : public QObject {
@@ -136,6 +149,28 @@ private slots:
         QCOMPARE(found.size(), misfits);
         if (misfits)
             QCOMPARE(found.first().text, QStringLiteral("Systemdatenträger (nvme0n1p2)"));
+    }
+
+    // A widget that paints its own texts is measured at its present height.
+    void paintedWidgets_data()
+    {
+        QTest::addColumn<int>("needed");
+        QTest::addColumn<int>("misfits");
+        QTest::newRow("room") << 60 << 0;
+        QTest::newRow("second line below the bottom") << 61 << 1;
+    }
+
+    void paintedWidgets()
+    {
+        QFETCH(int, needed);
+        QFETCH(int, misfits);
+        QWidget window;
+        window.resize(400, 200);
+        auto* tip = new SelfPainted(needed, &window);
+        tip->setGeometry(0, 0, 400, 60);
+        window.show();
+        QApplication::processEvents();
+        QCOMPARE(findMisfits(&window).size(), misfits);
     }
 
     void hiddenWidgetsDoNotCount()
