@@ -326,14 +326,21 @@ std::vector<DataRun> FAT32DataRecovery::LiveChain(const FileManagerSP::FileNode&
         auto second = both->Second().GetClusterRuns(node.id, &secondEnding);
         const bool first = ChainBearsOut(runs, *ending, node.size);
         const bool other = ChainBearsOut(second, secondEnding, node.size);
+        bool fromSecond = false;
         if (other && !first) {
             VLOG_INFO("File %s at cluster %u: the FAT copies differ on its chain; the second bears it out",
                       node.name.c_str(), node.id);
             *ending = secondEnding;
             runs = std::move(second);
+            fromSecond = true;
         } else if (first == other) {
             VLOG_INFO("File %s at cluster %u: the FAT copies differ on its chain and %s bears it out",
                       node.name.c_str(), node.id, first ? "each" : "neither");
+            *vouched = false;
+        }
+        if (*vouched && both->LinksIntoFreeOfOther(runs, fromSecond ? *GetTablePtr() : both->Second())) {
+            VLOG_INFO("File %s at cluster %u: its chain links into a cluster the other FAT copy marks free; guessed",
+                      node.name.c_str(), node.id);
             *vouched = false;
         }
     }
@@ -357,7 +364,29 @@ bool FAT32DataRecovery::IsClusterInUse(uint64_t cluster)
     if (!table->IsFree(cluster))
         return true;
     FatCopies* both = Copies();
-    return both && both->DifferAt(cluster) && !both->Second().IsFree(cluster);
+    return both && both->DifferAt(cluster) && !both->Second().IsFree(cluster) && !both->InOlderChain(cluster);
+}
+
+std::vector<DataRun> FAT32DataRecovery::OlderOwnChain(const FileManagerSP::FileNode& node)
+{
+    auto* table = GetTablePtr();
+    FatCopies* both = Copies();
+    if (!both || !both->DifferAt(node.id) || !table->IsFree(node.id) || both->SecondLinksInto(node.id))
+        return {};
+    ChainEnd ending = ChainEnd::Broken;
+    auto chain = both->Second().GetClusterRuns(node.id, &ending);
+    if (!ChainBearsOut(chain, ending, node.size))
+        return {};
+    const uint64_t cs = table->ClusterSize();
+    for (const auto& run : chain)
+        for (uint64_t at = run.offset; at < run.offset + run.length; at += cs)
+            if (!table->IsFree(table->ClusterOfPosition(at)))
+                return {};
+    VLOG_INFO("Deleted file %s at cluster %u: only the second FAT still marks its clusters in use, as its own chain; "
+              "the copy is older than the deletion",
+              node.name.c_str(), node.id);
+    both->NoteOlderChain(chain);
+    return chain;
 }
 
 bool FAT32DataRecovery::IsPlausibleEntry(const uint8_t* e, uint32_t now)
@@ -430,10 +459,10 @@ bool FAT32DataRecovery::IsFolderAt(uint64_t cluster)
         return false;
     uint8_t start[64];
     GetReader()->Read(table->ClusterOffset(cluster), start, sizeof start);
-    if (!IsFAT32DirectoryStart(start, sizeof start))
-        return false;
     // The parent's entry says where the folder lies: a "." that names another
-    // cluster is damage to that one field.
+    // cluster, or none, is damage to that one field.
+    if (!OpensWithDotEntries(start, sizeof start))
+        return false;
     if (!IsFAT32DirectoryStartOf(start, sizeof start, cluster))
         VLOG_INFO("Folder at cluster %llu: its \".\" names cluster %u; the parent's entry is taken",
                   static_cast<unsigned long long>(cluster), uint32_t{EntryU16(start + 20)} << 16 | EntryU16(start + 26));

@@ -53,8 +53,13 @@ public:
     // of them another file's or a folder's.
     std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched) override;
     bool ChainRunsInto(uint64_t cluster) override;
-    // In use where either copy of the FAT says so.
+    // In use where either copy of the FAT says so, but for the clusters of a
+    // deleted file's own chain that only the second copy still holds.
     bool IsClusterInUse(uint64_t cluster) override;
+    // The second copy's chain from a deleted file's first cluster, where the
+    // first copy marks it all free, no link of the second leads into it and
+    // it bears the file out: the copy is older than the deletion.
+    std::vector<DataRun> OlderOwnChain(const FileManagerSP::FileNode& node) override;
 
     using Neighbour = FAT::Neighbour;
     // A deleted file whose first cluster's high word is to be guessed.

@@ -152,13 +152,16 @@ bool IsPlausibleShortEntry(const uint8_t* e, uint32_t now)
     return PassesExtensionTest(e + 8);
 }
 
+bool OpensWithDotEntries(const uint8_t* block, uint64_t length)
+{
+    // The bytes 12-15 hold the creation time on disks written by most tools: not checked.
+    return length >= 64 && IsDotEntry(block, ".          ") && IsDotEntry(block + 32, "..         ");
+}
+
 bool IsFAT32DirectoryStart(const uint8_t* block, uint64_t length)
 {
-    if (length < 64)
+    if (!OpensWithDotEntries(block, length))
         return false;
-    if (!IsDotEntry(block, ".          ") || !IsDotEntry(block + 32, "..         "))
-        return false;
-    // The bytes 12-15 hold the creation time on disks written by most tools: not checked.
     const uint32_t self = uint32_t{EntryU16(block + 20)} << 16 | EntryU16(block + 26);
     return self >= 2;
 }

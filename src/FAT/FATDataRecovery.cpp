@@ -263,6 +263,12 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     node.dataState = DataWhole;
     if (node.size == 0 || StartsNowhere(node))
         return;
+    if (node.deletedState != 0 && KnowsAllocation() && IsClusterInUse(node.id)) {
+        if (auto own = OlderOwnChain(node); !own.empty()) {
+            node.runs = CutRuns(std::move(own), node.size);
+            return;
+        }
+    }
     if (node.deletedState != 0 && KnowsAllocation() && !IsClusterInUse(node.id)) {
         node.runs = FreeClusterRuns(node.id, node.size);
         // The volume ended before its size did: what it had past the end was

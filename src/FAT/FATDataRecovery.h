@@ -89,6 +89,9 @@ public:
     // exFAT: its allocation bitmap), and whether one is.
     virtual bool KnowsAllocation();
     virtual bool IsClusterInUse(uint64_t cluster);
+    // A deleted file's own chain, where only an older copy of the allocation
+    // (FAT32: the second FAT) still marks its clusters in use; empty for none.
+    virtual std::vector<DataRun> OlderOwnChain(const FileManagerSP::FileNode&) { return {}; }
     virtual bool IsDotName(const std::string& name);
     virtual void WalkDirectoryItems(DirectoryItems& items, DirectoryQueue* queue, VisitedSet* visited) = 0;
     virtual void MarkDirectoryCluster(uint64_t cluster) {}

@@ -31,6 +31,8 @@ FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeom
     std::vector<uint8_t> one(static_cast<size_t>(std::min(comparePiece, used)));
     std::vector<uint8_t> two(second ? one.size() : 0);
     std::vector<bool> linked(static_cast<size_t>(ClusterLimit(g)), false); // a link of the first copy leads here
+    if (second)
+        linkedInSecond.assign(static_cast<size_t>(ClusterLimit(g)), false);
     uint64_t open = 0; // first cluster of the stretch being met, 0 for none
     for (uint64_t at = 0; at < used; at += one.size()) {
         const uint64_t n = std::min<uint64_t>(one.size(), used - at);
@@ -54,6 +56,9 @@ FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeom
             }
             if (!second)
                 continue;
+            const uint64_t secondNext = EntryU32(&two[k]) & 0x0FFFFFFF;
+            if (cluster >= 2 && secondNext >= 2 && secondNext < ClusterLimit(g) && secondNext != cluster)
+                linkedInSecond[secondNext] = true;
             // The reserved top bits of an entry mean nothing.
             const bool same = ((one[k + 3] ^ two[k + 3]) & 0x0F) == 0 && std::memcmp(&one[k], &two[k], 3) == 0;
             if (!same && cluster >= 2 && open == 0)
@@ -82,6 +87,50 @@ bool FatCopies::JumpsIntoJoin(const std::vector<DataRun>& runs) const
             joins.count((runs[k].offset - geometry.dataStart) / geometry.clusterSize + 2) != 0)
             return true;
     return false;
+}
+
+bool FatCopies::LinksIntoFreeOfOther(const std::vector<DataRun>& runs, FATTable& other) const
+{
+    const uint64_t cs = geometry.clusterSize;
+    uint64_t before = 0; // the cluster met last, 0 for none
+    for (const auto& run : runs) {
+        if (run.offset < geometry.dataStart || run.length == 0) {
+            before = 0;
+            continue;
+        }
+        const uint64_t first = (run.offset - geometry.dataStart) / cs + 2;
+        const uint64_t end = first + (run.length + cs - 1) / cs;
+        for (uint64_t c = first; c < end; ++c) {
+            // A free entry at the link is that copy's damage, not a word against it.
+            if (before != 0 && DifferAt(before) && !other.IsFree(before) && other.NextCluster(before) != c &&
+                other.IsFree(c))
+                return true;
+            before = c;
+        }
+    }
+    return false;
+}
+
+void FatCopies::NoteOlderChain(const std::vector<DataRun>& runs)
+{
+    const uint64_t cs = geometry.clusterSize;
+    std::lock_guard lock(olderMutex);
+    for (const auto& run : runs)
+        if (run.offset >= geometry.dataStart && run.length != 0)
+            olderChains[(run.offset - geometry.dataStart) / cs + 2] =
+                (run.offset + run.length - 1 - geometry.dataStart) / cs + 3;
+}
+
+bool FatCopies::InOlderChain(uint64_t cluster) const
+{
+    std::lock_guard lock(olderMutex);
+    auto it = olderChains.upper_bound(cluster);
+    return it != olderChains.begin() && cluster < std::prev(it)->second;
+}
+
+bool FatCopies::SecondLinksInto(uint64_t cluster) const
+{
+    return cluster < linkedInSecond.size() && linkedInSecond[cluster];
 }
 
 bool FatCopies::DifferAt(uint64_t cluster) const

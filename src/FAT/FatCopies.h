@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_set>
 #include <vector>
 
@@ -30,15 +31,28 @@ public:
     // Whether any cluster of a chain's runs has entries that differ.
     bool DifferOn(const std::vector<DataRun>& runs) const;
     FATTable& Second() { return *second; }
+    // The clusters of a deleted file's own chain in an older second copy: its
+    // word that they are in use is not another file's claim.
+    void NoteOlderChain(const std::vector<DataRun>& runs);
+    bool InOlderChain(uint64_t cluster) const;
     // Whether a chain's runs jump (a link to other than the next cluster) into
     // a cluster another link of the first copy leads to as well.
     bool JumpsIntoJoin(const std::vector<DataRun>& runs) const;
+    // Whether a chain's runs, as one copy links them, link into a cluster the
+    // other copy marks free where the other's entry at the link says otherwise
+    // (an end mark, a link elsewhere): that link stands on one copy's word.
+    // Whether a link of the second copy leads to a cluster: one no link leads to starts a chain there.
+    bool SecondLinksInto(uint64_t cluster) const;
+    bool LinksIntoFreeOfOther(const std::vector<DataRun>& runs, FATTable& other) const;
 
 private:
     const VolumeGeometry geometry;
     std::shared_ptr<FAT32Table> second;
     std::map<uint64_t, uint64_t> differing; // first cluster -> one past the last, of each stretch
     std::unordered_set<uint64_t> joins;
+    std::vector<bool> linkedInSecond; // a link of the second copy leads here
+    mutable std::mutex olderMutex;
+    std::map<uint64_t, uint64_t> olderChains; // first cluster -> one past the last, of each run
 };
 
 }

@@ -280,6 +280,7 @@ enum class Verdict {
     NotWhole,      // cut to a prefix of its own bytes, or guessed
     NoData,        // listed live at its size, without data
     DeletedNoData, // listed deleted at its size, without data
+    DeletedIntact, // listed deleted at its size, with its own bytes
     Gone,          // not listed live
 };
 
@@ -305,6 +306,7 @@ struct DamageCase {
     uint64_t cutSize;    // the size it must then be reported with (0: any prefix of at least one cluster)
     uint64_t cutRunBytes = 0; // not 0: the bytes its runs must then cover
     std::map<std::string, Verdict> verdicts; // by path as fls writes it
+    bool peerFigures = false; // print the engine's and The Sleuth Kit's figures on the damaged image
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out)
@@ -420,6 +422,91 @@ DamageCase EndMarkBeforeItsSize(const std::string& name, Fs fs, const std::strin
                  },
                  0, path, size, {{path, Verdict::NotWhole}}};
     c.cutRunBytes = kept * 512;
+    return c;
+}
+
+// The offset of a cluster's entry in the second FAT.
+uint64_t SecondEntryOffset(const Layout& l, uint64_t cluster)
+{
+    return l.fatStart + l.fatLength + 4 * cluster;
+}
+
+// A cluster near the volume's end that both FATs mark free, filled with bytes no written file holds.
+uint64_t FreeClusterWithForeignBytes(const std::string& image, const Layout& l)
+{
+    const uint64_t cluster = l.clusterCount + 2 - 16;
+    EXPECT_EQ(U32(ReadBytes(image, l.EntryOffset(cluster), 4), 0), 0u);
+    EXPECT_EQ(U32(ReadBytes(image, SecondEntryOffset(l, cluster), 4), 0), 0u);
+    Patch(image, l.ClusterOffset(cluster), Pattern(l.clusterSize, 9999));
+    return cluster;
+}
+
+// The two FATs disagree where a file's chain ends: the copy `shorter` ends it
+// at its next-to-last cluster, the other links from there into a free cluster
+// holding foreign bytes. Each copy holds together; only one bears the size out.
+DamageCase ChainEndsDisagree(const std::string& name, bool firstShorter)
+{
+    const std::string path = "Docs/after four.bin";
+    DamageCase c{name, Fs::Fat32,
+                 [firstShorter, path](const Volume&, const std::string& img) {
+                     const auto l = Fat32Layout(img);
+                     const auto chain = Chain(img, l, FindEntry(img, ReadCardLayout(img, 0, false), path).firstCluster);
+                     ASSERT_EQ(chain.size(), 6u);
+                     const uint64_t free = FreeClusterWithForeignBytes(img, l);
+                     const uint64_t shorter = firstShorter ? l.EntryOffset(0) : SecondEntryOffset(l, 0);
+                     const uint64_t longer = firstShorter ? SecondEntryOffset(l, 0) : l.EntryOffset(0);
+                     PatchU32(img, shorter + 4 * chain[4], l.endOfChain);
+                     PatchU32(img, longer + 4 * chain[4], static_cast<uint32_t>(free));
+                     PatchU32(img, longer + 4 * free, l.endOfChain);
+                     ExpectFatsDiffer(img);
+                 },
+                 0, "", 0, {{path, Verdict::NotWhole}}};
+    c.peerFigures = true;
+    return c;
+}
+
+// The files deleted after the second FAT was copied, which was then put back.
+const std::vector<std::string>& DeletedUnderOlderCopy()
+{
+    static const std::vector<std::string> paths = {"root file number 0.bin", "root file number 2.bin",
+                                                   "root file number 4.bin", "Pics/photo number 3 taken.jpg",
+                                                   "Pics/photo number 11 taken.jpg", "Pics/photo number 15 taken.jpg"};
+    return paths;
+}
+
+DamageCase SecondFatOlderThanDeletions()
+{
+    std::map<std::string, Verdict> verdicts;
+    for (const auto& path : DeletedUnderOlderCopy())
+        verdicts[path] = Verdict::DeletedIntact;
+    DamageCase c{"Fat32SecondFatOlderThanDeletions", Fs::Fat32,
+                 [](const Volume&, const std::string& img) {
+                     const auto l = Fat32Layout(img);
+                     const auto older = ReadBytes(img, l.fatStart + l.fatLength, l.fatLength);
+                     std::string names;
+                     for (const auto& path : DeletedUnderOlderCopy())
+                         names += " " + Quote("::/" + path);
+                     RunOrFail("mdel -i " + Quote(img) + names);
+                     Patch(img, l.fatStart + l.fatLength, older);
+                     ExpectFatsDiffer(img);
+                 },
+                 0, "", 0, verdicts};
+    c.peerFigures = true;
+    return c;
+}
+
+// A folder's "." names no cluster: the parent's entry says where it lies.
+DamageCase DotEntryClusterZero()
+{
+    DamageCase c{"Fat32DotEntryClusterZero", Fs::Fat32, [](const Volume&, const std::string& img) {
+                     const auto l = Fat32Layout(img);
+                     const uint64_t dot = l.ClusterOffset(DirectoryCluster(img, "Docs"));
+                     ASSERT_EQ(ReadBytes(img, dot, 11), std::vector<uint8_t>({'.', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                                              ' ', ' ', ' '}));
+                     Patch(img, dot + 20, {0, 0});
+                     Patch(img, dot + 26, {0, 0});
+                 }};
+    c.peerFigures = true;
     return c;
 }
 
@@ -705,6 +792,10 @@ const std::vector<DamageCase>& Cases()
           {"root file 3.bin", Verdict::NoData},
           {"root file 4.bin", Verdict::DeletedNoData},
           {"root file 5.bin", Verdict::NoData}}},
+        ChainEndsDisagree("Fat32FirstFatEndsAChainEarly", true),
+        ChainEndsDisagree("Fat32SecondFatEndsAChainEarly", false),
+        SecondFatOlderThanDeletions(),
+        DotEntryClusterZero(),
         {"ExFatBothBootRegions", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              PatchU32(img, 88, U32(ReadBytes(img, 88, 4), 0) + 64);
@@ -713,6 +804,38 @@ const std::vector<DamageCase>& Cases()
          6},
     };
     return cases;
+}
+
+// Of the written files: how many the engine lists by name with exactly their
+// bytes, lists whole with other bytes, and lists without data; and how many
+// icat gives back exactly from fls's entry of the same name.
+void PrintFigures(const std::string& name, const std::string& image, const Volume& v,
+                  const std::vector<Reported>& files)
+{
+    size_t exact = 0, wronglyWhole = 0, noData = 0;
+    for (const auto& f : files) {
+        auto written = v.files.find(FlsForm(f.path));
+        if (written == v.files.end() || f.size != written->second.size())
+            continue;
+        const bool same = RunBytes(image, f.runs, f.size) == written->second;
+        exact += same ? 1 : 0;
+        wronglyWhole += f.dataState == DataWhole && !same ? 1 : 0;
+        noData += f.dataState == DataNone ? 1 : 0;
+    }
+    std::map<std::string, FlsEntry> byPath;
+    for (const auto& e : Fls(image))
+        if (!e.folder && v.files.count(e.path) && (!byPath.count(e.path) || byPath[e.path].deleted))
+            byPath[e.path] = e;
+    std::vector<FlsEntry> entries;
+    for (const auto& [path, e] : byPath)
+        entries.push_back(e);
+    const auto icat = IcatEach(image, entries);
+    size_t peerExact = 0;
+    for (const auto& [path, e] : byPath)
+        peerExact += icat.at(e.inode) == v.files.at(path) ? 1 : 0;
+    std::cout << "[ figures  ] " << name << ": of " << v.files.size() << " written, " << exact
+              << " exact by name, " << wronglyWhole << " whole with other bytes, " << noData
+              << " without data; fls/icat exact " << peerExact << "\n";
 }
 
 class DamagedVolume : public ::testing::TestWithParam<DamageCase> {
@@ -770,6 +893,9 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
               << ", " << spared << " of " << v.files.size() << " written files listed, directory reads "
               << out.directoryReads << " (undamaged " << twin.directoryReads << "), " << took.count() << " ms\n";
 
+    if (c.peerFigures && !out.failed)
+        PrintFigures(c.name, image, v, out.files);
+
     if (c.failureCode != 0) {
         EXPECT_TRUE(out.failed) << c.name << ": no failure with " << out.files.size() << " files";
         EXPECT_EQ(out.code, c.failureCode) << out.error;
@@ -794,6 +920,16 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
         if (verdict == Verdict::Gone) {
             EXPECT_TRUE(it == live.end()) << c.name << ": " << path << " listed";
             EXPECT_TRUE(deleted.find(path) == deleted.end()) << c.name << ": " << path << " listed deleted";
+            continue;
+        }
+        if (verdict == Verdict::DeletedIntact) {
+            EXPECT_TRUE(it == live.end()) << c.name << ": " << path << " listed live";
+            auto gone = deleted.find(path);
+            ASSERT_TRUE(gone != deleted.end()) << c.name << ": " << path << " not listed deleted";
+            EXPECT_NE(gone->second->dataState, DataNone) << c.name << ": " << path;
+            EXPECT_EQ(gone->second->size, bytes.size()) << path;
+            EXPECT_TRUE(RunBytes(image, gone->second->runs, gone->second->size) == bytes)
+                << c.name << ": " << path << " does not hold its own bytes";
             continue;
         }
         if (verdict == Verdict::DeletedNoData) {
@@ -852,7 +988,8 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
     }
     // A deleted entry is never listed under a written file's name.
     for (const auto& [path, file] : deleted)
-        EXPECT_TRUE(!v.files.count(path) || c.VerdictOf(path) == Verdict::DeletedNoData)
+        EXPECT_TRUE(!v.files.count(path) || c.VerdictOf(path) == Verdict::DeletedNoData ||
+                    c.VerdictOf(path) == Verdict::DeletedIntact)
             << c.name << ": a deleted entry is listed as " << path;
 }
 
