@@ -295,6 +295,27 @@ bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vec
 
 }
 
+bool FirstFatSectorNoise(Utils::PartReader& reader, const VolumeGeometry& g)
+{
+    constexpr uint64_t sector = 512;
+    constexpr uint64_t around = 16; // sectors either way: a FAT offset off by some sectors finds the FAT there
+    if (!g.hasTable || g.tableLength < 2 * sector)
+        return false;
+    std::vector<uint8_t> start(sector, 0);
+    std::string why;
+    if (!ReadAt(reader, g.tableStart, start.data(), sector, why) || RestIsZero(start.data(), 0, sector) ||
+        LooksLikeFatStart(start.data(), true))
+        return false;
+    const uint64_t from = g.tableStart > around * sector ? g.tableStart - around * sector : 0;
+    std::vector<uint8_t> near(static_cast<size_t>(g.tableStart + around * sector - from), 0);
+    if (!ReadAt(reader, from, near.data(), near.size(), why))
+        return false;
+    for (uint64_t at = 0; at + 8 <= near.size(); at += sector)
+        if (EntryU32(near.data() + at) == 0xFFFFFFF8 && EntryU32(near.data() + at + 4) == 0xFFFFFFFF)
+            return false;
+    return true;
+}
+
 bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& g)
 {
     std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(512, g.tableLength)), 0);
@@ -407,11 +428,13 @@ bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std:
     // up-case table, as a guess must.
     bool suspect = g.fieldsDamaged;
     bool tableWiped = false;
+    bool noise = false; // its first sector is lost under other bytes: the heap must bear the boot sector out
     if (g.hasTable) {
         VolumeGeometry first = g;
         first.tableCount = 1;
         tableWiped = !FatCopiesHold(reader, first, true, why);
-        if (tableWiped && !FirstFatSectorWiped(reader, first))
+        noise = tableWiped && !FirstFatSectorWiped(reader, first);
+        if (noise && !FirstFatSectorNoise(reader, first))
             return false;
         std::string second;
         suspect = suspect || (g.tableCount > 1 && !FatCopiesHold(reader, g, true, second));
@@ -443,7 +466,7 @@ bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std:
                                        (bitmap ? "up-case table" : "allocation bitmap") + " entry";
             return false;
         }
-        return !suspect || HeapBorneOut(reader, g, block, why);
+        return !(suspect || noise) || HeapBorneOut(reader, g, block, why);
     }
     // The bitmap and the up-case table are not needed to list files: a root
     // that holds its own entries (one of them may be damaged) stands.
