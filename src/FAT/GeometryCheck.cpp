@@ -298,7 +298,9 @@ bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vec
 bool FirstFatSectorNoise(Utils::PartReader& reader, const VolumeGeometry& g)
 {
     constexpr uint64_t sector = 512;
-    constexpr uint64_t around = 16; // sectors either way: a FAT offset off by some sectors finds the FAT there
+    constexpr uint64_t ahead = 16; // sectors: a FAT offset some sectors short finds the FAT there
+    // A FAT offset some sectors on reads a later sector of the FAT: its start lies within a FAT's length before.
+    const uint64_t back = std::min<uint64_t>(g.tableLength, 1024 * 1024) / sector;
     if (!g.hasTable || g.tableLength < 2 * sector)
         return false;
     std::vector<uint8_t> start(sector, 0);
@@ -306,8 +308,8 @@ bool FirstFatSectorNoise(Utils::PartReader& reader, const VolumeGeometry& g)
     if (!ReadAt(reader, g.tableStart, start.data(), sector, why) || RestIsZero(start.data(), 0, sector) ||
         LooksLikeFatStart(start.data(), true))
         return false;
-    const uint64_t from = g.tableStart > around * sector ? g.tableStart - around * sector : 0;
-    std::vector<uint8_t> near(static_cast<size_t>(g.tableStart + around * sector - from), 0);
+    const uint64_t from = g.tableStart > back * sector ? g.tableStart - back * sector : 0;
+    std::vector<uint8_t> near(static_cast<size_t>(g.tableStart + ahead * sector - from), 0);
     if (!ReadAt(reader, from, near.data(), near.size(), why))
         return false;
     for (uint64_t at = 0; at + 8 <= near.size(); at += sector)

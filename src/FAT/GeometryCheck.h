@@ -28,8 +28,9 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometr
 bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why);
 // exFAT: whether the first FAT's first sector is noise over a FAT that lies
 // where the boot sector puts it (neither zeros nor a FAT start, and no FAT
-// start in the sectors around it, as a FAT offset off by some sectors would
-// show): a stray write, such as a boot sector copied there.
+// start in the 16 sectors after it or a FAT's length before it, as a FAT
+// offset off by some sectors would show): a stray write, such as a boot
+// sector copied there.
 bool FirstFatSectorNoise(Utils::PartReader& reader, const VolumeGeometry& geometry);
 // Whether the first FAT's first sector reads as zeros (wiped).
 bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& geometry);
