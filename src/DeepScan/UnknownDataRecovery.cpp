@@ -3,6 +3,7 @@
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
 #include "DeepScan/BootSectors.h"
+#include "DeepScan/Carving/ByteOrder.h"
 #include "DeepScan/ChunkReader.h"
 #include "DeepScan/DeepScanManager.h"
 #include "DeepScan/ExFatHeapCheck.h"
@@ -326,15 +327,35 @@ bool UnknownDataRecovery::RecognizeBoot(uint64_t position, std::span<const uint8
         const uint64_t backup = BootSectorBackupOffset(type, block);
         const VolumeInfoItem record = LostVolumeRecord(start, length);
         auto* r = recogniser.get();
-        if (!AddLostVolume(
-                type, start, length, [&] { return r->CreateRecovery(record, info, reportCallback); }, false,
-                start + backup))
+        const auto make = [&]() -> std::unique_ptr<DataRecoveryEntity> {
+            auto engine = r->CreateRecovery(record, info, reportCallback);
+            // An exFAT volume whose engine could not take this boot sector's heap is no volume of it: a
+            // backup with a damaged field reads nothing, and its root, met later, gives the layout.
+            if (engine && type == 2 && !TakesExFatBootGeometry(*engine, block)) {
+                VLOG_INFO("RecognizeBoot: the exFAT volume of the boot sector at %llu does not hold where it puts "
+                          "it; left to the search by its root",
+                          static_cast<unsigned long long>(position));
+                return nullptr;
+            }
+            return engine;
+        };
+        if (!AddLostVolume(type, start, length, make, false, start + backup))
             return false;
         std::lock_guard lock(foundMutex);
         found[type].back().serial = BootSectorSerial(type, block);
         return true;
     }
     return false;
+}
+
+bool UnknownDataRecovery::TakesExFatBootGeometry(DataRecoveryEntity& engine, std::span<const uint8_t> block)
+{
+    const uint64_t sectorShift = block[0x6C], clusterShift = block[0x6D];
+    if (sectorShift < 9 || sectorShift > 12 || sectorShift + clusterShift > 25)
+        return false;
+    const uint64_t heap = uint64_t{Carving::LE32(block, 0x58)} << sectorShift;
+    const auto* reader = engine.GetRawReader();
+    return reader && engine.GetDataAreaOffset() == heap && reader->clusterSize == uint64_t{1} << (sectorShift + clusterShift);
 }
 
 bool UnknownDataRecovery::IsStrayCopy(int type, uint64_t position, uint64_t start,

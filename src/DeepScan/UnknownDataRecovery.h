@@ -138,6 +138,9 @@ private:
     // found and its structures do not hold where it lies (a clone's boot
     // sector or another volume's backup copied into a volume).
     bool IsStrayCopy(int type, uint64_t position, uint64_t start, std::span<const uint8_t> block) const;
+    // Whether an exFAT engine built from a boot sector reads the heap and cluster size that sector gives
+    // (not a guess it fell back to where that geometry held nowhere).
+    static bool TakesExFatBootGeometry(DataRecoveryEntity& engine, std::span<const uint8_t> block);
     std::pair<uint64_t, uint64_t> Geometry(const FoundVolume& row);
     VolumeInfoItem LostVolumeRecord(uint64_t start, uint64_t length) const;
     void ReportProgress(uint64_t position);

@@ -29,6 +29,50 @@ bool IsNameEntry(const ExFATDataRecovery::Entry& e)
     return (e[0] | 0x80) == 0xC1;
 }
 
+// The root's allocation bitmap (the first, whose flags name it) and up-case table entries.
+ExFATDataRecovery::RootTables FindRootTables(const uint8_t* block, uint64_t length)
+{
+    ExFATDataRecovery::RootTables found;
+    for (uint64_t at = 0; at + 32 <= length && !(block[at] == 0 && RestIsZero(block, at, length)); at += 32) {
+        const uint8_t* e = block + at;
+        if (e[0] == 0x81 && !found.bitmap && (e[1] & 1) == 0) {
+            found.bitmap = ExFATDataRecovery::TablePlace{EntryU32(e + 20), EntryU64(e + 24)};
+        } else if (e[0] == 0x82 && !found.upcase) {
+            found.upcase = ExFATDataRecovery::TablePlace{EntryU32(e + 20), EntryU64(e + 24)};
+            found.upcaseChecksum = EntryU32(e + 4);
+        }
+    }
+    return found;
+}
+
+// The secondaries that follow a File entry (its stream, names and vendor
+// entries, in its own state), where its set's checksum fails with the count
+// it states and holds with theirs: a damaged count. Else the stated count.
+unsigned SecondariesByChecksum(const uint8_t* block, uint64_t at, uint64_t length, const ExFATDataRecovery::Entry& file)
+{
+    const uint8_t inUse = file[0] & 0x80;
+    std::vector<ExFATDataRecovery::Entry> set{file};
+    bool ended = false; // the set ends inside the block: a later block holds none of it
+    for (uint64_t next = at + 32; next + 32 <= length && set.size() <= 19; next += 32) {
+        const uint8_t type = block[next];
+        const bool follows = set.size() == 1 ? (type | 0x80) == 0xC0
+                                             : (type | 0x80) == 0xC1 || IsBenignSecondary(type | 0x80);
+        ended = !follows || (type & 0x80) != inUse;
+        if (ended)
+            break;
+        set.emplace_back();
+        std::memcpy(set.back().data(), block + next, 32);
+    }
+    const uint16_t stated = EntryU16(file.data() + 2);
+    if (!ended || set.size() < 3 || set.size() > 19)
+        return file[1];
+    if (file[1] + 1u <= set.size() &&
+        EntrySetChecksum(std::vector<ExFATDataRecovery::Entry>(set.begin(), set.begin() + file[1] + 1)) == stated)
+        return file[1];
+    set[0][1] = static_cast<uint8_t>(set.size() - 1);
+    return EntrySetChecksum(set) == stated ? static_cast<unsigned>(set.size() - 1) : file[1];
+}
+
 int64_t Timestamp(uint32_t value)
 {
     return DosDateTimeToUnix(static_cast<uint16_t>(value >> 16), static_cast<uint16_t>(value & 0xFFFF));
@@ -117,19 +161,11 @@ void ExFATDataRecovery::LoadRootSpecials()
         return;
     std::vector<uint8_t> root(static_cast<size_t>(std::min<uint64_t>(runs[0].length, 64 * 1024)), 0);
     reader->Read(runs[0].offset, root.data(), static_cast<uint32_t>(root.size()));
-    bool haveBitmap = false;
-    bool haveUpcase = false;
-    for (size_t at = 0; at + 32 <= root.size() && !(root[at] == 0 && RestIsZero(root.data(), at, root.size()));
-         at += 32) {
-        const uint8_t* e = root.data() + at;
-        if (e[0] == 0x81 && !haveBitmap && (e[1] & 1) == 0) {
-            LoadBitmap(EntryU32(e + 20), EntryU64(e + 24));
-            haveBitmap = true;
-        } else if (e[0] == 0x82 && !haveUpcase) {
-            LoadUpcase(EntryU32(e + 20), EntryU64(e + 24), EntryU32(e + 4));
-            haveUpcase = true;
-        }
-    }
+    const auto tables = FindRootTables(root.data(), root.size());
+    if (tables.upcase)
+        LoadUpcase(tables.upcase->cluster, tables.upcase->length, tables.upcaseChecksum);
+    if (tables.bitmap)
+        LoadBitmap(*tables.bitmap, tables.upcase);
 }
 
 int ExFATDataRecovery::ScanBlock(uint64_t offset, const uint8_t* block, size_t length)
@@ -143,9 +179,9 @@ int ExFATDataRecovery::ScanBlock(uint64_t offset, const uint8_t* block, size_t l
             tableToFind = !searched;
             if (found) {
                 explorer->table = std::make_shared<ExFATTable>(explorer->reader, *found);
-                for (size_t at = 0; at + 32 <= length && bitmapBits == 0; at += 32)
-                    if (block[at] == 0x81 && (block[at + 1] & 1) == 0)
-                        LoadBitmap(EntryU32(block + at + 20), EntryU64(block + at + 24));
+                const auto tables = FindRootTables(block, length);
+                if (tables.bitmap && bitmapBits == 0)
+                    LoadBitmap(*tables.bitmap, tables.upcase);
             }
         } catch (const Exceptions::DiskDisconnectedException&) {
             throw;
@@ -174,34 +210,53 @@ void ExFATDataRecovery::LoadUpcase(uint64_t cluster, uint64_t length, uint32_t c
     upcaseSource = "volume";
 }
 
-void ExFATDataRecovery::LoadBitmap(uint64_t cluster, uint64_t length)
+void ExFATDataRecovery::LoadBitmap(const TablePlace& place, const std::optional<TablePlace>& upcaseTable)
 {
     auto table = GetTable();
+    const uint64_t cluster = place.cluster;
     const uint64_t needed = (table->ClusterCount() + 7) / 8;
     // A bitmap shorter than the heap needs is no bitmap of this volume.
-    if (!table->IsDataCluster(cluster) || length < needed ||
+    if (!table->IsDataCluster(cluster) || place.length < needed ||
         table->ClusterOffset(cluster) + needed > volumeSize)
         return;
-    length = needed;
-    bitmap.assign(static_cast<size_t>(length), 0);
+    const uint64_t length = needed;
+    std::vector<uint8_t> bits(static_cast<size_t>(length), 0);
+    std::vector<DataRun> read;
     auto reader = GetReader();
     uint64_t done = 0;
     for (const auto& run : table->GetClusterRuns(cluster)) {
         const uint64_t n = std::min(run.length, length - done);
         for (uint64_t at = 0; at < n;) {
             const uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(n - at, 16 * 1024 * 1024));
-            reader->Read(run.offset + at, bitmap.data() + done + at, piece);
+            reader->Read(run.offset + at, bits.data() + done + at, piece);
             at += piece;
         }
-        AddVolumeExtent(run.offset, n);
+        read.push_back({run.offset, n});
         done += n;
         if (done >= length)
             break;
     }
     if (done < length) { // a chain shorter than the bitmap: the rest lies after it
-        reader->Read(table->ClusterOffset(cluster) + done, bitmap.data() + done, static_cast<uint32_t>(length - done));
-        AddVolumeExtent(table->ClusterOffset(cluster) + done, length - done);
+        reader->Read(table->ClusterOffset(cluster) + done, bits.data() + done, static_cast<uint32_t>(length - done));
+        read.push_back({table->ClusterOffset(cluster) + done, length - done});
     }
+    // Its word frees clusters only once it marks in use what surely is: itself,
+    // the root and the up-case table. One read from a wrong cluster or wiped would free every file.
+    const auto marks = [&](uint64_t c) {
+        const uint64_t index = c - 2;
+        return c >= 2 && index < length * 8 && (bits[index / 8] >> (index % 8) & 1) != 0;
+    };
+    const bool holds = marks(cluster) && marks(rootCluster) && (!upcaseTable || marks(upcaseTable->cluster));
+    if (!holds) {
+        VLOG_INFO("exFAT allocation bitmap at cluster %llu does not mark itself, the root and the up-case table in "
+                  "use; not used",
+                  static_cast<unsigned long long>(cluster));
+        std::fill(bits.begin(), bits.end(), 0);
+        return;
+    }
+    for (const auto& run : read)
+        AddVolumeExtent(run.offset, run.length);
+    bitmap = std::move(bits);
     bitmapBits = std::min<uint64_t>(length * 8, table->ClusterCount());
 }
 
@@ -609,6 +664,11 @@ void ExFATDataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
         case 0x85:
             if (open.names > 0 || open.hasFile)
                 emit(open);
+            if (const unsigned count = SecondariesByChecksum(block, at, length, entry); count != entry[1]) {
+                VLOG_INFO("ExFAT set at %llu states %u secondaries; its checksum holds with the %u that follow",
+                          static_cast<unsigned long long>(offset + at), entry[1], count);
+                entry[1] = static_cast<uint8_t>(count);
+            }
             ignoring = entry[1] < 2 || entry[1] > 18; // no set has fewer or more secondaries
             if (!ignoring) {
                 open.file = entry;

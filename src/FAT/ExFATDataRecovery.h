@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,13 +76,24 @@ public:
         bool verify = false; // a repaired entry, or met after a damaged one: listed only when its checksum holds
         uint64_t position = 0; // the File entry's place on the volume (0 unknown)
     };
+    // Where the root's entry puts the allocation bitmap or the up-case table.
+    struct TablePlace {
+        uint64_t cluster = 0;
+        uint64_t length = 0;
+    };
+    struct RootTables {
+        std::optional<TablePlace> bitmap;
+        std::optional<TablePlace> upcase;
+        uint32_t upcaseChecksum = 0;
+    };
 
 private:
     void LoadRootSpecials();
     // The root's chain; its first cluster alone (end untrusted) where its FAT entry reads free.
     std::vector<DataRun> RootRuns(ChainEnd& end);
     void LoadUpcase(uint64_t cluster, uint64_t length, uint32_t checksum);
-    void LoadBitmap(uint64_t cluster, uint64_t length);
+    // Taken only where it marks itself, the root and the up-case table in use.
+    void LoadBitmap(const TablePlace& place, const std::optional<TablePlace>& upcaseTable);
     bool BitmapBit(uint64_t cluster) const;
     // Whether the cluster begins with directory entries (or only zeros).
     bool IsFolderAt(uint64_t cluster);

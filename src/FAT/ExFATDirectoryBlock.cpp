@@ -156,7 +156,8 @@ bool IsExFATDirectoryBlock(const uint8_t* block, uint64_t length)
                 return false;
             owed = e[1];
             expected = type == 0x85 ? 0xC0 : 0x40;
-            inSet = true;
+            // No set has fewer than two secondaries: a damaged count, its secondaries taken as they come.
+            inSet = owed >= 2;
             break;
         case 0xC0:
         case 0x40:
@@ -178,7 +179,7 @@ bool IsExFATDirectoryBlock(const uint8_t* block, uint64_t length)
             ++names;
             if (!takeSecondary())
                 return false;
-            expected = owed > 0 ? type : 0;
+            expected = inSet && owed > 0 ? type : 0;
             break;
         }
         case 0x00:

@@ -374,6 +374,10 @@ VolumeGeometry ReadExFATGeometry(Utils::PartReader& reader, uint32_t clusterSize
                              ExFATBootRegionHolds(reader, 12);
     if (clusterSizeHint == 0 && dataStartHint == 0 &&
         FindBootSector(reader, ParseExFATBootSector, ExFATGeometryHolds, 12, g, rejected, backupFirst)) {
+        if (FirstFatSectorNoise(reader, g)) {
+            g.tableLostBytes = 512;
+            VLOG_INFO("exFAT FAT's first sector is noise; its entries read as free");
+        }
         LogGeometry(g, "exFAT");
         return g;
     }
@@ -385,6 +389,12 @@ VolumeGeometry ReadExFATGeometry(Utils::PartReader& reader, uint32_t clusterSize
     g.rootCluster = 2;
     g.tableCount = 1;
     ApplyHints(g, clusterSizeHint, dataStartHint);
+    if (clusterSizeHint != 0 && dataStartHint == 0) {
+        // A layout whose heap begins where the scanned range does (a partition entry at the heap).
+        ApplyHints(g, clusterSizeHint, 1);
+        g.dataStart = 0;
+        g.clusterCount = g.clusterSize ? g.volumeLength / g.clusterSize : 0;
+    }
     CheckGuess(reader, ExFATGeometryHolds, rejected, g);
     LogGeometry(g, "exFAT");
     return g;

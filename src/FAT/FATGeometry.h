@@ -28,6 +28,8 @@ struct VolumeGeometry {
     // A field of the boot sector is impossible: the others stand only where
     // the volume's own structures bear them out.
     bool fieldsDamaged = false;
+    // The FAT's first bytes are noise over it (exFAT): their entries read as free, as wiped ones do.
+    uint64_t tableLostBytes = 0;
     // Not empty: the volume has a boot sector, but neither its geometry nor
     // the backup's nor the guess agrees with what the volume holds.
     std::string failure;

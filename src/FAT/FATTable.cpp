@@ -39,6 +39,8 @@ uint32_t FATTable::RawEntry(uint64_t n)
     const uint64_t at = n * 4;
     if (at + 4 > geometry.tableLength)
         throw std::out_of_range("Cluster number exceeds the maximum limit.");
+    if (at < geometry.tableLostBytes)
+        return 0;
     std::lock_guard lock(windowMutex);
     if (!windowLoaded || at < windowOffset || at + 4 > windowOffset + windowSize) {
         const uint64_t offset = at / windowSize * windowSize;

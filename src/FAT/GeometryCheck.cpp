@@ -295,6 +295,29 @@ bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vec
 
 }
 
+bool FirstFatSectorNoise(Utils::PartReader& reader, const VolumeGeometry& g)
+{
+    constexpr uint64_t sector = 512;
+    constexpr uint64_t ahead = 16; // sectors: a FAT offset some sectors short finds the FAT there
+    // A FAT offset some sectors on reads a later sector of the FAT: its start lies within a FAT's length before.
+    const uint64_t back = std::min<uint64_t>(g.tableLength, 1024 * 1024) / sector;
+    if (!g.hasTable || g.tableLength < 2 * sector)
+        return false;
+    std::vector<uint8_t> start(sector, 0);
+    std::string why;
+    if (!ReadAt(reader, g.tableStart, start.data(), sector, why) || RestIsZero(start.data(), 0, sector) ||
+        LooksLikeFatStart(start.data(), true))
+        return false;
+    const uint64_t from = g.tableStart > back * sector ? g.tableStart - back * sector : 0;
+    std::vector<uint8_t> near(static_cast<size_t>(g.tableStart + ahead * sector - from), 0);
+    if (!ReadAt(reader, from, near.data(), near.size(), why))
+        return false;
+    for (uint64_t at = 0; at + 8 <= near.size(); at += sector)
+        if (EntryU32(near.data() + at) == 0xFFFFFFF8 && EntryU32(near.data() + at + 4) == 0xFFFFFFFF)
+            return false;
+    return true;
+}
+
 bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& g)
 {
     std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(512, g.tableLength)), 0);
@@ -407,11 +430,13 @@ bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std:
     // up-case table, as a guess must.
     bool suspect = g.fieldsDamaged;
     bool tableWiped = false;
+    bool noise = false; // its first sector is lost under other bytes: the heap must bear the boot sector out
     if (g.hasTable) {
         VolumeGeometry first = g;
         first.tableCount = 1;
         tableWiped = !FatCopiesHold(reader, first, true, why);
-        if (tableWiped && !FirstFatSectorWiped(reader, first))
+        noise = tableWiped && !FirstFatSectorWiped(reader, first);
+        if (noise && !FirstFatSectorNoise(reader, first))
             return false;
         std::string second;
         suspect = suspect || (g.tableCount > 1 && !FatCopiesHold(reader, g, true, second));
@@ -443,7 +468,7 @@ bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std:
                                        (bitmap ? "up-case table" : "allocation bitmap") + " entry";
             return false;
         }
-        return !suspect || HeapBorneOut(reader, g, block, why);
+        return !(suspect || noise) || HeapBorneOut(reader, g, block, why);
     }
     // The bitmap and the up-case table are not needed to list files: a root
     // that holds its own entries (one of them may be damaged) stands.

@@ -26,14 +26,21 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometr
 // bear its cluster size out and none contradicts it: strong enough to take a
 // cluster size no boot sector gives.
 bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why);
+// exFAT: whether the first FAT's first sector is noise over a FAT that lies
+// where the boot sector puts it (neither zeros nor a FAT start, and no FAT
+// start in the 16 sectors after it or a FAT's length before it, as a FAT
+// offset off by some sectors would show): a stray write, such as a boot
+// sector copied there.
+bool FirstFatSectorNoise(Utils::PartReader& reader, const VolumeGeometry& geometry);
 // Whether the first FAT's first sector reads as zeros (wiped).
 bool FirstFatSectorWiped(Utils::PartReader& reader, const VolumeGeometry& geometry);
 // FAT32: the geometry reading its FAT from the second copy where the first's
 // first sector is lost (wiped, or no FAT start while the sectors after it
 // repeat the second copy's) and the second begins like a FAT; else the same.
 VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& geometry);
-// exFAT: the FAT begins like a FAT (or its first sector is wiped and the root
-// shows both its bitmap and up-case entries), and the root cluster reads as a root
+// exFAT: the FAT begins like a FAT (or its first sector is wiped, or noise
+// while the up-case table bears the heap out, and the root shows both its
+// bitmap and up-case entries), and the root cluster reads as a root
 // directory: mostly entries, among them its label, bitmap or up-case entry. A
 // guess must show the bitmap and up-case entries, both pointing into the heap.
 bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why);

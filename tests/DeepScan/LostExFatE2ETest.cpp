@@ -7,7 +7,12 @@
 // into its sector 6; the FAT's first sector. Asserted: no recovered file
 // holds another file's bytes and at least as many files are listed as were
 // written; where the damage leaves the volume placeable (all but the up-case
-// checksum case), every file comes back byte-exact under its own path.
+// checksum case), every file comes back byte-exact under its own path. Also
+// one field or structure each: a root set's secondary count one short with
+// both boot regions gone; a FAT32 boot sector over the FAT's first sector;
+// the bitmap entry naming the wrong cluster, or the bitmap zeroed; the main
+// region zeroed and the backup, its checksum good, with its heap offset, root
+// cluster or FAT offset off: every file comes back whole at its path.
 // photorec and tsk_recover run on the same disk (tsk_recover must read the
 // volume where a boot region holds): every file either gets back, we get back
 // at least as well.
@@ -38,7 +43,15 @@ enum class Damage {
     FatFirstSector,            // the FAT's first sector zeroed
     MainSectorAndStrayBackup,  // sector 0 zeroed, a FAT32 volume's backup boot sector copied into sector 6
     BootRegions,
-    BootRegionsAndUpcaseChecksum
+    BootRegionsAndUpcaseChecksum,
+    BootRegionsAndSecondaryCount, // both regions zeroed, a root set's secondary count 2 -> 1
+    FatSectorHoldsFat32Boot,      // a FAT32 boot sector written over the FAT's first sector
+    BitmapEntryFirstCluster,      // the root's bitmap entry names the cluster after the bitmap's
+    BitmapZeroed,
+    BackupHeapOn8,   // main region zeroed, the backup's heap offset 8 sectors on, its checksum made good
+    BackupHeapBack8, // ... 8 sectors back
+    BackupRootOn1,   // ... its root cluster one on
+    BackupFatOn1     // ... its FAT offset one sector on
 };
 
 struct Case {
@@ -97,6 +110,41 @@ uint64_t RootOffset(const std::string& part)
     return 0;
 }
 
+uint32_t U32At(const std::string& file, uint64_t offset)
+{
+    const auto b = FatTest::ReadBytes(file, offset, 4);
+    return b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24;
+}
+
+// The boot region's checksum (sectors 0-10, flags and percent in use left out), as sector 11 repeats it.
+uint32_t BootRegionChecksum(const std::vector<uint8_t>& sectors)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i < sectors.size(); ++i)
+        if (i != 106 && i != 107 && i != 112)
+            sum = (sum << 31 | sum >> 1) + sectors[i];
+    return sum;
+}
+
+// Adds delta to the backup boot sector's 32-bit field at, makes its region's
+// checksum good again, and zeroes the main region.
+void DamageBackupField(const std::string& part, uint64_t at, int32_t delta)
+{
+    FatTest::PatchU32(part, 12 * 512 + at, U32At(part, 12 * 512 + at) + static_cast<uint32_t>(delta));
+    const uint32_t sum = BootRegionChecksum(FatTest::ReadBytes(part, 12 * 512, 11 * 512));
+    for (uint64_t word = 0; word < 512; word += 4)
+        FatTest::PatchU32(part, 23 * 512 + word, sum);
+    FatTest::Patch(part, 0, std::vector<uint8_t>(12 * 512, 0));
+}
+
+// The volume offset of the root's first cluster, from the main boot sector.
+uint64_t RootCluster(const std::string& part)
+{
+    const auto boot = FatTest::ReadBytes(part, 0, 512);
+    const uint64_t sector = uint64_t{1} << boot[108];
+    return U32At(part, 88) * sector + (U32At(part, 96) - 2) * (sector << boot[109]);
+}
+
 class LostExFat : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBytes)
@@ -138,6 +186,53 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
         FatTest::Patch(part, fat, std::vector<uint8_t>(512, 0));
         break;
     }
+    case Damage::BootRegionsAndSecondaryCount: {
+        const uint64_t root = RootCluster(part);
+        const auto entries = FatTest::ReadBytes(part, root, 512);
+        size_t at = 0;
+        while (at + 32 <= entries.size() && !(entries[at] == 0x85 && entries[at + 1] == 2))
+            at += 32;
+        ASSERT_LT(at, entries.size()) << "no set of two secondaries in the root's first sector";
+        FatTest::Patch(part, root + at + 1, {1});
+        FatTest::Patch(part, 0, std::vector<uint8_t>(24 * 512, 0));
+        break;
+    }
+    case Damage::FatSectorHoldsFat32Boot: {
+        const std::string fat = dir / "fat.img";
+        FatTest::MakeFat32Image(fat, 40, "-s 1");
+        FatTest::Patch(part, U32At(part, 80) * 512, FatTest::ReadBytes(fat, 0, 512));
+        break;
+    }
+    case Damage::BitmapEntryFirstCluster:
+    case Damage::BitmapZeroed: {
+        const uint64_t root = RootCluster(part);
+        const auto entries = FatTest::ReadBytes(part, root, 512);
+        size_t at = 0;
+        while (at + 32 <= entries.size() && entries[at] != 0x81)
+            at += 32;
+        ASSERT_LT(at, entries.size()) << "no bitmap entry in the root's first sector";
+        const uint32_t first = U32At(part, root + at + 20);
+        if (c.damage == Damage::BitmapEntryFirstCluster) {
+            FatTest::PatchU32(part, root + at + 20, first + 1);
+        } else {
+            const uint64_t heap = U32At(part, 88) * 512;
+            const uint64_t cluster = 512ull << FatTest::ReadBytes(part, 109, 1)[0];
+            FatTest::Patch(part, heap + (first - 2) * cluster, std::vector<uint8_t>(U32At(part, root + at + 24), 0));
+        }
+        break;
+    }
+    case Damage::BackupHeapOn8:
+        DamageBackupField(part, 88, 8);
+        break;
+    case Damage::BackupHeapBack8:
+        DamageBackupField(part, 88, -8);
+        break;
+    case Damage::BackupRootOn1:
+        DamageBackupField(part, 96, 1);
+        break;
+    case Damage::BackupFatOn1:
+        DamageBackupField(part, 80, 1);
+        break;
     case Damage::BootRegionsAndUpcaseChecksum: {
         const uint64_t root = RootOffset(part);
         ASSERT_NE(root, 0u);
@@ -190,7 +285,23 @@ INSTANTIATE_TEST_SUITE_P(Damaged, LostExFat,
                                            Case{"MainSectorZeroedFat32BackupInSector6",
                                                 Damage::MainSectorAndStrayBackup, true, false, false},
                                            Case{"BootRegionsGone", Damage::BootRegions, true, false, false},
-                                           Case{"UpcaseChecksumToo", Damage::BootRegionsAndUpcaseChecksum, false, false, false}),
+                                           Case{"UpcaseChecksumToo", Damage::BootRegionsAndUpcaseChecksum, false, false, false},
+                                           Case{"BootRegionsGoneRootSetCountOneShort",
+                                                Damage::BootRegionsAndSecondaryCount, true, false, false},
+                                           Case{"FatFirstSectorHoldsAFat32BootSector", Damage::FatSectorHoldsFat32Boot,
+                                                true},
+                                           Case{"FatFirstSectorHoldsAFat32BootSectorTableKept",
+                                                Damage::FatSectorHoldsFat32Boot, true, true},
+                                           // tsk_recover reads the up-case table as the bitmap.
+                                           Case{"BitmapEntryNamesTheNextCluster", Damage::BitmapEntryFirstCluster,
+                                                true, true, false},
+                                           Case{"BitmapZeroed", Damage::BitmapZeroed, true, true},
+                                           Case{"BackupHeapOffset8SectorsOn", Damage::BackupHeapOn8, true, false,
+                                                false},
+                                           Case{"BackupHeapOffset8SectorsBack", Damage::BackupHeapBack8, true, true,
+                                                false},
+                                           Case{"BackupRootClusterOneOn", Damage::BackupRootOn1, true, false, false},
+                                           Case{"BackupFatOffsetOneSectorOn", Damage::BackupFatOn1, true, true}),
                          [](const auto& info) { return info.param.name; });
 
 }

@@ -199,6 +199,11 @@ protected:
         if (type == 2) {
             std::memcpy(block.data() + 0x48, &sectors, 8);
             block[0x6C] = 9;
+            // The heap and cluster size its engine reads, as a real one's geometry takes them.
+            const uint32_t heapSectors = dataArea / 512;
+            std::memcpy(block.data() + 0x58, &heapSectors, 4);
+            while ((512u << block[0x6D]) < cluster)
+                ++block[0x6D];
         }
         Put(at, block);
     }

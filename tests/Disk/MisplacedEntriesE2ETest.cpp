@@ -3,7 +3,9 @@
 // exfat-fuse), behind MBR entries
 // patched off: a second entry overlapping it one sector on or one sector
 // before, a lone entry up to a megabyte on or from before the volume, a
-// duplicated entry, an entry half the volume's length. Every volume the listing offers is scanned: every file comes
+// duplicated entry, an entry half the volume's length, an exFAT entry
+// beginning at the volume's cluster heap (its range scanned, the heap's
+// layout found from its root). Every volume the listing offers is scanned: every file comes
 // back whole under its name and none holds another file's bytes (read from
 // the entry's start, the volume was read 512 bytes off). tsk_recover reads
 // each entry's start on the same disk, as a reader of the table would.
@@ -152,6 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Fat32, MisplacedEntries,
 
 INSTANTIATE_TEST_SUITE_P(ExFat, MisplacedEntries,
                          ::testing::Values(Case{"OneEntryAMegabyteOn", {4096}, {2048}, Fs::ExFat},
+                                           // mkfs.exfat puts the heap 4096 sectors in: the entry's range
+                                           // begins at it, the FAT and the boot region lie before.
+                                           Case{"OneEntryAtTheHeap", {6144}, {6144}, Fs::ExFat},
                                            Case{"OneEntryFromSector63", {63}, {2048}, Fs::ExFat},
                                            Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::ExFat,
                                                 volumeSectors / 2}),

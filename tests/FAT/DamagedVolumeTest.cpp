@@ -2,7 +2,8 @@
 // in one field: looping cluster chains, a FAT entry past the cluster count,
 // boot-sector fields that no longer agree with the volume, a size past its
 // chain, cross-linked chains, a first FAT damaged where the second holds,
-// first clusters that locate nothing, a contiguous flag on a fragmented file.
+// first clusters that locate nothing, a contiguous flag on a fragmented file,
+// an exFAT set's secondary count off by one.
 // Every scan ends after no more directory reads than its undamaged twin
 // needs, lists every file the damage spares whole with that file's own bytes,
 // gives no file a cluster of another, and marks what the damage cost (cut,
@@ -772,6 +773,18 @@ const std::vector<DamageCase>& Cases()
              const auto set = FindEntry(img, ReadCardLayout(img, 0, true), "root file 2.bin");
              ASSERT_NE(set.offset, 0u);
              PatchByte(img, set.streamOffset + 3, 0);
+         }},
+        // A secondary count one short and one over (its set's checksum failing with it): the secondaries
+        // that follow, which the checksum holds with, make the set.
+        {"ExFatSecondaryCountOffByOne", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             for (const auto& [name, delta] : {std::pair{"root file 2.bin", -1}, std::pair{"root file 4.bin", 1}}) {
+                 const auto set = FindEntry(img, ReadCardLayout(img, 0, true), name);
+                 ASSERT_NE(set.offset, 0u);
+                 const uint8_t count = ReadBytes(img, set.offset + 1, 1).at(0);
+                 ASSERT_EQ(count, 2u) << name; // a stream and one name entry
+                 PatchByte(img, set.offset + 1, static_cast<uint8_t>(count + delta));
+             }
          }},
         EndMarkBeforeItsSize("Fat32EndMarkBeforeItsSize", Fs::Fat32, "Docs/after four.bin", 3000, 3),
         EndMarkBeforeItsSize("ExFatEndMarkBeforeItsSize", Fs::ExFat, "Sub/interleaved A.bin", 48 * 1024, 10),
