@@ -643,4 +643,37 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
 
 INSTANTIATE_TEST_SUITE_P(Cases, NtfsDamagedRecords, ::testing::Range<size_t>(0, Cases().size()));
 
+// A live file's run moved onto free clusters no record claims: nothing
+// contradicts it but the bitmap, so it keeps them, guessed, never whole.
+TEST(NtfsDamagedRecordsFree, RunOnUnclaimedFreeClustersIsGuessed)
+{
+    REQUIRE_NTFS_TOOLS();
+    REQUIRE_TOOL("blkstat");
+    TestSupport::TempDir dir;
+    const std::string image = dir / "volume.img";
+    const std::vector<TaggedFile> files = {{90, "keep.bin", 20000}, {91, "moved.bin", 30000}};
+    MakeVolume(image, dir / "staging", files, "");
+    ASSERT_FALSE(HasFatalFailure());
+    const auto inodes = Inodes(image, files);
+    constexpr uint64_t freeCluster = 3500; // past every file, before the volume's end
+    for (uint64_t cluster = freeCluster; cluster < freeCluster + 8; ++cluster) {
+        std::string status;
+        RunCommand("blkstat " + Quote(image) + " " + std::to_string(cluster), &status);
+        ASSERT_NE(status.find("Not Allocated"), std::string::npos) << status;
+    }
+    Volume volume(image);
+    const auto [runs, lcn] = NtfsImage::FirstRun(volume, inodes.at(91));
+    const uint64_t header = volume.Field(inodes.at(91), runs, 1);
+    ASSERT_GE(header >> 4, 2u) << "the offset field holds the free cluster";
+    volume.PutInRecord(inodes.at(91), runs + 1 + (header & 0x0F), freeCluster, static_cast<int>(header >> 4));
+    volume.Save();
+
+    const auto scan = ScanAndRecover(TestSupport::ProbePath(), image, dir.Path().string());
+    ASSERT_EQ(scan.files.count("moved.bin"), 1u);
+    EXPECT_EQ(scan.files.at("moved.bin")["dataState"], 1);
+    ASSERT_EQ(scan.files.count("keep.bin"), 1u);
+    EXPECT_EQ(scan.files.at("keep.bin")["dataState"], 0);
+    EXPECT_EQ(Classify(files, inodes, scan.folder, false).foreign, 0u);
+}
+
 }
