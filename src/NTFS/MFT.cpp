@@ -110,8 +110,117 @@ MFT::MFT(std::shared_ptr<NTFSReader> volumeReader) : reader(std::move(volumeRead
             }
         }
     }
+    if (RunClusters(runs) * reader->clusterSize < realSize)
+        ReachStatedSize(realSize);
     const uint64_t cover = RunClusters(runs) * reader->clusterSize;
     recordCount = std::min(cover, realSize) / recordSize;
+}
+
+namespace {
+
+// Whether both run lists place clusters [0, count) of the stream alike.
+bool SameClusters(const std::vector<DataRun>& a, const std::vector<DataRun>& b, uint64_t count)
+{
+    size_t i = 0, j = 0;
+    uint64_t intoA = 0, intoB = 0;
+    for (uint64_t vcn = 0; vcn < count;) {
+        if (i >= a.size() || j >= b.size() || a[i].sparse != b[j].sparse)
+            return false;
+        if (!a[i].sparse && a[i].lcn + static_cast<int64_t>(intoA) != b[j].lcn + static_cast<int64_t>(intoB))
+            return false;
+        const uint64_t step = std::min({a[i].length - intoA, b[j].length - intoB, count - vcn});
+        vcn += step;
+        intoA += step;
+        intoB += step;
+        if (intoA == a[i].length) {
+            ++i;
+            intoA = 0;
+        }
+        if (intoB == b[j].length) {
+            ++j;
+            intoB = 0;
+        }
+    }
+    return true;
+}
+
+}
+
+// Records [from, to) as the runs place them check out: none that reads as a
+// record carries another number than its place, and one at least reads as
+// its own. Unformatted records vouch for nothing either way.
+bool MFT::RecordsCheckOut(const std::vector<DataRun>& candidate, uint64_t from, uint64_t to)
+{
+    bool own = false;
+    for (uint64_t n = from; n < to; ++n) {
+        std::shared_ptr<MFTRecord> record;
+        if (StreamToVolumeOffset(candidate, reader->clusterSize, n * reader->recordSize) != 0)
+            record = ParseRecord([&](uint8_t* out, uint32_t size) {
+                ReadRunBytesDirect(*reader, candidate, n * size, out, size);
+            });
+        if (!record)
+            continue;
+        if (record->RecordNumber() != n)
+            return false;
+        own = true;
+    }
+    return own;
+}
+
+void MFT::ReachStatedSize(uint64_t realSize)
+{
+    const uint64_t clusterSize = reader->clusterSize;
+    const uint64_t known = RunClusters(runs);
+    const uint64_t first = known * clusterSize / reader->recordSize;
+    const uint64_t stated = realSize / reader->recordSize;
+    // $MFTMirr's record 0 names the same runs: where the one read stops short
+    // of its stated size, the copy's runs decide, if they agree on the part
+    // both hold and the records past it are this $MFT's.
+    const uint64_t mirror = U64(reader->bootSector, 512, 0x38);
+    const uint64_t clusters = clusterSize ? reader->Size() / clusterSize : 0;
+    if (!mirrorCluster && mirror != 0 && mirror < clusters) {
+        const auto kept = runs;
+        try {
+            const AttributeHeader* data = nullptr;
+            FollowRecord0(mirror, data);
+            auto copy = std::move(runs);
+            runs = kept;
+            const uint64_t reach = std::min(stated, RunClusters(copy) * clusterSize / reader->recordSize);
+            if (RunClusters(copy) > known && SameClusters(copy, runs, known) && RecordsCheckOut(copy, first, reach)) {
+                VLOG_INFO("$MFT record 0's runs stop at record %llu of %llu; $MFTMirr's copy reaches on and its "
+                          "records check out: its runs are taken.",
+                          static_cast<unsigned long long>(first), static_cast<unsigned long long>(stated));
+                runs = std::move(copy);
+                return;
+            }
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const std::exception& e) {
+            runs = kept;
+            VLOG_INFO("$MFTMirr record 0 cannot be followed: %s", e.what());
+        }
+    }
+    // Without a copy that reaches on, the last run is read on, a cluster at a
+    // time, while its records check out, up to the stated size.
+    if (runs.empty() || runs.back().sparse)
+        return;
+    const uint64_t perCluster = std::max<uint64_t>(1, clusterSize / reader->recordSize);
+    uint64_t added = 0;
+    for (uint64_t n = first;
+         n + perCluster <= stated && static_cast<uint64_t>(runs.back().lcn) + runs.back().length < clusters;
+         n += perCluster) {
+        auto longer = runs;
+        longer.back().length += 1;
+        if (!RecordsCheckOut(longer, n, n + perCluster))
+            break;
+        runs = std::move(longer);
+        ++added;
+    }
+    if (added)
+        VLOG_INFO("$MFT record 0's runs stop at record %llu of %llu; %llu clusters more read on, their records "
+                  "checking out.",
+                  static_cast<unsigned long long>(first), static_cast<unsigned long long>(stated),
+                  static_cast<unsigned long long>(added));
 }
 
 MFT::~MFT() = default;

@@ -54,6 +54,11 @@ public:
 
 private:
     std::shared_ptr<MFTRecord> FollowRecord0(uint64_t cluster, const AttributeHeader*& data);
+    // Where record 0's runs stop short of its $DATA's stated size: $MFTMirr's
+    // copy of record 0, or reading on past the last run, decides how far the
+    // $MFT reaches (only as far as the records there check out).
+    void ReachStatedSize(uint64_t realSize);
+    bool RecordsCheckOut(const std::vector<DataRun>& candidate, uint64_t from, uint64_t to);
     // The record read(buffer, record size) fills, or empty when it is not a
     // valid "FILE" record or cannot be read; a disconnected device still throws.
     std::shared_ptr<MFTRecord> ParseRecord(const std::function<void(uint8_t*, uint32_t)>& read);

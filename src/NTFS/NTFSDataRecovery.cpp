@@ -88,6 +88,7 @@ void NTFSDataRecovery::ClearScanState()
         liveFiles.clear();
         namelessFiles.clear();
         unnamedDeleted.clear();
+        deletedClaims.clear();
     }
     unplacedFiles.clear();
     mftAnchors.clear();

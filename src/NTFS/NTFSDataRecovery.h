@@ -34,6 +34,8 @@ public:
     // The $MFT is read in chunks of this many bytes: large enough for sequential
     // reads, small enough not to dominate the memory of a scan.
     static constexpr uint32_t chunkBytes = 4u << 20;
+    // Clusters one 512-byte sector of $Bitmap maps.
+    static constexpr uint64_t bitmapSectorClusters = 512 * 8;
 
     NTFSDataRecovery(const VolumeInfoItem& volume, DiskAndVolumeInfo info, DataRecoveryCallback callback);
     ~NTFSDataRecovery() override;
@@ -130,10 +132,12 @@ private:
     void ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>& record, uint64_t recordNumber,
                             const std::u16string* ownName);
     void ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t position);
-    // Whether a record found outside the $MFT repeats the one in use that the
-    // $MFT holds under its number (same sequence number, name and folder):
-    // not a deleted file.
-    bool IsCopyOfLiveRecord(const NTFS::MFTRecord& found);
+    // Whether a record found outside the $MFT carries a number the $MFT holds
+    // in use, with a sequence number not below that file's: no earlier file of
+    // this volume, but an old copy of the live record (a moved $MFT, a
+    // defragmenter's leftovers) or another volume's record (a shadow-copy
+    // store's copy of the disk's other volume, an image).
+    bool IsNoEarlierFile(const NTFS::MFTRecord& found);
     void ListFoundFile(FileManagerSP::FileNode node, uint64_t record, bool named, bool live);
     void PlaceFoundFiles();
     bool UsePlacedVolume(const NTFS::PlacedVolume& volume);
@@ -175,6 +179,23 @@ private:
         bool live = false; // in use, data in clusters
     };
     void KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees = true);
+    // A deleted record of the $MFT claims the clusters of its runs (up to its
+    // size): against a live file whose runs lie where $Bitmap marks free, it
+    // is the record the bitmap bears out.
+    void ClaimDeletedClusters(const FileManagerSP::FileNode& node);
+    // Where a live file's runs lie in clusters $Bitmap marks free and the
+    // bitmap's sector there is borne out (it marks something, and every other
+    // live file's clusters in it): the first such run a deleted record claims
+    // (cut there, the deleted file keeps them), and whether any is unclaimed
+    // (the live file keeps them, guessed). byRun: per run, the free clusters'
+    // volume spans; freeBySector: which files' runs each bitmap sector leaves free.
+    struct UnmarkedVerdict {
+        size_t lostAt = SIZE_MAX;
+        bool guessed = false;
+    };
+    UnmarkedVerdict WeighUnmarkedRuns(const std::vector<std::vector<std::pair<uint64_t, uint64_t>>>& byRun,
+                                      size_t file, const std::map<uint64_t, std::set<size_t>>& freeBySector,
+                                      const std::vector<std::pair<uint64_t, uint64_t>>& claimed) const;
     void ListRecycleItem(const FileManagerSP::FileNode& node, uint64_t folder);
     // listUnknown: a file no index names is listed under "Unknown" (a scan of
     // the whole volume, or its raw pass).
@@ -211,6 +232,8 @@ private:
     std::vector<NamelessFile> namelessFiles;
     // Deleted files no index names, listed under "Unknown" once the live files are known.
     std::vector<FileManagerSP::FileNode> unnamedDeleted;
+    // Volume (offset, length) spans the $MFT's deleted records claim (ClaimDeletedClusters).
+    std::vector<std::pair<uint64_t, uint64_t>> deletedClaims;
     std::mutex liveMutex;
 
     struct RecycleHalf {

@@ -12,6 +12,7 @@
 #include "Utils/TextConversion.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -162,9 +163,13 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
     std::vector<NTFS::ClusterClaim> claims;
     // Per file, the bytes of each run the bitmap marks in use (one test per cluster, here only).
     std::vector<std::vector<uint64_t>> marked(files.size());
+    // Per file and run, the volume spans of its clusters the bitmap marks free.
+    std::vector<std::vector<std::vector<std::pair<uint64_t, uint64_t>>>> unmarked(files.size());
+    std::map<uint64_t, std::set<size_t>> freeBySector;
     for (size_t f = 0; f < files.size(); ++f) {
         const auto& runs = files[f].node.runs;
         marked[f].assign(runs.size(), 0);
+        unmarked[f].resize(runs.size());
         // Clusters past the file's size hold none of its bytes: they claim nothing.
         uint64_t left = (files[f].node.size + clusterSize - 1) / clusterSize * clusterSize;
         for (size_t r = 0; r < runs.size(); ++r) {
@@ -172,23 +177,57 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             left -= length;
             if (runs[r].offset == sparseRunOffset || length == 0)
                 continue;
-            const bool inUse = bitmapKnown && owners.Marks(runs[r].offset - std::min(runs[r].offset, shift), length);
+            const uint64_t start = runs[r].offset - std::min(runs[r].offset, shift);
+            const bool inUse = bitmapKnown && owners.Marks(start, length);
             marked[f][r] = inUse ? length : 0;
             claims.push_back({runs[r].offset, length, f, r, files[f].sizeAgrees, inUse || !bitmapKnown});
+            if (!bitmapKnown || inUse)
+                continue;
+            auto& spans = unmarked[f][r];
+            for (uint64_t at = start - start % clusterSize; at < start + length; at += clusterSize) {
+                if (at / clusterSize >= VolumeClusters() || BitmapMarks(at))
+                    continue;
+                freeBySector[at / clusterSize / bitmapSectorClusters].insert(f);
+                if (!spans.empty() && spans.back().first + spans.back().second == at)
+                    spans.back().second += clusterSize;
+                else
+                    spans.emplace_back(at, clusterSize);
+            }
         }
     }
     const auto first = NTFS::FindOverlappingRuns(std::move(claims), files.size());
+    std::vector<std::pair<uint64_t, uint64_t>> claimed;
+    {
+        std::lock_guard lock(liveMutex);
+        claimed = deletedClaims;
+    }
+    std::sort(claimed.begin(), claimed.end());
+    // Each span's end becomes the furthest end of the spans from there back.
+    for (size_t i = 1; i < claimed.size(); ++i)
+        claimed[i].second = std::max(claimed[i].first + claimed[i].second, claimed[i - 1].second) - claimed[i].first;
     for (size_t f = 0; f < files.size(); ++f) {
         auto& node = files[f].node;
+        const bool decodedFromRecord = !node.runs.empty() && node.runs.front().length == 0;
         if (first[f] != NTFS::noOverlap) {
             VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters another file in use holds; listed without "
                        "the data from there.",
                        static_cast<unsigned long long>(files[f].record), first[f]);
             // Runs after a damaged one are placed from it, and a record reference
             // would decode the damaged runs: only the runs before it are kept.
-            const bool decodedFromRecord = !node.runs.empty() && node.runs.front().length == 0;
             node.runs.resize(decodedFromRecord ? 0 : first[f]);
             node.dataState = DataCut;
+        }
+        const auto verdict = WeighUnmarkedRuns(unmarked[f], f, freeBySector, claimed);
+        if (verdict.lostAt < node.runs.size()) {
+            VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters $Bitmap marks free and a deleted record "
+                       "claims; those stay the deleted file's, this one is listed without the data from there.",
+                       static_cast<unsigned long long>(files[f].record), verdict.lostAt);
+            node.runs.resize(decodedFromRecord ? 0 : verdict.lostAt);
+            node.dataState = node.runs.empty() ? DataNone : DataCut;
+        } else if (verdict.guessed && node.dataState == DataWhole) {
+            VLOG_INFO("NTFS record %llu: runs over clusters $Bitmap marks free; listed as guessed.",
+                      static_cast<unsigned long long>(files[f].record));
+            node.dataState = DataGuessed;
         }
         // What the bitmap does not mark (a damaged one) is theirs all the same.
         for (size_t r = 0; r < node.runs.size(); ++r) {
@@ -199,6 +238,48 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             owners.AddOwned(from - std::min(from, shift), run.offset + run.length - from, node.id);
         }
     }
+}
+
+NTFSDataRecovery::UnmarkedVerdict NTFSDataRecovery::WeighUnmarkedRuns(
+    const std::vector<std::vector<std::pair<uint64_t, uint64_t>>>& byRun, size_t file,
+    const std::map<uint64_t, std::set<size_t>>& freeBySector,
+    const std::vector<std::pair<uint64_t, uint64_t>>& claimed) const
+{
+    // A bitmap sector that marks nothing, or leaves free another live file's
+    // clusters too, is damaged: its word weighs nothing.
+    const auto borneOut = [&](uint64_t sector) {
+        const auto files = freeBySector.find(sector);
+        if (files == freeBySector.end() || files->second.size() != 1 || *files->second.begin() != file)
+            return false;
+        const size_t from = static_cast<size_t>(sector * bitmapSectorClusters / 8);
+        const size_t to = std::min(bitmap.size(), from + bitmapSectorClusters / 8);
+        return from < to && std::any_of(bitmap.begin() + static_cast<std::ptrdiff_t>(from),
+                                        bitmap.begin() + static_cast<std::ptrdiff_t>(to),
+                                        [](uint8_t byte) { return byte != 0; });
+    };
+    const auto isClaimed = [&](uint64_t offset, uint64_t length) {
+        const auto after = std::lower_bound(claimed.begin(), claimed.end(), std::make_pair(offset + length, uint64_t{0}));
+        return after != claimed.begin() && std::prev(after)->first + std::prev(after)->second > offset;
+    };
+    UnmarkedVerdict verdict;
+    for (size_t r = 0; r < byRun.size(); ++r) {
+        bool borne = !byRun[r].empty();
+        bool contested = false;
+        for (const auto& [offset, length] : byRun[r]) {
+            for (uint64_t sector = offset / clusterSize / bitmapSectorClusters;
+                 borne && sector <= (offset + length - 1) / clusterSize / bitmapSectorClusters; ++sector)
+                borne = borneOut(sector);
+            contested = contested || isClaimed(offset, length);
+        }
+        if (!borne)
+            continue;
+        if (contested) {
+            verdict.lostAt = r;
+            return verdict;
+        }
+        verdict.guessed = true;
+    }
+    return verdict;
 }
 
 void NTFSDataRecovery::DropRecordCopies(std::deque<LiveFile>& files)

@@ -125,8 +125,9 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
                        static_cast<unsigned long long>(position));
             return;
         }
-        if (IsCopyOfLiveRecord(record)) {
-            VLOG_DEBUG("NTFS: record found at %llu is an old copy of live record %llu; skipped.",
+        if (IsNoEarlierFile(record)) {
+            VLOG_DEBUG("NTFS: record found at %llu is no earlier file of live record %llu (its sequence number is "
+                       "not below the live one's): a copy of it, or another volume's record; skipped.",
                        static_cast<unsigned long long>(position),
                        static_cast<unsigned long long>(record.RecordNumber()));
             return;
@@ -187,21 +188,17 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
     ListFoundFile(std::move(node), record.RecordNumber(), chosen.has_value(), live);
 }
 
-bool NTFSDataRecovery::IsCopyOfLiveRecord(const NTFS::MFTRecord& found)
+bool NTFSDataRecovery::IsNoEarlierFile(const NTFS::MFTRecord& found)
 {
     const auto& mft = explorer->mft;
     if (!mft || !explorer->GetReader()->geometryChecked)
         return false;
     try {
+        // A record's sequence number only grows as its number is reused: an
+        // earlier file of this number carries a lower one than the file in use.
         const auto live = mft->GetRecord(found.RecordNumber());
-        if (!live || !live->InUse() || live->BaseRecord() != 0 ||
-            live->ReferenceSequence() != found.ReferenceSequence())
-            return false;
-        // Another volume's record of the same number names another file.
-        const auto liveName = live->ChooseFileName();
-        const auto foundName = found.ChooseFileName();
-        return liveName && foundName && liveName->name == foundName->name &&
-               liveName->parentRecord == foundName->parentRecord;
+        return live && live->InUse() && live->BaseRecord() == 0 &&
+               found.ReferenceSequence() >= live->ReferenceSequence();
     } catch (const Exceptions::DiskDisconnectedException&) {
         throw;
     } catch (const std::exception&) {

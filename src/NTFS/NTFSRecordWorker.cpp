@@ -312,6 +312,8 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         node.runs = std::move(runs);
         AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
         const bool live = inUse && data.front().header.nonResident;
+        if (!inUse && data.front().header.nonResident)
+            ClaimDeletedClusters(node);
         if (constructed.fromRecycleBin) {
             node.name = NameToUtf8(constructed.name);
             node.deletedState = 2;
@@ -366,6 +368,23 @@ void NTFSDataRecovery::ListRecycleItem(const FileManagerSP::FileNode& node, uint
     // and a path scan lists only those whose folder lies under its start.
     std::lock_guard lock(recycleMutex);
     recycleItems.emplace_back(node, folder);
+}
+
+void NTFSDataRecovery::ClaimDeletedClusters(const FileManagerSP::FileNode& node)
+{
+    const uint64_t shift = RunShift();
+    std::vector<std::pair<uint64_t, uint64_t>> spans;
+    uint64_t left = node.size;
+    for (const auto& run : node.runs) {
+        if (run.length == 0)
+            continue; // a record reference
+        const uint64_t length = std::min(run.length, left);
+        left -= length;
+        if (length != 0 && run.offset != sparseRunOffset && run.offset >= shift)
+            spans.emplace_back(run.offset - shift, length);
+    }
+    std::lock_guard lock(liveMutex);
+    deletedClaims.insert(deletedClaims.end(), spans.begin(), spans.end());
 }
 
 void NTFSDataRecovery::KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees)

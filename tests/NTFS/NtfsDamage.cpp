@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace NtfsImage {
 
 void FileNameGone(VolumeBytes& v, std::initializer_list<uint64_t> inodes)
@@ -18,6 +21,76 @@ void RunInsideAnother(VolumeBytes& v, uint64_t host, uint64_t victim)
     const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
     ASSERT_LT(hostLcn + 2, 1ull << (8 * offsetBytes - 1)) << "the new offset fits the run's field";
     v.PutInRecord(victim, runs + 1 + lengthBytes, hostLcn + 2, offsetBytes);
+}
+
+void RunMovedOnto(VolumeBytes& v, uint64_t victim, uint64_t target)
+{
+    const uint64_t targetLcn = FirstRun(v, target).second;
+    const auto [runs, lcn] = FirstRun(v, victim);
+    const uint64_t header = v.Field(victim, runs, 1);
+    const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
+    ASSERT_LT(targetLcn, 1ull << (8 * offsetBytes - 1)) << "the new offset fits the run's field";
+    v.PutInRecord(victim, runs + 1 + lengthBytes, targetLcn, offsetBytes);
+}
+
+uint64_t MftClusters(const VolumeBytes& v)
+{
+    const size_t runs = FirstRun(v, 0).first;
+    uint64_t total = 0, next = 0;
+    int64_t lcn = 0;
+    for (size_t at = runs;;) {
+        const uint64_t header = v.Field(0, at, 1);
+        if (header == 0)
+            break;
+        const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
+        EXPECT_GT(offsetBytes, 0) << "no hole in the $MFT";
+        if (offsetBytes == 0)
+            return 0;
+        const uint64_t length = v.Field(0, at + 1, lengthBytes);
+        uint64_t raw = v.Field(0, at + 1 + lengthBytes, offsetBytes);
+        if (offsetBytes < 8 && (raw >> (8 * offsetBytes - 1)) & 1)
+            raw |= ~0ull << (8 * offsetBytes);
+        lcn += static_cast<int64_t>(raw);
+        EXPECT_TRUE(total == 0 || static_cast<uint64_t>(lcn) == next) << "the $MFT is contiguous";
+        next = static_cast<uint64_t>(lcn) + length;
+        total += length;
+        at += 1 + lengthBytes + offsetBytes;
+    }
+    return total;
+}
+
+void MftRunCut(VolumeBytes& v, uint64_t clusters, bool mirrorToo)
+{
+    ASSERT_GT(clusters, 0u);
+    ASSERT_LT(clusters, MftClusters(v));
+    const size_t runs = FirstRun(v, 0).first;
+    const uint64_t header = v.Field(0, runs, 1);
+    const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
+    ASSERT_LT(clusters, 1ull << (8 * lengthBytes - 1)) << "the new length fits the run's field";
+    std::vector<uint64_t> records = {v.Record(0)};
+    if (mirrorToo)
+        records.push_back(v.Get(0x38, 8) * v.clusterSize);
+    for (const uint64_t record : records) {
+        v.Put(record + runs + 1, clusters, lengthBytes);
+        v.Put(record + runs + 1 + lengthBytes + offsetBytes, 0, 1);
+    }
+}
+
+void MftRunHalved(VolumeBytes& v, bool mirrorToo)
+{
+    const uint64_t total = MftClusters(v);
+    ASSERT_GE(total, 8u);
+    MftRunCut(v, total / 2, mirrorToo);
+}
+
+void BitmapZeroed(VolumeBytes& v)
+{
+    const size_t data = v.Attribute(6, 0x80);
+    ASSERT_EQ(v.Field(6, data + 8, 1), 1u) << "a non-resident $Bitmap";
+    const uint64_t bytes = v.Field(6, data + 0x30, 8);
+    const uint64_t at = FirstRun(v, 6).second * v.clusterSize;
+    ASSERT_LE(at + bytes, v.bytes.size());
+    std::fill_n(v.bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes, 0);
 }
 
 void RecordZeroed(VolumeBytes& v, uint64_t inode)

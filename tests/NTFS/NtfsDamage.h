@@ -18,6 +18,19 @@ void RunInsideAnother(VolumeBytes& volume, uint64_t host, uint64_t victim);
 // Record 0 in the $MFT and its copy in $MFTMirr marked "BAAD": no copy of it
 // is left to place the volume.
 void Record0Gone(VolumeBytes& volume);
+// The first run of victim's $DATA moved onto target's first run (a deleted
+// file's, whose clusters $Bitmap marks free). Fails the test where the offset
+// field is too narrow.
+void RunMovedOnto(VolumeBytes& volume, uint64_t victim, uint64_t target);
+// The clusters the $MFT's runs hold (a contiguous $MFT; else the test fails).
+uint64_t MftClusters(const VolumeBytes& volume);
+// The $MFT's record 0: its $DATA's runs cut to one run of the first clusters
+// they held, its sizes left; with mirrorToo its copy in $MFTMirr the same.
+void MftRunCut(VolumeBytes& volume, uint64_t clusters, bool mirrorToo);
+// The same, to half the clusters they held.
+void MftRunHalved(VolumeBytes& volume, bool mirrorToo);
+// $Bitmap's clusters zeroed: it marks nothing in use.
+void BitmapZeroed(VolumeBytes& volume);
 // The first sector of the record zeroed, as a failed write leaves it: the
 // record is gone, the clusters it held stay marked in use.
 void RecordZeroed(VolumeBytes& volume, uint64_t inode);

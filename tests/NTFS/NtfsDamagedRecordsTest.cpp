@@ -267,6 +267,56 @@ std::vector<TaggedFile> SpreadFiles(uint32_t firstId)
     return files;
 }
 
+// Many small files: the $MFT grows well past the records mkntfs lays out.
+std::vector<TaggedFile> ManyFiles(uint32_t firstId)
+{
+    std::vector<TaggedFile> files = {{firstId, "docs/big.bin", 40000}, {firstId + 1, "docs/gone.bin", 9000, true}};
+    for (uint32_t i = 0; i < 120; ++i)
+        files.push_back({firstId + 2 + i, "many/f" + std::to_string(i) + ".txt", 300});
+    return files;
+}
+
+// Pictures amid many small files: their records, zeroed, leave a cluster of
+// the $MFT that no record checks out in; their bytes are carved back.
+std::vector<TaggedFile> PicturesAmidMany(uint32_t firstId)
+{
+    std::vector<TaggedFile> files;
+    for (uint32_t i = 0; i < 60; ++i)
+        files.push_back({firstId + i, "many/f" + std::to_string(i) + ".txt", 300});
+    for (uint32_t i = 0; i < 7; ++i)
+        files.push_back({firstId + 60 + i, "pics/p" + std::to_string(i) + ".bmp", 12000});
+    for (uint32_t i = 0; i < 60; ++i)
+        files.push_back({firstId + 67 + i, "more/g" + std::to_string(i) + ".txt", 300});
+    return files;
+}
+
+// Record 0's run cut at the first cluster of the $MFT that holds pictures'
+// records alone, and those records zeroed.
+void MftCutAtZeroedPictures(Volume& v, const std::map<uint32_t, uint64_t>& inodes, uint32_t firstPicture)
+{
+    const uint64_t first = inodes.at(firstPicture);
+    for (uint32_t i = 0; i < 7; ++i)
+        ASSERT_EQ(inodes.at(firstPicture + i), first + i) << "the pictures' records follow one another";
+    const uint64_t perCluster = v.clusterSize / Volume::recordSize;
+    const uint64_t group = (first + perCluster - 1) / perCluster * perCluster;
+    ASSERT_LE(group + perCluster, first + 7);
+    NtfsImage::MftRunCut(v, group / perCluster, false);
+    for (uint64_t record = group; record < group + perCluster; ++record)
+        NtfsImage::RecordZeroed(v, record);
+}
+
+// Files listed with these data states (0 whole, 3 no data), by path.
+std::function<void(const ScanOutput&, const std::map<uint32_t, uint64_t>&)> States(
+    std::map<std::string, int> states)
+{
+    return [states](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+        for (const auto& [path, state] : states) {
+            ASSERT_EQ(scan.files.count(path), 1u) << path;
+            EXPECT_EQ(scan.files.at(path)["dataState"], state) << path;
+        }
+    };
+}
+
 // The check of two files whose runs overlap: the damaged one listed cut, the other whole.
 std::function<void(const ScanOutput&, const std::map<uint32_t, uint64_t>&)> CutBeside(std::string cut,
                                                                                       std::string whole)
@@ -459,6 +509,42 @@ const std::vector<Case>& Cases()
          [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
              EXPECT_EQ(scan.carved, 0u) << "carved from live files' clusters";
          }},
+        // moved.bin's run moved onto gone.bin's clusters, which $Bitmap marks
+        // free: the deleted record and the bitmap agree, so the bytes stay
+        // gone.bin's and moved.bin has none it can vouch for.
+        {"live file's run moved onto a deleted file's free clusters",
+         {{80, "keep.bin", 20000}, {81, "gone.bin", 30000, true}, {82, "moved.bin", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             NtfsImage::RunMovedOnto(v, inodes.at(82), inodes.at(81));
+         },
+         States({{"keep.bin", 0}, {"gone.bin", 0}, {"moved.bin", 3}}),
+         1},
+        // A bitmap that marks nothing is no word against any live file.
+        {"$Bitmap's clusters zeroed",
+         {{83, "keep.bin", 20000}, {84, "gone.bin", 30000, true}, {85, "after.bin", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) { NtfsImage::BitmapZeroed(v); },
+         States({{"keep.bin", 0}, {"gone.bin", 0}, {"after.bin", 0}})},
+        // Record 0's runs stop halfway through the $MFT, its sizes do not: the
+        // copy in $MFTMirr, or the records read on past the run, reach on.
+        {"$MFT's run halved, $MFTMirr intact",
+         ManyFiles(100),
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) { NtfsImage::MftRunHalved(v, false); },
+         nullptr},
+        // Past the cut a cluster of zeroed records: reading on stops there, the mirror's runs reach on.
+        {"$MFT's run cut before zeroed records, $MFTMirr intact",
+         PicturesAmidMany(400),
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { MftCutAtZeroedPictures(v, inodes, 460); },
+         nullptr,
+         0, {460, 461, 462, 463, 464, 465, 466}},
+        {"$MFT's run halved, in $MFTMirr too",
+         ManyFiles(300),
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) { NtfsImage::MftRunHalved(v, true); },
+         nullptr},
         {"folder record's sequence number changed",
          {{46, "docs/one.bin", 9000}, {47, "docs/two.txt", 700}, {48, "docs/sub/three.bin", 12000},
           {49, "docs/gone.bin", 5000, true, {"gone.bin"}}},
@@ -556,5 +642,38 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NtfsDamagedRecords, ::testing::Range<size_t>(0, Cases().size()));
+
+// A live file's run moved onto free clusters no record claims: nothing
+// contradicts it but the bitmap, so it keeps them, guessed, never whole.
+TEST(NtfsDamagedRecordsFree, RunOnUnclaimedFreeClustersIsGuessed)
+{
+    REQUIRE_NTFS_TOOLS();
+    REQUIRE_TOOL("blkstat");
+    TestSupport::TempDir dir;
+    const std::string image = dir / "volume.img";
+    const std::vector<TaggedFile> files = {{90, "keep.bin", 20000}, {91, "moved.bin", 30000}};
+    MakeVolume(image, dir / "staging", files, "");
+    ASSERT_FALSE(HasFatalFailure());
+    const auto inodes = Inodes(image, files);
+    constexpr uint64_t freeCluster = 3500; // past every file, before the volume's end
+    for (uint64_t cluster = freeCluster; cluster < freeCluster + 8; ++cluster) {
+        std::string status;
+        RunCommand("blkstat " + Quote(image) + " " + std::to_string(cluster), &status);
+        ASSERT_NE(status.find("Not Allocated"), std::string::npos) << status;
+    }
+    Volume volume(image);
+    const auto [runs, lcn] = NtfsImage::FirstRun(volume, inodes.at(91));
+    const uint64_t header = volume.Field(inodes.at(91), runs, 1);
+    ASSERT_GE(header >> 4, 2u) << "the offset field holds the free cluster";
+    volume.PutInRecord(inodes.at(91), runs + 1 + (header & 0x0F), freeCluster, static_cast<int>(header >> 4));
+    volume.Save();
+
+    const auto scan = ScanAndRecover(TestSupport::ProbePath(), image, dir.Path().string());
+    ASSERT_EQ(scan.files.count("moved.bin"), 1u);
+    EXPECT_EQ(scan.files.at("moved.bin")["dataState"], 1);
+    ASSERT_EQ(scan.files.count("keep.bin"), 1u);
+    EXPECT_EQ(scan.files.at("keep.bin")["dataState"], 0);
+    EXPECT_EQ(Classify(files, inodes, scan.folder, false).foreign, 0u);
+}
 
 }
