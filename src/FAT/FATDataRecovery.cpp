@@ -265,6 +265,15 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         return;
     if (node.deletedState != 0 && KnowsAllocation() && !IsClusterInUse(node.id)) {
         node.runs = FreeClusterRuns(node.id, node.size);
+        // A bin's index record ($I) carries its original's name, not its kind.
+        if (!IsInRecycleBin(node.parentId) && !OpensAsNamed(node)) {
+            // Free, yet something else was written there since: a fragment of another file.
+            VLOG_INFO("Deleted file %s at cluster %u: its first cluster does not open as its name says; it has no data",
+                      node.name.c_str(), node.id);
+            node.runs.clear();
+            node.dataState = DataNone;
+            return;
+        }
         // The volume ended before its size did: what it had past the end was
         // somewhere else, which nothing tells any more.
         if (RunBytes(node.runs) < node.size)
@@ -297,7 +306,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             if (node.size > volumeSize)
                 node.size = sum;
         }
-        if (node.runs.empty() && !readingOrphans) {
+        if (node.runs.empty() && !readingOrphans && !OpensAsNamedAt(node)) {
             // The table marks its first cluster free: no chain leads to its data.
             VLOG_INFO("Live file %s starts on cluster %u, which the FAT marks free; it has no data",
                       node.name.c_str(), node.id);
@@ -308,7 +317,9 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         node.dataState = DataGuessed;
         if (node.runs.empty()) {
             // An entry of a folder no walk reached, on a free cluster (a reformatted
-            // volume): read on from it as a guess, never whole.
+            // volume), or one whose chain a damaged table lost while its first
+            // cluster still opens as its name says: read on from it as a guess,
+            // never whole.
             unvouchedChains.insert(node.id);
             node.runs = ContiguousRuns(node.id, node.size);
         } else {
@@ -316,6 +327,8 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         }
         return;
     }
+    if (node.deletedState != 0 && !node.entryInUse && KnowsAllocation() && TakenByAnother(node))
+        return;
     auto runs = table->GetClusterRuns(node.id);
     const uint64_t sum = RunBytes(runs);
     // Taken as contiguous from the first cluster: a free or damaged chain.
@@ -346,6 +359,36 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         }
         node.dataState = DataGuessed;
     }
+}
+
+bool FATDataRecovery::TakenByAnother(FileManagerSP::FileNode& node)
+{
+    // The allocation marks its first cluster: only where no chain runs into
+    // it and it opens as its name says may it still be its own.
+    auto* table = GetTablePtr();
+    if (!table->IsDataCluster(node.id) || !IsClusterInUse(node.id))
+        return false;
+    const uint64_t first = table->ClusterOffset(node.id);
+    if (first < volumeSize && !ChainRunsInto(node.id) &&
+        (IsInRecycleBin(node.parentId) ||
+         OpeningMatchesName(node.name, first, std::min(table->ClusterSize(), volumeSize - first)).value_or(true)))
+        return false;
+    VLOG_INFO("Deleted file %s at cluster %u: another chain runs into its first cluster, or it opens as another "
+              "type; it has no data",
+              node.name.c_str(), node.id);
+    node.runs.clear();
+    node.dataState = DataNone;
+    return true;
+}
+
+bool FATDataRecovery::OpensAsNamedAt(const FileManagerSP::FileNode& node)
+{
+    auto* table = GetTablePtr();
+    if (!table->IsDataCluster(node.id))
+        return false;
+    const uint64_t first = table->ClusterOffset(node.id);
+    return first < volumeSize &&
+           OpeningMatchesName(node.name, first, std::min(table->ClusterSize(), volumeSize - first)).value_or(false);
 }
 
 bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node)
@@ -478,21 +521,28 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
     // begins. A deleted file's own first cluster may be a live one's now.
     const bool deleted = node.deletedState != 0 && !node.entryInUse; // a raw search marks live entries too
     const bool chainless = !table->HasTable() || deleted;
+    const bool unvouchedLive = !deleted && unvouchedChains.count(node.id) != 0;
     auto startsAnother = [&](uint64_t offset) {
         const uint64_t cluster = table->ClusterOfPosition(offset);
+        // A chain nothing vouches for does not run into another entry's own first cluster.
+        if (unvouchedLive && cluster != node.id &&
+            std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(cluster)))
+            return true;
         return chainless && (cluster != node.id || deleted) && liveStarts.count(cluster) != 0;
     };
     std::vector<DataRun> kept;
     uint64_t have = 0;
     uint64_t next = node.id; // where the file goes on when its chain gives out
     bool crossed = false;
+    bool entered = false; // crossed at another entry's first cluster, whose extent nothing tells
     auto take = [&](uint64_t offset) { have += TakeCluster(kept, offset, node.size - have); };
     for (const auto& run : node.runs) {
         for (uint64_t at = run.offset; at < run.offset + run.length && have < node.size && !crossed; at += cs) {
             // A link into another file's chain: those clusters stay that file's.
             crossed = IsClaimed(at, cs) || startsAnother(at);
+            entered = crossed && !IsClaimed(at, cs);
             if (crossed) {
-                if (!deleted && startsAnother(at) && !kept.empty() &&
+                if (!deleted && chainless && startsAnother(at) && !kept.empty() &&
                     GoesOnPastLiveFiles(node, kept, have, table->ClusterOfPosition(at)))
                     crossed = false;
                 break;
@@ -518,7 +568,7 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
         return;
     }
     // Past the last good cluster, over those no chain claims (as deleted files go on).
-    const bool startClaimed = crossed && kept.empty();
+    const bool startClaimed = (crossed && kept.empty()) || entered;
     for (uint64_t c = next, steps = 0; claimsComplete && !chainless && !startClaimed && have < node.size &&
                                        table->IsDataCluster(c) &&
                                        steps < table->ClusterCount();
@@ -629,6 +679,7 @@ bool FATDataRecovery::GoesOnPastLiveFiles(const FileManagerSP::FileNode& node, s
 void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
 {
     ReleaseJumpingChains();
+    std::sort(entryStarts.begin(), entryStarts.end());
     auto held = std::move(heldFiles);
     heldFiles.clear();
     // In cluster order: each file claims what it was given before the next is
@@ -642,6 +693,10 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
         CheckRunState();
         ResolveHeld(node, claimsComplete);
         ClaimRuns(node);
+        // Its entry is in use: its guess outranks any deleted file's claim.
+        if (node.deletedState == 0 && node.dataState == DataGuessed)
+            for (const auto& run : node.runs)
+                owners.AddGuessed(run.offset, run.length);
         PassOn(node);
     }
 }
@@ -813,6 +868,10 @@ void FATDataRecovery::ReleaseJumpingChains()
 
 void FATDataRecovery::PassOn(const FileManagerSP::FileNode& file)
 {
+    // Its runs are final here: what its entry claims.
+    if (file.deletedState == 0)
+        for (const auto& run : file.runs)
+            owners.AddEntryClaim(run.offset, run.length, file.entryOffset);
     if (IsInSystemFolder(file.parentId))
         return;
     for (const auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
@@ -829,6 +888,7 @@ void FATDataRecovery::ClearPassState()
 {
     recyclePairs.TakeHeldBack();
     heldFiles.clear();
+    heldReports.clear();
     blockChains.clear();
     chainRuns.clear();
     extents = volumeExtents;
@@ -847,8 +907,17 @@ void FATDataRecovery::ClearPassState()
 
 void FATDataRecovery::ReportResolvedNodes()
 {
+    for (auto& [path, node] : nodeStore.TakeResolvedNodes(0))
+        heldReports.emplace_back(std::move(path), std::move(node));
+}
+
+void FATDataRecovery::ReportHeldBack(bool claimsComplete)
+{
     const int kind = static_cast<int>(GetFileInfoKind());
-    for (const auto& [path, node] : nodeStore.TakeResolvedNodes(0)) {
+    auto files = std::move(heldReports);
+    heldReports.clear();
+    owners.SetClaimsComplete(claimsComplete);
+    for (const auto& [path, node] : files) {
         CheckRunState();
         ReportFileNode(node, path, kind);
     }
@@ -993,7 +1062,7 @@ int FATDataRecovery::ScanStructure(int64_t inode)
             VLOG_INFO("FAT Scan Exception: %s\n", e.what());
         }
         items.clear();
-        // Files whose folders are all known go out now, so memory holds folders, not files.
+        // Files whose folders are all known leave the store, which then holds folders only.
         ReportResolvedNodes();
         bool report = false;
         if (n <= progressDivisor) {
@@ -1019,7 +1088,10 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     // The deleted files placed at the pass's end may be held too.
     ResolveHeldFiles(wholeVolume);
     ReleaseHeldBackFiles();
+    ReportHeldBack(wholeVolume);
     ReportPendingNodes();
+    // The raw search's entries in use claim nothing yet: the allocation speaks for them.
+    owners.SetClaimsComplete(false);
     return 0;
 }
 

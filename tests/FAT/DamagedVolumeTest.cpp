@@ -280,6 +280,8 @@ enum class Verdict {
     NotWhole,      // cut to a prefix of its own bytes, or guessed
     NoData,        // listed live at its size, without data
     DeletedNoData, // listed deleted at its size, without data
+    DeletedGuess,  // listed deleted at its size, guessed, with its own bytes
+    Contested,     // listed live at its size, guessed: another entry in use claims its clusters too
     Gone,          // not listed live
 };
 
@@ -705,6 +707,37 @@ const std::vector<DamageCase>& Cases()
           {"root file 3.bin", Verdict::NoData},
           {"root file 4.bin", Verdict::DeletedNoData},
           {"root file 5.bin", Verdict::NoData}}},
+        // Two entries in use on one chain, as long as both their sizes: the
+        // tables cannot tell whose it is, so it is whole for neither.
+        {"Fat32TwoEntriesOnOneChain", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, false);
+             const auto one = FindEntry(img, l, "Pics/photo number 1 taken.jpg");
+             const auto two = FindEntry(img, l, "Pics/photo number 2 taken.jpg");
+             ASSERT_EQ(ChainOf(img, l, one.firstCluster).size(), ChainOf(img, l, two.firstCluster).size());
+             SetFirstCluster(img, one.offset, static_cast<uint32_t>(two.firstCluster));
+         },
+         0, "", 0,
+         {{"Pics/photo number 1 taken.jpg", Verdict::Contested}, {"Pics/photo number 2 taken.jpg", Verdict::Contested}}},
+        // Entries deleted while the allocation still marks their clusters (a
+        // delete the table never reached) and no entry in use claims them:
+        // kept with their own bytes, as a guess, never "no data".
+        {"Fat32DeletedEntryOverItsMarkedChain", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto entry = FindEntry(img, ReadCardLayout(img, 0, false), "Docs/after four.bin");
+             ASSERT_NE(entry.offset, 0u);
+             for (uint64_t name : entry.longNames)
+                 PatchByte(img, name, 0xE5);
+             PatchByte(img, entry.offset, 0xE5);
+         },
+         0, "", 0, {{"Docs/after four.bin", Verdict::DeletedGuess}}},
+        {"ExFatDeletedEntryOverItsMarkedClusters", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto entry = FindEntry(img, ReadCardLayout(img, 0, true), "root file 6.bin");
+             ASSERT_NE(entry.offset, 0u);
+             PatchByte(img, entry.offset, 0x05);
+         },
+         0, "", 0, {{"root file 6.bin", Verdict::DeletedGuess}}},
         {"ExFatBothBootRegions", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              PatchU32(img, 88, U32(ReadBytes(img, 88, 4), 0) + 64);
@@ -796,6 +829,22 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
             EXPECT_TRUE(deleted.find(path) == deleted.end()) << c.name << ": " << path << " listed deleted";
             continue;
         }
+        if (verdict == Verdict::DeletedGuess) {
+            auto kept = deleted.find(path);
+            ASSERT_TRUE(kept != deleted.end()) << c.name << ": " << path << " not listed deleted";
+            EXPECT_EQ(kept->second->dataState, DataGuessed) << path;
+            EXPECT_EQ(kept->second->size, bytes.size()) << path;
+            EXPECT_TRUE(RunBytes(image, kept->second->runs, kept->second->size) == bytes)
+                << c.name << ": " << path << " does not hold its own bytes";
+            continue;
+        }
+        if (verdict == Verdict::Contested) {
+            auto listed = live.find(path);
+            ASSERT_TRUE(listed != live.end()) << c.name << ": " << path << " not listed";
+            EXPECT_EQ(listed->second->dataState, DataGuessed) << c.name << ": " << path;
+            EXPECT_EQ(listed->second->size, bytes.size()) << path;
+            continue;
+        }
         if (verdict == Verdict::DeletedNoData) {
             auto gone = deleted.find(path);
             ASSERT_TRUE(gone != deleted.end()) << c.name << ": " << path << " not listed deleted";
@@ -842,6 +891,8 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
     for (const auto& [path, file] : live) {
         // Every file listed alive is one that was written (no other file's clusters under a new name).
         EXPECT_TRUE(v.files.count(path)) << c.name << ": unexpected " << path;
+        if (c.VerdictOf(path) == Verdict::Contested)
+            continue; // a guess over clusters two entries claim
         // And no file, in any state, holds a cluster of another.
         const auto got = RunBytes(image, file->runs, file->size);
         for (uint64_t at = 0; at + cluster <= got.size(); at += cluster) {
@@ -852,7 +903,8 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
     }
     // A deleted entry is never listed under a written file's name.
     for (const auto& [path, file] : deleted)
-        EXPECT_TRUE(!v.files.count(path) || c.VerdictOf(path) == Verdict::DeletedNoData)
+        EXPECT_TRUE(!v.files.count(path) || c.VerdictOf(path) == Verdict::DeletedNoData ||
+                    c.VerdictOf(path) == Verdict::DeletedGuess)
             << c.name << ": a deleted entry is listed as " << path;
 }
 
