@@ -387,8 +387,15 @@ bool FATDataRecovery::OpensAsNamedAt(const FileManagerSP::FileNode& node)
     if (!table->IsDataCluster(node.id))
         return false;
     const uint64_t first = table->ClusterOffset(node.id);
-    return first < volumeSize &&
-           OpeningMatchesName(node.name, first, std::min(table->ClusterSize(), volumeSize - first)).value_or(false);
+    if (first >= volumeSize)
+        return false;
+    const uint64_t length = std::min(table->ClusterSize(), volumeSize - first);
+    if (const auto opens = OpeningMatchesName(node.name, first, length))
+        return *opens;
+    // A type without a known opening: a cluster never written (or wiped) holds nothing of it.
+    std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(length, 512)));
+    GetReader()->Read(first, start.data(), static_cast<uint32_t>(start.size()));
+    return std::any_of(start.begin(), start.end(), [](uint8_t b) { return b != 0; });
 }
 
 bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node)
@@ -472,17 +479,29 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     node.dataState = DataWhole;
     uint64_t have = 0;
     bool foreign = false;
+    bool unmarked = false; // clusters the allocation marks free, which no other claim holds
+    // An entry in use outranks the allocation's word, where its first cluster looks like its own.
+    const bool opensAsNamed = OpensAsNamedAt(node);
     for (uint64_t c = node.id; have < node.size && table->IsDataCluster(c); ++c) {
         const uint64_t offset = table->ClusterOffset(c);
         if (offset >= volumeSize)
             break;
-        foreign = IsClaimed(offset, cs) || (KnowsAllocation() && !IsClusterInUse(c));
+        const bool free = KnowsAllocation() && !IsClusterInUse(c);
+        foreign = IsClaimed(offset, cs) || (free && !opensAsNamed);
         if (foreign)
             break;
+        unmarked = unmarked || free;
         have += std::min({cs, node.size - have, volumeSize - offset});
     }
-    if (!foreign)
+    if (!foreign) {
+        if (unmarked) {
+            VLOG_INFO("File %s at cluster %u: the allocation marks part of its stretch free, no other file holds it; "
+                      "guessed",
+                      node.name.c_str(), node.id);
+            node.dataState = DataGuessed;
+        }
         return;
+    }
     ChainEnd ending = ChainEnd::Broken;
     auto chain = table->HasTable() ? table->GetClusterRuns(node.id, &ending) : std::vector<DataRun>{};
     bool inUse = !chain.empty();

@@ -172,7 +172,8 @@ protected:
     // A deleted file whose first cluster the allocation marks, inside
     // another chain or opening as another type: no data (true).
     bool TakenByAnother(FileManagerSP::FileNode& node);
-    // Whether the file's first cluster opens as its name's type does (false where the type has no known opening).
+    // Whether the file's first cluster opens as its name's type does; for a
+    // type of no known opening, whether it holds anything (not all zeros).
     bool OpensAsNamedAt(const FileManagerSP::FileNode& node);
     bool OpensAsNamed(const FileManagerSP::FileNode& node);
     // Whether the bytes at offset (up to length) open as the type of a file

@@ -282,6 +282,7 @@ enum class Verdict {
     DeletedNoData, // listed deleted at its size, without data
     DeletedGuess,  // listed deleted at its size, guessed, with its own bytes
     Contested,     // listed live at its size, guessed: another entry in use claims its clusters too
+    Guess,         // listed live at its size, guessed, with its own bytes
     Gone,          // not listed live
 };
 
@@ -397,6 +398,29 @@ void SetExFatFirstCluster(const std::string& image, const std::string& path, uin
     ASSERT_NE(place.offset, 0u) << path;
     PatchU32(image, place.streamOffset + 20, cluster);
     FixExFatSetChecksum(image, l, std::filesystem::path(path).parent_path().string(), place.offset);
+}
+
+// The image offset of an exFAT volume's allocation bitmap, from its root entry.
+uint64_t ExFatBitmap(const std::string& image)
+{
+    const auto l = ExFatLayout(image);
+    const auto root = ReadBytes(image, l.ClusterOffset(l.rootCluster), l.clusterSize);
+    for (size_t at = 0; at + 32 <= root.size(); at += 32)
+        if (root[at] == 0x81)
+            return l.ClusterOffset(U32(root, at + 20));
+    ADD_FAILURE() << "no bitmap entry in the root";
+    return 0;
+}
+
+// Sets (or clears) the bitmap bits of count clusters from first.
+void MarkClusters(const std::string& image, uint64_t first, uint64_t count, bool inUse)
+{
+    const uint64_t bitmap = ExFatBitmap(image);
+    for (uint64_t bit = first - 2; bit < first - 2 + count; ++bit) {
+        const uint8_t byte = ReadBytes(image, bitmap + bit / 8, 1).at(0);
+        const uint8_t mask = static_cast<uint8_t>(1u << (bit % 8));
+        PatchByte(image, bitmap + bit / 8, static_cast<uint8_t>(inUse ? byte | mask : byte & ~mask));
+    }
 }
 
 DamageCase ExFatFatCountWithoutBackup(uint8_t count)
@@ -719,6 +743,23 @@ const std::vector<DamageCase>& Cases()
          },
          0, "", 0,
          {{"Pics/photo number 1 taken.jpg", Verdict::Contested}, {"Pics/photo number 2 taken.jpg", Verdict::Contested}}},
+        // A live entry's first cluster moved onto a deleted file's clusters,
+        // its bytes copied there and the bitmap left as it was: the entry in
+        // use outranks the deleted one; it is guessed with its own bytes and
+        // the deleted file gets none of them.
+        {"ExFatLiveEntryMovedOntoADeletedFile", Fs::ExFat,
+         [](const Volume& v, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, true);
+             const auto gone = FindEntry(img, l, "root file 5.bin");
+             const auto moved = FindEntry(img, l, "root file 4.bin");
+             ASSERT_TRUE(gone.noFatChain && moved.noFatChain);
+             ASSERT_GE(gone.size, moved.size);
+             PatchByte(img, gone.offset, 0x05);
+             MarkClusters(img, gone.firstCluster, (gone.size + 511) / 512, false);
+             Patch(img, l.ClusterOffset(gone.firstCluster), v.files.at("root file 4.bin"));
+             SetExFatFirstCluster(img, "root file 4.bin", static_cast<uint32_t>(gone.firstCluster));
+         },
+         0, "", 0, {{"root file 4.bin", Verdict::Guess}, {"root file 5.bin", Verdict::DeletedNoData}}},
         // Entries deleted while the allocation still marks their clusters (a
         // delete the table never reached) and no entry in use claims them:
         // kept with their own bytes, as a guess, never "no data".
@@ -835,6 +876,14 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
             EXPECT_EQ(kept->second->dataState, DataGuessed) << path;
             EXPECT_EQ(kept->second->size, bytes.size()) << path;
             EXPECT_TRUE(RunBytes(image, kept->second->runs, kept->second->size) == bytes)
+                << c.name << ": " << path << " does not hold its own bytes";
+            continue;
+        }
+        if (verdict == Verdict::Guess) {
+            auto listed = live.find(path);
+            ASSERT_TRUE(listed != live.end()) << c.name << ": " << path << " not listed";
+            EXPECT_EQ(listed->second->dataState, DataGuessed) << c.name << ": " << path;
+            EXPECT_TRUE(RunBytes(image, listed->second->runs, listed->second->size) == bytes)
                 << c.name << ": " << path << " does not hold its own bytes";
             continue;
         }
