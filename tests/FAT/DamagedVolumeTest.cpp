@@ -870,28 +870,16 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
             EXPECT_TRUE(deleted.find(path) == deleted.end()) << c.name << ": " << path << " listed deleted";
             continue;
         }
-        if (verdict == Verdict::DeletedGuess) {
-            auto kept = deleted.find(path);
-            ASSERT_TRUE(kept != deleted.end()) << c.name << ": " << path << " not listed deleted";
-            EXPECT_EQ(kept->second->dataState, DataGuessed) << path;
-            EXPECT_EQ(kept->second->size, bytes.size()) << path;
-            EXPECT_TRUE(RunBytes(image, kept->second->runs, kept->second->size) == bytes)
-                << c.name << ": " << path << " does not hold its own bytes";
-            continue;
-        }
-        if (verdict == Verdict::Guess) {
-            auto listed = live.find(path);
-            ASSERT_TRUE(listed != live.end()) << c.name << ": " << path << " not listed";
-            EXPECT_EQ(listed->second->dataState, DataGuessed) << c.name << ": " << path;
-            EXPECT_TRUE(RunBytes(image, listed->second->runs, listed->second->size) == bytes)
-                << c.name << ": " << path << " does not hold its own bytes";
-            continue;
-        }
-        if (verdict == Verdict::Contested) {
-            auto listed = live.find(path);
-            ASSERT_TRUE(listed != live.end()) << c.name << ": " << path << " not listed";
+        if (verdict == Verdict::DeletedGuess || verdict == Verdict::Guess || verdict == Verdict::Contested) {
+            const auto& listing = verdict == Verdict::DeletedGuess ? deleted : live;
+            auto listed = listing.find(path);
+            ASSERT_TRUE(listed != listing.end()) << c.name << ": " << path << " not listed";
             EXPECT_EQ(listed->second->dataState, DataGuessed) << c.name << ": " << path;
             EXPECT_EQ(listed->second->size, bytes.size()) << path;
+            // Contested: the other entry's bytes may be the ones it is given.
+            EXPECT_TRUE(verdict == Verdict::Contested ||
+                        RunBytes(image, listed->second->runs, listed->second->size) == bytes)
+                << c.name << ": " << path << " does not hold its own bytes";
             continue;
         }
         if (verdict == Verdict::DeletedNoData) {
