@@ -124,10 +124,75 @@ void ByteOwners::AddHeld(std::vector<std::pair<uint64_t, uint64_t>> spans)
             AddInterval(held, offset, offset + length);
 }
 
+void ByteOwners::AddGuessed(uint64_t offset, uint64_t length)
+{
+    if (length == 0 || offset + length < offset)
+        return;
+    std::unique_lock lock(mutex);
+    AddInterval(guessed, offset, offset + length);
+}
+
+void ByteOwners::AddEntryClaim(uint64_t offset, uint64_t length, uint64_t entry)
+{
+    if (offset == DataRecoveryEntity::sparseRunOffset || length == 0 || offset + length < offset || entry == 0)
+        return;
+    std::unique_lock lock(mutex);
+    const uint64_t stop = offset + length;
+    for (uint64_t at = offset; at < stop;) {
+        auto next = entryClaims.upper_bound(at);
+        if (next != entryClaims.begin()) {
+            const auto before = std::prev(next);
+            const uint64_t begin = before->first;
+            const EntryClaim claim = before->second;
+            if (claim.end > at) {
+                const uint64_t until = std::min(claim.end, stop);
+                if (claim.entry != entry && claim.entry != contestedEntry) {
+                    // Split: the overlap is contested, what lies either side stays the first entry's.
+                    if (begin < at)
+                        before->second.end = at;
+                    else
+                        entryClaims.erase(before);
+                    entryClaims[at] = EntryClaim{until, contestedEntry};
+                    if (until < claim.end)
+                        entryClaims[until] = EntryClaim{claim.end, claim.entry};
+                }
+                at = until;
+                continue;
+            }
+        }
+        const uint64_t until = next == entryClaims.end() ? stop : std::min(stop, next->first);
+        entryClaims.emplace(at, EntryClaim{until, entry});
+        at = until;
+    }
+}
+
+bool ByteOwners::ClaimedByAnotherEntry(uint64_t offset, uint64_t length, uint64_t entry) const
+{
+    if (length == 0 || offset + length < offset)
+        return false;
+    std::shared_lock lock(mutex);
+    auto it = entryClaims.upper_bound(offset);
+    if (it != entryClaims.begin() && std::prev(it)->second.end > offset)
+        it = std::prev(it);
+    for (; it != entryClaims.end() && it->first < offset + length; ++it)
+        if (it->second.entry != entry)
+            return true;
+    return false;
+}
+
+void ByteOwners::SetClaimsComplete(bool complete)
+{
+    std::unique_lock lock(mutex);
+    claimsComplete = complete;
+}
+
 void ByteOwners::ClearHeld()
 {
     std::unique_lock lock(mutex);
     held.clear();
+    guessed.clear();
+    entryClaims.clear();
+    claimsComplete = false;
 }
 
 void ByteOwners::Clear()
@@ -137,6 +202,9 @@ void ByteOwners::Clear()
     allocated = {};
     owned.clear();
     held.clear();
+    guessed.clear();
+    entryClaims.clear();
+    claimsComplete = false;
     recordAreas.clear();
     recordSize = 0;
 }
@@ -215,6 +283,32 @@ std::optional<uint64_t> ByteOwners::FirstOwnedLocked(uint64_t offset, uint64_t l
     return first;
 }
 
+std::pair<std::optional<uint64_t>, bool> ByteOwners::FirstClaimed(uint64_t offset, uint64_t length,
+                                                                   uint32_t except) const
+{
+    std::shared_lock lock(mutex);
+    if (offset < dataStart)
+        return {offset, false};
+    std::optional<uint64_t> first = FirstOwnedLocked(offset, length, except, false);
+    for (const auto* intervals : {&held, &guessed}) {
+        const uint64_t stop = first.value_or(offset + length);
+        if (stop <= offset)
+            break;
+        auto it = intervals->upper_bound(offset);
+        if (it != intervals->begin() && std::prev(it)->second > offset)
+            it = std::prev(it);
+        if (it != intervals->end() && it->first < stop)
+            first = std::max(it->first, offset);
+    }
+    bool marked = false;
+    if (allocated) {
+        const uint64_t last = std::min(first.value_or(offset + length), end);
+        for (uint64_t at = offset - (offset - dataStart) % unit; at < last && !marked; at += unit)
+            marked = allocated(at);
+    }
+    return {first, marked};
+}
+
 bool ByteOwners::Holds(uint64_t offset, uint64_t length) const
 {
     std::shared_lock lock(mutex);
@@ -240,12 +334,46 @@ bool ByteOwners::InRecordArea(uint64_t offset) const
     return Holding(recordAreas, offset) != recordAreas.end();
 }
 
+namespace {
+
+// Drops what lies past the file's size; a file decoded from its record keeps
+// its runs, which count stored bytes, not the file's.
+bool TrimToSize(FileManagerSP::FileNode& node)
+{
+    auto& runs = node.runs;
+    if (runs.empty() || runs.front().length == 0)
+        return false;
+    uint64_t left = node.size;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (left == 0) {
+            runs.resize(i);
+            return true;
+        }
+        if (runs[i].length > left) {
+            runs[i].length = left;
+            runs.resize(i + 1);
+            return true;
+        }
+        left -= runs[i].length;
+    }
+    return false;
+}
+
+}
+
 bool ByteOwners::Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolume) const
 {
+    const bool trimmed = TrimToSize(node);
     if (node.runs.empty() || !Known())
-        return false;
+        return trimmed;
+    bool complete = false;
+    {
+        std::shared_lock lock(mutex);
+        complete = claimsComplete;
+    }
     auto& runs = node.runs;
     const bool decodedFromRecord = runs.front().length == 0;
+    bool unclaimed = false; // bytes the allocation alone marks, kept as a guess
     uint64_t at = 0;   // bytes of the file before this run
     uint64_t data = 0; // bytes of those that the volume holds (not holes)
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -265,9 +393,20 @@ bool ByteOwners::Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolu
         }
         // Node id 0 names no file (a structure's bytes, an item without a record number).
         const uint32_t self = ownVolume && node.id != 0 && (idsNameFiles || node.entryInUse) ? node.id : UINT32_MAX;
-        const auto owned = !ownVolume ? FirstOwned(offset, inSize)
-                           : node.entryInUse ? FirstHeldExcept(offset, inSize, self)
-                                             : FirstOwnedExcept(offset, inSize, self);
+        std::optional<uint64_t> owned;
+        if (!ownVolume) {
+            owned = FirstOwned(offset, inSize);
+        } else if (node.entryInUse) {
+            owned = FirstHeldExcept(offset, inSize, self);
+        } else if (complete) {
+            // Every entry in use has claimed: the allocation's word alone is
+            // no owner, the claims are.
+            const auto [first, marked] = FirstClaimed(offset, inSize, self);
+            owned = first;
+            unclaimed = unclaimed || marked;
+        } else {
+            owned = FirstOwnedExcept(offset, inSize, self);
+        }
         if (!owned) {
             data += inSize;
             continue;
@@ -282,5 +421,9 @@ bool ByteOwners::Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolu
         node.dataState = runs.empty() ? DataNone : DataCut;
         return true;
     }
-    return false;
+    if (unclaimed && node.dataState == DataWhole) {
+        node.dataState = DataGuessed;
+        return true;
+    }
+    return trimmed;
 }

@@ -37,7 +37,22 @@ public:
     void AddHeld(uint64_t offset, uint64_t length);
     // The same for many (offset, length) spans at once, under one lock.
     void AddHeld(std::vector<std::pair<uint64_t, uint64_t>> spans);
-    // Forgets what AddHeld gave (a new pass over the volume).
+    // Bytes an entry in use claims though nothing vouches for them (a guessed
+    // extent): an entry in use outranks one that is not, so they cut files
+    // that are not live, yet they answer no Holds and cut no live chain.
+    void AddGuessed(uint64_t offset, uint64_t length);
+    // Every claim of the volume's entries in use is in (held, guessed, owned):
+    // a unit the allocation alone marks, that no claim holds, no longer cuts a
+    // file that is not live, which keeps it as a guess. Until unset (false)
+    // or forgotten with the held bytes.
+    void SetClaimsComplete(bool complete);
+    // Bytes an entry in use claims, by the entry (where on the volume it
+    // lies, not 0): one file met twice (by its folder and raw) is one claim.
+    // A byte two entries claim is contested: whole for neither.
+    void AddEntryClaim(uint64_t offset, uint64_t length, uint64_t entry);
+    // Whether another entry in use than entry claims a byte of [offset, offset + length).
+    bool ClaimedByAnotherEntry(uint64_t offset, uint64_t length, uint64_t entry) const;
+    // Forgets what AddHeld, AddGuessed and AddEntryClaim gave (a new pass over the volume).
     void ClearHeld();
     // Forgets everything (a new scan, a volume whose allocation went).
     void Clear();
@@ -66,7 +81,8 @@ public:
     // Whether offset lies in a record area.
     bool InRecordArea(uint64_t offset) const;
 
-    // Cuts the runs of a file that is not live where they enter owned bytes;
+    // Cuts the runs of a file that is not live where they enter owned bytes
+    // (once every claim is in, held and guessed bytes too; see SetClaimsComplete);
     // its runs are volume offsets plus shift. Where the first byte of its data
     // is owned the file has no data (DataNone, no runs); where a later one
     // is, it keeps the runs before it (DataCut). A file whose bytes are decoded
@@ -75,7 +91,8 @@ public:
     // id are its own (see IdsAreFirstClusters): one file found twice (by its
     // folder and raw) is one owner; and one whose entry is in use (FileNode::entryInUse) owns what the
     // allocation gives it, so only other files' runs cut it. True when the
-    // node changed.
+    // node changed. Runs past the file's size are dropped first: they hold
+    // none of its bytes, and a caller reading runs would take them for its own.
     bool Cut(FileManagerSP::FileNode& node, uint64_t shift, bool ownVolume) const;
 
 private:
@@ -84,6 +101,9 @@ private:
         uint32_t owner = 0;
     };
     void AddOwnedLocked(uint64_t offset, uint64_t stop, uint32_t owner);
+    // Where every claim is in: the first byte a claim holds, and whether the
+    // allocation alone marks any byte before it.
+    std::pair<std::optional<uint64_t>, bool> FirstClaimed(uint64_t offset, uint64_t length, uint32_t except) const;
     std::optional<uint64_t> FirstOwnedLocked(uint64_t offset, uint64_t length, std::optional<uint32_t> except,
                                              bool byAllocation) const;
 
@@ -94,6 +114,14 @@ private:
     AllocationTest allocated;
     std::map<uint64_t, Owned> owned;          // begin -> end and owner, disjoint
     std::map<uint64_t, uint64_t> held;        // begin -> end, disjoint, merged
+    std::map<uint64_t, uint64_t> guessed;     // begin -> end, disjoint, merged
+    bool claimsComplete = false;
+    struct EntryClaim {
+        uint64_t end = 0;
+        uint64_t entry = 0; // contestedEntry: two entries claim these bytes
+    };
+    static constexpr uint64_t contestedEntry = UINT64_MAX;
+    std::map<uint64_t, EntryClaim> entryClaims; // begin -> end and entry, disjoint
     std::map<uint64_t, uint64_t> recordAreas; // begin -> end, disjoint
     uint32_t recordSize = 0;
     bool idsNameFiles = true;

@@ -217,14 +217,33 @@ void DataRecoveryEntity::CutWhereOwned(FileManagerSP::FileNode& node, bool live)
                    node.name.c_str(), node.id, node.runs.size(), static_cast<unsigned long long>(before));
 }
 
+bool DataRecoveryEntity::SharedWithAnotherEntry(const FileManagerSP::FileNode& node)
+{
+    if (node.entryOffset == 0)
+        return false;
+    const uint64_t shift = RunShift();
+    for (const auto& run : node.runs)
+        if (run.offset != sparseRunOffset && run.offset >= shift &&
+            owners.ClaimedByAnotherEntry(run.offset - shift, run.length, node.entryOffset)) {
+            VLOG_INFO("File %s: another entry in use claims its data as well; guessed", node.name.c_str());
+            return true;
+        }
+    return false;
+}
+
 void DataRecoveryEntity::ReportFileNode(const FileManagerSP::FileNode& source, const std::string& path, int kind)
 {
     // Deleted, or a Recycle Bin item whose data's own entry is not in use (an emptied bin).
     const bool live = source.deletedState == 0 || (source.deletedState == 2 && source.entryInUse);
     std::optional<FileManagerSP::FileNode> claimed;
-    if ((!live && owners.Known()) || enclosingOwners) {
+    if (!live || enclosingOwners) {
         claimed = source;
         CutWhereOwned(*claimed, live);
+    }
+    if (live && source.deletedState == 0 && source.dataState == DataWhole && SharedWithAnotherEntry(source)) {
+        if (!claimed)
+            claimed = source;
+        claimed->dataState = DataGuessed;
     }
     const FileManagerSP::FileNode& node = claimed ? *claimed : source;
     std::vector<DataRun> runs = node.runs.size() > maxRecordRuns ? MergeAdjacentRuns(node.runs) : node.runs;

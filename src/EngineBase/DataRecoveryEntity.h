@@ -124,6 +124,9 @@ protected:
     // one); its runs as reported. ReportFileNode does it for every deleted
     // file and every Recycle Bin item whose entry is not in use.
     void CutWhereOwned(FileManagerSP::FileNode& node, bool live);
+    // Whether another entry in use claims bytes of this live file's runs (as
+    // reported): a unit two entries want is whole for neither.
+    bool SharedWithAnotherEntry(const FileManagerSP::FileNode& node);
 
     // One step of a raw pass at position: reports progress once the bytes
     // stepped over since the last report reach 0.1% of the volume, else adds

@@ -271,6 +271,15 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     }
     if (node.deletedState != 0 && KnowsAllocation() && !IsClusterInUse(node.id)) {
         node.runs = FreeClusterRuns(node.id, node.size);
+        // A bin's index record ($I) carries its original's name, not its kind.
+        if (!IsInRecycleBin(node.parentId) && !OpensAsNamed(node)) {
+            // Free, yet something else was written there since: a fragment of another file.
+            VLOG_INFO("Deleted file %s at cluster %u: its first cluster does not open as its name says; it has no data",
+                      node.name.c_str(), node.id);
+            node.runs.clear();
+            node.dataState = DataNone;
+            return;
+        }
         // The volume ended before its size did: what it had past the end was
         // somewhere else, which nothing tells any more.
         if (RunBytes(node.runs) < node.size)
@@ -303,7 +312,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             if (node.size > volumeSize)
                 node.size = sum;
         }
-        if (node.runs.empty() && !readingOrphans) {
+        if (node.runs.empty() && !readingOrphans && !OpensAsNamedAt(node)) {
             // The table marks its first cluster free: no chain leads to its data.
             VLOG_INFO("Live file %s starts on cluster %u, which the FAT marks free; it has no data",
                       node.name.c_str(), node.id);
@@ -314,7 +323,9 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         node.dataState = DataGuessed;
         if (node.runs.empty()) {
             // An entry of a folder no walk reached, on a free cluster (a reformatted
-            // volume): read on from it as a guess, never whole.
+            // volume), or one whose chain a damaged table lost while its first
+            // cluster still opens as its name says: read on from it as a guess,
+            // never whole.
             unvouchedChains.insert(node.id);
             node.runs = ContiguousRuns(node.id, node.size);
         } else {
@@ -322,6 +333,8 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         }
         return;
     }
+    if (node.deletedState != 0 && !node.entryInUse && KnowsAllocation() && TakenByAnother(node))
+        return;
     auto runs = table->GetClusterRuns(node.id);
     const uint64_t sum = RunBytes(runs);
     // Taken as contiguous from the first cluster: a free or damaged chain.
@@ -352,6 +365,43 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         }
         node.dataState = DataGuessed;
     }
+}
+
+bool FATDataRecovery::TakenByAnother(FileManagerSP::FileNode& node)
+{
+    // The allocation marks its first cluster: only where no chain runs into
+    // it and it opens as its name says may it still be its own.
+    auto* table = GetTablePtr();
+    if (!table->IsDataCluster(node.id) || !IsClusterInUse(node.id))
+        return false;
+    const uint64_t first = table->ClusterOffset(node.id);
+    if (first < volumeSize && !ChainRunsInto(node.id) &&
+        (IsInRecycleBin(node.parentId) ||
+         OpeningMatchesName(node.name, first, std::min(table->ClusterSize(), volumeSize - first)).value_or(true)))
+        return false;
+    VLOG_INFO("Deleted file %s at cluster %u: another chain runs into its first cluster, or it opens as another "
+              "type; it has no data",
+              node.name.c_str(), node.id);
+    node.runs.clear();
+    node.dataState = DataNone;
+    return true;
+}
+
+bool FATDataRecovery::OpensAsNamedAt(const FileManagerSP::FileNode& node)
+{
+    auto* table = GetTablePtr();
+    if (!table->IsDataCluster(node.id))
+        return false;
+    const uint64_t first = table->ClusterOffset(node.id);
+    if (first >= volumeSize)
+        return false;
+    const uint64_t length = std::min(table->ClusterSize(), volumeSize - first);
+    if (const auto opens = OpeningMatchesName(node.name, first, length))
+        return *opens;
+    // A type without a known opening: a cluster never written (or wiped) holds nothing of it.
+    std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(length, 512)));
+    GetReader()->Read(first, start.data(), static_cast<uint32_t>(start.size()));
+    return std::any_of(start.begin(), start.end(), [](uint8_t b) { return b != 0; });
 }
 
 bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node)
@@ -435,17 +485,29 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     node.dataState = DataWhole;
     uint64_t have = 0;
     bool foreign = false;
+    bool unmarked = false; // clusters the allocation marks free, which no other claim holds
+    // An entry in use outranks the allocation's word, where its first cluster looks like its own.
+    const bool opensAsNamed = OpensAsNamedAt(node);
     for (uint64_t c = node.id; have < node.size && table->IsDataCluster(c); ++c) {
         const uint64_t offset = table->ClusterOffset(c);
         if (offset >= volumeSize)
             break;
-        foreign = IsClaimed(offset, cs) || (KnowsAllocation() && !IsClusterInUse(c));
+        const bool free = KnowsAllocation() && !IsClusterInUse(c);
+        foreign = IsClaimed(offset, cs) || (free && !opensAsNamed);
         if (foreign)
             break;
+        unmarked = unmarked || free;
         have += std::min({cs, node.size - have, volumeSize - offset});
     }
-    if (!foreign)
+    if (!foreign) {
+        if (unmarked) {
+            VLOG_INFO("File %s at cluster %u: the allocation marks part of its stretch free, no other file holds it; "
+                      "guessed",
+                      node.name.c_str(), node.id);
+            node.dataState = DataGuessed;
+        }
         return;
+    }
     ChainEnd ending = ChainEnd::Broken;
     auto chain = table->HasTable() ? table->GetClusterRuns(node.id, &ending) : std::vector<DataRun>{};
     bool inUse = !chain.empty();
@@ -484,21 +546,28 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
     // begins. A deleted file's own first cluster may be a live one's now.
     const bool deleted = node.deletedState != 0 && !node.entryInUse; // a raw search marks live entries too
     const bool chainless = !table->HasTable() || deleted;
+    const bool unvouchedLive = !deleted && unvouchedChains.count(node.id) != 0;
     auto startsAnother = [&](uint64_t offset) {
         const uint64_t cluster = table->ClusterOfPosition(offset);
+        // A chain nothing vouches for does not run into another entry's own first cluster.
+        if (unvouchedLive && cluster != node.id &&
+            std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(cluster)))
+            return true;
         return chainless && (cluster != node.id || deleted) && liveStarts.count(cluster) != 0;
     };
     std::vector<DataRun> kept;
     uint64_t have = 0;
     uint64_t next = node.id; // where the file goes on when its chain gives out
     bool crossed = false;
+    bool entered = false; // crossed at another entry's first cluster, whose extent nothing tells
     auto take = [&](uint64_t offset) { have += TakeCluster(kept, offset, node.size - have); };
     for (const auto& run : node.runs) {
         for (uint64_t at = run.offset; at < run.offset + run.length && have < node.size && !crossed; at += cs) {
             // A link into another file's chain: those clusters stay that file's.
             crossed = IsClaimed(at, cs) || startsAnother(at);
+            entered = crossed && !IsClaimed(at, cs);
             if (crossed) {
-                if (!deleted && startsAnother(at) && !kept.empty() &&
+                if (!deleted && chainless && startsAnother(at) && !kept.empty() &&
                     GoesOnPastLiveFiles(node, kept, have, table->ClusterOfPosition(at)))
                     crossed = false;
                 break;
@@ -524,7 +593,7 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
         return;
     }
     // Past the last good cluster, over those no chain claims (as deleted files go on).
-    const bool startClaimed = crossed && kept.empty();
+    const bool startClaimed = (crossed && kept.empty()) || entered;
     for (uint64_t c = next, steps = 0; claimsComplete && !chainless && !startClaimed && have < node.size &&
                                        table->IsDataCluster(c) &&
                                        steps < table->ClusterCount();
@@ -635,6 +704,7 @@ bool FATDataRecovery::GoesOnPastLiveFiles(const FileManagerSP::FileNode& node, s
 void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
 {
     ReleaseJumpingChains();
+    std::sort(entryStarts.begin(), entryStarts.end());
     auto held = std::move(heldFiles);
     heldFiles.clear();
     // In cluster order: each file claims what it was given before the next is
@@ -648,6 +718,10 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
         CheckRunState();
         ResolveHeld(node, claimsComplete);
         ClaimRuns(node);
+        // Its entry is in use: its guess outranks any deleted file's claim.
+        if (node.deletedState == 0 && node.dataState == DataGuessed)
+            for (const auto& run : node.runs)
+                owners.AddGuessed(run.offset, run.length);
         PassOn(node);
     }
 }
@@ -819,6 +893,10 @@ void FATDataRecovery::ReleaseJumpingChains()
 
 void FATDataRecovery::PassOn(const FileManagerSP::FileNode& file)
 {
+    // Its runs are final here: what its entry claims.
+    if (file.deletedState == 0)
+        for (const auto& run : file.runs)
+            owners.AddEntryClaim(run.offset, run.length, file.entryOffset);
     if (IsInSystemFolder(file.parentId))
         return;
     for (const auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
@@ -835,6 +913,7 @@ void FATDataRecovery::ClearPassState()
 {
     recyclePairs.TakeHeldBack();
     heldFiles.clear();
+    heldReports.clear();
     blockChains.clear();
     chainRuns.clear();
     extents = volumeExtents;
@@ -853,8 +932,17 @@ void FATDataRecovery::ClearPassState()
 
 void FATDataRecovery::ReportResolvedNodes()
 {
+    for (auto& [path, node] : nodeStore.TakeResolvedNodes(0))
+        heldReports.emplace_back(std::move(path), std::move(node));
+}
+
+void FATDataRecovery::ReportHeldBack(bool claimsComplete)
+{
     const int kind = static_cast<int>(GetFileInfoKind());
-    for (const auto& [path, node] : nodeStore.TakeResolvedNodes(0)) {
+    auto files = std::move(heldReports);
+    heldReports.clear();
+    owners.SetClaimsComplete(claimsComplete);
+    for (const auto& [path, node] : files) {
         CheckRunState();
         ReportFileNode(node, path, kind);
     }
@@ -999,7 +1087,7 @@ int FATDataRecovery::ScanStructure(int64_t inode)
             VLOG_INFO("FAT Scan Exception: %s\n", e.what());
         }
         items.clear();
-        // Files whose folders are all known go out now, so memory holds folders, not files.
+        // Files whose folders are all known leave the store, which then holds folders only.
         ReportResolvedNodes();
         bool report = false;
         if (n <= progressDivisor) {
@@ -1025,7 +1113,10 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     // The deleted files placed at the pass's end may be held too.
     ResolveHeldFiles(wholeVolume);
     ReleaseHeldBackFiles();
+    ReportHeldBack(wholeVolume);
     ReportPendingNodes();
+    // The raw search's entries in use claim nothing yet: the allocation speaks for them.
+    owners.SetClaimsComplete(false);
     return 0;
 }
 

@@ -103,8 +103,12 @@ public:
     virtual void CheckGeometry() {}
     // Throws the engine's exception: its structures are damaged.
     [[noreturn]] virtual void FailStructures(const std::string& why);
-    // Reports the pending files whose paths reach the start folder.
+    // Takes the pending files whose paths reach the start folder; they wait
+    // for ReportHeldBack.
     void ReportResolvedNodes();
+    // Reports the files the walk held back; where it covered the whole
+    // volume every claim is in, and the allocation alone cuts none.
+    void ReportHeldBack(bool claimsComplete);
     // Whether two names of this file system name the same entry.
     virtual bool NamesMatch(const std::string& a, const std::string& b);
     // The most bytes of one directory the walks read (FAT32: 65,536 entries).
@@ -168,6 +172,12 @@ protected:
     bool StartsNowhere(FileManagerSP::FileNode& node);
     // Whether a file's first run opens with the signature its name's type
     // always opens with; true where the name tells nothing.
+    // A deleted file whose first cluster the allocation marks, inside
+    // another chain or opening as another type: no data (true).
+    bool TakenByAnother(FileManagerSP::FileNode& node);
+    // Whether the file's first cluster opens as its name's type does; for a
+    // type of no known opening, whether it holds anything (not all zeros).
+    bool OpensAsNamedAt(const FileManagerSP::FileNode& node);
     bool OpensAsNamed(const FileManagerSP::FileNode& node);
     // Whether the bytes at offset (up to length) open as the type of a file
     // named name always does; nullopt where its type has no fixed opening.
@@ -200,6 +210,10 @@ protected:
     std::vector<uint32_t> entryStarts; // the first clusters of the live entries met
     std::vector<FileManagerSP::FileNode> jumpingChains;
     std::vector<FileManagerSP::FileNode> heldFiles;
+    // Files whose folders are known, reported once every entry in use has
+    // claimed its clusters: what a later folder's live file holds is never
+    // another's by the order the walk met them.
+    std::vector<std::pair<std::string, FileManagerSP::FileNode>> heldReports;
     // On a volume without a FAT: the first clusters of its live files and
     // folders, with the bytes their entries give (0: a folder, or unknown).
     std::map<uint64_t, uint64_t> liveStarts;

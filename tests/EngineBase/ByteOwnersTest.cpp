@@ -59,7 +59,7 @@ TEST_P(ByteOwnersCut, KeepsOnlyWhatNoOtherFileHolds)
     node.id = c.id;
     node.entryInUse = c.entryInUse;
     const bool changed = volume.owners.Cut(node, 0, true);
-    EXPECT_EQ(changed, c.state != DataWhole);
+    EXPECT_EQ(changed, c.state != DataWhole || Pairs(c.kept) != Pairs(c.runs));
     EXPECT_EQ(Pairs(node.runs), Pairs(c.kept));
     EXPECT_EQ(node.dataState, c.state);
     EXPECT_EQ(node.size, c.size) << "a file keeps the size its entry states";
@@ -77,8 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {{a + 18 * unit, 2 * unit}}, DataCut},
         CutCase{"SecondRunInUseKeepsTheFirst", {{a + 10 * unit, unit}, {a + 40 * unit, unit}}, 2 * unit, 1, 0,
                 {{a + 10 * unit, unit}}, DataCut},
-        CutCase{"SlackPastTheSizeIsNotLooked", {{a + 19 * unit, 2 * unit}}, 100, 1, 0, {{a + 19 * unit, 2 * unit}},
-                DataWhole},
+        CutCase{"SlackPastTheSizeIsNotLookedAndDropped", {{a + 19 * unit, 2 * unit}}, 100, 1, 0,
+                {{a + 19 * unit, 100}}, DataWhole},
+        // Nothing is written of them, yet a caller reading runs would take a live file's bytes for theirs.
+        CutCase{"SizeZeroKeepsNoRuns", {{a + 20 * unit, 2 * unit}}, 0, 1, 0, {}, DataWhole},
+        CutCase{"RunsPastTheSizeAreDropped", {{a + 10 * unit, unit}, {a + 40 * unit, unit}}, unit, 1, 0,
+                {{a + 10 * unit, unit}}, DataWhole},
         CutCase{"ALiveFilesRunsOutsideTheAllocation", {{a + 59 * unit, 3 * unit}}, 3 * unit, 1, 0,
                 {{a + 59 * unit, unit}}, DataCut},
         CutCase{"ItsOwnRunsDoNotCutIt", {{a + 60 * unit, 2 * unit}}, 2 * unit, 7, 0, {{a + 60 * unit, 2 * unit}},
@@ -97,6 +101,54 @@ INSTANTIATE_TEST_SUITE_P(
                 {{a + 80 * unit, 0}, {a + 10 * unit, unit}, {a + 21 * unit, unit}}, 2 * unit, 1, 0, {}, DataNone},
         CutCase{"TheVolumesOwnStructures", {{a - unit, 2 * unit}}, 2 * unit, 1, 0, {}, DataNone}),
     [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+// Once every entry in use has claimed (SetClaimsComplete), a file not live is
+// cut by the claims (live runs, held chains, guesses of entries in use) and
+// the structures; a unit the allocation alone marks is kept, as a guess.
+TEST(ByteOwners, WithEveryClaimInTheClaimsDecideNotTheAllocation)
+{
+    struct Case {
+        const char* name;
+        std::vector<DataRun> runs;
+        bool complete;
+        std::vector<DataRun> kept;
+        uint8_t state;
+    };
+    const std::vector<Case> cases = {
+        {"MarkedUnclaimedCutsWhileClaimsAreOpen", {{a + 40 * unit, unit}}, false, {}, DataNone},
+        {"MarkedUnclaimedIsAGuess", {{a + 40 * unit, unit}}, true, {{a + 40 * unit, unit}}, DataGuessed},
+        {"FreeStaysWhole", {{a + 10 * unit, unit}}, true, {{a + 10 * unit, unit}}, DataWhole},
+        {"AHeldChainCuts", {{a + 19 * unit, 2 * unit}}, true, {{a + 19 * unit, unit}}, DataCut},
+        {"AnInUseEntrysGuessCuts", {{a + 49 * unit, 3 * unit}}, true, {{a + 49 * unit, unit}}, DataCut},
+        {"ALiveFilesOwnedRunsCut", {{a + 60 * unit, unit}}, true, {}, DataNone},
+        {"TheStructuresCut", {{a - unit, 2 * unit}}, true, {}, DataNone},
+        {"AGuessThenAClaimIsCut", {{a + 40 * unit, unit}, {a + 20 * unit, unit}}, true, {{a + 40 * unit, unit}},
+         DataCut},
+    };
+    for (const auto& c : cases) {
+        Volume volume;
+        volume.owners.AddHeld(Volume::At(20), 4 * unit);
+        volume.owners.AddGuessed(Volume::At(50), 2 * unit);
+        volume.owners.SetClaimsComplete(c.complete);
+        FileManagerSP::FileNode node;
+        node.id = 1;
+        node.runs = c.runs;
+        node.size = 0;
+        for (const auto& run : c.runs)
+            node.size += run.length;
+        volume.owners.Cut(node, 0, true);
+        EXPECT_EQ(Pairs(node.runs), Pairs(c.kept)) << c.name;
+        EXPECT_EQ(node.dataState, c.state) << c.name;
+        // Forgetting the held bytes forgets that every claim was in.
+        volume.owners.ClearHeld();
+        FileManagerSP::FileNode again;
+        again.id = 1;
+        again.runs = {{a + 40 * unit, unit}};
+        again.size = unit;
+        volume.owners.Cut(again, 0, true);
+        EXPECT_EQ(again.dataState, DataNone) << c.name;
+    }
+}
 
 // Of another volume (a lost one inside this one) nothing is its own: node ids
 // and entries in use count for nothing there.
@@ -229,6 +281,40 @@ TEST(ByteOwners, HeldBytesAnswerHoldsAndCutNoFile)
     owners.AddHeld(Volume::At(30), unit);
     owners.Clear();
     EXPECT_FALSE(owners.Holds(Volume::At(30), unit));
+}
+
+}
+
+namespace {
+
+// Bytes two entries in use claim are contested: another entry's claim answers
+// for each, whichever came first; one entry met twice is one claim.
+TEST(ByteOwners, BytesTwoEntriesClaimAreNeithersAlone)
+{
+    ByteOwners owners;
+    owners.AddEntryClaim(Volume::At(10), 4 * unit, 100);
+    owners.AddEntryClaim(Volume::At(10), 4 * unit, 100); // the same entry again
+    owners.AddEntryClaim(Volume::At(12), 4 * unit, 200); // overlaps 12-13
+    owners.AddEntryClaim(Volume::At(30), unit, 0);       // no entry: no claim
+    struct Case {
+        uint64_t cluster;
+        uint64_t clusters;
+        uint64_t entry;
+        bool another;
+    };
+    for (const auto& c : std::vector<Case>{{10, 2, 100, false},
+                                          {10, 3, 100, true},
+                                          {12, 1, 100, true},
+                                          {12, 1, 200, true},
+                                          {14, 2, 200, false},
+                                          {13, 2, 200, true},
+                                          {10, 1, 300, true},
+                                          {16, 10, 300, false},
+                                          {30, 1, 300, false}})
+        EXPECT_EQ(owners.ClaimedByAnotherEntry(Volume::At(c.cluster), c.clusters * unit, c.entry), c.another)
+            << c.cluster << "+" << c.clusters << " for " << c.entry;
+    owners.ClearHeld();
+    EXPECT_FALSE(owners.ClaimedByAnotherEntry(Volume::At(10), 6 * unit, 300));
 }
 
 }

@@ -193,3 +193,34 @@ TEST(DataRecoveryEntity, RecoverRunCutsAtFileSize)
     EXPECT_EQ(engine.RecoverRun(&emptyWriter, {0, 512}, 0, 0), 0u);
     EXPECT_DOUBLE_EQ(events.OfKind(RecoverProgress).back().progress, 1.0);
 }
+
+// A file that is not live is reported with no run past its size, whatever
+// its volume's map knows: one of size 0 with none.
+TEST(DataRecoveryEntity, NoFileNotLiveIsReportedWithRunsPastItsSize)
+{
+    Disk disk({"NTFS"});
+    Trace trace;
+    std::vector<std::vector<DataRun>> runLists;
+    auto capture = [&](const DataRecoveryInfo& info) { runLists.emplace_back(info.runs, info.runs + info.runCount); };
+    FakeEngine engine(disk.Record(0), capture, NoSteps(), trace, 1000);
+    struct Case {
+        uint64_t size;
+        uint8_t deletedState;
+        std::vector<std::pair<uint64_t, uint64_t>> reported;
+    };
+    for (const auto& c : std::vector<Case>{{0, 1, {}},
+                                          {5000, 1, {{4096, 4096}, {65536, 904}}},
+                                          {0, 0, {{4096, 4096}, {65536, 4096}}}}) {
+        FileManagerSP::FileNode node;
+        node.name = "x";
+        node.runs = {{4096, 4096}, {65536, 4096}};
+        node.size = c.size;
+        node.deletedState = c.deletedState;
+        engine.ReportFileNode(node, "x", NtfsFile);
+        ASSERT_FALSE(runLists.empty());
+        std::vector<std::pair<uint64_t, uint64_t>> got;
+        for (const auto& run : runLists.back())
+            got.emplace_back(run.offset, run.length);
+        EXPECT_EQ(got, c.reported) << "size " << c.size << ", deleted state " << int{c.deletedState};
+    }
+}

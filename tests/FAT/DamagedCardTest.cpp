@@ -292,6 +292,22 @@ const std::vector<CardCase>& Cases()
              SetFatEntry(disk, l, chain[end], 0);
          },
          {}, false, {"Docs/FRAG.BMP"}, {}, true},
+        // One 4 KiB block of both FATs, as a failing card loses it, over the
+        // chains of Docs: its live files' first clusters read free. Each
+        // still opens as its name says and is read on as a guess (FRAG.BMP,
+        // in three stretches, is cut where the next entry starts); the
+        // deleted GAP2 and GAP4, whose holes FRAG.BMP took, get none of it:
+        // GAP2's first cluster is FRAG.BMP's guess, GAP4's no longer opens
+        // as a picture.
+        {"Fat32BlockOfBothFatsZeroed", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, Touched& touched) {
+             const uint64_t block = 4 * FindEntry(disk, l, "Docs/GAP3.BMP").firstCluster / 4096 * 4096;
+             ASSERT_GT(block, 0u) << "the block would hold the media entry";
+             for (uint64_t copy = 0; copy < l.fatCount; ++copy)
+                 Patch(disk, l.fatStart + copy * l.fatLength + block, std::vector<uint8_t>(4096, 0));
+             touched.push_back("Docs/FRAG.BMP");
+         },
+         {}},
         {"ExFatChainedFolderCut", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) {
              SetFatEntry(disk, l, FindEntry(disk, l, "Chained").firstCluster, l.EndOfChain());

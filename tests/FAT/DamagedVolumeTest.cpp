@@ -282,6 +282,9 @@ enum class Verdict {
     NoData,        // listed live at its size, without data
     DeletedNoData, // listed deleted at its size, without data
     DeletedIntact, // listed deleted at its size, with its own bytes
+    DeletedGuess,  // listed deleted at its size, guessed, with its own bytes
+    Contested,     // listed live at its size, guessed: another entry in use claims its clusters too
+    Guess,         // listed live at its size, guessed, with its own bytes
     Gone,          // not listed live
 };
 
@@ -398,6 +401,29 @@ void SetExFatFirstCluster(const std::string& image, const std::string& path, uin
     ASSERT_NE(place.offset, 0u) << path;
     PatchU32(image, place.streamOffset + 20, cluster);
     FixExFatSetChecksum(image, l, std::filesystem::path(path).parent_path().string(), place.offset);
+}
+
+// The image offset of an exFAT volume's allocation bitmap, from its root entry.
+uint64_t ExFatBitmap(const std::string& image)
+{
+    const auto l = ExFatLayout(image);
+    const auto root = ReadBytes(image, l.ClusterOffset(l.rootCluster), l.clusterSize);
+    for (size_t at = 0; at + 32 <= root.size(); at += 32)
+        if (root[at] == 0x81)
+            return l.ClusterOffset(U32(root, at + 20));
+    ADD_FAILURE() << "no bitmap entry in the root";
+    return 0;
+}
+
+// Sets (or clears) the bitmap bits of count clusters from first.
+void MarkClusters(const std::string& image, uint64_t first, uint64_t count, bool inUse)
+{
+    const uint64_t bitmap = ExFatBitmap(image);
+    for (uint64_t bit = first - 2; bit < first - 2 + count; ++bit) {
+        const uint8_t byte = ReadBytes(image, bitmap + bit / 8, 1).at(0);
+        const uint8_t mask = static_cast<uint8_t>(1u << (bit % 8));
+        PatchByte(image, bitmap + bit / 8, static_cast<uint8_t>(inUse ? byte | mask : byte & ~mask));
+    }
 }
 
 DamageCase ExFatFatCountWithoutBackup(uint8_t count)
@@ -809,6 +835,54 @@ const std::vector<DamageCase>& Cases()
         ChainEndsDisagree("Fat32SecondFatEndsAChainEarly", false),
         SecondFatOlderThanDeletions(),
         DotEntryClusterZero(),
+        // Two entries in use on one chain, as long as both their sizes: the
+        // tables cannot tell whose it is, so it is whole for neither.
+        {"Fat32TwoEntriesOnOneChain", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, false);
+             const auto one = FindEntry(img, l, "Pics/photo number 1 taken.jpg");
+             const auto two = FindEntry(img, l, "Pics/photo number 2 taken.jpg");
+             ASSERT_EQ(ChainOf(img, l, one.firstCluster).size(), ChainOf(img, l, two.firstCluster).size());
+             SetFirstCluster(img, one.offset, static_cast<uint32_t>(two.firstCluster));
+         },
+         0, "", 0,
+         {{"Pics/photo number 1 taken.jpg", Verdict::Contested}, {"Pics/photo number 2 taken.jpg", Verdict::Contested}}},
+        // A live entry's first cluster moved onto a deleted file's clusters,
+        // its bytes copied there and the bitmap left as it was: the entry in
+        // use outranks the deleted one; it is guessed with its own bytes and
+        // the deleted file gets none of them.
+        {"ExFatLiveEntryMovedOntoADeletedFile", Fs::ExFat,
+         [](const Volume& v, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, true);
+             const auto gone = FindEntry(img, l, "root file 5.bin");
+             const auto moved = FindEntry(img, l, "root file 4.bin");
+             ASSERT_TRUE(gone.noFatChain && moved.noFatChain);
+             ASSERT_GE(gone.size, moved.size);
+             PatchByte(img, gone.offset, 0x05);
+             MarkClusters(img, gone.firstCluster, (gone.size + 511) / 512, false);
+             Patch(img, l.ClusterOffset(gone.firstCluster), v.files.at("root file 4.bin"));
+             SetExFatFirstCluster(img, "root file 4.bin", static_cast<uint32_t>(gone.firstCluster));
+         },
+         0, "", 0, {{"root file 4.bin", Verdict::Guess}, {"root file 5.bin", Verdict::DeletedNoData}}},
+        // Entries deleted while the allocation still marks their clusters (a
+        // delete the table never reached) and no entry in use claims them:
+        // kept with their own bytes, as a guess, never "no data".
+        {"Fat32DeletedEntryOverItsMarkedChain", Fs::Fat32,
+         [](const Volume&, const std::string& img) {
+             const auto entry = FindEntry(img, ReadCardLayout(img, 0, false), "Docs/after four.bin");
+             ASSERT_NE(entry.offset, 0u);
+             for (uint64_t name : entry.longNames)
+                 PatchByte(img, name, 0xE5);
+             PatchByte(img, entry.offset, 0xE5);
+         },
+         0, "", 0, {{"Docs/after four.bin", Verdict::DeletedGuess}}},
+        {"ExFatDeletedEntryOverItsMarkedClusters", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto entry = FindEntry(img, ReadCardLayout(img, 0, true), "root file 6.bin");
+             ASSERT_NE(entry.offset, 0u);
+             PatchByte(img, entry.offset, 0x05);
+         },
+         0, "", 0, {{"root file 6.bin", Verdict::DeletedGuess}}},
         {"ExFatBothBootRegions", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              PatchU32(img, 88, U32(ReadBytes(img, 88, 4), 0) + 64);
@@ -945,6 +1019,18 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
                 << c.name << ": " << path << " does not hold its own bytes";
             continue;
         }
+        if (verdict == Verdict::DeletedGuess || verdict == Verdict::Guess || verdict == Verdict::Contested) {
+            const auto& listing = verdict == Verdict::DeletedGuess ? deleted : live;
+            auto listed = listing.find(path);
+            ASSERT_TRUE(listed != listing.end()) << c.name << ": " << path << " not listed";
+            EXPECT_EQ(listed->second->dataState, DataGuessed) << c.name << ": " << path;
+            EXPECT_EQ(listed->second->size, bytes.size()) << path;
+            // Contested: the other entry's bytes may be the ones it is given.
+            EXPECT_TRUE(verdict == Verdict::Contested ||
+                        RunBytes(image, listed->second->runs, listed->second->size) == bytes)
+                << c.name << ": " << path << " does not hold its own bytes";
+            continue;
+        }
         if (verdict == Verdict::DeletedNoData) {
             auto gone = deleted.find(path);
             ASSERT_TRUE(gone != deleted.end()) << c.name << ": " << path << " not listed deleted";
@@ -991,6 +1077,8 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
     for (const auto& [path, file] : live) {
         // Every file listed alive is one that was written (no other file's clusters under a new name).
         EXPECT_TRUE(v.files.count(path)) << c.name << ": unexpected " << path;
+        if (c.VerdictOf(path) == Verdict::Contested)
+            continue; // a guess over clusters two entries claim
         // And no file, in any state, holds a cluster of another.
         const auto got = RunBytes(image, file->runs, file->size);
         for (uint64_t at = 0; at + cluster <= got.size(); at += cluster) {
@@ -1002,7 +1090,8 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
     // A deleted entry is never listed under a written file's name.
     for (const auto& [path, file] : deleted)
         EXPECT_TRUE(!v.files.count(path) || c.VerdictOf(path) == Verdict::DeletedNoData ||
-                    c.VerdictOf(path) == Verdict::DeletedIntact)
+                    c.VerdictOf(path) == Verdict::DeletedIntact ||
+                    c.VerdictOf(path) == Verdict::DeletedGuess)
             << c.name << ": a deleted entry is listed as " << path;
 }
 
