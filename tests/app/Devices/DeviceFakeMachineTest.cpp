@@ -550,7 +550,7 @@ void DeviceFakeMachineTest::desktopInAMemoryHomeIsRefused()
     page.startScan();
     qputenv("HOME", machine_->home().toUtf8());
     QVERIFY2(message.contains("Unable to scan this path."), qPrintable(message));
-    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(1000));
+    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs));
     QCoreApplication::processEvents();
     QCOMPARE(started_, QList<bool>());
     QCOMPARE(recorder_.flags, QList<int>());
@@ -628,7 +628,7 @@ void DeviceFakeMachineTest::pickRefusedFolder(const QString& folder)
     page.listView()->setCurrentIndex(locationTile(page.model(), FolderId));
     page.startScan();
     QVERIFY2(message.contains("Unable to scan this path."), qPrintable(message));
-    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(1000));
+    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs));
     QCoreApplication::processEvents();
     QCOMPARE(started_, QList<bool>());
 }

@@ -74,8 +74,8 @@ void MainWindowTest::initTestCase()
     QVERIFY(startAppLog(logDir_.path()));
     // A private session bus before anything asks for one.
     bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    QVERIFY2(bus_.waitForStarted(5000), "dbus-daemon is needed (package dbus)");
-    QVERIFY(bus_.waitForReadyRead(5000));
+    QVERIFY2(bus_.waitForStarted(kHangGuardMs), "dbus-daemon is needed (package dbus)");
+    QVERIFY(bus_.waitForReadyRead(kHangGuardMs));
     address_ = QString::fromUtf8(bus_.readLine()).trimmed();
     QVERIFY(!address_.isEmpty());
     qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
