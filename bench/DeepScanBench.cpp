@@ -224,6 +224,7 @@ void Recall(const std::string& folder, const std::string& image, const std::vect
         ours[c.offset] = c.size;
     const bool havePhotorec = std::system("command -v photorec >/dev/null 2>&1") == 0;
     const std::string out = folder + "/photorec";
+    bool photorecFailed = false;
     if (havePhotorec) {
         const std::string types = "jpg,png,gif,bmp,tif,psd,raf,mov,riff,mkv,flv,mpg,rm,asf,mp3,ogg,aif,zip,7z,rar,"
                                   "iso,doc,pdf";
@@ -237,7 +238,7 @@ void Recall(const std::string& folder, const std::string& image, const std::vect
         // photorec writes its log into the working folder.
         const std::string command = "cd " + folder + " && photorec /log /d " + out + " /cmd " + image +
                                     " partition_none,fileopt,everything,disable" + enable + ",search >/dev/null 2>&1";
-        std::system(command.c_str());
+        photorecFailed = std::system(command.c_str()) != 0;
     }
     // photorec writes f<sector>.<ext> into OUT.1, OUT.2, ... (500 files each).
     std::map<uint64_t, std::vector<std::string>> theirs;
@@ -272,7 +273,8 @@ void Recall(const std::string& folder, const std::string& image, const std::vect
                 break;
             }
     }
-    std::printf("recall (files recovered byte-exact)%s:\n", havePhotorec ? "" : " (photorec not installed)");
+    std::printf("recall (files recovered byte-exact)%s:\n",
+                !havePhotorec ? " (photorec not installed)" : photorecFailed ? " (photorec FAILED: exit status)" : "");
     std::printf("  %-6s %6s %8s %8s\n", "type", "files", "velmora", "photorec");
     for (const auto& [ext, total] : totals)
         std::printf("  %-6s %6d %7.1f%% %7.1f%%\n", ext.c_str(), total, 100.0 * oursByType[ext].first / total,
@@ -333,34 +335,6 @@ void Memory(const std::string& self, const std::string& folder)
 }
 
 
-// Every file the scan reports, with its runs, read back from the image.
-std::vector<std::vector<DataRun>> ScanAll(const std::string& image)
-{
-    ::setenv("VELMORA_IMAGES_ONLY", "1", 1);
-    ::setenv("VELMORA_DISK_IMAGES", image.c_str(), 1);
-    ::unsetenv("VELMORA_CARVE_WORKERS");
-    const auto volumes = GetLocalDiskAndVolumeInfo();
-    std::vector<std::vector<DataRun>> files;
-    std::mutex mutex;
-    auto callback = [&](const DataRecoveryInfo& info) {
-        if (info.kind >= NtfsFile && info.kind <= CarvedFile && info.runs && info.runCount) {
-            std::lock_guard lock(mutex);
-            files.emplace_back(info.runs, info.runs + info.runCount);
-            uint64_t left = info.fileSize;
-            for (auto& run : files.back()) {
-                run.length = std::min(run.length, left);
-                left -= run.length;
-            }
-        }
-    };
-    DataRecoveryMulti* engine = CreateDataRecovery(volumes, callback);
-    if (engine) {
-        engine->Start();
-        ReleaseDataRecovery(engine);
-    }
-    return files;
-}
-
 // velmora-probe beside this benchmark's build folder.
 std::string ProbePath()
 {
@@ -372,20 +346,35 @@ bool Run(const std::string& command)
     return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Seconds of the shell command's whole run, best of three; false in *ok when a run failed.
-double BestOfThree(const std::string& command, const std::string& clean, bool* ok)
+// One side of alternating rounds: its command, and what removes its output before each run.
+struct Contestant {
+    std::string command;
+    std::string clean;
+    BenchSupport::Best best{};
+};
+
+// Best of three rounds; each round runs every side once, in turn, after removing
+// its output and a sync, so every side meets the same load.
+void AlternatingRounds(std::vector<Contestant*> sides)
 {
-    double best = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        Run(clean);
-        Run("sync");
-        const auto began = std::chrono::steady_clock::now();
-        *ok = Run(command) && *ok;
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-    }
-    return best;
+    for (int round = 0; round < 3; ++round)
+        for (auto* side : sides) {
+            Run(side->clean);
+            BenchSupport::Flush();
+            side->best.Add(BenchSupport::TimeCommand("(" + side->command + ") >/dev/null 2>&1"));
+        }
 }
 
+// The contents of every file written under folder, its subfolders included.
+std::set<std::vector<uint8_t>> WrittenContents(const std::string& folder)
+{
+    std::set<std::vector<uint8_t>> contents;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file())
+            contents.insert(ReadAll(entry.path().string()));
+    return contents;
+}
 
 // The recovery's summary line names no failure but files listed without data
 // (18) or cut (19).
@@ -448,57 +437,50 @@ void QuickFormat(const std::string& folder, const std::string& probe)
     }
     surviving = originals.size();
 
-    const auto found = ScanAll(image);
-    std::set<std::vector<uint8_t>> ours;
-    for (const auto& runs : found) {
-        std::vector<uint8_t> content;
-        for (const auto& run : runs)
-            if (run.offset <= bytes.size() && run.length <= bytes.size() - run.offset)
-                content.insert(content.end(), bytes.begin() + run.offset, bytes.begin() + run.offset + run.length);
-        ours.insert(std::move(content));
-    }
-    for (const auto& original : originals)
-        oursExact += ours.count(original);
-
-    // Both timed as a user meets them, exec'd whole: the probe's scan and its recovery of
-    // every found file, against photorec writing what it finds; best of three rounds each.
-    bool oursOk = true;
+    // Both timed as a user meets them, exec'd whole in alternating rounds: the probe's
+    // scan and its recovery of every found file, against photorec writing what it
+    // finds; each side's byte-exact files counted from what its last round wrote.
     const std::string oursOut = folder + "/quick-velmora";
-    const double ourSeconds = BestOfThree("VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + image + " " + probe +
-                                              " scan --disk 0 --volume 0 > " + folder + "/quick.jsonl && " +
-                                              "VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + image + " " + probe +
-                                              " recover --list --out " + oursOut + " < " + folder +
-                                              "/quick.jsonl > " + folder + "/quick-recover.jsonl; s=$?; " +
-                                              // 18 and 19: a file listed without data, or cut, answered as such.
-                                              "[ $s -eq 0 ] || [ $s -eq 18 ] || [ $s -eq 19 ]",
-                                          "rm -rf " + oursOut, &oursOk);
-    oursOk = oursOk && OnlyNotWholeFailures(folder + "/quick-recover.jsonl");
-    double theirSeconds = 0;
-    bool theirsOk = true;
+    Contestant ours{"VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + image + " " + probe +
+                        " scan --disk 0 --volume 0 > " + folder + "/quick.jsonl && " +
+                        "VELMORA_IMAGES_ONLY=1 VELMORA_DISK_IMAGES=" + image + " " + probe + " recover --list --out " +
+                        oursOut + " < " + folder + "/quick.jsonl > " + folder + "/quick-recover.jsonl; s=$?; " +
+                        // 18 and 19: a file listed without data, or cut, answered as such.
+                        "[ $s -eq 0 ] || [ $s -eq 18 ] || [ $s -eq 19 ]",
+                    "rm -rf " + oursOut};
+    const std::string theirOut = folder + "/quick-photorec";
+    Contestant theirs{"cd " + folder + " && photorec /log /d " + theirOut + " /cmd " + image +
+                          " partition_none,fileopt,everything,enable,search",
+                      "rm -rf " + theirOut + ".*"};
     const bool havePhotorec = Run("command -v photorec");
+    std::vector<Contestant*> sides{&ours};
+    if (havePhotorec)
+        sides.push_back(&theirs);
+    AlternatingRounds(sides);
+    const bool oursOk = ours.best.ok && OnlyNotWholeFailures(folder + "/quick-recover.jsonl");
+    const auto oursWritten = WrittenContents(oursOut);
+    for (const auto& original : originals)
+        oursExact += oursWritten.count(original);
     if (havePhotorec) {
-        const std::string out = folder + "/quick-photorec";
-        theirSeconds = BestOfThree("cd " + folder + " && photorec /log /d " + out + " /cmd " + image +
-                                       " partition_none,fileopt,everything,enable,search",
-                                   "rm -rf " + out + ".*", &theirsOk);
-        std::set<std::vector<uint8_t>> theirs;
+        std::set<std::vector<uint8_t>> written;
         std::error_code error;
         for (const auto& dir : fs::directory_iterator(folder, error))
             if (dir.path().filename().string().rfind("quick-photorec.", 0) == 0)
-                for (const auto& entry : fs::directory_iterator(dir.path(), error))
-                    if (entry.is_regular_file())
-                        theirs.insert(ReadAll(entry.path().string()));
+                written.merge(WrittenContents(dir.path().string()));
         for (const auto& original : originals)
-            theirsExact += theirs.count(original);
+            theirsExact += written.count(original);
     }
     std::printf("quick-formatted FAT32 card (128 MiB, 512-byte clusters formatted again with 1024): %zu files written, "
                 "%zu surviving\n",
                 names.size(), surviving);
-    std::printf("  processes exec'd and timed whole (scan and writes), best of 3 rounds after a sync\n");
-    std::printf("  velmora  %3zu byte-exact, %.2f s%s\n", oursExact, ourSeconds, oursOk ? "" : "  FAILED (exit status)");
+    std::printf("  processes exec'd and timed whole (scan and writes), best of 3 alternating rounds after a sync, "
+                "byte-exact files counted from what each wrote (load %s)\n",
+                BenchSupport::LoadAverage().c_str());
+    std::printf("  velmora  %3zu byte-exact, %.2f s%s\n", oursExact, ours.best.seconds,
+                oursOk ? "" : "  FAILED (exit status)");
     if (havePhotorec)
-        std::printf("  photorec %3zu byte-exact, %.2f s%s\n", theirsExact, theirSeconds,
-                    theirsOk ? "" : "  FAILED (exit status)");
+        std::printf("  photorec %3zu byte-exact, %.2f s%s\n", theirsExact, theirs.best.seconds,
+                    theirs.best.ok ? "" : "  FAILED (exit status)");
     else
         std::printf("  photorec not installed\n");
 }

@@ -33,17 +33,23 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double timeShell(const QString& command)
+// The peer's whole process, its start included, and whether it ended with exit status 0.
+struct PeerRun {
+    double seconds;
+    bool ok;
+};
+
+PeerRun timeShell(const QString& command)
 {
     const auto start = Clock::now();
-    QProcess::execute("sh", {"-c", command});
-    return secondsSince(start);
+    const int status = QProcess::execute("sh", {"-c", command});
+    return {secondsSince(start), status == 0};
 }
 
-void report(const char* what, double ours, double peer, const char* peerName, const char* target)
+void report(const char* what, double ours, const PeerRun& peer, const char* peerName, const char* target)
 {
-    std::printf("%-28s %8.3f s   %-34s %8.3f s   ratio %5.2f (target %s)\n", what, ours, peerName, peer,
-                peer > 0 ? ours / peer : 0.0, target);
+    std::printf("%-28s %8.3f s   %-34s %8.3f s   ratio %5.2f (target %s)%s\n", what, ours, peerName, peer.seconds,
+                peer.seconds > 0 ? ours / peer.seconds : 0.0, target, peer.ok ? "" : "  peer FAILED (exit status)");
 }
 
 } // namespace
@@ -108,14 +114,14 @@ int main(int argc, char** argv)
     auto start = Clock::now();
     sortDocuments(records, 0, Qt::AscendingOrder);
     const double sortOurs = secondsSince(start);
-    const double sortPeer = timeShell(QStringLiteral("LC_ALL=C sort -V --parallel=%1 %2 > /dev/null").arg(cores).arg(namesFile));
+    const PeerRun sortPeer = timeShell(QStringLiteral("LC_ALL=C sort -V --parallel=%1 %2 > /dev/null").arg(cores).arg(namesFile));
     report("sort by name", sortOurs, sortPeer, "LC_ALL=C sort -V --parallel", "ratio <= 1.0");
 
     start = Clock::now();
     manager.startDocumentSearch("2", QSharedPointer<QAtomicInteger<bool>>::create(false));
     manager.waitForIdle(600000);
     const double searchOurs = secondsSince(start);
-    const double searchPeer = timeShell(QStringLiteral("grep -ic 2 %1 > /dev/null").arg(namesFile));
+    const PeerRun searchPeer = timeShell(QStringLiteral("grep -ic 2 %1 > /dev/null").arg(namesFile));
     report("search \"2\"", searchOurs, searchPeer, "grep -ic 2", "ratio <= 3.0");
 
     FileFilterManager* filters = FileFilterManager::instance();
@@ -128,7 +134,7 @@ int main(int argc, char** argv)
     manager.waitForIdle(600000);
     const double filterOurs = secondsSince(start);
     // The same kind of test per record: a type among a set, a size range, a time bound, not deleted.
-    const double filterPeer = timeShell(
+    const PeerRun filterPeer = timeShell(
         QStringLiteral("awk -F'\\t' '($1==\"jpg\"||$1==\"png\"||$1==\"docx\"||$1==\"pdf\"||$1==\"txt\") && "
                        "$2>=1024 && $2<=2097152 && $3<=4102444800000 && $4==0 {n++} END {print n+0}' %1 > /dev/null")
             .arg(recordsFile));
@@ -139,7 +145,7 @@ int main(int argc, char** argv)
     manager.waitForIdle(600000);
     const double selectOurs = secondsSince(start);
     // One pass over every record adding its size and count, as checking everything totals them.
-    const double selectPeer = timeShell(
+    const PeerRun selectPeer = timeShell(
         QStringLiteral("awk -F'\\t' '{s+=$2; n++} END {print s, n}' %1 > /dev/null").arg(recordsFile));
     report("select all", selectOurs, selectPeer, "awk summing size and count", "<= 1 s on 16 cores");
     std::printf("select all checked %llu files\n", manager.selectedSizeAndCount().second);

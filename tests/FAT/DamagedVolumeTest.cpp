@@ -927,12 +927,7 @@ void PrintFigures(const std::string& name, const std::string& image, const Volum
 
 class DamagedVolume : public ::testing::TestWithParam<DamageCase> {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new TempDir;
-        fat32 = new Volume(MakeFat32(*dir));
-        exfat = new Volume(MakeExFat(*dir));
-    }
+    static void SetUpTestSuite() { dir = new TempDir; }
     static void TearDownTestSuite()
     {
         delete fat32;
@@ -941,7 +936,19 @@ protected:
         fat32 = exfat = nullptr;
         dir = nullptr;
     }
-    const Volume& Fixture() const { return GetParam().fs == Fs::Fat32 ? *fat32 : *exfat; }
+    // Made on first use: ctest runs each case in a process of its own, which
+    // needs only the one volume its case damages.
+    const Volume& Fixture() const
+    {
+        if (GetParam().fs == Fs::Fat32) {
+            if (!fat32)
+                fat32 = new Volume(MakeFat32(*dir));
+            return *fat32;
+        }
+        if (!exfat)
+            exfat = new Volume(MakeExFat(*dir));
+        return *exfat;
+    }
 
     static TempDir* dir;
     static Volume* fat32;

@@ -29,6 +29,7 @@
 
 #include "MountSupport.h"
 #include "support/Handshake.h"
+#include "HangGuard.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -567,7 +568,7 @@ private slots:
         DocumentManager::instance()->resetForScan(target);
         StorageDataRecoverMgr::instance()->stopScan();
         StorageDataRecoverMgr::instance()->stopScan();
-        QVERIFY(QTest::qWaitFor([&] { return log.finishedCount() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return log.finishedCount() == 1; }, kHangGuardMs));
         const QStringList sent = analytics_.take();
         QCOMPARE(sent.size(), 4);
         QVERIFY(sent[0].startsWith(QLatin1String("ScanInformation|ScanStopInfo|Label1|")));
@@ -591,7 +592,7 @@ private slots:
         DataRecoveryInfo finish = MakeDataRecoveryInfo(ScanFinished);
         finish.progress = 1.0;
         DocumentManager::instance()->onEngineEvent(QDiskAndVolumeInfo(), finish);
-        QVERIFY(QTest::qWaitFor([&] { return log.finishedCount() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return log.finishedCount() == 1; }, kHangGuardMs));
         QCOMPARE(log.finishes().value(0), (QVariantList{0, "", 0}));
         const QStringList sent = analytics_.take();
         QCOMPARE(sent.size(), 1);
@@ -961,7 +962,7 @@ private slots:
                 ++reads;
             }
         });
-        QVERIFY(QTest::qWaitFor([&] { return reads.load() > 20; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return reads.load() > 20; }, kHangGuardMs));
         StorageDataRecoverMgr::instance()->releaseScanData();
         QVERIFY(!StorageDataRecoverMgr::instance()->hasEngine());
         done = true;
@@ -1222,7 +1223,7 @@ private slots:
                 ++calls;
             }
         });
-        QVERIFY(QTest::qWaitFor([&] { return calls.load() > 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return calls.load() > 3; }, kHangGuardMs));
         StorageDataRecoverMgr::instance()->stopEngineWork();
         DocumentManager::instance()->shutdown();
         QVERIFY(DocumentManager::instance()->isFinished());

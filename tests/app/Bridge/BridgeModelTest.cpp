@@ -666,15 +666,22 @@ private slots:
         QVERIFY(manager->dataGeneration() > before);
     }
 
-    // Destroying the manager (no event loop on its thread) returns.
+    // Destroying the manager (no event loop on its thread) returns with its thread ended.
     void destructionEndsTheThread()
     {
+        std::atomic<int> finished{0};
         for (int round = 0; round < 20; ++round) {
             auto manager = newManager();
+            // Direct: emitted on the manager's own thread as it ends.
+            QObject::connect(
+                manager.get(), &QThread::finished, manager.get(), [&finished] { ++finished; }, Qt::DirectConnection);
+            QVERIFY(manager->isRunning());
             for (int i = 0; i < 50; ++i)
                 send(manager.get(), file("\\d\\" + std::to_string(i) + ".txt"));
             if (round % 2)
                 manager->setPaused();
+            manager.reset();
+            QCOMPARE(finished.load(), round + 1);
         }
     }
 

@@ -35,6 +35,7 @@
 #include "XListView.h"
 #include "XMessageBox.h"
 #include "XPushButton.h"
+#include "HangGuard.h"
 
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -436,7 +437,7 @@ void CardPagesTest::longModelNameTooltipOverTheFirstThird()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     auto tipAt = [&](int row, double share) {
         QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, kHangGuardMs))
             return QStringLiteral("(the last tooltip stayed shown)");
         const QRect card = SDCardSelectDelegate::cardRect(view.visualRect(model.index(row, 0)));
         const QPoint at(card.left() + int(card.width() * share), card.center().y());
@@ -472,7 +473,7 @@ void CardPagesTest::checkDialogFlows(SelectionHelpDialogs* dialogs, QAbstractBut
     QPointer<NoLocalDiskDialog> noDisk = dialogs->noLocalDiskDialog();
     QVERIFY(noDisk && noDisk->isVisible() && noDisk->isModal());
     noDisk->close();
-    QTRY_VERIFY(noDisk.isNull());  // closed by its close button: accepted, then deleted
+    QTRY_VERIFY_WITH_TIMEOUT(noDisk.isNull(), kHangGuardMs);  // closed by its close button: accepted, then deleted
     dialogs->refreshDialog()->close();
 
     emit help->linkActivated(QStringLiteral("Seek help/"));
@@ -481,7 +482,7 @@ void CardPagesTest::checkDialogFlows(SelectionHelpDialogs* dialogs, QAbstractBut
     emit help->linkActivated(QStringLiteral("Seek help/"));
     QCOMPARE(dialogs->noSDCardDialog(), noCard.data());
     noCard->close();
-    QTRY_VERIFY(noCard.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(noCard.isNull(), kHangGuardMs);
     RefreshDiskDialog::setStartDelayMs(50);
 }
 
@@ -681,7 +682,7 @@ void CardPagesTest::wheelDoesNotScrollTheStrip()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QScrollBar* bar = view.strip()->horizontalScrollBar();
-    QTRY_VERIFY(bar->maximum() > 0);  // many volumes scroll sideways
+    QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0, kHangGuardMs);  // many volumes scroll sideways
     const QPoint at = view.strip()->viewport()->rect().center();
     for (QPoint delta : {QPoint(0, -120), QPoint(-120, 0)}) {
         QWheelEvent wheel(at, view.strip()->viewport()->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
@@ -703,7 +704,7 @@ void CardPagesTest::volumeNameTooltip()
     QAbstractItemView* strip = view.strip();
     auto tipAt = [&](int row, const QPoint& offset) {
         QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, kHangGuardMs))
             return QStringLiteral("(the last tooltip stayed shown)");
         const QPoint at = strip->visualRect(strip->model()->index(row, 0)).topLeft() + offset;
         QHelpEvent help(QEvent::ToolTip, at, strip->viewport()->mapToGlobal(at));

@@ -28,6 +28,7 @@
 #include "StorageDevicePage.h"
 #include "UIFrameInfo.h"
 #include "XMessageBox.h"
+#include "HangGuard.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -344,7 +345,7 @@ void DeviceFakeMachineTest::toolTipOnlyWhenTheNameIsElided()
             QVERIFY2(painted.texts.join(QLatin1Char(' ')) == name, qPrintable(painted.texts.join('|')));
         }
         QToolTip::hideText();
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kHangGuardMs);
         QHelpEvent help(QEvent::ToolTip, nameRect.center(), view->viewport()->mapToGlobal(nameRect.center()));
         QApplication::sendEvent(view->viewport(), &help);
         // Unmounted volumes look alike: their tile always names label, disk and device.
@@ -362,7 +363,7 @@ void DeviceFakeMachineTest::toolTipOnlyWhenTheNameIsElided()
         const QPoint outside = rect.bottomRight() - QPoint(30, 10);
         QHelpEvent away(QEvent::ToolTip, outside, view->viewport()->mapToGlobal(outside));
         QApplication::sendEvent(view->viewport(), &away);
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kHangGuardMs);
     }
     QVERIFY(elided > 0);
     QVERIFY(whole > 0);
@@ -414,7 +415,7 @@ void DeviceFakeMachineTest::labelMarkupShowsAsText()
     const QRect nameRect =
         HardDiskAndFolderSelectDelegate::tileNameRect(page.listView()->visualRect(tile), tile.data(SectionRole).toInt());
     QToolTip::hideText();
-    QTRY_VERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kHangGuardMs);
     QHelpEvent help(QEvent::ToolTip, nameRect.center(), page.listView()->viewport()->mapToGlobal(nameRect.center()));
     QApplication::sendEvent(page.listView()->viewport(), &help);
     QVERIFY(QToolTip::isVisible());
@@ -549,7 +550,7 @@ void DeviceFakeMachineTest::desktopInAMemoryHomeIsRefused()
     page.startScan();
     qputenv("HOME", machine_->home().toUtf8());
     QVERIFY2(message.contains("Unable to scan this path."), qPrintable(message));
-    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(1000));
+    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs));
     QCoreApplication::processEvents();
     QCOMPARE(started_, QList<bool>());
     QCOMPARE(recorder_.flags, QList<int>());
@@ -627,7 +628,7 @@ void DeviceFakeMachineTest::pickRefusedFolder(const QString& folder)
     page.listView()->setCurrentIndex(locationTile(page.model(), FolderId));
     page.startScan();
     QVERIFY2(message.contains("Unable to scan this path."), qPrintable(message));
-    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(1000));
+    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs));
     QCoreApplication::processEvents();
     QCOMPARE(started_, QList<bool>());
 }
@@ -759,7 +760,7 @@ void DeviceFakeMachineTest::noDrivesSelectTheRecycleBin()
     QCOMPARE(rows, QList<int>({10, 20, 30, 33, 32, 34}));
     QCOMPARE(page.model()->index(0, 0).data(CountRole).toInt(), 0);
     QCOMPARE(page.model()->index(1, 0).data(CountRole).toInt(), 0);
-    QTRY_COMPARE(page.listView()->currentIndex().row(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(page.listView()->currentIndex().row(), 3, kHangGuardMs);
     machine_->activate();
     StorageDeviceManager::instance().refreshDiskList();
 }

@@ -25,6 +25,7 @@
 #include "XPushButton.h"
 
 #include "MountSupport.h"
+#include "HangGuard.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -250,7 +251,7 @@ void DevicePagesTest::tilesFollowTheDeviceList()
     for (int row : {1, 2, 3, 5})
         order << page.model()->index(row, 0).data(RecordRole).value<QDiskAndVolumeInfo>().volumeLetter;
     QCOMPARE(order, QStringList({"/", "/home", "4", "/media/stick"}));
-    QTRY_COMPARE(currentLetter(&page), QStringLiteral("/"));
+    QTRY_COMPARE_WITH_TIMEOUT(currentLetter(&page), QStringLiteral("/"), kHangGuardMs);
 }
 
 void DevicePagesTest::selectionRestore_data()
@@ -274,7 +275,7 @@ void DevicePagesTest::selectionRestore()
         UIFrame::store(frame);
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
-    QTRY_COMPARE(page.listView()->currentIndex().row(), expectedRow);
+    QTRY_COMPARE_WITH_TIMEOUT(page.listView()->currentIndex().row(), expectedRow, kHangGuardMs);
 }
 
 void DevicePagesTest::headersAndUnknownRowsStartNothing()
@@ -303,7 +304,7 @@ void DevicePagesTest::keyboardStepsOverHeaders()
     page.resize(1000, 700);
     page.show();
     page.refreshDeviceList();
-    QTRY_COMPARE(page.listView()->currentIndex().row(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(page.listView()->currentIndex().row(), 1, kHangGuardMs);
     page.listView()->setFocus();
     QList<int> seen;
     for (int i = 0; i < 12; ++i) {
@@ -571,7 +572,7 @@ void DevicePagesTest::defaultTileIsReadable()
     StorageDeviceManager::instance().refreshDiskList();
     HardDiskAndFolderSelectPage page;
     page.refreshDeviceList();
-    QTRY_VERIFY(page.listView()->currentIndex().isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(page.listView()->currentIndex().isValid(), kHangGuardMs);
     const auto record = page.listView()->currentIndex().data(RecordRole).value<QDiskAndVolumeInfo>();
     QVERIFY(!record.isUnreadable);
     QCOMPARE(record.volumePath, QStringLiteral("/nonexistent-devices-test/dev/sdb1"));
@@ -720,7 +721,7 @@ void DevicePagesTest::hotPlugThroughTheNotifier()
     plugged_ = false;
     DeviceNotifier::instance().noteDeviceEvent(DeviceNotifier::DeviceRemoveComplete);
     QTRY_COMPARE_WITH_TIMEOUT(tiles(), 10, 120000);
-    QTRY_COMPARE(hardDisk->listView()->currentIndex().row(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(hardDisk->listView()->currentIndex().row(), 1, kHangGuardMs);
 }
 
 void DevicePagesTest::refreshDialog()
@@ -757,7 +758,7 @@ void DevicePagesTest::refreshDialogClosedEarly()
     connect(dialog, &RefreshDiskDialog::refreshDiskFinshSignal, this, [&] { ++finished; });
     QTRY_VERIFY_WITH_TIMEOUT(listings_ - before == 1, 60000);
     dialog->close();
-    QTRY_VERIFY(dialog.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), kHangGuardMs);
     holdListings(false);
     QTRY_VERIFY_WITH_TIMEOUT(listingsDone_ - doneBefore == 1, 60000);
     // The reload has ended on the pool and what it posted to this thread is delivered.
@@ -781,14 +782,14 @@ void DevicePagesTest::helpDialog()
     emit link->linkActivated(QStringLiteral("help/"));
     QCOMPARE(urls.urls, QList<QUrl>({QUrl(QStringLiteral("https://example.test/support/"))}));
     dialog->findChild<XPushButton*>(QStringLiteral("gotItButton"))->click();
-    QTRY_VERIFY(dialog.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), kHangGuardMs);
 
     qunsetenv("OSTREL_WEBSITE");
     page.showNoLocalDiskDialog();
     dialog = page.noLocalDiskDialog();
     QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("supportLink"))->isHidden());
     dialog->close();  // the title bar's close button
-    QTRY_VERIFY(dialog.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), kHangGuardMs);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 

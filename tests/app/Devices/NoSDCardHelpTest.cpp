@@ -6,6 +6,7 @@
 #include "XLabel.h"
 #include "UrlRecorder.h"
 #include "XListView.h"
+#include "HangGuard.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -175,7 +176,7 @@ void NoSDCardHelpTest::diskManagementLinkStartsThePartitionTool()
         QVERIFY(header->text().contains(QLatin1String("Disk Management")));
         QVERIFY(!header->text().contains(QLatin1String("lsblk")));
         emit header->linkActivated(QStringLiteral("help/"));
-        QTRY_VERIFY(QFile::exists(marker));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), kHangGuardMs);
     }
     QTemporaryDir nothing;
     qputenv("PATH", nothing.path().toUtf8());

@@ -18,6 +18,7 @@
 #include "VolumeFailure.h"
 #include "XLabel.h"
 #include "XProgressBar.h"
+#include "HangGuard.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -407,7 +408,7 @@ private slots:
             dialog->okButton()->click();
         });
         flow.onRecoveryCompleted(0, QString(), 0, {}, 4);
-        QTRY_VERIFY(answer.done());
+        QTRY_VERIFY_WITH_TIMEOUT(answer.done(), kHangGuardMs);
         QCOMPARE(seenLine, RecoveryCompleteDialog::notHandedOverText(4));
         QCOMPARE(events.take(), QStringList{QStringLiteral("DiskRecovery/ExportFail")});
     }
@@ -471,7 +472,7 @@ private slots:
             seen);
         flow.onRecoveryCompleted(errorType, description, count);
 
-        QTRY_VERIFY(!progress);
+        QTRY_VERIFY_WITH_TIMEOUT(!progress, kHangGuardMs);
         if (shown.isEmpty()) {
             QVERIFY(!answer.shownByNow());
         } else {
@@ -545,7 +546,7 @@ private slots:
         }
         QPointer<ScanCompleteDialog> gone = summary;
         summary->checkButton()->click();
-        QTRY_VERIFY(!gone);
+        QTRY_VERIFY_WITH_TIMEOUT(!gone, kHangGuardMs);
     }
 
     void successWithoutFiguresIgnoresScans()
@@ -615,9 +616,9 @@ private slots:
         dialog.show();
         HaltTranslator translator;
         QCoreApplication::installTranslator(&translator);
-        QTRY_COMPARE(dialog.stopButton()->text(), QStringLiteral("Halt"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.stopButton()->text(), QStringLiteral("Halt"), kHangGuardMs);
         QCoreApplication::removeTranslator(&translator);
-        QTRY_COMPARE(dialog.stopButton()->text(), QStringLiteral("Stop"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.stopButton()->text(), QStringLiteral("Stop"), kHangGuardMs);
     }
 
     void stopQuestion_data()
@@ -661,8 +662,8 @@ private slots:
             QVERIFY(flow.recoveryDialog());
             flow.onRecoveryCompleted(0, QString(), 0);
         }
-        QTRY_VERIFY(completion.done());
-        QTRY_VERIFY(!flow.recoveryDialog());
+        QTRY_VERIFY_WITH_TIMEOUT(completion.done(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!flow.recoveryDialog(), kHangGuardMs);
     }
 
     // A path too long for its line is cut in its middle; what the file lacks is

@@ -10,6 +10,7 @@
 #include "DocumentInfo.h"
 #include "ImageResources.h"
 #include "ResultsExportFlow.h"
+#include "HangGuard.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -107,8 +108,8 @@ private slots:
     void cleanup()
     {
         // Every way out of the flow leaves the main window undimmed and idle.
-        QTRY_VERIFY(!window_.busyShown);
-        QTRY_VERIFY(!window_.shadeShown);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_.busyShown, kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_.shadeShown, kHangGuardMs);
     }
 
     void exportFolderName()
@@ -162,7 +163,7 @@ private slots:
                                              "ScanInformation/EnoughSpace/Label1/Enough",
                                              "ScanInformation/EnoughSpace/Label2/1,000 B"}));
         flow.onRecoveryCompleted(99, QString(), 0);
-        QTRY_VERIFY(!flow.recoveryDialog());
+        QTRY_VERIFY_WITH_TIMEOUT(!flow.recoveryDialog(), kHangGuardMs);
     }
 
     void freeEqualToNeededPasses()

@@ -11,6 +11,7 @@
 #include "ResultsExportFlow.h"
 #include "ScannedDiskCheck.h"
 #include "StorageDeviceManager.h"
+#include "HangGuard.h"
 
 #include <QFile>
 #include <QStorageInfo>
@@ -247,7 +248,7 @@ private slots:
         }
         QVERIFY(events.events.contains(QStringLiteral("DiskRecovery/ExportError/error2")));
         StorageDeviceManager::instance().setCachedList({});
-        QTRY_VERIFY(!window_.busyShown && !window_.shadeShown);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_.busyShown && !window_.shadeShown, kHangGuardMs);
     }
 
     // An image renamed after its scan began is still the disk the scan reads: a

@@ -23,6 +23,7 @@
 #include "UIFrameInfo.h"
 #include "XLabel.h"
 #include "XPushButton.h"
+#include "HangGuard.h"
 
 #include <QPushButton>
 #include <QSettings>
@@ -174,7 +175,7 @@ void GuideToursTest::deviceTourStartsFittedWithTheWindow()
     QVERIFY(!RecoveryToolkitGuideManagement::instance()->overlay()->isVisible());
     QCOMPARE(overlay->geometry(), window_->rect());
     QCOMPARE(StorageGuideManagement::instance()->stack()->currentIndex(), 0);
-    QTRY_COMPARE(guideLabels("Guide1"), QStringList({"Step1"}));
+    QTRY_COMPARE_WITH_TIMEOUT(guideLabels("Guide1"), QStringList({"Step1"}), kHangGuardMs);
 
     // The device page gave the last step its start button's size.
     auto* module = qobject_cast<StorageDeviceModule*>(window_->moduleLayout()->currentModule());
@@ -240,7 +241,7 @@ void GuideToursTest::walkThrough()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(CuteSettings::instance().value(key, 1, CuteSettings::Default).toInt(), 0);
     QVERIFY(!tour->isGuideEnabled());
-    QTRY_COMPARE(guideLabels(action), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(guideLabels(action), expected, kHangGuardMs);
 
     show(tour);
     QVERIFY(!tour->overlay()->isVisible());
@@ -280,7 +281,7 @@ void GuideToursTest::enabledBySetting()
         show(tour);
         QCOMPARE(tour->stack()->currentIndex(), 1);
         const QString action = which == "device" ? "Guide1" : "Guide2";
-        QTRY_COMPARE(guideLabels(action), QStringList({"Step1", "Step2", "Step1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(guideLabels(action), QStringList({"Step1", "Step2", "Step1"}), kHangGuardMs);
     }
 }
 
@@ -290,7 +291,7 @@ void GuideToursTest::overlaysFollowTheWindowSize()
     for (QSize size : {QSize(1500, 950), QSize(1320, 830)}) {
         window_->resize(size);
         for (GuideManagement* tour : tours)
-            QTRY_COMPARE(tour->overlay()->size(), window_->size());
+            QTRY_COMPARE_WITH_TIMEOUT(tour->overlay()->size(), window_->size(), kHangGuardMs);
     }
     // An equal size leaves the overlay as it is.
     for (GuideManagement* tour : tours) {
@@ -325,13 +326,13 @@ void GuideToursTest::keysDoNotReachThePageUnderTheShade()
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
     start->setFocus();
-    QTRY_VERIFY(start->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), kHangGuardMs);
 
     show(tour);
     QVERIFY(tour->overlay()->isVisible());
-    QTRY_VERIFY(tour->step(0)->actionButton()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(tour->step(0)->actionButton()->hasFocus(), kHangGuardMs);
     // The page selects its first local volume by itself.
-    QTRY_VERIFY(page->listView()->currentIndex().isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(page->listView()->currentIndex().isValid(), kHangGuardMs);
     const QModelIndex selected = page->listView()->currentIndex();
 
     // Keys typed into the window go to the focused step button: Tab, the
@@ -345,7 +346,7 @@ void GuideToursTest::keysDoNotReachThePageUnderTheShade()
     // Space is the step's own button: the tour goes on, and the next button takes the focus.
     QTest::keyClick(window_->windowHandle(), Qt::Key_Space);
     QCOMPARE(tour->stack()->currentIndex(), 1);
-    QTRY_VERIFY(tour->step(1)->actionButton()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(tour->step(1)->actionButton()->hasFocus(), kHangGuardMs);
 
     // Keys aimed at the controls under the shade are dropped.
     for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return, Qt::Key_Down}) {

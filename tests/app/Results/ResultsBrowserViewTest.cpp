@@ -27,6 +27,7 @@
 
 #include "FileTreeNodeObserverRegistry.h"
 #include "NameTable.h"
+#include "HangGuard.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -311,12 +312,12 @@ private slots:
         const QVector<DocumentInfo*> docs = f.listing("sdb1/A");
         QCOMPARE(names(docs), (QStringList{"a1.jpg", "a2.txt", "B", "a3.jpg"}));  // arrival order
         view.setDocuments(docs, QVariant::fromValue(docs.at(2)));
-        QTRY_COMPARE(view.listView()->currentIndex().row(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(view.listView()->currentIndex().row(), 2, kHangGuardMs);
         QCOMPARE(panelRecord(view), docs.at(2));
         QVERIFY(view.infoPanel()->isVisible() && view.infoPanel()->isEnabled());
 
         view.setDocuments(docs, QVariant::fromValue(f.record("c.txt")));  // not in the list
-        QTRY_COMPARE(view.listView()->currentIndex().row(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(view.listView()->currentIndex().row(), 0, kHangGuardMs);
         QCOMPARE(view.listView()->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(panelRecord(view), docs.at(0));
     }
@@ -430,11 +431,11 @@ private slots:
         pressRowCheckBox(view, 0);
         QVERIFY(f.wait());
         QCOMPARE(a1->checkState(false), 2u);
-        QTRY_COMPARE(analytics_.events("ScanInformation"), QStringList{"CheckFile/Photo"});
+        QTRY_COMPARE_WITH_TIMEOUT(analytics_.events("ScanInformation"), QStringList{"CheckFile/Photo"}, kHangGuardMs);
         pressRowCheckBox(view, 2);  // a folder: everything below it
         QVERIFY(f.wait());
         QCOMPARE(folder->checkState(false), 2u);
-        QTRY_COMPARE(analytics_.events("ScanInformation"), (QStringList{"CheckFile/Photo", "CheckFolder/sdb1/A/B"}));
+        QTRY_COMPARE_WITH_TIMEOUT(analytics_.events("ScanInformation"), (QStringList{"CheckFile/Photo", "CheckFolder/sdb1/A/B"}), kHangGuardMs);
         QCOMPARE(f.record("b1.txt")->checkState(false), 2u);
         view.refreshCheckStates(true);
         QCOMPARE(view.header()->checkState(), 1);
@@ -500,7 +501,7 @@ private slots:
         view.show();
         const QVector<DocumentInfo*> docs = f.listing("sdb1/A");
         view.setDocuments(docs, QVariant::fromValue(docs.at(3)));
-        QTRY_COMPARE(view.listView()->currentIndex().row(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(view.listView()->currentIndex().row(), 3, kHangGuardMs);
         view.setIconMode(true);
         QVERIFY(view.isIconMode());
         QVERIFY(view.infoPanel()->isHidden());
@@ -511,7 +512,7 @@ private slots:
         QVERIFY(view.infoPanel()->isVisible());
         QVERIFY(view.header()->sortButton()->isVisible());
         QCOMPARE(view.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
-        QTRY_COMPARE(view.listView()->currentIndex().row(), 3);  // the remembered record
+        QTRY_COMPARE_WITH_TIMEOUT(view.listView()->currentIndex().row(), 3, kHangGuardMs);  // the remembered record
         view.setDocuments({});
         view.setIconMode(false);
         QVERIFY(view.infoPanel()->isHidden());
@@ -583,7 +584,7 @@ private slots:
         QCOMPARE(view.searchGuide(), guide.data());
         QCOMPARE(view.findChildren<SearchGuideDialog*>().size(), 1);
         guide->close();
-        QTRY_VERIFY(!guide);  // deleted on close
+        QTRY_VERIFY_WITH_TIMEOUT(!guide, kHangGuardMs);  // deleted on close
     }
 
     void lostTipFollowsTheFolder()

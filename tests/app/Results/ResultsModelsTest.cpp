@@ -10,6 +10,7 @@
 #include "NaturalOrder.h"
 #include "NodeTypeCode.h"
 #include "TreeEventBatcher.h"
+#include "HangGuard.h"
 
 #include "FileTreeNodeObserverRegistry.h"
 #include "NameTable.h"
@@ -301,7 +302,7 @@ private slots:
         for (int i = 0; i < 40; ++i)
             send(manager.get(), "\\a\\many\\d" + std::to_string(i) + "\\f.jpg");
         manager->waitForIdle(idleTimeout);
-        QTRY_COMPARE(batcher.postedFlushes(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(batcher.postedFlushes(), 0, kHangGuardMs);
         QCOMPARE(model.rowCount(model.indexForPath(QStringLiteral("sdb1/a/many"))), 40);
         // "many" under "a", then its 40 folders: two inserts.
         QCOMPARE(inserted.count(), 2);

@@ -7,6 +7,7 @@
 #include "TreeEventBatcher.h"
 
 #include "NameTable.h"
+#include "HangGuard.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(batcher.postedFlushes() == 1);
         manager->clearDocumentCache();
         QVERIFY(manager->waitForIdle(idleTimeout));
-        QTRY_COMPARE(batcher.postedFlushes(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(batcher.postedFlushes(), 0, kHangGuardMs);
         QCOMPARE(delivered, 0);
     }
 
@@ -141,7 +142,7 @@ private slots:
             send(manager.get(), "\\d" + std::to_string(i) + "\\f.jpg");
         QVERIFY(manager->waitForIdle(idleTimeout));
         QCOMPARE(batcher.postedFlushes(), 1);
-        QTRY_COMPARE(batcher.postedFlushes(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(batcher.postedFlushes(), 0, kHangGuardMs);
         int total = 0;
         for (int n : batches)
             total += n;

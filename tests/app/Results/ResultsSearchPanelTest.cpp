@@ -14,6 +14,7 @@
 #include "XLabel.h"
 #include "XPushButton.h"
 #include "XSearchBox.h"
+#include "HangGuard.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -327,7 +328,7 @@ private slots:
         panel.filterButton()->click();
         QCOMPARE(panel.minimumHeight(), 120);
         QVERIFY(bar->isVisible());
-        QTRY_VERIFY(panel.height() >= 120);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.height() >= 120, kHangGuardMs);
         panel.filterButton()->click();
         QCOMPARE(panel.minimumHeight(), 66);
         QCOMPARE(panel.maximumHeight(), 66);
@@ -359,9 +360,9 @@ private slots:
         window.resize(1920, 66);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(panel->breadcrumb()->minimumWidth(), int(1920 / 2.3));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->breadcrumb()->minimumWidth(), int(1920 / 2.3), kHangGuardMs);
         window.resize(1100, 66);
-        QTRY_COMPARE(panel->width(), 1100);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->width(), 1100, kHangGuardMs);
         QCOMPARE(panel->breadcrumb()->minimumWidth(), int(1100 / 2.3));
     }
 
@@ -377,7 +378,7 @@ private slots:
         QVERIFY(panel->breadcrumb()->crumbs().contains("...."));  // laid out at the unshown width
         holder.show();
         QVERIFY(QTest::qWaitForWindowExposed(&holder));
-        QTRY_COMPARE(panel->breadcrumb()->crumbs(), crumbs);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->breadcrumb()->crumbs(), crumbs, kHangGuardMs);
     }
 
     void homeDuringASearchClearsTheBox()
@@ -392,7 +393,7 @@ private slots:
         QCOMPARE(searched.size(), 1);
         QCOMPARE(searched.first().first().toString(), QString());
         QCOMPARE(home.size(), 0);
-        QTRY_COMPARE(analytics_.events("SearchFilter"), QStringList{"SearchBackHome/"});
+        QTRY_COMPARE_WITH_TIMEOUT(analytics_.events("SearchFilter"), QStringList{"SearchBackHome/"}, kHangGuardMs);
 
         showLocation(config(1, {"Data (sdb1)"}, "sdb1"));
         panel.homeButton()->click();

@@ -17,6 +17,7 @@
 
 #include "NameTable.h"
 #include "MountSupport.h"
+#include "HangGuard.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -95,7 +96,7 @@ private slots:
         send(manager.get(), "\\late\\b.jpg");
         send(manager.get(), "\\early\\deep\\deeper\\c.jpg");
         manager->waitForIdle(idleTimeout);
-        QTRY_VERIFY(model.indexForPath(QStringLiteral("sdb1/early/deep/deeper")).isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(model.indexForPath(QStringLiteral("sdb1/early/deep/deeper")).isValid(), kHangGuardMs);
         QCOMPARE(folderPaths(model, model.index(0, 0)),
                  (QStringList{"sdb1/early", "sdb1/early/deep", "sdb1/early/deep/deeper", "sdb1/late"}));
     }

@@ -21,6 +21,7 @@
 #include "PaintRecorder.h"
 
 #include "DataRecovery/DataRecoveryInfo.h"
+#include "HangGuard.h"
 
 #include <QApplication>
 #include <QListView>
@@ -186,14 +187,14 @@ private slots:
         layout->addStretch();
         window.show();
         tip->setKind(17);
-        QTRY_COMPARE(layout->sizeHint().height() - layout->contentsMargins().top() - layout->contentsMargins().bottom(),
-                     tip->sizeHint().height());
+        QTRY_COMPARE_WITH_TIMEOUT(layout->sizeHint().height() - layout->contentsMargins().top() - layout->contentsMargins().bottom(),
+                     tip->sizeHint().height(), kHangGuardMs);
         const int english = tip->sizeHint().height();
         QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageFrench));
         const auto restore = qScopeGuard([] { LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish); });
         QVERIFY2(tip->sizeHint().height() > english, qPrintable(QString::number(english)));
-        QTRY_COMPARE(layout->sizeHint().height() - layout->contentsMargins().top() - layout->contentsMargins().bottom(),
-                     tip->sizeHint().height());
+        QTRY_COMPARE_WITH_TIMEOUT(layout->sizeHint().height() - layout->contentsMargins().top() - layout->contentsMargins().bottom(),
+                     tip->sizeHint().height(), kHangGuardMs);
     }
 
     // The tip tells the text-fit check the height its title and body need against
@@ -509,7 +510,7 @@ private slots:
         QVERIFY(guide.isVisible());
         QVERIFY(guide.minimumWidth() >= 520);
         guide.okButton()->click();
-        QTRY_VERIFY(!guide.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!guide.isVisible(), kHangGuardMs);
     }
 
     void fittingAndPathForm()

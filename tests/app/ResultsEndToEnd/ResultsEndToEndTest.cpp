@@ -60,6 +60,7 @@
 #include <QTest>
 
 #include "FileHash.h"
+#include "HangGuard.h"
 
 #include <atomic>
 
@@ -408,7 +409,7 @@ void ResultsEndToEndTest::openScannedVolume(const PageFixture::FatImage& image, 
                               kWait);
     shot(name + "-scan-summary");
     QApplication::activeModalWidget()->close();
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kHangGuardMs);
     QVERIFY(DocumentManager::instance()->waitForIdle(kWait));
     *opened = page;
 }

@@ -21,6 +21,7 @@
 
 #include <QLineEdit>
 #include "spdlog_qt.h"
+#include "HangGuard.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -214,7 +215,7 @@ private slots:
             QFile log(dir_.filePath("log/AppLog.log"));
             return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
         };
-        QTRY_VERIFY(readLog().contains("Path : " + path));
+        QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Path : " + path), kHangGuardMs);
         const QString text = readLog();
         QVERIFY2(text.contains(QString("Category: 1, Path : %1  Default value used: %1").arg(path)), qPrintable(text));
         QVERIFY(!text.contains("% 1"));

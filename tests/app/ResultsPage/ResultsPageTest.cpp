@@ -22,6 +22,7 @@
 #include "SearchConfig.h"
 #include "SearchDataPanelMgr.h"
 #include "StorageDataRecoverMgr.h"
+#include "HangGuard.h"
 
 #include <QHBoxLayout>
 #include <QScopeGuard>
@@ -389,7 +390,7 @@ private slots:
         QVERIFY(p->previewDialog()->isVisible());
         p->onMediaPreviewTryClosed();
         QVERIFY(!p->previewDialog());
-        QTRY_COMPARE(visibleCount("MediaPreviewDialog"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleCount("MediaPreviewDialog"), 0, kHangGuardMs);
 
         // A folder opens in the navigator; a null record does nothing.
         p->onItemDoubleClicked(QVariant());
@@ -433,7 +434,7 @@ private slots:
         p->onStopButtonClicked();
         QCOMPARE(DocumentManager::instance()->state(), int(DocumentManager::ScanStopped));
         // The stop ends in scanFinished, and so in the summary.
-        QTRY_COMPARE(visibleCount("ScanCompleteDialog"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleCount("ScanCompleteDialog"), 1, kHangGuardMs);
         closeVisible("ScanCompleteDialog");
         resetState(DocumentManager::ScanDone);
     }
@@ -468,7 +469,7 @@ private slots:
         QVERIFY2(dialogText(first).contains(percentText(8 * 1024 * 1024, 200 * 1024)), qPrintable(dialogText(first)));
         QCOMPARE(visibleCount("MemoryWarningDialog"), 1);
         first->close();
-        QTRY_VERIFY(!p->memoryWarningDialog());
+        QTRY_VERIFY_WITH_TIMEOUT(!p->memoryWarningDialog(), kHangGuardMs);
 
         // The user resumes: the monitor's own timer brings the next low sample.
         QSignalSpy samples(monitor, &MemoryMonitor::memoryStatsUpdated);
@@ -478,7 +479,7 @@ private slots:
         QVERIFY(p->memoryWarningDialog());
         QCOMPARE(paused.count(), 2);
         p->memoryWarningDialog()->close();
-        QTRY_VERIFY(!p->memoryWarningDialog());
+        QTRY_VERIFY_WITH_TIMEOUT(!p->memoryWarningDialog(), kHangGuardMs);
         p->onScanPaused();
         resetState(DocumentManager::ScanDone);
     }
@@ -508,10 +509,10 @@ private slots:
         std::unique_ptr<ModalAnswerer<XMessageBox>> answer;
         if (dialog == "XMessageBox")
             answer = answerMessage(1);
+        // The page answers within the emit: the summary is shown, the message box answered.
         emit DocumentManager::instance()->scanFinished(errorType, "CARD", count);
-        QTRY_VERIFY(true);
         if (dialog == "ScanCompleteDialog") {
-            QTRY_COMPARE(visibleCount("ScanCompleteDialog"), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(visibleCount("ScanCompleteDialog"), 1, kHangGuardMs);
             closeVisible("ScanCompleteDialog");
         } else if (dialog == "XMessageBox") {
             QVERIFY(answer->done());
@@ -527,7 +528,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount == 1, kWait);
         QSignalSpy picked(p->navigator(), &FileSystemPathNavigato::itemSelectedChanged);
         emit DocumentManager::instance()->scanFinished(0, QString(), 0);
-        QTRY_COMPARE(visibleCount("ScanCompleteDialog"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleCount("ScanCompleteDialog"), 1, kHangGuardMs);
         closeVisible("ScanCompleteDialog");
         QCOMPARE(picked.count(), 0);
         QCOMPARE(p->browser()->viewDisplayMode(), 4);
@@ -567,9 +568,9 @@ private slots:
         QCOMPARE(recorded.events.filter("ScanBackHome"), QStringList{"ScanInformation/ScanBackHome"});
         QCOMPARE(DocumentManager::instance()->state(), int(DocumentManager::Released));
         QCOMPARE(ModuleManager::instance()->currentModule(), ModuleManager::RecoveryStorage);
-        QTRY_COMPARE(ModuleManager::instance()->currentModule(), ModuleManager::StorageDevice);
+        QTRY_COMPARE_WITH_TIMEOUT(ModuleManager::instance()->currentModule(), ModuleManager::StorageDevice, kHangGuardMs);
         QVERIFY(clock.elapsed() >= 150);
-        QTRY_COMPARE(visibleCount("DataReleaseWaitDialog"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleCount("DataReleaseWaitDialog"), 0, kHangGuardMs);
         // The abandoned scan's end shows no summary.
         emit DocumentManager::instance()->scanFinished(0, QString(), 0);
         QCoreApplication::sendPostedEvents();
@@ -591,7 +592,7 @@ private slots:
         host.resize(1300, 700);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        QTRY_COMPARE(first->splitter()->sizes().value(0), FileSystemPathDisplayData::defaultNavigatorWidth());
+        QTRY_COMPARE_WITH_TIMEOUT(first->splitter()->sizes().value(0), FileSystemPathDisplayData::defaultNavigatorWidth(), kHangGuardMs);
         const int widened = FileSystemPathDisplayData::defaultNavigatorWidth() + 120;
         first->splitter()->setSizes(
             {widened, first->splitter()->width() - first->splitter()->handleWidth() - widened});
@@ -599,9 +600,9 @@ private slots:
         delete first;
         auto* second = new FileSystemPathDisplayData(&host);
         layout->addWidget(second);
-        QTRY_COMPARE(second->splitter()->sizes().value(0), widened);
+        QTRY_COMPARE_WITH_TIMEOUT(second->splitter()->sizes().value(0), widened, kHangGuardMs);
         host.resize(1500, 700);
-        QTRY_COMPARE(second->width(), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(second->width(), 1500, kHangGuardMs);
         QCOMPARE(second->splitter()->sizes().value(0), widened);
     }
 

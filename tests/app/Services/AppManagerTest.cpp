@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include "TestHome.h"
+#include "HangGuard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -148,7 +149,7 @@ private slots:
         QDialog closing;
         closing.show();
         closing.close();
-        QTRY_COMPARE(main.flags, QList<int>({1, 2, 1, 2, 2}));
+        QTRY_COMPARE_WITH_TIMEOUT(main.flags, QList<int>({1, 2, 1, 2, 2}), kHangGuardMs);
         AppManager::instance()->registerWidget(0, nullptr);
     }
 
@@ -209,7 +210,7 @@ private slots:
         results_.clear();
         AppManager::instance()->checkForUpdates();
         QVERIFY(results_.isEmpty());  // a dialog opened right after the call still gets it
-        QTRY_COMPARE(results_.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(results_.size(), 1, kHangGuardMs);
         QCOMPARE(results_.first(), QVariantMap({{"CheckResult", -1}}));
     }
 

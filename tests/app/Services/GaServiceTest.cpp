@@ -5,6 +5,7 @@
 #include "LocalHttpServer.h"
 
 #include "TestHome.h"
+#include "HangGuard.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,7 +48,7 @@ private slots:
         qputenv("OSTREL_ANALYTICS_URL", server.baseUrl().toUtf8() + "/");
         qputenv("OSTREL_MEASUREMENT_ID", "G-TEST&1");
         sendGaEventAction("Lifecycle", "Start");
-        QTRY_COMPARE(server.requests.size(), 6);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 6, kHangGuardMs);
         QStringList names;
         for (const auto& request : server.requests)
             names << queryValue(request.target, "en") + "/" + queryValue(request.target, "ep.action");
@@ -72,10 +73,10 @@ private slots:
         QCOMPARE(server.requests.last().method, QByteArray("GET"));
 
         sendGaEvent("Search", "Find", "&=#+ é", 3, {{"zeta", "z"}, {"ke&y", "v=1"}});
-        QTRY_COMPARE(server.requests.size(), 7);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 7, kHangGuardMs);
         QVERIFY(server.requests.last().target.contains(
             "&en=Search&ep.action=Find&ep.label=%26%3D%23%2B%20%C3%A9&ep.value=3&ep.ke%26y=v%3D1&ep.zeta=z&ep.cd2="));
-        QTRY_VERIFY(!service->isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!service->isSending(), kHangGuardMs);
         qunsetenv("OSTREL_ANALYTICS_URL");
     }
 
@@ -84,7 +85,7 @@ private slots:
         LocalHttpServer server;
         GaService service(server.baseUrl(), "G-1");
         service.sendEvent("Odd", {"a", "b", "c"});
-        QTRY_COMPARE(server.requests.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, kHangGuardMs);
         QVERIFY(server.requests[0].target.contains("&en=Odd&ep.a=b&ep.c=1&ep.cd2="));
     }
 
@@ -93,7 +94,7 @@ private slots:
         LocalHttpServer server;
         GaService service(server.baseUrl(), "G-1");
         service.sendEvent("Search", {"action", "Find", "label", "&=#+ é", "ke&y", "v=1#x"});
-        QTRY_COMPARE(server.requests.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, kHangGuardMs);
         const QByteArray target = server.requests[0].target;
         QCOMPARE(queryValue(target, "ep.label"), QStringLiteral("&=#+ é"));
         QCOMPARE(queryValue(target, "ep.ke&y"), QStringLiteral("v=1#x"));
@@ -107,10 +108,10 @@ private slots:
         GaService service(server.baseUrl(), "G-1");
         for (int i = 0; i < 20; ++i)
             service.sendEvent("Burst", {"action", QString::number(i)});
-        QTRY_COMPARE(server.requests.size(), 20);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 20, kHangGuardMs);
         for (int i = 0; i < 20; ++i)
             QCOMPARE(queryValue(server.requests[i].target, "ep.action"), QString::number(i));
-        QTRY_VERIFY(!service.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), kHangGuardMs);
     }
 
     void nextEventGoesAfterTimeoutOrError()
@@ -120,14 +121,14 @@ private slots:
         service.setTransferTimeout(300);
         server.setSilent(true);
         service.sendEvent("Lost", {"action", "silent"});
-        QTRY_COMPARE(server.requests.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, kHangGuardMs);
         server.setSilent(false);
         server.setResponse(500, "broken");
         service.sendEvent("Next", {"action", "after-timeout"});
         service.sendEvent("Next", {"action", "after-500"});
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, 120000);
         QCOMPARE(queryValue(server.requests[2].target, "ep.action"), QStringLiteral("after-500"));
-        QTRY_VERIFY(!service.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), kHangGuardMs);
     }
 
     void waitingAtQuit()
@@ -143,7 +144,7 @@ private slots:
         server.setSilent(true);
         service.sendEvent("Quit", {"action", "silent"});
         service.sendEvent("Quit", {"action", "never"});
-        QTRY_COMPARE(server.requests.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, kHangGuardMs);
         // A request in flight is waited for, up to the time given.
         QElapsedTimer clock;
         clock.start();
@@ -166,7 +167,7 @@ private slots:
         server.setSilent(true);
         service.sendEvent("Quit", {"action", "silent"});
         service.sendEvent("Quit", {"action", "never"});
-        QTRY_COMPARE(server.requests.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, kHangGuardMs);
         service.abandonPending();
         QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), 60000);
         QCOMPARE(service.queuedEvents(), 1);

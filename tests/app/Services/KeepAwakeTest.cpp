@@ -3,6 +3,7 @@
 #include "KeepAwake.h"
 #include "MountSupport.h"
 #include "spdlog_qt.h"
+#include "HangGuard.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(!lockReleased(login1.readEnd));
 
         keepSystemAwake(false);
-        QTRY_VERIFY(lockReleased(login1.readEnd));
+        QTRY_VERIFY_WITH_TIMEOUT(lockReleased(login1.readEnd), kHangGuardMs);
         QDBusConnection::disconnectFromBus("fake-login1");
     }
 

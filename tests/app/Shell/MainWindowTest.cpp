@@ -13,6 +13,7 @@
 #include "XMessageBox.h"
 #include "XPushButton.h"
 #include "spdlog_qt.h"
+#include "HangGuard.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -26,7 +27,7 @@ namespace {
 void whenBoxOpens(std::function<void(XMessageBox*)> action)
 {
     QTimer::singleShot(0, [action] {
-        QTRY_VERIFY(qobject_cast<XMessageBox*>(QApplication::activeModalWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<XMessageBox*>(QApplication::activeModalWidget()), kHangGuardMs);
         action(qobject_cast<XMessageBox*>(QApplication::activeModalWidget()));
     });
 }
@@ -73,8 +74,8 @@ void MainWindowTest::initTestCase()
     QVERIFY(startAppLog(logDir_.path()));
     // A private session bus before anything asks for one.
     bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    QVERIFY2(bus_.waitForStarted(5000), "dbus-daemon is needed (package dbus)");
-    QVERIFY(bus_.waitForReadyRead(5000));
+    QVERIFY2(bus_.waitForStarted(kHangGuardMs), "dbus-daemon is needed (package dbus)");
+    QVERIFY(bus_.waitForReadyRead(kHangGuardMs));
     address_ = QString::fromUtf8(bus_.readLine()).trimmed();
     QVERIFY(!address_.isEmpty());
     qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
@@ -156,9 +157,9 @@ void MainWindowTest::dialogsDimTheWindowButNotTheSpinner()
 
     XDialog dialog(&window);
     dialog.show();
-    QTRY_VERIFY(window.shade()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window.shade()->isVisible(), kHangGuardMs);
     dialog.hide();
-    QTRY_VERIFY(!window.shade()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.shade()->isVisible(), kHangGuardMs);
     qApp->removeEventFilter(&filter);
 }
 
@@ -177,32 +178,32 @@ void MainWindowTest::launcherEntryProgress()
     TaskbarProgress* made = window.taskbar();
     auto last = [this] { return updates_.isEmpty() ? QVariantMap() : updates_.last(); };
     // The window announces its entry once it is shown.
-    QTRY_COMPARE(updates_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(updates_.size(), 1, kHangGuardMs);
     updates_.clear();
 
     window.onProgressUpdated(0, 0, QString());
-    QTRY_COMPARE(updates_.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(updates_.size(), 1, kHangGuardMs);
     QCOMPARE(last().value("progress").toDouble(), 0.01);
     QCOMPARE(last().value("progress-visible").toBool(), true);
 
     window.onProgressUpdated(0, 42, QString());
-    QTRY_COMPARE(updates_.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(updates_.size(), 2, kHangGuardMs);
     QCOMPARE(last().value("progress").toDouble(), 0.42);
 
     window.onScanPaused();
-    QTRY_COMPARE(updates_.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(updates_.size(), 3, kHangGuardMs);
     QCOMPARE(last().value("progress").toDouble(), 0.42);
 
     window.onInitCfgFinished(true);
-    QTRY_COMPARE(updates_.size(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(updates_.size(), 4, kHangGuardMs);
     QCOMPARE(last().value("progress").toDouble(), 0.01);
 
     window.onScanFinished(0, QString(), 0);
-    QTRY_COMPARE(updates_.size(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(updates_.size(), 5, kHangGuardMs);
     QCOMPARE(last().value("progress-visible").toBool(), false);
 
     window.onInitCfgFinished(false);
-    QTRY_COMPARE(updates_.size(), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(updates_.size(), 6, kHangGuardMs);
     QCOMPARE(last().value("progress-visible").toBool(), false);
 
     // One object for the window's life, however often it is shown.
@@ -264,9 +265,9 @@ void MainWindowTest::secondStartBringsTheWindowBack()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.showMinimized();
-    QTRY_VERIFY(window.isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isMinimized(), kHangGuardMs);
     window.bringToFront();
-    QTRY_VERIFY(!window.isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isMinimized(), kHangGuardMs);
     QVERIFY(window.isVisible());
 
     window.hide();

@@ -10,6 +10,7 @@
 #include "StandInRecoveryStorageModule.h"
 #include "StandInStorageDeviceModule.h"
 #include "ThreadHandOver.h"
+#include "HangGuard.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -91,10 +92,10 @@ void ModulesTest::poolThreadSwitchArrivesLater()
     // Stored at once, shown only when the GUI thread delivers the change.
     QCOMPARE(manager()->currentModule(), ModuleManager::RecoveryStorage);
     QCOMPARE(layout.currentModule(), deviceModule.data());
-    QTRY_VERIFY(qobject_cast<StandInRecoveryStorageModule*>(layout.currentModule()));
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<StandInRecoveryStorageModule*>(layout.currentModule()), kHangGuardMs);
     auto* results = qobject_cast<AbstractModuleWidget*>(layout.currentModule());
     QCOMPARE(results->currentPageId(), 0);
-    QTRY_VERIFY(deviceModule.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(deviceModule.isNull(), kHangGuardMs);
 }
 
 void ModulesTest::otherTypeLeavesTheAreaEmpty()
@@ -151,7 +152,7 @@ void ModulesTest::pageSwitchEdgeCases()
     QCOMPARE(module.currentPage()->objectName(), QString("page 2"));
     QCOMPARE(module.changes, (QList<int>{1, 2}));
     // The page left behind deletes itself.
-    QTRY_VERIFY(first.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), kHangGuardMs);
 }
 
 void ModulesTest::registeredPageIsShownAgainWithoutANewOne()

@@ -15,6 +15,7 @@
 #include "XBusyIndicator.h"
 #include "XLabel.h"
 #include "XPushButton.h"
+#include "HangGuard.h"
 
 #include <QDir>
 #include <QLabel>
@@ -42,7 +43,7 @@ QList<Dialog*> openDialogs()
 void whenModal(std::function<void(QWidget*)> action)
 {
     QTimer::singleShot(0, [action] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), kHangGuardMs);
         action(QApplication::activeModalWidget());
     });
 }
@@ -94,7 +95,7 @@ void ShellDialogsTest::aboutTwiceGivesOneBox()
     });
     DialogManager::instance()->showDialog(DialogManager::AboutDialogType, QVariant());
     QCOMPARE(seen, 1);
-    QTRY_VERIFY(!DialogManager::instance()->aboutDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(!DialogManager::instance()->aboutDialog(), kHangGuardMs);
 }
 
 void ShellDialogsTest::manualCheckWaitsThenShowsTheAnswer()
@@ -376,10 +377,10 @@ void ShellDialogsTest::maximiseTwiceReturnsNormalPictures()
     MainTitleBar* bar = window.titleBar();
     QVERIFY(!bar->showsRestorePictures());
     bar->maximizeButton()->click();
-    QTRY_VERIFY(window.isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), kHangGuardMs);
     QVERIFY(bar->showsRestorePictures());
     bar->maximizeButton()->click();
-    QTRY_VERIFY(!window.isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), kHangGuardMs);
     QVERIFY(!bar->showsRestorePictures());
     XApplication::instance()->setMainWidget(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "XImageBox.h"
 #include "XLabel.h"
 #include "XProgressBar.h"
+#include "HangGuard.h"
 
 #include <QScreen>
 #include <QThreadPool>
@@ -47,16 +48,16 @@ void SplashTest::valuesZeroToNinetyNineThenFinished()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
     QVERIFY(counterAtFinish >= 99);
     QCOMPARE(loads.load(), 1);
-    QTRY_COMPARE(steps.count(), 100);
+    QTRY_COMPARE_WITH_TIMEOUT(steps.count(), 100, kHangGuardMs);
     for (int i = 0; i < 100; ++i)
         QCOMPARE(steps.at(i).at(0).toInt(), i);
     QCOMPARE(launcher.progressBar()->value(), 99);
     // The splash closes itself about 100 ms later.
-    QTRY_VERIFY(!launcher.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!launcher.isVisible(), kHangGuardMs);
     // The step timer has stopped itself: no step is left to come.
     auto* stepTimer = manager.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(stepTimer);
-    QTRY_VERIFY(!stepTimer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!stepTimer->isActive(), kHangGuardMs);
     QCOMPARE(steps.count(), 100);
 }
 
@@ -79,7 +80,7 @@ void SplashTest::slowDeviceListKeepsTheSplashAtNinetyNine()
 
     // The count has reached its end while the list is still being read.
     QTRY_COMPARE_WITH_TIMEOUT(launcher.progressBar()->value(), 99, 10000);
-    QTRY_VERIFY(loading.load());
+    QTRY_VERIFY_WITH_TIMEOUT(loading.load(), kHangGuardMs);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(finished.count(), 0);
     QCOMPARE(launcher.progressBar()->value(), 99);
@@ -88,7 +89,7 @@ void SplashTest::slowDeviceListKeepsTheSplashAtNinetyNine()
     release.set_value();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QVERIFY(!finishedBeforeLoaded.load());
-    QTRY_VERIFY(!launcher.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!launcher.isVisible(), kHangGuardMs);
 }
 
 void SplashTest::crowdedPoolStillFinishes()

@@ -12,6 +12,7 @@
 #include "ThumbnailCacheEngine.h"
 #include "ThumbnailFit.h"
 #include "spdlog_qt.h"
+#include "HangGuard.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -488,7 +489,7 @@ void EngineTest::idleWorkerGivesBackItsBuffer()
     engine.addTask(records.add(photo("i/a.png", png.size())));
     engine.addTask(records.add(photo("i/a.png", png.size())));
     QVERIFY(announced.waitFor(1));
-    QTRY_VERIFY(engine.hasSpareBuffer() == false && announced.count() == 2);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.hasSpareBuffer() == false && announced.count() == 2, kHangGuardMs);
 }
 
 void EngineTest::releaseWaitsForTheTaskInFlight()

@@ -19,6 +19,7 @@
 #include "XLabel.h"
 #include "XListView.h"
 #include "XPushButton.h"
+#include "HangGuard.h"
 
 #include "DataRecovery/DataRecoveryInfo.h"
 
@@ -189,7 +190,7 @@ void ViewTest::stripQueuesTheVisibleCellsFirst()
     disk.delayMs = 5;
     QSignalSpy loaded(view.model(), &ThumbModel::syncLoadFinish);
     view.setDocuments(docs, docs[2]);
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(kHangGuardMs));
     QVERIFY(view.isCurrent(docs[2]));
     const auto [first, last] = view.visibleRows();
     QCOMPARE((QPair<int, int>(first, last)), visibleByGeometry(view));
@@ -202,7 +203,7 @@ void ViewTest::stripQueuesTheVisibleCellsFirst()
         const auto timers = view.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
         return std::any_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); });
     };
-    QTRY_VERIFY(!loadPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!loadPending(), kHangGuardMs);
     EngineDrain drain(ThumbnailCacheEngine::instance());
     QVERIFY(drain.drain());
     const auto requests = disk.takeRequests();
@@ -240,7 +241,7 @@ void ViewTest::scrolledCellsLoad()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSignalSpy loaded(view.model(), &ThumbModel::syncLoadFinish);
     view.setDocuments(docs, docs[0]);
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(kHangGuardMs));
     QScrollBar* bar = view.listView()->horizontalScrollBar();
     const int before = bar->value();
     if (how == QLatin1String("bar")) {
@@ -257,7 +258,7 @@ void ViewTest::scrolledCellsLoad()
     QCOMPARE(view.visibleRows(), (QPair<int, int>(first, last)));
     QVERIFY(first > 0);
     for (int row = first; row <= last; ++row)
-        QTRY_COMPARE(ThumbnailCacheEngine::instance()->getThumbnail(docs[row]).state, int(Ready));
+        QTRY_COMPARE_WITH_TIMEOUT(ThumbnailCacheEngine::instance()->getThumbnail(docs[row]).state, int(Ready), kHangGuardMs);
     QVERIFY(view.leftButton()->isEnabled());
 }
 
@@ -270,7 +271,7 @@ void ViewTest::arrowsFollowTheRow()
     QSignalSpy loaded(view.model(), &ThumbModel::syncLoadFinish);
     QSignalSpy current(&view, &ThumbView::currentIndexChanged);
     view.setDocuments(docs, docs[0]);
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(kHangGuardMs));
     QVERIFY(!view.leftButton()->isEnabled());
     QVERIFY(view.rightButton()->isEnabled());
     for (int i = 0; i < 15; ++i)
@@ -282,7 +283,7 @@ void ViewTest::arrowsFollowTheRow()
     const auto [first, last] = visibleByGeometry(view);
     QVERIFY(first > 0 && first <= 15 && last >= 15);
     for (int row = first; row <= last; ++row)
-        QTRY_COMPARE(ThumbnailCacheEngine::instance()->getThumbnail(docs[row]).state, int(Ready));
+        QTRY_COMPARE_WITH_TIMEOUT(ThumbnailCacheEngine::instance()->getThumbnail(docs[row]).state, int(Ready), kHangGuardMs);
     view.selectRow(39);
     QVERIFY(!view.rightButton()->isEnabled());
     view.selectRow(0);
@@ -290,7 +291,7 @@ void ViewTest::arrowsFollowTheRow()
     // A current record outside the list selects the first row.
     QSignalSpy reloaded(view.model(), &ThumbModel::syncLoadFinish);
     view.setDocuments(docs, nullptr);
-    QVERIFY(reloaded.wait());
+    QVERIFY(reloaded.wait(kHangGuardMs));
     QVERIFY(view.isCurrent(docs[0]));
     view.setDocuments({}, nullptr);
     QCOMPARE(view.model()->rowCount(), 0);
@@ -441,7 +442,7 @@ void ViewTest::dialogShowsCachedLoadingAndFailed()
     // Emitted on the engine thread.
     LockedSpy announced(engine, &ThumbnailCacheEngine::thumbnailLoaded);
     engine->addTask(docs[1]);
-    QTRY_COMPARE(engine->getThumbnail(docs[1]).state, int(Ready));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getThumbnail(docs[1]).state, int(Ready), kHangGuardMs);
 
     {
         MediaPreviewDialog dialog;
@@ -450,7 +451,7 @@ void ViewTest::dialogShowsCachedLoadingAndFailed()
         dialog.setDocuments(all, docs[1]);
         QCOMPARE(dialog.viewer()->currentPage(), dialog.viewer()->loadingPage());
         // Cached: the picture at once, without waiting for the engine.
-        QTRY_COMPARE(dialog.viewer()->currentPage(), dialog.viewer()->picturePage());
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->picturePage(), kHangGuardMs);
         QVERIFY(events().isEmpty());
     }
     engine->clearCache();
@@ -460,7 +461,7 @@ void ViewTest::dialogShowsCachedLoadingAndFailed()
         connectDialog(dialog);
         dialog.show();
         dialog.setDocuments(all, docs[2]);
-        QTRY_VERIFY(dialog.thumbView()->isCurrent(docs[2]));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.thumbView()->isCurrent(docs[2]), kHangGuardMs);
         QCOMPARE(dialog.viewer()->currentPage(), dialog.viewer()->loadingPage());
         QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->picturePage(), 10000);
         QCOMPARE(events(), (QVector<Event>{{"Preview", "Label1", "Photo"},
@@ -469,7 +470,7 @@ void ViewTest::dialogShowsCachedLoadingAndFailed()
         events().clear();
         disk.delayMs = 0;
         dialog.thumbView()->selectRow(3);
-        QTRY_COMPARE(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage());
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage(), kHangGuardMs);
         QCOMPARE(events(), (QVector<Event>{{"Preview", "Label1", "Photo"},
                                            {"Preview", "Label2", "jpg"},
                                            {"Preview", "Label3", "NotSupport"}}));
@@ -492,7 +493,7 @@ void ViewTest::dialogOtherFilesAndRecover()
     dialog.show();
     QSignalSpy recovered(&dialog, &MediaPreviewDialog::recoverFileSiganl);
     dialog.setDocuments({clip, picture}, clip);
-    QTRY_COMPARE(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage());
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage(), kHangGuardMs);
     QCOMPARE(events(), (QVector<Event>{{"Preview", "Label1", "Video"},
                                        {"Preview", "Label2", "MP4"},
                                        {"Preview", "Label3", "NotSupport"}}));
@@ -505,7 +506,7 @@ void ViewTest::dialogOtherFilesAndRecover()
                                        {"PreviewRecover", "Label2", "mp4"},
                                        {"PreviewRecover", "Label3", "NotSupport"}}));
     dialog.thumbView()->selectRow(1);
-    QTRY_COMPARE(dialog.viewer()->currentPage(), dialog.viewer()->picturePage());
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->picturePage(), kHangGuardMs);
     events().clear();
     QTest::mouseClick(dialog.recoverButton(), Qt::LeftButton);
     QCOMPARE(recovered.count(), 2);
@@ -523,7 +524,7 @@ void ViewTest::dialogTitleIsPlainText()
     MediaPreviewDialog dialog;
     dialog.show();
     dialog.setDocuments({doc}, doc);
-    QTRY_COMPARE(dialog.titleLabel()->text(), QStringLiteral("<b>x<i>.jpg"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.titleLabel()->text(), QStringLiteral("<b>x<i>.jpg"), kHangGuardMs);
     QCOMPARE(dialog.titleLabel()->textFormat(), Qt::PlainText);
     dialog.setDocuments({}, nullptr);
 }
@@ -537,7 +538,7 @@ void ViewTest::shownFileSurvivesTheStripClear()
     connectDialog(dialog);
     dialog.show();
     dialog.setDocuments(docs, docs[700]);
-    QTRY_VERIFY(dialog.thumbView()->isCurrent(docs[700]));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.thumbView()->isCurrent(docs[700]), kHangGuardMs);
     QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->picturePage(), 10000);
     // The shown file was read first of all.
     QCOMPARE(disk.takeRequests().first().path, DocumentInfo::filePath(docs[700]).toUtf8());

@@ -6,6 +6,7 @@
 #include "XLabel.h"
 #include "XMessageBox.h"
 #include "XPushButton.h"
+#include "HangGuard.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -18,7 +19,7 @@ namespace {
 void whenBoxOpens(std::function<void(XMessageBox*)> action)
 {
     QTimer::singleShot(0, [action] {
-        QTRY_VERIFY(qobject_cast<XMessageBox*>(QApplication::activeModalWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<XMessageBox*>(QApplication::activeModalWidget()), kHangGuardMs);
         action(qobject_cast<XMessageBox*>(QApplication::activeModalWidget()));
     });
 }
@@ -101,7 +102,7 @@ void DialogsTest::escapeLeavesBoxOpen()
     });
     QCOMPARE(XMessageBox::success(nullptr, QString(), "Text", {"Only"}, 1), 1);
     // The box deletes itself once closed.
-    QTRY_VERIFY(seen.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(seen.isNull(), kHangGuardMs);
 }
 
 void DialogsTest::buttonSchemes_data()
@@ -188,7 +189,7 @@ void DialogsTest::dragsFromTitleArea()
     sendMouse(&dialog, QEvent::MouseMove, local, global + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
     sendMouse(&dialog, QEvent::MouseButtonRelease, local, global + QPoint(30, 20), Qt::LeftButton,
               Qt::NoButton);
-    QTRY_COMPARE(dialog.pos(), drags ? start + QPoint(30, 20) : start);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.pos(), drags ? start + QPoint(30, 20) : start, kHangGuardMs);
 }
 
 void DialogsTest::closeInterception()
@@ -202,7 +203,7 @@ void DialogsTest::closeInterception()
     QCOMPARE(tried.count(), 1);
 
     dialog.closeLater(1);
-    QTRY_VERIFY(!dialog.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kHangGuardMs);
     QCOMPARE(dialog.result(), 1);
 
     // Only that one close passed.
@@ -212,7 +213,7 @@ void DialogsTest::closeInterception()
     QCOMPARE(tried.count(), 2);
 
     dialog.closeLater(0);
-    QTRY_VERIFY(!dialog.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kHangGuardMs);
     QCOMPARE(dialog.result(), 0);
 
     dialog.setCloseIntercepted(false);
@@ -250,7 +251,7 @@ void DialogsTest::centresOnParentAfterResize()
     dialog.show();
     for (const QSize size : {QSize(300, 200), QSize(451, 333)}) {
         dialog.resize(size);
-        QTRY_COMPARE(dialog.size(), size);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.size(), size, kHangGuardMs);
         const QPoint parentCentre = parent.mapToGlobal(parent.rect().center());
         const QRect frame = dialog.frameGeometry();
         QCOMPARE(frame.topLeft(),

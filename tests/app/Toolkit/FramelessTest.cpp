@@ -3,6 +3,7 @@
 
 #include "ToolkitTestSupport.h"
 #include "XFramelessWindow.h"
+#include "HangGuard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -220,7 +221,7 @@ void FramelessTest::fallbackMovesByMouseDelta()
     // The window moved under the mouse: the same screen point is now at (200, 20).
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(200, 20));
     QCOMPARE(window.moves, 1);
-    QTRY_COMPARE(window.pos(), QPoint(130, 120));
+    QTRY_COMPARE_WITH_TIMEOUT(window.pos(), QPoint(130, 120), kHangGuardMs);
     QCOMPARE(window.size(), QSize(400, 300));
 }
 
@@ -236,13 +237,13 @@ void FramelessTest::fallbackResizesByMouseDelta()
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(398, 150));
     QTest::mouseMove(window.windowHandle(), QPoint(448, 150));
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(448, 150));
-    QTRY_COMPARE(window.geometry(), QRect(100, 100, 450, 300));
+    QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), QRect(100, 100, 450, 300), kHangGuardMs);
 
     // Top-left corner keeps the bottom-right corner and stops at the minimum size.
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
     QTest::mouseMove(window.windowHandle(), QPoint(401, 201));
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(401, 201));
-    QTRY_COMPARE(window.geometry(), QRect(350, 250, 200, 150));
+    QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), QRect(350, 250, 200, 150), kHangGuardMs);
     QCOMPARE(window.resizes.size(), 2);
 }
 
@@ -252,11 +253,11 @@ void FramelessTest::captionDoubleClickMaximisesAndRestores()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(200, 20));
-    QTRY_VERIFY(window.isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), kHangGuardMs);
     const QPoint caption = window.bar->mapTo(&window, QPoint(200, 20));
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, caption);
-    QTRY_VERIFY(!window.isMaximized());
-    QTRY_COMPARE(window.geometry(), QRect(100, 100, 400, 300));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), kHangGuardMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), QRect(100, 100, 400, 300), kHangGuardMs);
 }
 
 void FramelessTest::screenChangeKeepsSizeWithoutNormalSize()
@@ -272,9 +273,9 @@ void FramelessTest::screenChangeKeepsSizeWithoutNormalSize()
 
     // Once a size was taken on the primary screen, a return there restores it.
     window.setGeometry(100, 100, 420, 310);
-    QTRY_COMPARE(window.normalSize(), QSize(420, 310));
+    QTRY_COMPARE_WITH_TIMEOUT(window.normalSize(), QSize(420, 310), kHangGuardMs);
     window.setGeometry(5000, 5000, 500, 400);
-    QTRY_COMPARE(window.size(), QSize(500, 400));
+    QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(500, 400), kHangGuardMs);
     QCOMPARE(window.normalSize(), QSize(420, 310));
     emit window.windowHandle()->screenChanged(QGuiApplication::primaryScreen());
     QCOMPARE(window.size(), QSize(420, 310));

@@ -6,6 +6,7 @@
 #include "XBusyIndicator.h"
 #include "XImageBox.h"
 #include "XPushButton.h"
+#include "HangGuard.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,7 +120,7 @@ void ImagesTest::hidingPausesAndShowingRestarts()
     box.resize(16, 16);
     box.show();
     box.setImageFile(gif_, false);
-    QTRY_COMPARE(colourName(shownColour(box)), QString("green"));
+    QTRY_COMPARE_WITH_TIMEOUT(colourName(shownColour(box)), QString("green"), kHangGuardMs);
     box.hide();
     // The frame timer is stopped: what is posted or due turns no frame.
     QVERIFY(!box.isAnimating());
@@ -223,7 +224,7 @@ void ImagesTest::busyIndicatorTurnsTwentyDegreesPerTick()
     host.show();
     indicator.start(-1);
     QCOMPARE(indicator.interval(), 20);
-    QTRY_VERIFY(indicator.angle() >= 20);
+    QTRY_VERIFY_WITH_TIMEOUT(indicator.angle() >= 20, kHangGuardMs);
     indicator.stop();
     const int angle = indicator.angle();
     QCOMPARE(angle % 20, 0);

@@ -4,6 +4,7 @@
 #include "ToolkitTestSupport.h"
 #include "XCircularProgress.h"
 #include "XProgressBar.h"
+#include "HangGuard.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -138,7 +139,7 @@ void ProgressTest::ringStartAtHundredStepsOnce()
     ring.setValue(100);
     ring.start();
     QCOMPARE(ring.state(), int(XCircularProgress::Running));
-    QTRY_COMPARE(ring.angle(), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(ring.angle(), 6, kHangGuardMs);
     // Its one step stopped the timer: nothing moves the arc any more.
     QVERIFY(!ring.spinning());
     QCoreApplication::processEvents();
@@ -147,7 +148,7 @@ void ProgressTest::ringStartAtHundredStepsOnce()
 
     ring.setValue(40);
     ring.start();
-    QTRY_VERIFY(ring.angle() >= 18);
+    QTRY_VERIFY_WITH_TIMEOUT(ring.angle() >= 18, kHangGuardMs);
     QVERIFY(ring.spinning());
     ring.pause();
     const int paused = ring.angle();
