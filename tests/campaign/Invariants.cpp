@@ -115,6 +115,9 @@ void CheckRuns(const Seed& seed, const Ranges& touched, const ProbeRun& run, Ver
                 continue;
             if (named && !named->deleted && Lower(named->path) == Lower(file.path))
                 continue; // the file itself, however the scan found it
+            if (!carved && line.value("deletedState", 0) == 0 && !file.data.empty() &&
+                runs.front().begin == file.data.front().begin)
+                continue; // its own entry in use, under another name (its short name where the long one was hit)
             if (carved && !listedWhole.count(Lower(file.path)))
                 continue; // left to the carving: no line lists it whole
             verdict.runs.push_back((carved ? std::string("a carve") : line.value("path", "")) + " (" +

@@ -32,7 +32,6 @@ const std::vector<KnownOpen>& KnownOpenDefects()
         {"exfat.mbr", 'r', oneOwner},
         {"fat32-4k.boot", 'r', oneOwner},
         {"fat32-4k.dir", 'r', oneOwner},
-        {"fat32-4k.entry", 'r', oneOwner},
         {"fat32-4k.mbr", 'r', oneOwner},
         {"fat32.boot", 'r', oneOwner},
         {"fat32.dir", 'r', oneOwner},
