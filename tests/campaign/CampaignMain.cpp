@@ -1,4 +1,4 @@
-// velmora_campaign [--family NAME]... [--ci] [--seed N] [--cases N] [--case N] [--jobs N] [--keep]
+// velmora_campaign [--family NAME]... [--ci] [--seed N|random] [--cases N] [--case N] [--jobs N] [--keep] [--report-only]
 // Each option sets its VELMORA_CAMPAIGN_* variable, read by the run itself.
 #include <gtest/gtest.h>
 
@@ -20,14 +20,16 @@ int main(int argc, char** argv)
             families += ",ci";
         } else if (arg == "--keep") {
             setenv("VELMORA_CAMPAIGN_KEEP", "1", 1);
+        } else if (arg == "--report-only") {
+            setenv("VELMORA_CAMPAIGN_REPORT_ONLY", "1", 1);
         } else if (variables.count(arg) && i + 1 < argc) {
             if (arg == "--family")
                 families += std::string(",") + argv[++i];
             else
                 setenv(variables.at(arg).c_str(), argv[++i], 1);
         } else if (arg.rfind("--gtest", 0) != 0) {
-            std::fprintf(stderr, "usage: velmora_campaign [--family NAME]... [--ci] [--seed N] [--cases N] [--case N] "
-                                 "[--jobs N] [--keep]\n");
+            std::fprintf(stderr, "usage: velmora_campaign [--family NAME]... [--ci] [--seed N|random] [--cases N] "
+                                 "[--case N] [--jobs N] [--keep] [--report-only]\n");
             return 2;
         }
     }

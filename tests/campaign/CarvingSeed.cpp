@@ -54,7 +54,7 @@ Seed MakeCarvingSeed(const TestSupport::TempDir& dir)
     uint64_t at = 4096;
     for (const auto& [leaf, bytes] : files) {
         const Range data{at, at + Up(bytes.size(), 512)};
-        seed.files.push_back({leaf, bytes, {data}, {}, true});
+        seed.files.push_back({leaf, bytes, {data}, {}, true, false, 0});
         header.places.push_back({{at, at + 512}, HeaderFields(leaf)});
         if (data.end - at > 1024)
             body.places.push_back({{at + 512, data.end - 512}, {}});

@@ -6,9 +6,15 @@
 #include "FAT/CardImages.h"
 #include "FAT/CardLayout.h"
 #include "FAT/FatImages.h"
+#include "support/CarvingFixtures.h"
 #include "support/Tools.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
 #include <set>
 
 namespace Campaign {
@@ -51,7 +57,7 @@ std::vector<uint64_t> FileClusters(const std::string& disk, const CardLayout& l,
     std::vector<uint64_t> clusters;
     if (e.firstCluster < 2)
         return clusters;
-    if (l.exfat && e.noFatChain) {
+    if (e.noFatChain) {
         for (uint64_t c = 0; c < ClustersOfSize(l, e.size); ++c)
             clusters.push_back(e.firstCluster + c);
         return clusters;
@@ -122,6 +128,68 @@ Ranges ExFatTables(const std::string& disk, const CardLayout& l, uint8_t type)
     return ranges;
 }
 
+uint64_t LeBytes(const std::vector<uint8_t>& b, size_t at, int count)
+{
+    uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | b[at + i];
+    return value;
+}
+
+// "GAP2.BMP" as its short entry spells it: "GAP2    BMP".
+std::string ShortName(const std::string& leaf)
+{
+    const size_t dot = leaf.rfind('.');
+    std::string base = leaf.substr(0, dot), ext = dot == std::string::npos ? "" : leaf.substr(dot + 1);
+    base.resize(8, ' ');
+    ext.resize(3, ' ');
+    std::string name = base + ext;
+    for (auto& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The deleted entry of leaf in folder, read raw from the folder's clusters
+// (FAT32: its 8.3 name; exFAT: its whole name). Its first cluster and size
+// are those written; the cluster chain is gone.
+std::optional<FatTest::EntryPlace> DeletedEntry(const std::string& disk, const CardLayout& l, const std::string& folder,
+                                                const std::string& leaf)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<uint64_t> offsets; // disk offset of each 32-byte entry
+    for (const uint64_t offset : FatTest::DirectoryClusters(disk, l, folder)) {
+        const auto cluster = FatTest::ReadBytes(disk, offset, l.clusterSize);
+        bytes.insert(bytes.end(), cluster.begin(), cluster.end());
+        for (uint64_t at = 0; at < l.clusterSize; at += 32)
+            offsets.push_back(offset + at);
+    }
+    for (size_t e = 0; e < offsets.size(); ++e) {
+        const size_t at = e * 32;
+        FatTest::EntryPlace place;
+        place.offset = offsets[e];
+        if (!l.exfat && bytes[at] == 0xE5 && bytes[at + 11] != 0x0F &&
+            std::equal(bytes.begin() + at + 1, bytes.begin() + at + 11, ShortName(leaf).begin() + 1)) {
+            place.firstCluster = LeBytes(bytes, at + 20, 2) << 16 | LeBytes(bytes, at + 26, 2);
+            place.size = LeBytes(bytes, at + 28, 4);
+            return place;
+        }
+        if (l.exfat && bytes[at] == 0x05 && e + 2 < offsets.size() && bytes[at + 32] == 0x40) {
+            const size_t stream = at + 32, nameLength = bytes[stream + 3];
+            std::string name;
+            for (size_t n = 0; n < nameLength && at + 64 + 32 * (n / 15) < bytes.size(); ++n)
+                name += static_cast<char>(bytes[at + 64 + 32 * (n / 15) + 2 + 2 * (n % 15)]);
+            if (name != leaf)
+                continue;
+            place.streamOffset = offsets[e + 1];
+            place.noFatChain = true; // its chain, if it had one, is freed: the clusters as written
+            place.firstCluster = LeBytes(bytes, stream + 20, 4);
+            place.size = LeBytes(bytes, stream + 24, 8);
+            return place;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<Place> RangesAsPlaces(const Ranges& ranges, const std::vector<Field>& fields = {})
 {
     std::vector<Place> places;
@@ -154,6 +222,7 @@ void AddFatVolume(Seed& seed, const FatTest::Card& card)
         SeedFile f;
         f.path = file.path;
         f.bytes = file.bytes;
+        f.volume = card.volumeStart;
         const auto e = FatTest::FindEntry(card.disk, l, file.path);
         const auto clusters = FileClusters(card.disk, l, e);
         AddClusters(f.data, l, clusters);
@@ -173,6 +242,26 @@ void AddFatVolume(Seed& seed, const FatTest::Card& card)
         if (!clusters.empty())
             lastCluster = std::max(lastCluster, *std::max_element(clusters.begin(), clusters.end()));
         dataOfAll.insert(dataOfAll.end(), f.data.begin(), f.data.end());
+        seed.files.push_back(std::move(f));
+    }
+    // Deleted files: where they were written, their clusters contiguous as
+    // written onto free space; some now another file's.
+    for (const auto& file : card.deleted) {
+        const size_t slash = file.path.rfind('/');
+        const auto e = DeletedEntry(card.disk, l, slash == std::string::npos ? "" : file.path.substr(0, slash),
+                                    file.path.substr(slash + 1));
+        SeedFile f;
+        f.path = file.path;
+        f.bytes = file.bytes;
+        f.volume = card.volumeStart;
+        f.deleted = true;
+        // A later file's entry may have taken its slot: then nothing names it.
+        if (e && e->firstCluster >= 2) {
+            auto written = *e;
+            written.noFatChain = true;
+            AddClusters(f.data, l, FileClusters(card.disk, l, written));
+            f.naming.push_back({e->offset, e->offset + 32});
+        }
         seed.files.push_back(std::move(f));
     }
     const uint64_t vs = card.volumeStart;
@@ -250,12 +339,12 @@ Seed MakeFat32Seed(const TestSupport::TempDir& dir)
 
 Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
 {
-    for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk"})
+    for (const char* tool : {"mkfs.fat", "mcopy", "mdel", "sfdisk"})
         if (!TestSupport::HaveTool(tool))
             return Unavailable("fat32-4k", std::string("needs ") + tool);
     const std::string volume = dir / "fat32-4k-volume.img";
     FatTest::MakeFat32Image(volume, 272, "-s 8 -n BIG");
-    TestSupport::RunOrFail("mmd -i " + TestSupport::Quote(volume) + " ::/Photos ::/Photos/Summer ::/Music");
+    TestSupport::RunOrFail("mmd -i " + TestSupport::Quote(volume) + " ::/Photos ::/Photos/Summer ::/Music ::/Papers");
     FatTest::Card card;
     uint32_t id = 300;
     std::vector<std::pair<std::string, uint64_t>> root, summer, music;
@@ -265,9 +354,34 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
         summer.push_back({"beach day " + std::to_string(n) + " with friends.bmp", 5000 + 1100 * n});
     for (uint32_t n = 1; n <= 6; ++n)
         music.push_back({"TRACK" + std::to_string(n) + ".BMP", 9000 + 4000 * n});
-    CopyPictures(card, volume, dir.Path().string(), "", root, id);
-    CopyPictures(card, volume, dir.Path().string(), "Photos/Summer", summer, id);
-    CopyPictures(card, volume, dir.Path().string(), "Music", music, id);
+    const std::string scratch = dir.Path().string();
+    CopyPictures(card, volume, scratch, "", root, id);
+    CopyPictures(card, volume, scratch, "Photos/Summer", summer, id);
+    CopyPictures(card, volume, scratch, "Music", music, id);
+    // Real files of other types (ImageMagick, Ghostscript, zip), after the pictures.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> papers;
+    for (const auto& fixture : TestSupport::CarvingFixtures()) {
+        const std::string leaf = std::filesystem::path(fixture.file).filename().string();
+        if (leaf == "jpg.jpg" || leaf == "png.png" || leaf == "pdf.pdf" || leaf == "zip.zip") {
+            papers.push_back({leaf, TestSupport::ReadFileBytes(fixture.file)});
+            card.files.push_back({"Papers/" + leaf, 0, papers.back().second});
+        }
+    }
+    if (papers.size() < 4)
+        return Unavailable("fat32-4k", "the carving fixtures could not be made");
+    FatTest::CopyFiles(volume, scratch, "::/Papers", papers);
+    // TRACK2, TRACK4 and png.png go; LATE1.BMP (in the root, so no deleted
+    // entry is taken again), written from the first free cluster on, takes all
+    // of TRACK2's clusters and the first of TRACK4's: TRACK4 is partly
+    // overwritten, png.png intact, LATE1 fragmented.
+    TestSupport::RunOrFail("mdel -i " + TestSupport::Quote(volume) + " ::/Music/TRACK2.BMP ::/Music/TRACK4.BMP ::/Papers/PNG.PNG");
+    for (const std::string gone : {"Music/TRACK2.BMP", "Music/TRACK4.BMP", "Papers/png.png"}) {
+        const auto it = std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == gone; });
+        card.deleted.push_back(*it);
+        card.files.erase(it);
+    }
+    FatTest::ClearNextFreeHint(volume);
+    CopyPictures(card, volume, scratch, "", {{"LATE1.BMP", 32000}}, id);
     FatTest::PlaceInMbrDisk(volume, dir / "fat32-4k-card.img", 1024 * 1024, "c");
     card.disk = dir / "fat32-4k-card.img";
     card.volumeStart = 1024 * 1024;

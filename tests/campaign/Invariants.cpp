@@ -1,23 +1,22 @@
 #include "campaign/Invariants.h"
 
+#include "campaign/BlockOwners.h"
+#include "campaign/PathMatch.h"
+
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 namespace fs = std::filesystem;
 
 namespace Campaign {
 namespace {
 
-constexpr size_t block = 512;
-
-std::vector<std::pair<std::string, std::vector<uint8_t>>> FilesUnder(const std::string& folder)
+std::vector<Output> FilesUnder(const std::string& folder, bool grouped)
 {
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    std::vector<Output> files;
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return files;
@@ -25,103 +24,15 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> FilesUnder(const std::
         if (!entry.is_regular_file())
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        files.emplace_back(fs::relative(entry.path(), folder).string(),
-                           std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        std::string path = fs::relative(entry.path(), folder).string(), group;
+        if (grouped) {
+            group = path.substr(0, path.find('/'));
+            path = path.substr(path.find('/') + 1);
+        }
+        files.push_back({group, path,
+                         std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
     }
     return files;
-}
-
-uint32_t Le32(const uint8_t* at)
-{
-    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-
-// Whose each 512-byte block is: a tagged block names its file and place;
-// other files' blocks are known by their bytes (a block met twice tells nothing).
-class BlockOwners {
-public:
-    explicit BlockOwners(const Seed& seed)
-    {
-        std::set<std::string> repeated;
-        for (size_t f = 0; f < seed.files.size(); ++f) {
-            const auto& bytes = seed.files[f].bytes;
-            for (size_t at = 0; at + 12 <= bytes.size(); at += block)
-                if (std::memcmp(bytes.data() + at, "VTAG", 4) == 0)
-                    tags.emplace(Le32(bytes.data() + at + 4), f);
-            for (size_t at = 0; at + block <= bytes.size(); at += block) {
-                std::string content(bytes.begin() + at, bytes.begin() + at + block);
-                if (!places.emplace(content, std::pair{f, at / block}).second)
-                    repeated.insert(content);
-            }
-        }
-        for (const auto& content : repeated)
-            places.erase(content);
-    }
-
-    // Why the output holds bytes of another file or its own out of place; "" when it does not.
-    std::string Foreign(const std::vector<uint8_t>& bytes, const std::set<std::string>& planted) const
-    {
-        const auto isPlanted = [&](size_t at) {
-            return at + block <= bytes.size() &&
-                   planted.count(std::string(bytes.begin() + at, bytes.begin() + at + block)) != 0;
-        };
-        const bool plantedStart = isPlanted(0);
-        std::set<std::string> owners;
-        for (size_t at = 0; at + block <= bytes.size(); at += block) {
-            const uint8_t* b = bytes.data() + at;
-            if (isPlanted(at))
-                continue;
-            std::string owner;
-            uint64_t place = 0;
-            if (const auto it = places.find(std::string(b, b + block)); it != places.end()) {
-                owner = "file " + std::to_string(it->second.first);
-                place = it->second.second;
-            } else if (std::memcmp(b, "VTAG", 4) == 0) {
-                const auto known = tags.find(Le32(b + 4));
-                owner = known != tags.end() ? "file " + std::to_string(known->second) : "tag " + std::to_string(Le32(b + 4));
-                place = Le32(b + 8);
-            } else {
-                continue;
-            }
-            if (place != at / block && !plantedStart)
-                return "block " + std::to_string(at / block) + " is block " + std::to_string(place) + " of " + owner;
-            owners.insert(owner);
-        }
-        if (owners.size() > 1)
-            return "holds blocks of " + *owners.begin() + " and " + *owners.rbegin();
-        return "";
-    }
-
-private:
-    std::unordered_map<std::string, std::pair<size_t, uint64_t>> places;
-    std::unordered_map<uint32_t, size_t> tags; // a tag's file
-};
-
-bool EndsWithPath(const std::string& output, const std::string& path)
-{
-    return output == path ||
-           (output.size() > path.size() && output.ends_with(path) && output[output.size() - path.size() - 1] == '/');
-}
-
-// Under its path; where folders may be lost (strict false), under its name
-// with its inner folders only, or none.
-bool ByName(const Outputs& outputs, const SeedFile& file, bool strict)
-{
-    const auto folderOf = [](const std::string& path) {
-        const size_t slash = path.rfind('/');
-        return slash == std::string::npos ? std::string() : path.substr(0, slash);
-    };
-    const std::string leaf = file.path.substr(file.path.rfind('/') + 1);
-    for (const auto& [path, bytes] : outputs.named) {
-        if (bytes != file.bytes)
-            continue;
-        if (EndsWithPath(path, file.path))
-            return true;
-        const std::string folder = folderOf(path);
-        if (!strict && EndsWithPath(path, leaf) && (folder.empty() || EndsWithPath(folderOf(file.path), folder)))
-            return true;
-    }
-    return false;
 }
 
 // Its own entry or record (the first of its naming structures), which holds its size.
@@ -130,42 +41,126 @@ bool OwnEntryHit(const SeedFile& file, const Ranges& touched)
     return !file.naming.empty() && Overlaps(Ranges{file.naming.front()}, touched);
 }
 
-// entryHit: the file's own entry was hit, so its size field may lie within
-// the clusters the entry still names; a named output that agrees with the
-// file's bytes as far as the shorter of the two goes is the file as its
-// damaged entry gives it (a longer one read its own cluster's tail; the owner
-// check judges those bytes).
-bool ByContent(const Outputs& outputs, const SeedFile& file, bool entryHit = false)
+// Why an output a path names is not that file's bytes or a prefix of them;
+// "" when it is. Where the file's own entry was hit its size may reach past
+// its end, into its own clusters' tails: there only another file's block is
+// foreign.
+std::string NotItsOwn(const std::vector<uint8_t>& bytes, const SeedFile& file, const BlockOwners& owners,
+                      const std::set<std::string>& planted, bool entryHit)
 {
-    for (const auto* list : {&outputs.named, &outputs.carved})
-        for (const auto& [path, bytes] : *list) {
-            const size_t common = std::min(bytes.size(), file.bytes.size());
-            if (bytes == file.bytes || (entryHit && list == &outputs.named && common > 0 &&
-                                        std::equal(bytes.begin(), bytes.begin() + common, file.bytes.begin())))
-                return true;
+    const auto& own = file.bytes;
+    for (size_t at = 0; at < bytes.size(); at += blockSize) {
+        const size_t n = std::min(blockSize, bytes.size() - at);
+        if (IsPlanted(bytes, at, planted))
+            continue;
+        const size_t common = at < own.size() ? std::min(n, own.size() - at) : 0;
+        const bool ownSoFar = std::equal(bytes.begin() + at, bytes.begin() + at + common, own.begin() + at);
+        const auto place = n == blockSize ? owners.Of(bytes.data() + at) : std::nullopt;
+        if (ownSoFar && common == n)
+            continue;
+        if (ownSoFar && entryHit && !(place && place->owner != Lower(file.path)))
+            continue;
+        const std::string where = "block " + std::to_string(at / blockSize);
+        if (place)
+            return where + " is block " + std::to_string(place->block) + " of " + place->owner;
+        return common < n && ownSoFar ? where + " runs past its " + std::to_string(own.size()) + " bytes"
+                                      : where + " is not its own";
+    }
+    return "";
+}
+
+std::string StateName(int state)
+{
+    static const char* const names[] = {"whole", "guessed", "cut", "no data"};
+    return state >= 0 && state < 4 ? names[state] : "state " + std::to_string(state);
+}
+
+// How the scan listed the file: "listed no data", "not listed", ...
+std::string HowListed(const Seed& seed, const SeedFile& file, const ProbeRun& run)
+{
+    std::string how;
+    for (const auto& line : run.listed)
+        if (line["kind"] != "CarvedFile" && line.value("deletedState", 0) == 0 &&
+            Named(seed, PlainPath(line.value("path", ""))) == &file)
+            how += (how.empty() ? "listed " : ", ") + StateName(line.value("dataState", 0));
+    return how.empty() ? "not listed" : how;
+}
+
+bool ExactUnder(const Output& output, const SeedFile& file)
+{
+    return output.bytes == file.bytes && UnderPath(output.path, file.path);
+}
+
+// (r): runs over a spared live file's data by any line that is not that file.
+void CheckRuns(const Seed& seed, const Ranges& touched, const ProbeRun& run, Verdict& verdict)
+{
+    std::set<std::string> listedWhole; // live files some line lists whole by their path
+    for (const auto& line : run.listed)
+        if (line["kind"] != "CarvedFile" && line.value("dataState", 0) == 0)
+            if (const SeedFile* f = Named(seed, PlainPath(line.value("path", ""))); f && !f->deleted)
+                listedWhole.insert(Lower(f->path));
+    for (const auto& line : run.listed) {
+        // Lines of lost volumes count from a start the scan does not print.
+        const auto start = run.volumeStarts.find(line.value("volIndex", -1));
+        if (line.value("lostPartitionNumber", 0) != 0 || line.value("lostPartitionFlag", 0) != 0 ||
+            start == run.volumeStarts.end())
+            continue;
+        const bool carved = line["kind"] == "CarvedFile";
+        const SeedFile* named = carved ? nullptr : Named(seed, PlainPath(line.value("path", "")));
+        Ranges runs;
+        for (const auto& r : line["runs"])
+            runs.push_back({start->second + r[0].get<uint64_t>(), start->second + r[0].get<uint64_t>() + r[1].get<uint64_t>()});
+        for (const auto& file : seed.files) {
+            if (file.deleted || Overlaps(file.data, touched) || OwnEntryHit(file, touched) || !Overlaps(runs, file.data))
+                continue;
+            if (named && !named->deleted && Lower(named->path) == Lower(file.path))
+                continue; // the file itself, however the scan found it
+            if (!carved && line.value("deletedState", 0) == 0 && !file.data.empty() &&
+                runs.front().begin == file.data.front().begin)
+                continue; // its own entry in use, under another name (its short name where the long one was hit)
+            if (carved && !listedWhole.count(Lower(file.path)))
+                continue; // left to the carving: no line lists it whole
+            verdict.runs.push_back((carved ? std::string("a carve") : line.value("path", "")) + " (" +
+                                   StateName(line.value("dataState", 0)) +
+                                   (line.value("deletedState", 0) ? ", deleted" : "") + ") has runs over live " +
+                                   file.path);
+            break;
         }
-    return false;
+    }
 }
 
 }
 
 Outputs ReadOutputs(const ProbeRun& run)
 {
-    // named/<volume>/<path>: the path without the volume's folder.
-    Outputs outputs{FilesUnder(run.namedFolder), FilesUnder(run.carvedFolder)};
-    for (auto& [path, bytes] : outputs.named)
-        path = path.substr(path.find('/') + 1);
-    return outputs;
+    // named/<volIndex>-<lostPartitionNumber>/<path>
+    return {FilesUnder(run.namedFolder, true), FilesUnder(run.carvedFolder, false)};
 }
 
-Baseline BaselineOf(const Seed& seed, const Outputs& outputs)
+Expected ExpectedOf(const Seed& seed)
 {
-    Baseline baseline;
+    Expected expected;
+    std::ifstream image(seed.image, std::ios::binary);
     for (const auto& file : seed.files) {
-        baseline.exactByName.push_back(ByName(outputs, file, seed.pristine));
-        baseline.exactByContent.push_back(ByContent(outputs, file));
+        if (file.deleted || seed.pristine) {
+            expected.byName.push_back(!file.deleted && !file.naming.empty()); // raw images name nothing
+            expected.byContent.push_back(!file.deleted);
+            continue;
+        }
+        // Formatted over: what of its data the image still holds where it was written.
+        std::vector<uint8_t> held;
+        for (const auto& r : file.data) {
+            std::vector<uint8_t> bytes(r.end - r.begin);
+            image.clear();
+            image.seekg(static_cast<std::streamoff>(r.begin));
+            image.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            held.insert(held.end(), bytes.begin(), bytes.end());
+        }
+        const bool survives = held.size() >= file.bytes.size() && std::equal(file.bytes.begin(), file.bytes.end(), held.begin());
+        expected.byName.push_back(false);
+        expected.byContent.push_back(survives && file.carvable);
     }
-    return baseline;
+    return expected;
 }
 
 std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touched)
@@ -173,39 +168,73 @@ std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touc
     std::set<std::string> planted;
     std::ifstream in(image, std::ios::binary);
     for (const auto& r : touched)
-        for (uint64_t at = r.begin / block * block; at < r.end && at - r.begin / block * block < 64 * block; at += block) {
-            std::string content(block, '\0');
+        for (uint64_t at = r.begin / blockSize * blockSize;
+             at < r.end && at - r.begin / blockSize * blockSize < 64 * blockSize; at += blockSize) {
+            std::string content(blockSize, '\0');
             in.clear();
             in.seekg(static_cast<std::streamoff>(at));
-            if (in.read(content.data(), block))
+            if (in.read(content.data(), blockSize))
                 planted.insert(content);
         }
     return planted;
 }
 
-Verdict Check(const Seed& seed, const Baseline& baseline, const Ranges& touched,
-              const std::set<std::string>& planted, const ProbeRun& run, const Outputs& outputs)
+Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched, const std::set<std::string>& planted,
+              const ProbeRun& run, const Outputs& outputs, const std::function<std::vector<bool>()>& peerExact)
 {
     Verdict verdict;
     const BlockOwners owners(seed);
-    for (const auto* list : {&outputs.named, &outputs.carved})
-        for (const auto& [path, bytes] : *list)
-            if (const std::string why = owners.Foreign(bytes, planted); !why.empty())
-                verdict.foreign.push_back(path + ": " + why);
+    for (const auto& output : outputs.named) {
+        const SeedFile* file = Named(seed, output.path);
+        const std::string why = file ? NotItsOwn(output.bytes, *file, owners, planted, OwnEntryHit(*file, touched))
+                                     : owners.Mixed(output.bytes, planted);
+        if (!why.empty())
+            verdict.foreign.push_back(output.group + "/" + output.path + ": " + why);
+    }
+    for (const auto& output : outputs.carved)
+        if (const std::string why = owners.Mixed(output.bytes, planted); !why.empty())
+            verdict.foreign.push_back("carved " + output.path + ": " + why);
+    CheckRuns(seed, touched, run, verdict);
+
+    std::vector<bool> peer;
+    std::map<std::string, size_t> neededCopies; // a path's spared copies that must come back by name
+    std::map<std::string, const SeedFile*> byPath;
     size_t surviving = 0;
     for (size_t f = 0; f < seed.files.size(); ++f) {
         const auto& file = seed.files[f];
-        if (Overlaps(file.data, touched) || !baseline.exactByContent[f])
+        if (file.deleted || Overlaps(file.data, touched) || !(expected.byName[f] || expected.byContent[f]))
             continue;
         ++surviving;
         const bool named = !Overlaps(file.naming, touched) && !Overlaps(seed.namingAll, touched);
-        if (named && baseline.exactByName[f]) {
-            if (!ByName(outputs, file, seed.pristine))
-                verdict.notBack.push_back(file.path + ": spared, not back exact under its path");
-        } else if ((named || file.carvable) && !ByContent(outputs, file, OwnEntryHit(file, touched))) {
-            verdict.notBack.push_back(file.path + (named ? ": spared" : ": its data spared") +
-                                      ", not back exact by content");
+        if (!named && expected.byName[f] && peer.empty())
+            peer = peerExact();
+        if (expected.byName[f] && (named || peer.at(f))) {
+            ++neededCopies[Lower(file.path)];
+            byPath[Lower(file.path)] = &file;
+        } else if ((named || file.carvable) && expected.byContent[f]) {
+            // Its entry hit, its size may lie: a named output agreeing with
+            // it as far as the shorter goes is the file as the entry gives it.
+            const bool entryHit = OwnEntryHit(file, touched);
+            const auto exact = [&](const Output& o) {
+                const size_t common = std::min(o.bytes.size(), file.bytes.size());
+                return o.bytes == file.bytes || (entryHit && !o.group.empty() && common > 0 &&
+                                                 std::equal(o.bytes.begin(), o.bytes.begin() + common, file.bytes.begin()));
+            };
+            if (std::none_of(outputs.named.begin(), outputs.named.end(), exact) &&
+                std::none_of(outputs.carved.begin(), outputs.carved.end(), exact))
+                verdict.notBack.push_back(file.path + (named ? ": spared" : ": its data spared") +
+                                          ", not back exact by content (" + HowListed(seed, file, run) + ")");
         }
+    }
+    for (const auto& [path, needed] : neededCopies) {
+        std::set<std::string> groups;
+        for (const auto& output : outputs.named)
+            if (ExactUnder(output, *byPath[path]))
+                groups.insert(output.group);
+        if (groups.size() < needed)
+            verdict.notBack.push_back(byPath[path]->path + ": spared" + (needed > 1 ? " in " + std::to_string(needed) + " volumes" : "") +
+                                      ", back exact under its path from " + std::to_string(groups.size()) + " (" +
+                                      HowListed(seed, *byPath[path], run) + ")");
     }
     if (surviving > 0 && run.faults.empty() && run.fileLines == 0)
         verdict.nothing.push_back(std::to_string(surviving) + " files survive, the scan listed none" +

@@ -1,48 +1,66 @@
 #pragma once
-// What every mutated image's scan and recovery must keep:
-//   (b) no recovered file, named or carved, holds another file's bytes, or
-//       its own out of place;
-//   (c) a file the mutation spared comes back as the unmutated seed's scan
-//       gave it (exact under its path); one whose naming structures were hit
-//       but whose data was not comes back exact by content if it is carvable;
+// What every mutated image's scan and recovery must keep, judged against what
+// the seed maker wrote (each file's bytes, where its data lies, which files
+// were deleted), never against the engine's own output:
+//   (b) a recovered file a path names (live or deleted) holds that file's
+//       bytes, or a prefix of them; any other recovered file holds no block
+//       of two files, nor one out of place;
+//   (r) no listed file other than a live file itself has runs over that live
+//       file's data while its entry and data are spared (a carve may take a
+//       live file no line lists whole);
+//   (c) a live file the mutation spared comes back exact under its path, in
+//       as many volumes as it was spared in, where its naming structures were
+//       spared or the Sleuth Kit (tsk_recover) still reads it exact there;
+//       else exact by content if it is carvable;
 //   (d) a scan with surviving files lists some file.
 // A block the mutation wrote (a sector copied or swapped in) is not judged
 // where an output holds it: the output read what the image holds there. A
 // carve that starts at such a block began at a header the mutation put out of
 // place; it may hold its own file's blocks out of place, never another's.
-// (a), crashes, sanitizer reports and hangs, is the probe run's.
+// (a) crashes, sanitizer reports and hangs, and (x) exit statuses the probe
+// does not explain, are the probe run's.
 #include "campaign/ProbeRun.h"
 #include "campaign/Seed.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace Campaign {
 
-// How the unmutated seed came back, per file.
-struct Baseline {
-    std::vector<bool> exactByName;
-    std::vector<bool> exactByContent;
+// What the unmutated seed must give back, per file: from what was written
+// (every live file exact by name) or, where the seed was formatted over, from
+// the bytes that survive on its image (exact by content where carvable).
+struct Expected {
+    std::vector<bool> byName;
+    std::vector<bool> byContent;
 };
+Expected ExpectedOf(const Seed& seed);
 
 struct Verdict {
-    std::vector<std::string> foreign;   // (b)
-    std::vector<std::string> notBack;   // (c)
-    std::vector<std::string> nothing;   // (d)
+    std::vector<std::string> foreign; // (b)
+    std::vector<std::string> runs;    // (r)
+    std::vector<std::string> notBack; // (c)
+    std::vector<std::string> nothing; // (d)
 };
 
-// The recovered files (relative path, bytes) of the run's two folders.
+struct Output {
+    std::string group; // "0-0": the volume (scanned, or lost and found) it came from; "" for carves
+    std::string path;  // under the group's folder
+    std::vector<uint8_t> bytes;
+};
 struct Outputs {
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> named, carved;
+    std::vector<Output> named, carved;
 };
 Outputs ReadOutputs(const ProbeRun& run);
 
-Baseline BaselineOf(const Seed& seed, const Outputs& outputs);
 // The contents of the 512-byte blocks of image the mutation wrote to.
 std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touched);
 
-Verdict Check(const Seed& seed, const Baseline& baseline, const Ranges& touched,
-              const std::set<std::string>& planted, const ProbeRun& run, const Outputs& outputs);
+// peerExact: per file, whether the Sleuth Kit reads it exact under its path
+// (asked only where a spared file's naming structures were hit).
+Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched, const std::set<std::string>& planted,
+              const ProbeRun& run, const Outputs& outputs, const std::function<std::vector<bool>()>& peerExact);
 
 }

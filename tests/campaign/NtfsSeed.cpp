@@ -7,6 +7,7 @@
 #include "NTFS/NtfsImage.h"
 #include "support/Tools.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,6 +126,27 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
                     "cp -r " + TestSupport::Quote(source) + "/. \"$M/\" && sync");
     Volume v{volume, 4096, {}};
     v.mft = Clusters(volume, 0, "$DATA");
+    // Two files deleted and one written after: where the deleted ones' data
+    // was, read before they go (ntfs-3g may give it to the new file).
+    std::vector<SeedFile> gone;
+    {
+        const auto before = NtfsImage::ListFiles(volume);
+        for (const std::string path : {"Docs/SCAN2.BMP", "Photos/Trip/a picture taken on the trip number 7.bmp"}) {
+            const auto it = std::find_if(written.begin(), written.end(), [&](const auto& w) { return w.first == path; });
+            SeedFile f{path, it->second, v.Of(before.at(path), "$DATA"), {v.Record(before.at(path))}, true, true, volumeStart};
+            gone.push_back(std::move(f));
+            written.erase(it);
+        }
+    }
+    const std::string late = source + "-late";
+    std::filesystem::create_directories(late);
+    written.push_back({"Docs/LATE.BMP", FatTest::TaggedPicture(id++, 60000)});
+    std::ofstream(late + "/LATE.BMP", std::ios::binary)
+        .write(reinterpret_cast<const char*>(written.back().second.data()),
+               static_cast<std::streamsize>(written.back().second.size()));
+    NtfsImage::RunMounted(volume, "rm \"$M/Docs/SCAN2.BMP\" \"$M/Photos/Trip/a picture taken on the trip number 7.bmp\" && sync && cp " +
+                                      TestSupport::Quote(late + "/LATE.BMP") + " \"$M/Docs/\" && sync");
+    v.mft = Clusters(volume, 0, "$DATA");
     const auto inodes = NtfsImage::ListFiles(volume);
     const auto folderNaming = [&](const std::string& path) {
         Ranges naming;
@@ -137,7 +159,7 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
     Ranges records, indexes, data;
     std::vector<Place> recordPlaces;
     for (const auto& [path, bytes] : written) {
-        SeedFile f{path, bytes, {}, {}, false};
+        SeedFile f{path, bytes, {}, {}, false, false, volumeStart};
         const uint64_t inode = inodes.at(path);
         f.data = v.Of(inode, "$DATA");
         f.carvable = !f.data.empty();
@@ -152,6 +174,8 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
         data.insert(data.end(), f.data.begin(), f.data.end());
         seed.files.push_back(std::move(f));
     }
+    for (auto& f : gone)
+        seed.files.push_back(std::move(f));
     for (const std::string folder : {"", "Photos", "Photos/Trip", "Docs"}) {
         const auto index = v.Of(folder.empty() ? 5 : inodes.at(folder), "$INDEX_ALLOCATION");
         indexes.insert(indexes.end(), index.begin(), index.end());

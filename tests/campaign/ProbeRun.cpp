@@ -16,19 +16,34 @@ std::string ReadText(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs one probe command; a fault is noted in run and returns false.
+// Whether the scan printed a ScanFailed line whose code is its exit status: a
+// volume it could not read, which the files' checks judge. A recovery that
+// fails any listed file is not explained.
+bool Explained(const std::string& output, int status)
+{
+    try {
+        for (const auto& line : TestSupport::ParseJsonLines(output))
+            if (line.value("kind", "") == "ScanFailed" && line.value("errorCode", 0) == status)
+                return true;
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+// Runs one probe command; a fault is noted in run and returns false. A
+// failing exit status the step's output does not explain is noted apart.
 bool Step(ProbeRun& run, const std::string& name, const std::string& image, const std::string& arguments,
           const std::string& work, unsigned seconds)
 {
     using TestSupport::Quote;
-    const std::string err = work + "/" + name + ".err";
+    const std::string err = work + "/" + name + ".err", out = work + "/" + name + ".out";
     const std::string command =
         TestSupport::ImagesOnlyEnvironment(image) +
         "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "
         // Several cases run at once, beside other tests: two carving workers each.
         "VELMORA_CARVE_WORKERS=2 timeout -k 5 " +
-        std::to_string(seconds) + " " + TestSupport::ProbePath() + " " + arguments + " > " +
-        Quote(work + "/" + name + ".out") + " 2> " + Quote(err);
+        std::to_string(seconds) + " " + TestSupport::ProbePath() + " " + arguments + " > " + Quote(out) + " 2> " +
+        Quote(err);
     const int status = TestSupport::RunCommand(command);
     const std::string errors = ReadText(err);
     std::string fault;
@@ -38,10 +53,13 @@ bool Step(ProbeRun& run, const std::string& name, const std::string& image, cons
         fault = "hang (over " + std::to_string(seconds) + " s)";
     else if (status < 0 || status >= 128)
         fault = "crashed (status " + std::to_string(status) + ")";
-    if (fault.empty())
-        return true;
-    run.faults.push_back(name + ": " + fault + " (" + err + ")");
-    return false;
+    if (!fault.empty()) {
+        run.faults.push_back(name + ": " + fault + " (" + err + ")");
+        return false;
+    }
+    if (status != 0 && !Explained(ReadText(out), status))
+        run.exits.push_back(name + ": exit status " + std::to_string(status) + " (" + err + ")");
+    return true;
 }
 
 }
@@ -57,8 +75,10 @@ ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned st
     std::vector<nlohmann::json> lines;
     try {
         for (const auto& line : TestSupport::ParseJsonLines(ReadText(work + "/list.out")))
-            if (line.value("diskIndex", -1) == 0)
+            if (line.value("diskIndex", -1) == 0) {
                 targets += " --disk 0 --volume " + std::to_string(line["volIndex"].get<int>());
+                run.volumeStarts[line["volIndex"].get<int>()] = line.value("startOffset", uint64_t{0});
+            }
         if (!targets.empty() && Step(run, "scan", image, "scan" + targets, work, stepSeconds))
             lines = TestSupport::ParseJsonLines(ReadText(work + "/scan.out"));
     } catch (const std::exception& e) {
@@ -74,6 +94,9 @@ ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned st
         if (!line.contains("runs"))
             continue;
         ++run.fileLines;
+        run.listed.push_back(line);
+        if (line.value("dataState", 0) == 3)
+            continue; // no data: nothing to write, and recovering it fails by design
         const std::string group = line["kind"] == "CarvedFile"
                                       ? "carved"
                                       : "named/" + std::to_string(line.value("volIndex", 0)) + "-" +

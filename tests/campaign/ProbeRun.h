@@ -2,6 +2,10 @@
 // A scan and recovery of one image by velmora-probe, each step its own
 // process under a time limit, so a crash, sanitizer report or hang is one
 // failed case, not the campaign's end.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,10 +13,13 @@ namespace Campaign {
 
 struct ProbeRun {
     std::vector<std::string> faults; // (a): "scan: crashed (status 134)", "recover: sanitizer report", ...
+    std::vector<std::string> exits;  // (x): "recover-carved: exit status 1", a failure the probe did not explain
     size_t fileLines = 0;            // files the scan listed
     bool scanFinished = false;
     std::string namedFolder;  // recovered files with names
     std::string carvedFolder; // carved files
+    std::vector<nlohmann::json> listed;           // the scan's file lines
+    std::map<int, uint64_t> volumeStarts;         // a listed volume's first byte in the image, by volIndex
 };
 
 // Lists the image's disk, scans every region listed and recovers everything

@@ -1,8 +1,8 @@
 // The reformatted card: a FAT32 volume without a partition table, its
 // pictures written with mtools, then formatted again by mkfs.fat over a
 // larger size, so the new FATs and root move the data area and the old
-// folders lie in the new format's free space. What the unmutated card gives
-// back is what the cases are held to.
+// folders lie in the new format's free space. The files whose bytes still
+// lie where they were written are what the cases are held to.
 #include "campaign/FatVolumeSeed.h"
 #include "campaign/SeedMakers.h"
 

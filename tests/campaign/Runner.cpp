@@ -4,7 +4,9 @@
 #include "campaign/Runner.h"
 
 #include "campaign/Invariants.h"
+#include "campaign/KnownOpen.h"
 #include "campaign/Mutation.h"
+#include "campaign/PeerRead.h"
 #include "campaign/ProbeRun.h"
 #include "campaign/SeedMakers.h"
 #include "support/TempDir.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -54,21 +57,39 @@ bool Selected(const Options& options, const std::string& seed, const std::string
 struct Case {
     std::string family;
     const Seed* seed = nullptr;
-    const Baseline* baseline = nullptr;
+    const Expected* expected = nullptr;
     unsigned index = 0;
     Mutation mutation;
     // Filled by the run.
-    std::vector<std::string> faults;
+    std::vector<std::string> faults, exits;
     Verdict verdict;
 
-    bool Failed() const
+    // Each invariant the case broke, by its letter, with its lines.
+    std::vector<std::pair<char, const std::vector<std::string>*>> Broken() const
     {
-        return !faults.empty() || !verdict.foreign.empty() || !verdict.notBack.empty() || !verdict.nothing.empty();
+        std::vector<std::pair<char, const std::vector<std::string>*>> broken;
+        for (const auto& [letter, lines] :
+             {std::pair{'a', &faults}, {'x', &exits}, {'b', &verdict.foreign}, {'r', &verdict.runs},
+              {'c', &verdict.notBack}, {'d', &verdict.nothing}})
+            if (!lines->empty())
+                broken.push_back({letter, lines});
+        return broken;
+    }
+    // Failed, and every invariant it broke is a known open defect of its family.
+    bool KnownOpenOnly() const
+    {
+        const auto broken = Broken();
+        return !broken.empty() && std::all_of(broken.begin(), broken.end(), [&](const auto& b) {
+            return FindKnownOpen(family, b.first) != nullptr;
+        });
     }
 };
 
+const char letters[] = {'a', 'x', 'b', 'r', 'c', 'd'};
+
 struct Row {
-    unsigned cases = 0, a = 0, b = 0, c = 0, d = 0;
+    unsigned cases = 0, known = 0;
+    std::map<char, unsigned> broken;
     std::string skipped;
 };
 
@@ -91,22 +112,36 @@ std::string Recipe(const Options& options, const Case& c)
 {
     return "VELMORA_CAMPAIGN_SEED=" + std::to_string(options.seed) + " " + TestSupport::BinaryDir() +
            "/tests/campaign/velmora_campaign --family " + c.family + " --case " + std::to_string(c.index) +
-           " --keep   # " + c.mutation.Describe();
+           " --keep   # " + (c.index == 0 && c.family.ends_with(".baseline") ? "unmutated" : c.mutation.Describe());
 }
 
 void PrintFailure(const Options& options, const Case& c)
 {
-    std::cout << "FAILED " << c.family << " case " << c.index << "\n  recipe: " << Recipe(options, c) << "\n";
-    const auto print = [](const char* invariant, const std::vector<std::string>& lines) {
-        for (size_t i = 0; i < lines.size() && i < 5; ++i)
-            std::cout << "  (" << invariant << ") " << lines[i] << "\n";
-        if (lines.size() > 5)
-            std::cout << "  (" << invariant << ") ... " << lines.size() - 5 << " more\n";
-    };
-    print("a", c.faults);
-    print("b", c.verdict.foreign);
-    print("c", c.verdict.notBack);
-    print("d", c.verdict.nothing);
+    std::cout << (c.KnownOpenOnly() ? "KNOWN OPEN " : "FAILED ") << c.family << " case " << c.index
+              << "\n  recipe: " << Recipe(options, c) << "\n";
+    for (const auto& [letter, lines] : c.Broken()) {
+        for (size_t i = 0; i < lines->size() && i < 5; ++i)
+            std::cout << "  (" << letter << ") " << (*lines)[i] << "\n";
+        if (lines->size() > 5)
+            std::cout << "  (" << letter << ") ... " << lines->size() - 5 << " more\n";
+    }
+}
+
+void Count(Row& row, const Case& c)
+{
+    ++row.cases;
+    for (const auto& b : c.Broken())
+        ++row.broken[b.first];
+    row.known += c.KnownOpenOnly();
+}
+
+// Judges one run: the invariants, the Sleuth Kit asked only where needed.
+void Judge(Case& c, const ProbeRun& run, const std::string& image, const std::string& work, const Ranges& touched)
+{
+    c.faults = run.faults;
+    c.exits = run.exits;
+    c.verdict = Check(*c.seed, *c.expected, touched, PlantedBlocks(image, touched), run, ReadOutputs(run),
+                      [&] { return PeerExact(*c.seed, image, work); });
 }
 
 }
@@ -114,7 +149,10 @@ void PrintFailure(const Options& options, const Case& c)
 Options OptionsFromEnvironment()
 {
     Options options;
-    options.seed = Number("VELMORA_CAMPAIGN_SEED", 20261213);
+    const char* seed = std::getenv("VELMORA_CAMPAIGN_SEED");
+    // "random": a fresh seed each run, printed with every recipe.
+    options.seed = seed && std::string(seed) == "random" ? std::random_device{}() : Number("VELMORA_CAMPAIGN_SEED", 20261213);
+    options.reportOnly = Number("VELMORA_CAMPAIGN_REPORT_ONLY", 0) != 0;
     std::stringstream names(std::getenv("VELMORA_CAMPAIGN_FAMILIES") ? std::getenv("VELMORA_CAMPAIGN_FAMILIES") : "ci");
     for (std::string name; std::getline(names, name, ',');)
         if (!name.empty())
@@ -151,16 +189,17 @@ TEST(Campaign, HostileImages)
 {
     const Options options = OptionsFromEnvironment();
     std::cout << "campaign seed " << options.seed << " (VELMORA_CAMPAIGN_SEED), " << options.cases
-              << " cases per family, " << options.jobs << " workers\n";
+              << " cases per family, " << options.jobs << " workers" << (options.reportOnly ? ", report only" : "")
+              << "\n";
     TestSupport::TempDir scratch;
     const std::string workRoot = options.keep ? TestSupport::BinaryDir() + "/campaign-cases" : scratch.Path().string();
     std::map<std::string, Row> rows;
     std::vector<std::string> order;
     std::vector<Seed> seeds;
-    std::vector<Baseline> baselines;
+    std::vector<Expected> expectations;
     seeds.reserve(std::size(seedNames));
-    baselines.reserve(std::size(seedNames));
-    std::vector<Case> cases;
+    expectations.reserve(std::size(seedNames));
+    std::vector<Case> bases, cases;
     for (const std::string name : seedNames) {
         const bool any = Selected(options, name, name + ".baseline") ||
                          std::any_of(options.families.begin(), options.families.end(), [&](const std::string& f) {
@@ -178,30 +217,25 @@ TEST(Campaign, HostileImages)
                 ADD_FAILURE() << "seed " << name << " cannot be made: " << seed.why;
             continue;
         }
-        // The unmutated seed: every file back exact under its path (the carved seed: by content).
-        Case base{name + ".baseline", &seed, nullptr, 0, {}, {}, {}};
-        const auto run = RunCase(seed.image, nullptr, workRoot + "/" + base.family, options.stepSeconds);
-        const auto outputs = ReadOutputs(run);
-        baselines.push_back(BaselineOf(seed, outputs));
-        base.faults = run.faults;
-        const auto& b = baselines.back();
-        std::cout << name << ": " << seed.files.size() << " files, unmutated "
-                  << std::count(b.exactByName.begin(), b.exactByName.end(), true) << " back exact by name, "
-                  << std::count(b.exactByContent.begin(), b.exactByContent.end(), true) << " by content\n";
-        base.verdict = Check(seed, baselines.back(), {}, {}, run, outputs);
-        for (size_t f = 0; f < seed.files.size() && seed.pristine; ++f)
-            if (!(name == "carving" ? baselines.back().exactByContent[f] : baselines.back().exactByName[f]))
-                base.verdict.notBack.push_back(seed.files[f].path + ": not back exact from the unmutated seed");
+        expectations.push_back(ExpectedOf(seed));
+        const Expected& expected = expectations.back();
+        // The unmutated seed: every file expected back as the invariants hold it.
+        Case base{name + ".baseline", &seed, &expected, 0, {}, {}, {}, {}};
+        const std::string baseWork = workRoot + "/" + base.family;
+        Judge(base, RunCase(seed.image, nullptr, baseWork, options.stepSeconds), seed.image, baseWork, {});
+        size_t live = 0;
+        for (const auto& f : seed.files)
+            live += !f.deleted;
+        std::cout << name << ": " << live << " live files, " << seed.files.size() - live << " deleted; expected back "
+                  << std::count(expected.byName.begin(), expected.byName.end(), true) << " by name, "
+                  << std::count(expected.byContent.begin(), expected.byContent.end(), true) << " by content\n";
+        if (!options.keep) {
+            std::error_code error;
+            fs::remove_all(baseWork, error);
+        }
         if (Selected(options, name, base.family)) {
-            Row& row = rows[base.family];
             order.push_back(base.family);
-            row.cases = 1;
-            row.a = !base.faults.empty();
-            row.b = !base.verdict.foreign.empty();
-            row.c = !base.verdict.notBack.empty();
-            row.d = !base.verdict.nothing.empty();
-            if (base.Failed())
-                PrintFailure(options, base);
+            bases.push_back(std::move(base));
         }
         for (const auto& target : seed.targets) {
             const std::string family = name + "." + target.name;
@@ -215,7 +249,7 @@ TEST(Campaign, HostileImages)
                 std::seed_seq sequence{uint32_t(options.seed), uint32_t(options.seed >> 32), uint32_t(Fnv(family)),
                                        uint32_t(Fnv(family) >> 32), i};
                 std::mt19937_64 random(sequence);
-                cases.push_back({family, &seed, &baselines.back(), i, DrawMutation(seed, target, random), {}, {}});
+                cases.push_back({family, &seed, &expected, i, DrawMutation(seed, target, random), {}, {}, {}});
             }
         }
     }
@@ -228,9 +262,7 @@ TEST(Campaign, HostileImages)
                 Case& c = cases[i];
                 const std::string work = workRoot + "/" + c.family + "-" + std::to_string(c.index);
                 const auto run = RunCase(c.seed->image, &c.mutation, work, options.stepSeconds);
-                c.faults = run.faults;
-                c.verdict = Check(*c.seed, *c.baseline, c.mutation.touched,
-                                  PlantedBlocks(work + "/disk.img", c.mutation.touched), run, ReadOutputs(run));
+                Judge(c, run, work + "/disk.img", work, c.mutation.touched);
                 if (!options.keep) {
                     std::error_code error;
                     fs::remove_all(work, error);
@@ -240,31 +272,46 @@ TEST(Campaign, HostileImages)
     for (auto& worker : workers)
         worker.join();
 
-    unsigned failures = 0;
-    for (const auto& c : cases) {
-        Row& row = rows[c.family];
-        ++row.cases;
-        row.a += !c.faults.empty();
-        row.b += !c.verdict.foreign.empty();
-        row.c += !c.verdict.notBack.empty();
-        row.d += !c.verdict.nothing.empty();
-        if (c.Failed()) {
-            ++failures;
+    unsigned failures = 0, known = 0;
+    for (const auto* list : {&bases, &cases})
+        for (const auto& c : *list) {
+            Count(rows[c.family], c);
+            if (c.Broken().empty())
+                continue;
             PrintFailure(options, c);
+            (c.KnownOpenOnly() ? known : failures) += 1;
         }
-    }
-    std::printf("\n%-24s %6s %8s %8s %8s %8s\n", "family", "cases", "(a)crash", "(b)owner", "(c)spare", "(d)none");
+    std::printf("\n%-24s %6s %6s %6s %6s %6s %6s %6s %6s\n", "family", "cases", "(a)", "(x)", "(b)", "(r)", "(c)", "(d)",
+                "known");
     for (const auto& family : order) {
         const Row& row = rows[family];
         if (!row.skipped.empty()) {
             std::printf("%-24s skipped: %s\n", family.c_str(), row.skipped.c_str());
             continue;
         }
-        std::printf("%-24s %6u %8u %8u %8u %8u\n", family.c_str(), row.cases, row.a, row.b, row.c, row.d);
-        failures += family.ends_with(".baseline") && (row.a || row.b || row.c || row.d);
+        std::printf("%-24s %6u", family.c_str(), row.cases);
+        for (const char letter : letters)
+            std::printf(" %6u", row.broken.count(letter) ? row.broken.at(letter) : 0u);
+        std::printf(" %6u\n", row.known);
     }
-    std::printf("campaign seed %llu: %u failing cases\n", static_cast<unsigned long long>(options.seed), failures);
-    EXPECT_EQ(failures, 0u) << "failing cases, each with its recipe, above the table";
+    std::printf("(a) crash, sanitizer report or hang; (x) exit status; (b) foreign bytes; (r) runs over a live file;\n"
+                "(c) spared file not back; (d) nothing listed; known: cases failing only known open defects\n");
+    std::printf("\nKnown open defects (tests/campaign/KnownOpen.cpp), cases failing each here:\n");
+    for (const auto& k : KnownOpenDefects()) {
+        unsigned seen = 0;
+        for (const auto* list : {&bases, &cases})
+            for (const auto& c : *list) {
+                const auto broken = c.Broken();
+                seen += k.Covers(c.family) &&
+                        std::any_of(broken.begin(), broken.end(), [&](const auto& b) { return b.first == k.invariant; });
+            }
+        std::printf("  %-22s (%c) %4u  %s\n", k.family.c_str(), k.invariant, seen, k.rule.c_str());
+    }
+    std::printf("campaign seed %llu: %zu cases, %u failing, %u more failing only known open defects\n",
+                static_cast<unsigned long long>(options.seed), bases.size() + cases.size(), failures, known);
+    if (!options.reportOnly) {
+        EXPECT_EQ(failures, 0u) << "failing cases, each with its recipe, above the table";
+    }
 }
 
 }

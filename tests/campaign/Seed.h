@@ -16,6 +16,8 @@ struct SeedFile {
     Ranges data;         // its data clusters
     Ranges naming;       // its entries, chain entries, records, and its folders'
     bool carvable = false; // contiguous, with a signature the carver knows
+    bool deleted = false;  // written, then deleted: data is where it was written (now maybe another's)
+    uint64_t volume = 0;   // its volume's first byte in the image
 };
 
 // A field of a structure, relative to the start of its place.

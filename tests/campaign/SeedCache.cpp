@@ -15,17 +15,23 @@ namespace {
 
 std::string Key()
 {
+    // Every file whose change changes a seed: the makers, the image helpers
+    // they call, and the script that makes the real files.
     std::string text;
-    for (const char* source : {"tests/campaign/FatSeeds.cpp", "tests/campaign/NtfsSeed.cpp",
-                               "tests/campaign/CarvingSeed.cpp", "tests/campaign/DiskSeeds.cpp", "tests/campaign/ReformattedSeed.cpp",
-                               "tests/campaign/SeedStore.cpp",
-                               "tests/FAT/CardImages.cpp", "tests/FAT/FatImages.cpp", "tests/support/TaggedFiles.cpp"}) {
+    for (const char* source :
+         {"tests/campaign/FatSeeds.cpp", "tests/campaign/FatVolumeSeed.h", "tests/campaign/NtfsSeed.cpp",
+          "tests/campaign/CarvingSeed.cpp", "tests/campaign/DiskSeeds.cpp", "tests/campaign/ReformattedSeed.cpp",
+          "tests/campaign/Seed.h", "tests/campaign/SeedStore.cpp", "tests/FAT/CardImages.cpp", "tests/FAT/CardLayout.cpp",
+          "tests/FAT/FatImages.cpp", "tests/NTFS/NtfsImage.cpp", "tests/support/TaggedFiles.cpp",
+          "tests/support/CarvingFixtures.cpp", "tests/support/DiskImages.cpp", "scripts/make-carving-fixtures.sh"}) {
         std::ifstream in(TestSupport::SourceDir() + "/" + source, std::ios::binary);
         text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string versions;
     TestSupport::RunCommand("dpkg-query -W -f '${Package} ${Version}\\n' dosfstools mtools exfatprogs exfat-fuse "
-                            "ntfs-3g fdisk sleuthkit imagemagick 2>/dev/null",
+                            "ntfs-3g fdisk gdisk sleuthkit imagemagick 2>/dev/null; bash " +
+                                TestSupport::Quote(TestSupport::SourceDir() + "/scripts/make-carving-fixtures.sh") +
+                                " --versions 2>&1",
                             &versions);
     std::ostringstream key;
     key << std::hex << std::hash<std::string>{}(text + versions);

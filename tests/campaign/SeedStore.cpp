@@ -51,7 +51,7 @@ void SaveSeed(const Seed& seed, const std::string& folder)
     for (size_t i = 0; i < seed.files.size(); ++i) {
         const auto& f = seed.files[i];
         json["files"].push_back({{"path", f.path}, {"data", RangesJson(f.data)}, {"naming", RangesJson(f.naming)},
-                                 {"carvable", f.carvable}});
+                                 {"carvable", f.carvable}, {"deleted", f.deleted}, {"volume", f.volume}});
         std::ofstream(folder + "/files/" + std::to_string(i), std::ios::binary)
             .write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
     }
@@ -81,7 +81,8 @@ Seed LoadSeed(const std::string& folder)
     for (size_t i = 0; i < json["files"].size(); ++i) {
         const auto& f = json["files"][i];
         seed.files.push_back({f["path"].get<std::string>(), ReadAll(folder + "/files/" + std::to_string(i)),
-                              RangesOf(f["data"]), RangesOf(f["naming"]), f["carvable"].get<bool>()});
+                              RangesOf(f["data"]), RangesOf(f["naming"]), f["carvable"].get<bool>(),
+                              f["deleted"].get<bool>(), f["volume"].get<uint64_t>()});
     }
     for (const auto& t : json["targets"]) {
         Target target{t["name"].get<std::string>(), {}};

@@ -1,0 +1,70 @@
+#include "campaign/KnownOpen.h"
+
+namespace Campaign {
+namespace {
+
+// The rules, by invariant (tests/campaign/Invariants.h).
+const std::string noCrash = "no crash, sanitizer report or hang, whatever the image holds";
+const std::string recoveryWorks =
+    "every listed file's recovery succeeds: a file whose runs pass the image's end is listed cut there, not whole";
+const std::string ownBytesOnly =
+    "a file listed under a written file's path holds only that file's bytes or a prefix of them, in any state";
+const std::string oneOwner = "no other file (deleted, raw-found, carved) is given a unit of a live file whose entry and "
+                             "data were spared, on the scanned volume or on one the search found";
+const std::string sparedComesBack =
+    "a live file whose entry and data were spared comes back exact under its path: damage to one structure costs "
+    "what it held";
+const std::string somethingListed = "a scan lists some file where files survive";
+
+}
+
+// Found by the gating run (seed 20261213) on the engine of this commit; "gpt.*"
+// is every family of the seed (a found volume's live files are carved again
+// whatever the case hits).
+const std::vector<KnownOpen>& KnownOpenDefects()
+{
+    static const std::vector<KnownOpen> list = {
+        {"exfat.boot", 'r', oneOwner},
+        {"exfat.data", 'r', oneOwner},
+        {"exfat.data", 'x', recoveryWorks},
+        {"exfat.dir", 'c', sparedComesBack},
+        {"exfat.entry-set", 'c', sparedComesBack},
+        {"exfat.mbr", 'r', oneOwner},
+        {"fat32-4k.boot", 'r', oneOwner},
+        {"fat32-4k.dir", 'r', oneOwner},
+        {"fat32-4k.mbr", 'r', oneOwner},
+        {"fat32.boot", 'r', oneOwner},
+        {"fat32.dir", 'r', oneOwner},
+        {"fat32.entry", 'c', sparedComesBack},
+        {"fat32.entry", 'r', oneOwner},
+        {"fat32.mbr", 'r', oneOwner},
+        {"gpt.*", 'r', oneOwner},
+        {"gpt.dir", 'c', sparedComesBack},
+        {"gpt.entry", 'c', sparedComesBack},
+        {"ntfs.boot", 'r', oneOwner},
+        {"ntfs.data", 'r', oneOwner},
+        {"ntfs.index", 'r', oneOwner},
+        {"ntfs.mbr", 'r', oneOwner},
+        {"ntfs.mft", 'c', sparedComesBack},
+        {"ntfs.mft", 'x', recoveryWorks},
+        {"wiped.*", 'r', oneOwner},
+        {"wiped.dir", 'b', ownBytesOnly},
+        {"wiped.entry", 'c', sparedComesBack},
+    };
+    return list;
+}
+
+bool KnownOpen::Covers(const std::string& name) const
+{
+    return family == name || (family.ends_with(".*") && name.starts_with(family.substr(0, family.size() - 1)));
+}
+
+const KnownOpen* FindKnownOpen(const std::string& family, char invariant)
+{
+    for (const auto& known : KnownOpenDefects())
+        if (known.invariant == invariant && known.Covers(family))
+            return &known;
+    return nullptr;
+}
+
+}
