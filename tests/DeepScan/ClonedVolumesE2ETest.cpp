@@ -106,6 +106,8 @@ void ExpectBothVolumes(const std::string& name, const TestSupport::TempDir& dir,
 
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths);
+    EXPECT_EQ(ours.unsoundWhole, 0u) << "listed whole, not one file's bytes whole: "
+                                     << ::testing::PrintToString(ours.unsoundWholePaths) << "\nlisted:\n" << listing;
     for (const auto& file : files) {
         SCOPED_TRACE(file.path);
         const auto named = ours.namedAs.find(file.path);

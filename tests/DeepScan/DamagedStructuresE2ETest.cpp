@@ -5,11 +5,15 @@
 // (the raw search reads the folders and records it left) or end the volume
 // with ScanFailed and the engine's code; it never ends with an empty success
 // while the volume holds files. Undamaged volumes, empty or not (one holding
-// only a "System Volume Information" folder and its file), never fail.
+// only a "System Volume Information" folder and its file), never fail. In
+// every case no listed file holds a live file's bytes (as listed, or as fls
+// and istat read the volume) or a block not its own.
 #include "DataRecovery/DataRecoveryInfo.h"
 #include "FAT/FatImages.h"
 #include "NTFS/NtfsImage.h"
+#include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
+#include "support/SleuthKitLive.h"
 #include "support/TaggedFiles.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
@@ -21,6 +25,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <regex>
 
 using TestSupport::Quote;
 using TestSupport::RunOrFail;
@@ -37,7 +43,13 @@ struct Made {
 struct Row {
     std::string name;
     std::function<Made(const TestSupport::TempDir&)> make; // makes the volume and damages it
-    int failureCode;                                     // 0: must not fail; -1: may fail; else must fail so
+    // 0: must not fail; -1: may fail; else the chains are intact: fails so, or
+    // lists files holding only their own bytes.
+    int failureCode;
+    // The boot sector is intact and The Sleuth Kit reads the volume: its
+    // live files are the independent live set. Not where the $MFT's first
+    // records are gone (it reads no NTFS volume without them).
+    bool peerReads = true;
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -212,6 +224,27 @@ Made Ntfs(const TestSupport::TempDir& dir, MftDamage damage)
     return m;
 }
 
+// The tagged file a leaf names: rootN.bin, docN.bin (10 + N), the system folder's file (30).
+std::optional<uint32_t> TaggedIdOf(const TestSupport::ListedFile& file)
+{
+    const std::string leaf = LeafOf(file.path);
+    std::smatch m;
+    static const std::regex numbered("^(root|doc)([0-9])\\.bin$");
+    if (std::regex_match(leaf, m, numbered))
+        return static_cast<uint32_t>(m[2].str()[0] - '0') + (m[1] == "doc" ? 10 : 0);
+    if (leaf == "IndexerVolumeGuid")
+        return 30;
+    return std::nullopt;
+}
+
+std::vector<std::vector<uint64_t>> FileRuns(const TestSupport::ListedFile& file)
+{
+    std::vector<std::vector<uint64_t>> runs;
+    for (const auto& run : file.runs)
+        runs.push_back({run.offset, run.length});
+    return runs;
+}
+
 std::vector<uint8_t> RunBytes(const std::string& image, const nlohmann::json& runs, uint64_t size)
 {
     std::vector<uint8_t> bytes;
@@ -259,10 +292,25 @@ TEST_P(DamagedStructures, FindsTheSparedFilesOrFailsNeverAnEmptySuccess)
         << "the scan ended as a success without a file where the volume holds some";
     if (row.failureCode == 0) {
         EXPECT_TRUE(failures.empty()) << "failed with code " << failures.front();
-    } else if (row.failureCode > 0) {
-        ASSERT_EQ(failures.size(), 1u) << "no failure, " << named.size() << " files listed";
+    } else if (row.failureCode > 0 && !failures.empty()) {
+        EXPECT_EQ(failures.size(), 1u);
         EXPECT_EQ(failures[0], row.failureCode);
     }
+    // No file holds bytes a live file holds, as listed or as The Sleuth Kit
+    // reads the volume; each listed file holds its own bytes (the tagged file
+    // its name names), a prefix of them where not listed whole.
+    std::vector<TestSupport::ListedFile> listed;
+    for (const auto& line : lines)
+        if (line.contains("runs") && line.contains("kind"))
+            listed.push_back(TestSupport::Listed(line));
+    TestSupport::ExpectOneOwnerPerByte(lines, row.peerReads ? TestSupport::LiveFilesBySleuthKit(m.image)
+                                                            : std::vector<TestSupport::KnownLiveFile>{});
+    TestSupport::ExpectTaggedFilesTrue(
+        listed,
+        [&](const TestSupport::ListedFile& file) {
+            return RunBytes(m.image, nlohmann::json(FileRuns(file)), file.size);
+        },
+        TaggedIdOf);
     for (const auto& [leaf, bytes] : m.spared) {
         SCOPED_TRACE(leaf);
         const auto it = named.find(leaf);
@@ -297,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ExFatUndamaged", [](const TestSupport::TempDir& d) { return ExFat(d, true, false, Damage::None); }, 0},
         Row{"ExFatEmpty", [](const TestSupport::TempDir& d) { return ExFat(d, false, true, Damage::None); }, 0},
         Row{"NtfsFirstRecordsAndMirrorZeroed",
-            [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FirstRecordsAndMirror); }, -1},
+            [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FirstRecordsAndMirror); }, -1, false},
         Row{"NtfsFileRecordsZeroed", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FileRecords); }, 3},
         Row{"NtfsUndamaged", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::None); }, 0}),
     [](const auto& info) { return info.param.name; });

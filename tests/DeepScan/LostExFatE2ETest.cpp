@@ -5,14 +5,15 @@
 // checksum; the main boot region alone, or its first sector with a byte of
 // the backup region, also with another volume's backup boot sector copied
 // into its sector 6; the FAT's first sector. Asserted: no recovered file
-// holds another file's bytes and at least as many files are listed as were
-// written; where the damage leaves the volume placeable (all but the up-case
-// checksum case), every file comes back byte-exact under its own path. Also
-// one field or structure each: a root set's secondary count one short with
-// both boot regions gone; a FAT32 boot sector over the FAT's first sector;
-// the bitmap entry naming the wrong cluster, or the bitmap zeroed; the main
-// region zeroed and the backup, its checksum good, with its heap offset, root
-// cluster or FAT offset off: every file comes back whole at its path.
+// holds another file's bytes, none listed whole is not one file's bytes whole,
+// and every written file is listed under its name; where the damage leaves
+// the volume placeable (all but the up-case checksum case), every file comes
+// back byte-exact under its own path. Also one field or structure each: a
+// root set's secondary count one short with both boot regions gone; a FAT32
+// boot sector over the FAT's first sector; the bitmap entry naming the wrong
+// cluster, or the bitmap zeroed; the main region zeroed and the backup, its
+// checksum good, with its heap offset, root cluster or FAT offset off: every
+// file comes back whole at its path.
 // photorec and tsk_recover run on the same disk (tsk_recover must read the
 // volume where a boot region holds): every file either gets back, we get back
 // at least as well.
@@ -259,7 +260,11 @@ TEST_P(LostExFat, FilesComeBackWholeWhereTheVolumeIsPlacedAndNoneHoldsAnothersBy
 
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
-    EXPECT_EQ(found.size() >= files.size(), true) << "every file is listed, with data or without\n" << listing;
+    EXPECT_EQ(ours.unsoundWhole, 0u) << "listed whole, not one file's bytes whole: "
+                                     << ::testing::PrintToString(ours.unsoundWholePaths) << "\nlisted:\n" << listing;
+    for (const auto& file : files)
+        EXPECT_LE(ours.ListingOf(file.path), TestSupport::Outcome::PathLost)
+            << file.path << ": every file is listed under its name, with data or without\nlisted:\n" << listing;
     TestSupport::ExpectAsGoodAs(ours, photorec, "photorec", listing);
     TestSupport::ExpectAsGoodAs(ours, tsk, "tsk_recover", listing);
     if (c.tskReads) {

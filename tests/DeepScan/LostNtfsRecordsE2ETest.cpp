@@ -246,6 +246,8 @@ TEST_P(LostNtfsRecords, EveryFileItsOwnBytesOrNone)
                 ExactByName(c, tsk, inodes), tsk.lost, tsk.foreign);
 
     EXPECT_EQ(engine.foreign, 0u) << ::testing::PrintToString(engine.foreignPaths);
+    EXPECT_EQ(engine.unsoundWhole, 0u) << "listed whole, not one file's bytes whole: "
+                                       << ::testing::PrintToString(engine.unsoundWholePaths);
     const auto lines = FoundLines(ours);
     const std::string listing = TestSupport::Listing(found);
     TestSupport::ExpectAsGoodAs(engine, tsk, "tsk_recover", listing);

@@ -65,7 +65,6 @@ std::vector<uint8_t> Picture(const TestSupport::TempDir& dir, const std::string&
 
 struct Card {
     std::vector<TestSupport::WrittenFile> files;
-    std::vector<bool> deleted;
 };
 
 // Four folders (one nested), tagged files with long and 8.3 names, two
@@ -100,8 +99,8 @@ Card WriteCard(const TestSupport::TempDir& dir, const std::string& image, const 
                   Quote("::" + file.path));
     }
     for (size_t i = 0; i < card.files.size(); ++i) {
-        card.deleted.push_back(i % 4 == 3);
-        if (card.deleted.back())
+        card.files[i].deleted = i % 4 == 3;
+        if (card.files[i].deleted)
             RunOrFail("mdel -i " + Quote(image) + " " + Quote("::" + card.files[i].path));
     }
     RunOrFail("mkfs.fat -F 32 -s " + std::to_string(c.secondSectorsPerCluster) + " " + Quote(image) +
@@ -158,6 +157,8 @@ TEST_P(ReformattedCard, SurvivingFilesComeBackWholeAndNoneHoldsAnothersBytes)
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << "recovered with another file's bytes: " << ::testing::PrintToString(ours.foreignPaths)
                                 << "\nlisted:\n" << listing;
+    EXPECT_EQ(ours.unsoundWhole, 0u) << "listed whole, not one file's bytes whole: "
+                                     << ::testing::PrintToString(ours.unsoundWholePaths) << "\nlisted:\n" << listing;
     TestSupport::ExpectAsGoodAs(ours, photorec, "photorec", listing);
     TestSupport::ExpectAsGoodAs(ours, tsk, "tsk_recover", listing);
     for (const auto& file : surviving) {
@@ -372,6 +373,8 @@ TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
                    std::to_string(line["runs"].size()) + "\n";
     EXPECT_EQ(ours.foreign, 0u) << "recovered with another file's bytes: "
                                 << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
+    EXPECT_EQ(ours.unsoundWhole, 0u) << "listed whole, not one file's bytes whole: "
+                                     << ::testing::PrintToString(ours.unsoundWholePaths) << "\nlisted:\n" << listing;
 
     // Named lines by leaf name.
     std::map<std::string, std::vector<const nlohmann::json*>> byLeaf;
@@ -394,7 +397,8 @@ TEST_P(CameraCard, PlacedOldEntriesGetTheirOwnBytesAndNoOneElses)
         if (f >= oldFiles || !LiesWhole(imageBytes, file.bytes))
             continue;
         if (ShortEntryAt(imageBytes, Leaf(file.path))) {
-            EXPECT_TRUE(named != ours.namedAs.end()) << "its bytes and its entry survive\nlisted:\n" << listing;
+            EXPECT_LE(ours.OutcomeOf(file.path), TestSupport::Outcome::PathLost)
+                << "its bytes and its entry survive: whole under its name\nlisted:\n" << listing;
         }
     }
     // Whatever photorec carves exact we recover too, by name or carved.
@@ -489,6 +493,8 @@ TEST_P(ExFatOverCameraCard, OldPhotosComeBackByNameOrCarvedAndNewFilesWhole)
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << "recovered with another file's bytes: "
                                 << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
+    EXPECT_EQ(ours.unsoundWhole, 0u) << "listed whole, not one file's bytes whole: "
+                                     << ::testing::PrintToString(ours.unsoundWholePaths) << "\nlisted:\n" << listing;
 
     // The exFAT's own files, as fls and icat read them: listed whole by name.
     size_t flsFiles = 0;
@@ -502,7 +508,9 @@ TEST_P(ExFatOverCameraCard, OldPhotosComeBackByNameOrCarvedAndNewFilesWhole)
         ASSERT_TRUE(written != files.end()) << "fls lists a file not written to the exFAT";
         const auto icat = FatTest::Icat(image, entry);
         EXPECT_TRUE(std::string(icat.begin(), icat.end()) == written->bytes) << "icat";
-        EXPECT_TRUE(ours.namedAs.count(entry.path)) << "not recovered whole by name\nlisted:\n" << listing;
+        EXPECT_EQ(ours.OutcomeOf(entry.path), TestSupport::Outcome::AtPath)
+            << "not recovered whole at its path\nlisted:\n" << listing;
+        EXPECT_EQ(ours.StateOf(entry.path), TestSupport::DataState::Whole) << "not listed whole";
     }
     EXPECT_EQ(flsFiles, files.size() - oldFiles);
 
@@ -515,7 +523,8 @@ TEST_P(ExFatOverCameraCard, OldPhotosComeBackByNameOrCarvedAndNewFilesWhole)
         SCOPED_TRACE(files[f].path);
         ++surviving;
         if (entry[f]) {
-            EXPECT_TRUE(ours.namedAs.count(files[f].path)) << "its bytes and its entry survive\nlisted:\n" << listing;
+            EXPECT_LE(ours.OutcomeOf(files[f].path), TestSupport::Outcome::PathLost)
+                << "its bytes and its entry survive: whole under its name\nlisted:\n" << listing;
         } else if (files[f].path.ends_with(".JPG")) {
             EXPECT_NE(ours.OutcomeOf(files[f].path), TestSupport::Outcome::Lost) << "its bytes survive, not carved";
         }

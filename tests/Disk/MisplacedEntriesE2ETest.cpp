@@ -123,6 +123,8 @@ TEST_P(MisplacedEntries, TheVolumeIsReadFromItsBootSectorOrNotThroughTheEntry)
 
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
+    EXPECT_EQ(ours.unsoundWhole, 0u) << "listed whole, not one file's bytes whole: "
+                                     << ::testing::PrintToString(ours.unsoundWholePaths) << "\nlisted:\n" << listing;
     for (const auto& file : files)
         EXPECT_EQ(ours.OutcomeOf(file.path), TestSupport::Outcome::AtPath)
             << file.path << " not recovered whole at its path\nlisted:\n" << listing;

@@ -25,6 +25,7 @@ struct EngineRun {
 struct SleuthKitRun {
     bool ran = false;       // fls read the volume
     size_t failedReads = 0; // reads (icat) that did not exit 0: their output is not counted
+    std::vector<std::string> failedPaths; // the files of those reads, as fls lists them
     TestSupport::Tally tally;
 };
 

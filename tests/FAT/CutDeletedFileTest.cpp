@@ -77,7 +77,8 @@ TEST(CutDeletedFile, ItsOwnRunComesBackCutAndTheRestIsLeftToTheNewFile)
     RunOrFail("mcopy " + i + Quote(dir / "new") + " ::/SUB/NEW.BIN");
     ASSERT_EQ(ShowFat(image, "::/SUB/NEW.BIN").at(0).first, oldRuns[1].first);
 
-    // The Sleuth Kit lists it deleted and gives none of it: its run leaves the volume.
+    // The Sleuth Kit lists it deleted with its size; what icat makes of its
+    // run leaving the volume is printed, not pinned: the truth is what was written.
     const FlsEntry* peer = nullptr;
     const auto listing = Fls(image);
     for (const auto& e : listing)
@@ -86,8 +87,8 @@ TEST(CutDeletedFile, ItsOwnRunComesBackCutAndTheRestIsLeftToTheNewFile)
     ASSERT_NE(peer, nullptr) << "fls lists the deleted OLD.BIN";
     EXPECT_EQ(peer->size, old.size());
     std::string icat;
-    EXPECT_NE(RunCommand("icat -r " + Quote(image) + " " + std::to_string(peer->inode) + " 2>/dev/null", &icat), 0);
-    EXPECT_TRUE(icat.empty()) << icat.size() << " bytes from icat";
+    const int icatStatus =
+        RunCommand("icat -r " + Quote(image) + " " + std::to_string(peer->inode) + " 2>/dev/null", &icat);
 
     Recorder recorder;
     FAT::FAT32DataRecovery engine(ImageVolume(image), DiskAndVolumeInfo{}, recorder.Callback());
@@ -105,7 +106,8 @@ TEST(CutDeletedFile, ItsOwnRunComesBackCutAndTheRestIsLeftToTheNewFile)
     ExpectOneOwner(files);
     std::cout << "[ owners   ] Fat32DeletedFileOverTheVolumeEnd: ours " << (ours->dataState == DataCut ? "cut" : "not cut")
               << " with " << got.size() << " own bytes of " << old.size() << ", fls/icat "
-              << (icat.empty() ? "no data" : std::to_string(icat.size()) + " bytes") << "\n";
+              << (icat.empty() ? "no data" : std::to_string(icat.size()) + " bytes") << " (exit status " << icatStatus
+              << ")\n";
 }
 
 }

@@ -438,6 +438,16 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
     std::filesystem::create_directories(work / "engine");
     const EngineRun run = RunEngine(card, disk, work / "engine");
     const SleuthKitRun fls = RunSleuthKit(card, disk);
+    // The peer comparison rests on fls reading the volume where what it
+    // opens a volume by is intact (the boot sector, and an exFAT root's
+    // allocation bitmap entry), and icat reading every file the damage spares.
+    const auto same = [&](uint64_t at, size_t length) { return ReadBytes(disk, at, length) == ReadBytes(card.disk, at, length); };
+    const bool peerCanRead =
+        same(card.volumeStart, 512) &&
+        (!card.exfat || same(RootSpecial(card.disk, ReadCardLayout(card.disk, card.volumeStart, true), 0x81), 32));
+    EXPECT_TRUE(fls.ran || !peerCanRead) << "fls does not read the volume, what it opens it by intact";
+    for (const auto& path : fls.failedPaths)
+        EXPECT_TRUE(Has(touched, path)) << "icat does not read " << path << ", which the damage spares";
     const Tally carver = c.photorec ? PhotorecTally(WrittenFiles(card), disk, work.Path().string()) : Tally{};
     const std::string outcome = run.failed ? "failed " + std::to_string(run.failureCode)
                                            : run.finished ? "finished" : "no end";

@@ -16,6 +16,8 @@
 #include "FAT/FAT32DataRecovery.h"
 #include "FAT/FatImages.h"
 #include "support/DiskImages.h"
+#include "support/OneOwner.h"
+#include "support/SleuthKitLive.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
 
@@ -1081,19 +1083,30 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
         const size_t own = std::min(got.size(), bytes.size());
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + own, got.begin())) << c.name << ": " << path;
     }
-    for (const auto& [path, file] : live) {
-        // Every file listed alive is one that was written (no other file's clusters under a new name).
+    // Every file listed alive is one that was written (no other file's clusters under a new name).
+    for (const auto& [path, file] : live)
         EXPECT_TRUE(v.files.count(path)) << c.name << ": unexpected " << path;
-        if (c.VerdictOf(path) == Verdict::Contested)
+    // And no file, live or deleted, in any state, holds a cluster of another
+    // (a deleted entry's name may have lost its first letter).
+    const auto sameName = [](const std::string& listed, const std::string& written, bool deleted) {
+        return listed == written || (deleted && !listed.empty() && !written.empty() && listed.substr(1) == written.substr(1));
+    };
+    for (const auto& f : out.files) {
+        const std::string path = FlsForm(f.path);
+        if (f.deletedState == 0 && c.VerdictOf(path) == Verdict::Contested)
             continue; // a guess over clusters two entries claim
-        // And no file, in any state, holds a cluster of another.
-        const auto got = RunBytes(image, file->runs, file->size);
+        const auto got = RunBytes(image, f.runs, f.size);
         for (uint64_t at = 0; at + cluster <= got.size(); at += cluster) {
             auto owner = owners.find(std::vector<uint8_t>(got.begin() + at, got.begin() + at + cluster));
-            EXPECT_TRUE(owner == owners.end() || owner->second == path)
-                << c.name << ": " << path << " holds a cluster of " << owner->second;
+            EXPECT_TRUE(owner == owners.end() || sameName(path, owner->second, f.deletedState != 0))
+                << c.name << ": " << path << " (deleted " << int(f.deletedState) << ", data state "
+                << int(f.dataState) << ") holds a cluster of " << owner->second;
         }
     }
+    // No file holds what a live file holds, as listed or where fls and istat
+    // place it on the undamaged twin (the damage moves no file's bytes).
+    TestSupport::ExpectOneOwnerPerByte(std::vector<TestSupport::ListedFile>(out.files.begin(), out.files.end()),
+                                       TestSupport::LiveFilesBySleuthKit(v.image));
     // A deleted entry is never listed under a written file's name.
     for (const auto& [path, file] : deleted)
         EXPECT_TRUE(!v.files.count(path) || c.VerdictOf(path) == Verdict::DeletedNoData ||

@@ -1,8 +1,11 @@
 // Whole scans of small NTFS volumes (mkntfs, files written through ntfs-3g),
 // each damaged in one field, recovered through the probe and compared block by
 // block with the tagged files written before: every file is recovered under
-// its own name or not at all, and never holds another file's bytes. The Sleuth
-// Kit's tsk_recover reads the same image in the same run for comparison.
+// its own name or not at all, and never holds another file's bytes or a live
+// file's clusters (as listed, or as fls and istat read the undamaged volume).
+// The Sleuth Kit's tsk_recover reads the same image in the same run for
+// comparison, and must where the boot sector and the $MFT's first records are
+// intact; the probe's exit statuses are checked.
 //
 // With VELMORA_FIGURES_PROBE set to another build's velmora-probe, the cases
 // run through that probe instead and print its figures (a before/after
@@ -11,7 +14,11 @@
 #include "NTFS/NtfsDamage.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
+#include "support/KnownOpen.h"
+#include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
+#include "support/ProbeRecover.h"
+#include "support/SleuthKitLive.h"
 #include "support/RecoveryTally.h"
 #include "support/TaggedFiles.h"
 #include "support/TempDir.h"
@@ -164,6 +171,7 @@ Figures Classify(const std::vector<TaggedFile>& files, const std::map<uint32_t, 
 }
 
 struct ScanOutput {
+    std::vector<nlohmann::json> lines;           // the scan's lines, as printed
     std::map<std::string, nlohmann::json> files; // found files by path, with "/"
     std::map<std::string, Bytes> recovered;
     std::string folder; // where they were recovered
@@ -177,25 +185,41 @@ ScanOutput ScanAndRecover(const std::string& probe, const std::string& image, co
     const std::string out = work + "/engine";
     fs::remove_all(out);
     const std::string environment = TestSupport::ImagesOnlyEnvironment(image);
-    RunCommand(environment + Quote(probe) + " scan --disk 0 --volume 0 > " + Quote(lines) + " 2>/dev/null");
+    const int scanStatus =
+        RunCommand(environment + Quote(probe) + " scan --disk 0 --volume 0 > " + Quote(lines) + " 2>/dev/null");
+    int firstFailure = 0;
     std::ifstream in(lines);
     for (std::string text; std::getline(in, text);) {
         auto line = nlohmann::json::parse(text, nullptr, false);
         if (!line.is_discarded() && line.contains("path") && line["kind"] == "NtfsFile")
             result.files[NtfsImage::FoundPath(line["path"])] = line;
         result.carved += !line.is_discarded() && line.value("kind", "") == "CarvedFile";
+        if (!line.is_discarded() && line.value("kind", "") == "ScanFailed" && firstFailure == 0)
+            firstFailure = line.value("errorCode", -1);
+        result.lines.push_back(std::move(line));
     }
-    RunCommand(environment + Quote(probe) + " recover --out " + Quote(out) + " < " + Quote(lines) + " >/dev/null 2>&1");
+    // The probe exits with the first failure's code.
+    EXPECT_EQ(scanStatus, firstFailure) << "the scan's exit status";
+    std::string answers;
+    const int recoverStatus =
+        RunCommand(environment + Quote(probe) + " recover --out " + Quote(out) + " < " + Quote(lines) + " 2>/dev/null",
+                   &answers);
+    TestSupport::ExpectRecoverAnswers(result.lines, recoverStatus, answers);
     result.recovered = Tree(out);
     result.folder = out;
     return result;
 }
 
-// tsk_recover -e into work/peer; whether it exited 0 (it does not where it cannot read the volume).
-bool PeerRecover(const std::string& image, const std::string& out)
+// tsk_recover -e into work/peer; whether it exited 0 (it does not where it
+// cannot read the volume). Where what it opens the volume by is intact it must.
+bool PeerRecover(const std::string& image, const std::string& out, bool canRead)
 {
     fs::remove_all(out);
-    return RunCommand("tsk_recover -e " + Quote(image) + " " + Quote(out) + " >/dev/null 2>&1") == 0;
+    std::string said;
+    const bool read = RunCommand("tsk_recover -e " + Quote(image) + " " + Quote(out) + " 2>&1", &said) == 0;
+    EXPECT_TRUE(read || !canRead) << "tsk_recover does not read the volume, its boot sector and first records intact:\n"
+                                  << said;
+    return read;
 }
 
 // A volume's files, written through ntfs-3g from tagged copies made here;
@@ -602,16 +626,30 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
         return;
     const auto inodes = Inodes(image, c.files);
     Volume volume(image);
+    const Bytes undamaged = volume.bytes;
     if (c.damage)
         c.damage(volume, inodes);
     if (HasFatalFailure())
         return;
     volume.Save();
+    // The live files as fls and istat place them before the damage (which moves no file's bytes).
+    const std::string twin = dir / "undamaged.img";
+    NtfsImage::WriteAll(twin, undamaged);
+    const auto knownLive = TestSupport::LiveFilesBySleuthKit(twin);
+    // The Sleuth Kit opens a volume by its boot sector and the $MFT's first records.
+    const auto same = [&](uint64_t at, uint64_t length) {
+        return std::equal(undamaged.begin() + at, undamaged.begin() + at + length, volume.bytes.begin() + at);
+    };
+    const uint64_t cluster = static_cast<uint64_t>(undamaged[11] | undamaged[12] << 8) * undamaged[13];
+    uint64_t mftLcn = 0;
+    for (int i = 7; i >= 0; --i)
+        mftLcn = mftLcn << 8 | undamaged[0x30 + i];
+    const bool peerCanRead = same(0, 512) && same(mftLcn * cluster, 16 * 1024);
 
     const auto scan = ScanAndRecover(probe, image, dir.Path().string());
     const Figures engine = Classify(c.files, inodes, scan.folder, false);
     const std::string peerFolder = dir / "peer";
-    const bool peerRead = PeerRecover(image, peerFolder);
+    const bool peerRead = PeerRecover(image, peerFolder, peerCanRead);
     Figures peer = Classify(c.files, inodes, peerFolder, true);
     peer.ran = peerRead;
     std::printf("FIGURES (%s) | %s | %zu files | engine %s | tsk_recover %s |\n", figureColumns, c.name,
@@ -619,6 +657,15 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
 
     EXPECT_EQ(engine.foreign, 0u) << "holding another file's bytes: " << ::testing::PrintToString(engine.foreignPaths);
     EXPECT_EQ(engine.wrongFolder, 0u);
+    // No listed file holds a live file's bytes, as listed or as fls and istat read the volume.
+    std::string faults;
+    for (const auto& fault : TestSupport::OwnershipFaults(scan.lines, knownLive))
+        faults += fault + "\n";
+    TestSupport::ExpectOrKnownOpen(
+        faults.empty(), c.name,
+        {{"run longer than its file's allocated size over the next live file",
+          "a file's runs go on past its size, over the next file's clusters"}},
+        "files over live bytes:\n" + faults);
     if (c.check)
         c.check(scan, inodes);
     // Each file comes back exact at its path; else, where its record

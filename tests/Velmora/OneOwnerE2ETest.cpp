@@ -18,11 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -61,6 +63,26 @@ void WriteRecycleRecord(const std::string& path, const std::u16string& formerPat
         bytes.push_back(static_cast<char>(unit >> 8));
     }
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The tagged file a listed name names: F<n>.BIN, FILLER.BIN, the Recycle
+// Bin item's $R half; a deleted FAT entry's first letter may be gone.
+std::optional<uint32_t> TaggedIdOf(const ListedFile& file)
+{
+    std::string leaf = file.path.substr(file.path.find_last_of("/\\") + 1);
+    for (char& c : leaf)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (leaf.size() < 2)
+        return std::nullopt;
+    const std::string rest = leaf.substr(1);
+    if (rest == "ILLER.BIN")
+        return fillerId;
+    if (rest == "RABC123.BIN")
+        return 6;
+    static const std::regex numbered("^[0-9]\\.BIN$");
+    if (std::regex_match(rest, numbered))
+        return static_cast<uint32_t>(rest[0] - '0');
+    return std::nullopt;
 }
 
 std::string Local(const TestSupport::TempDir& dir, int n)
@@ -302,7 +324,7 @@ TEST_P(OneOwner, OverwrittenDeletedFilesAreNeverListedWithTheNewFilesBytes)
         bytes.resize(size);
         return bytes;
     };
-    TestSupport::ExpectTaggedFilesTrue(files, recovered);
+    TestSupport::ExpectTaggedFilesTrue(files, recovered, TaggedIdOf);
 
     // Whose bytes the deleted files' clusters hold, as icat reads them.
     const std::string offset = volume.lostAt ? "-o " + std::to_string(volume.lostAt / 512) + " " : "";

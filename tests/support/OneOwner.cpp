@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -31,8 +32,57 @@ bool IsLive(const ListedFile& file)
 struct Held {
     uint64_t begin;
     uint64_t end;
-    const ListedFile* owner; // null: known live from a peer
+    uint64_t start;            // where its file's bytes begin
+    const ListedFile* owner;   // null: known live from a peer
+    const std::string* path;   // its file's path
 };
+
+// One failure naming the first faults and their count.
+void ExpectNoFaults(const std::vector<std::string>& faults)
+{
+    if (faults.empty())
+        return;
+    std::string text;
+    for (size_t i = 0; i < std::min(faults.size(), maxMessages); ++i)
+        text += faults[i] + "\n";
+    ADD_FAILURE() << faults.size() << " files over live bytes:\n" << text;
+}
+
+// Where a file's bytes begin: its first run holding clusters.
+uint64_t StartOf(const std::vector<DataRun>& runs, const ListedFile* file)
+{
+    for (const auto& run : runs)
+        if (run.length != 0 && run.offset != hole && (!file || HoldsClusters(*file, run)))
+            return run.offset;
+    return hole;
+}
+
+// Whether two paths end in one name, ignoring ASCII case.
+bool SameLeaf(const std::string& a, const std::string& b)
+{
+    const auto leaf = [](const std::string& path) {
+        std::string name = path.substr(path.find_last_of("/\\") + 1);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    };
+    return leaf(a) == leaf(b);
+}
+
+// Whether the file's run over what h holds is the same file found twice (see OwnershipFaults).
+bool SameFile(const ListedFile& file, const Held& h)
+{
+    if (h.owner && h.owner->kind == file.kind && h.owner->nodeId == file.nodeId && IsLive(file) == IsLive(*h.owner) &&
+        file.lostPartitionFlag == 0)
+        return true; // one NTFS record under two names, or two listings of one live file
+    if (StartOf(file.runs, &file) != h.start)
+        return false;
+    // A live file only a peer lists, found by the scan some other way: live,
+    // raw under its own name, or carved by its content.
+    if (!h.owner)
+        return IsLive(file) || file.kind == CarvedFile || SameLeaf(file.path, *h.path);
+    return file.kind == CarvedFile && h.owner->dataState != DataWhole;
+}
 
 }
 
@@ -71,44 +121,66 @@ ListedFile Listed(const nlohmann::json& line)
     return file;
 }
 
-void ExpectOneOwnerPerByte(const std::vector<nlohmann::json>& probeLines)
+std::vector<std::string> OwnershipFaults(const std::vector<nlohmann::json>& probeLines,
+                                         const std::vector<KnownLiveFile>& knownLive)
 {
     // Each scanned volume, and each lost volume inside one with its own live files.
-    std::map<std::tuple<int, int, int>, std::vector<ListedFile>> byVolume;
+    using Key = std::tuple<int, int, int>;
+    std::map<Key, std::vector<ListedFile>> byVolume;
+    std::map<Key, std::vector<ListedFile>> carves;
     for (const auto& line : probeLines) {
         if (!line.contains("runs") || !line.contains("kind"))
             continue;
         const int disk = line.value("diskIndex", 0), volume = line.value("volIndex", 0);
         const auto file = Listed(line);
         byVolume[{disk, volume, 0}].push_back(file);
+        if (file.kind == CarvedFile && !file.lostPartitionFlag)
+            carves[{disk, volume, 0}].push_back(file);
         if (file.lostPartitionFlag) {
             auto own = file;
             own.lostPartitionFlag = 0;
             byVolume[{disk, volume, line.value("lostPartitionNumber", 0)}].push_back(own);
         }
     }
+    // A carve holds no lost volume's live bytes either.
+    for (auto& [volume, files] : byVolume)
+        if (std::get<2>(volume) != 0)
+            for (const auto& carve : carves[{std::get<0>(volume), std::get<1>(volume), 0}])
+                files.push_back(carve);
+    std::vector<std::string> faults;
     for (const auto& [volume, files] : byVolume) {
-        SCOPED_TRACE("disk " + std::to_string(std::get<0>(volume)) + " volume " + std::to_string(std::get<1>(volume)) +
-                     " lost volume " + std::to_string(std::get<2>(volume)));
-        ExpectOneOwnerPerByte(files);
+        const bool scanned = volume == Key{0, 0, 0};
+        const std::string where = "disk " + std::to_string(std::get<0>(volume)) + " volume " +
+                                  std::to_string(std::get<1>(volume)) + " lost volume " +
+                                  std::to_string(std::get<2>(volume)) + ": ";
+        for (const auto& fault : OwnershipFaults(files, scanned ? knownLive : std::vector<KnownLiveFile>{}))
+            faults.push_back(where + fault);
     }
+    return faults;
 }
 
-void ExpectOneOwnerPerByte(const std::vector<ListedFile>& files, const std::vector<DataRun>& liveKnown)
+void ExpectOneOwnerPerByte(const std::vector<nlohmann::json>& probeLines, const std::vector<KnownLiveFile>& knownLive)
+{
+    ExpectNoFaults(OwnershipFaults(probeLines, knownLive));
+}
+
+std::vector<std::string> OwnershipFaults(const std::vector<ListedFile>& files, const std::vector<KnownLiveFile>& knownLive)
 {
     std::vector<Held> held;
-    for (const auto& run : liveKnown)
-        held.push_back({run.offset, run.offset + run.length, nullptr});
+    for (const auto& known : knownLive)
+        for (const auto& run : known.runs)
+            if (run.length != 0 && run.offset != hole)
+                held.push_back({run.offset, run.offset + run.length, StartOf(known.runs, nullptr), nullptr, &known.path});
     for (const auto& file : files)
         if (IsLive(file))
             for (const auto& run : file.runs)
                 if (HoldsClusters(file, run))
-                    held.push_back({run.offset, run.offset + run.length, &file});
+                    held.push_back({run.offset, run.offset + run.length, StartOf(file.runs, &file), &file, &file.path});
     std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.begin < b.begin; });
     uint64_t longest = 0;
     for (const auto& h : held)
         longest = std::max(longest, h.end - h.begin);
-    size_t messages = 0;
+    std::vector<std::string> faults;
     for (const auto& file : files) {
         for (const auto& run : file.runs) {
             if (!HoldsClusters(file, run))
@@ -117,43 +189,43 @@ void ExpectOneOwnerPerByte(const std::vector<ListedFile>& files, const std::vect
             auto it = std::lower_bound(held.begin(), held.end(), from,
                                        [](const Held& h, uint64_t at) { return h.begin < at; });
             for (; it != held.end() && it->begin < run.offset + run.length; ++it) {
-                if (it->end <= run.offset || it->owner == &file)
+                if (it->end <= run.offset || it->owner == &file || SameFile(file, *it))
                     continue;
-                // One NTFS record under two names, or two listings of one live file.
-                if (it->owner && it->owner->kind == file.kind && it->owner->nodeId == file.nodeId &&
-                    IsLive(file) == IsLive(*it->owner) && file.lostPartitionFlag == 0)
-                    continue;
-                // A live file listed cut or guessed leaves its clusters to the
-                // carving, which may find that file whole.
-                if (it->owner && file.kind == CarvedFile && it->owner->dataState != DataWhole)
-                    continue;
-                if (messages++ < maxMessages)
-                    ADD_FAILURE() << file.path << " (deleted " << int(file.deletedState) << ", data state "
-                                  << int(file.dataState) << ", lost " << int(file.lostPartitionFlag)
-                                  << ") has bytes [" << run.offset << ", " << run.offset + run.length << ") where "
-                                  << (it->owner ? it->owner->path : std::string("a live file the peer lists"))
-                                  << " holds [" << it->begin << ", " << it->end << ")";
+                faults.push_back(file.path + " (deleted " + std::to_string(file.deletedState) + ", data state " +
+                                 std::to_string(file.dataState) + ", lost " + std::to_string(file.lostPartitionFlag) +
+                                 ") has bytes [" + std::to_string(run.offset) + ", " +
+                                 std::to_string(run.offset + run.length) + ") where " +
+                                 (it->owner ? "" : "the peer's live ") + *it->path + " holds [" +
+                                 std::to_string(it->begin) + ", " + std::to_string(it->end) + ")");
             }
         }
     }
-    EXPECT_EQ(messages, 0u) << "files over live bytes";
+    return faults;
+}
+
+void ExpectOneOwnerPerByte(const std::vector<ListedFile>& files, const std::vector<KnownLiveFile>& knownLive)
+{
+    ExpectNoFaults(OwnershipFaults(files, knownLive));
 }
 
 void ExpectTaggedFilesTrue(const std::vector<ListedFile>& files,
-                           const std::function<std::vector<uint8_t>(const ListedFile&)>& read)
+                           const std::function<std::vector<uint8_t>(const ListedFile&)>& read,
+                           const std::function<std::optional<uint32_t>(const ListedFile&)>& idOf)
 {
     for (const auto& file : files) {
-        if (file.size < 12 || file.dataState == DataNone || file.runs.empty())
+        if (file.size == 0 || file.dataState == DataNone || file.runs.empty())
             continue;
         const auto bytes = read(file);
-        if (bytes.size() < 12 || std::memcmp(bytes.data(), "VTAG", 4) != 0)
+        std::optional<uint32_t> id = file.kind == CarvedFile ? std::nullopt : idOf(file);
+        if (!id && bytes.size() >= 12 && std::memcmp(bytes.data(), "VTAG", 4) == 0)
+            id = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+        if (!id)
             continue;
-        const uint32_t id = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
-        const auto check = CheckTaggedFile(id, file.size, bytes);
+        const auto check = CheckTaggedFile(*id, file.size, bytes);
         EXPECT_EQ(check.foreignBlocks, 0u) << file.path << " (data state " << int(file.dataState)
-                                           << ") holds blocks of another file";
+                                           << ") holds blocks of another file or its own out of place";
         if (file.dataState == DataWhole) {
-            EXPECT_TRUE(check.exact) << file.path << " is listed whole but is not tagged file " << id << ": "
+            EXPECT_TRUE(check.exact) << file.path << " is listed whole but is not tagged file " << *id << ": "
                                      << check.ownBlocks << " own, " << check.foreignBlocks << " foreign, "
                                      << check.otherBlocks << " other blocks of " << bytes.size() << " bytes";
         }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,22 +31,45 @@ ListedFile Listed(const DataRecoveryInfo& record);
 // The same from a file line of velmora-probe scan.
 ListedFile Listed(const nlohmann::json& line);
 
-// Each scanned volume's files of a velmora-probe scan, held to ExpectOneOwnerPerByte.
-void ExpectOneOwnerPerByte(const std::vector<nlohmann::json>& probeLines);
+// A live file as a peer tool (fls and istat) lists it: its path and where its
+// bytes lie in the volume.
+struct KnownLiveFile {
+    std::string path;
+    std::vector<DataRun> runs;
+};
 
-// Fails the calling test for each listed file with runs over bytes a live file
-// of the scanned volume holds: one listed live (deletedState 0, neither carved
-// nor of a lost volume), or a range in liveKnown (volume offsets a peer tool
-// gives for live files). Values resident in an NTFS record and holes hold no
-// clusters and are left out; a carved file may hold a live file listed cut or
-// guessed, whose clusters are left to the carving to find that file whole.
-void ExpectOneOwnerPerByte(const std::vector<ListedFile>& files, const std::vector<DataRun>& liveKnown = {});
+// Each scanned volume's files of a velmora-probe scan, held to
+// ExpectOneOwnerPerByte; each lost volume's files are held to its own live
+// files, the carves of the volume they were found in too. knownLive: the
+// scanned volume's live files as a peer lists them (disk 0, volume 0).
+void ExpectOneOwnerPerByte(const std::vector<nlohmann::json>& probeLines,
+                           const std::vector<KnownLiveFile>& knownLive = {});
+// Its faults, each naming its volume (OwnershipFaults below), without a test
+// to fail: what the campaign calls.
+std::vector<std::string> OwnershipFaults(const std::vector<nlohmann::json>& probeLines,
+                                         const std::vector<KnownLiveFile>& knownLive = {});
+
+// One line per listed file's run over bytes a live file of the scanned
+// volume holds: one listed live (deletedState 0, neither carved nor of a lost
+// volume), or one in knownLive. Values resident in an NTFS record and holes
+// hold no clusters and are left out. Two files beginning at one byte are one
+// file found twice where the other is a live file only the peer lists and
+// this one is live, carved, or of its name, or where this one is a carve of
+// a live file listed cut or guessed (the carving finds it whole); otherwise
+// two starts on one byte are two claims and fail too. Empty where the rule holds.
+std::vector<std::string> OwnershipFaults(const std::vector<ListedFile>& files,
+                                         const std::vector<KnownLiveFile>& knownLive = {});
+// Fails the calling test once, with the faults OwnershipFaults finds.
+void ExpectOneOwnerPerByte(const std::vector<ListedFile>& files, const std::vector<KnownLiveFile>& knownLive = {});
 
 // Reads each file listed with data through read (the bytes a recovery gives)
-// and, where they carry block tags (TaggedFiles), fails the calling test for
-// a file listed whole that is not exactly its tagged file, or any listed file
-// holding a block of another file.
+// and fails the calling test for a file listed whole that is not exactly the
+// tagged file (TaggedFiles) its name names (idOf: by its listed path, none
+// for a name no tagged file had), or any listed file holding a block of
+// another file or a block of its own out of place. A file whose name names
+// none is held to the file its first block is tagged with, where it is tagged.
 void ExpectTaggedFilesTrue(const std::vector<ListedFile>& files,
-                           const std::function<std::vector<uint8_t>(const ListedFile&)>& read);
+                           const std::function<std::vector<uint8_t>(const ListedFile&)>& read,
+                           const std::function<std::optional<uint32_t>(const ListedFile&)>& idOf);
 
 }

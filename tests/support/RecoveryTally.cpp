@@ -2,6 +2,7 @@
 
 #include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
+#include "support/ProbeRecover.h"
 #include "support/TaggedFiles.h"
 #include "support/Tools.h"
 
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -76,6 +76,15 @@ public:
                 files.insert(seen.file);
         }
         return files.size() > 1;
+    }
+
+    // Whether the output holds a block of a written file, anywhere.
+    bool HoldsWrittenBlock(const std::string& bytes) const
+    {
+        for (size_t at = 0; at < bytes.size(); at += blockSize)
+            if (At(bytes, at).kind == Kind::Written)
+                return true;
+        return false;
     }
 
     // Whether the output holds a written block away from its place, of a file outside files, or of no file.
@@ -310,6 +319,12 @@ Outcome Tally::OutcomeOf(const std::string& writtenPath) const
     return it == outcomes.end() ? Outcome::Lost : it->second;
 }
 
+Outcome Tally::ListingOf(const std::string& writtenPath) const
+{
+    const auto it = listings.find(writtenPath);
+    return it == listings.end() ? Outcome::Lost : it->second;
+}
+
 DataState Tally::StateOf(const std::string& writtenPath) const
 {
     const auto it = states.find(writtenPath);
@@ -341,12 +356,18 @@ Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<
     };
     for (const auto& output : outputs) {
         ++tally.outputs;
-        if (output.state == DataState::Whole && !OneFilesBytesWhole(written, output.bytes)) {
-            ++tally.unsoundWhole;
-            tally.unsoundWholePaths.push_back(output.path);
-        }
+        // Listed whole, not one written file's bytes whole, yet naming one or
+        // holding a written block: of a file no test wrote nothing is known.
+        const auto unsoundWhole = [&](bool namesWritten) {
+            if (output.state == DataState::Whole && !OneFilesBytesWhole(written, output.bytes) &&
+                (namesWritten || blocks.HoldsWrittenBlock(output.bytes))) {
+                ++tally.unsoundWhole;
+                tally.unsoundWholePaths.push_back(output.path);
+            }
+        };
         const auto holds = output.bytes.empty() ? byContent.end() : byContent.find(output.bytes);
         if (!output.named) {
+            unsoundWhole(false);
             if (holds != byContent.end())
                 for (const size_t f : holds->second)
                     improve(best[f], bestState[f], Outcome::BytesOnly, output.state);
@@ -364,6 +385,7 @@ Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<
                 named.emplace(f, placement);
                 improve(bestNamed[f], bestNamedState[f], placement, output.state);
             }
+        unsoundWhole(!named.empty());
         // An empty output holds nothing: its name's state counts, no bytes do.
         if (output.bytes.empty())
             continue;
@@ -388,6 +410,7 @@ Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<
     }
     for (size_t f = 0; f < written.size(); ++f) {
         tally.outcomes[written[f].path] = best[f];
+        tally.listings[written[f].path] = bestNamed[f];
         const bool backByName = best[f] <= Outcome::WrongFolder || bestNamed[f] == Outcome::Lost;
         tally.states[written[f].path] = backByName ? bestState[f] : bestNamedState[f];
         switch (best[f]) {
@@ -455,28 +478,21 @@ Tally ProbeTally(const std::vector<WrittenFile>& written, const std::string& ima
 Tally RecoverAndTally(const std::vector<WrittenFile>& written, const std::string& image,
                       const std::vector<nlohmann::json>& lines, const std::string& work)
 {
+    std::vector<nlohmann::json> named, carved;
     {
-        std::ofstream named(work + "/named.jsonl"), placed(work + "/placed.jsonl"), lost(work + "/lost.jsonl"),
-            carved(work + "/carved.jsonl");
-        for (const auto& line : lines) {
-            if (!line.contains("runs"))
-                continue;
-            if (line.value("kind", "") == "CarvedFile") {
-                carved << line.dump() << "\n";
-                continue;
+        std::ofstream listing(work + "/named.jsonl");
+        for (const auto& line : lines)
+            if (line.contains("runs")) {
+                const bool isCarved = line.value("kind", "") == "CarvedFile";
+                (isCarved ? carved : named).push_back(line);
+                if (!isCarved)
+                    listing << line.dump() << "\n";
             }
-            named << line.dump() << "\n";
-            (line.value("pathState", 0) == 1 ? lost : placed) << line.dump() << "\n";
-        }
     }
-    for (const char* part : {"placed", "lost", "carved"})
-        RunCommand(ImagesOnlyEnvironment(image) + ProbePath() + " recover --out " + Quote(work + "/" + part) + " < " +
-                   Quote(work + "/" + part + ".jsonl") + " >/dev/null 2>&1");
-    std::vector<Output> outputs;
-    for (const auto& [part, named, pathLost] :
-         {std::tuple{"placed", true, false}, std::tuple{"lost", true, true}, std::tuple{"carved", false, false}})
-        for (auto& output : OutputsUnder(work + "/" + part, named, pathLost))
-            outputs.push_back(std::move(output));
+    auto outputs = RecoverLines(ProbePath(), image, named, work + "/recover-named.jsonl", work + "/named", true);
+    for (auto& output :
+         RecoverLines(ProbePath(), image, carved, work + "/recover-carved.jsonl", work + "/carved", false))
+        outputs.push_back(std::move(output));
     return TallyRecovered(written, outputs);
 }
 

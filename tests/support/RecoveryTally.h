@@ -78,15 +78,20 @@ struct Tally {
     size_t foreign = 0;       // named outputs holding bytes of a file they do not name (see above)
     size_t outputs = 0;       // the files the reader wrote
     std::vector<std::string> foreignPaths;
-    // Outputs listed whole (DataState::Whole) that are not one written file's
-    // bytes whole, in order and nothing more: a carve run over the next file
-    // or cut short, a guess passed off as whole.
+    // Outputs listed whole (DataState::Whole) that name a written file or
+    // hold a block of one but are not one written file's bytes whole, in
+    // order and nothing more: a carve run over the next file or cut short, a
+    // guess passed off as whole. (Of a file no test wrote, as a volume's own
+    // metadata files, nothing is known.)
     size_t unsoundWhole = 0;
     std::vector<std::string> unsoundWholePaths;
     // Named outputs holding a written file whole, under any name, by the written file's path.
     std::map<std::string, std::vector<std::string>> namedAs;
     // Each written file's outcome, by its path.
     std::map<std::string, Outcome> outcomes;
+    // Each written file's best placement among the named outputs naming it,
+    // whatever they hold (listed without data too), by its path.
+    std::map<std::string, Outcome> listings;
     // Each written file's data state: that of the output that gave its
     // outcome; for a file not back whole under its name, that of the output
     // naming it best where one does (a cut one's), else of its bytes' output.
@@ -94,6 +99,7 @@ struct Tally {
     std::map<std::string, DataState> states;
 
     Outcome OutcomeOf(const std::string& writtenPath) const;
+    Outcome ListingOf(const std::string& writtenPath) const;
     DataState StateOf(const std::string& writtenPath) const;
 };
 
@@ -121,9 +127,10 @@ Tally TallyOutputs(const std::vector<WrittenFile>& written, const std::vector<st
 // form) for messages.
 Tally ProbeTally(const std::vector<WrittenFile>& written, const std::string& image, std::vector<int> volumes,
                  const std::string& work, std::vector<std::string>* found = nullptr);
-// Recovers the scan's found-file lines with velmora-probe (all named ones
-// listed in work/named.jsonl; recovered into work/placed, those with a lost
-// path into work/lost, the carved ones into work/carved) and tallies them.
+// Recovers the scan's found-file lines with velmora-probe (RecoverLines: the
+// named ones, also listed in work/named.jsonl, into work/named, the carved
+// ones into work/carved, each under the path, path state and data state it
+// was listed with) and tallies them.
 Tally RecoverAndTally(const std::vector<WrittenFile>& written, const std::string& image,
                       const std::vector<nlohmann::json>& lines, const std::string& work);
 // photorec over the whole image, every file type: its files are carved. Fails
