@@ -68,6 +68,13 @@ std::optional<uint64_t> ClusterLayout::PositionOf(uint64_t cluster) const
     return dataStart + (cluster - 2) * clusterSize;
 }
 
+std::optional<uint64_t> ClusterLayout::ClusterOf(uint64_t position) const
+{
+    if (clusterSize == 0 || position < dataStart || (position - dataStart) % clusterSize != 0)
+        return std::nullopt;
+    return (position - dataStart) / clusterSize + 2;
+}
+
 Fat32FolderEntries ReadFat32FolderEntries(std::span<const uint8_t> block)
 {
     Fat32FolderEntries entries;
@@ -121,9 +128,12 @@ LayoutEvidence Fat32LayoutCheck::Check(const ClusterLayout& layout, std::span<co
             continue;
         }
         if (const auto start = StartAt(*position)) {
+            // A subfolder whose ".." names this block's folder is the one its
+            // entry names there: one damaged "." says nothing of the layout.
+            const bool child = cluster != entries.parent && start->parent == entries.self;
             if (start->self == cluster)
                 ++evidence.confirmed;
-            else
+            else if (!child)
                 ++evidence.contradicted;
         }
     }
@@ -170,6 +180,19 @@ std::vector<uint8_t> Fat32LayoutCheck::ClusterAt(const ClusterLayout& layout, ui
     if (!reader.Read(position, bytes.data(), static_cast<uint32_t>(bytes.size())))
         return {};
     return bytes;
+}
+
+bool Fat32LayoutCheck::ParentPlaces(const ClusterLayout& layout, uint64_t position, uint64_t parent) const
+{
+    const auto cluster = layout.ClusterOf(position);
+    const auto parentAt = layout.PositionOf(parent >= 2 ? parent : 2);
+    if (!cluster || !parentAt || *parentAt == position)
+        return false;
+    const auto bytes = ClusterAt(layout, *parentAt);
+    const auto entries = ReadFat32FolderEntries(bytes);
+    if (bytes.empty() || entries.self != parent)
+        return false;
+    return std::find(entries.subfolders.begin(), entries.subfolders.end(), *cluster) != entries.subfolders.end();
 }
 
 bool Fat32LayoutCheck::Holds(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const

@@ -26,6 +26,8 @@ struct ClusterLayout {
     // Where the layout puts a cluster; none below cluster 2 or past 64 bits.
     std::optional<uint64_t> PositionOf(uint64_t cluster) const;
     bool Places(uint64_t position, uint64_t cluster) const { return PositionOf(cluster) == position; }
+    // The cluster the layout puts at position; none off its grid.
+    std::optional<uint64_t> ClusterOf(uint64_t position) const;
     bool operator==(const ClusterLayout&) const = default;
 };
 
@@ -71,6 +73,10 @@ public:
     // (confirmed), with another type's (contradicted), or with none of the
     // known ones (overwritten or unknown: nothing).
     LayoutEvidence CheckContent(const ClusterLayout& layout, std::span<const uint8_t> block) const;
+    // Whether the folder a start's ".." names (the root, for 0, at the layout's
+    // first cluster) lists a subfolder at the cluster the layout puts at
+    // position: the parent's entry places a folder whose "." is damaged.
+    bool ParentPlaces(const ClusterLayout& layout, uint64_t position, uint64_t parent) const;
     // Both checks, held by LayoutHolds, for the folder whose first block is
     // block at position: its files are those of its whole first cluster
     // where the layout puts it (a start's later blocks are its own).

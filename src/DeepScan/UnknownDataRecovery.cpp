@@ -485,13 +485,15 @@ bool UnknownDataRecovery::FitsOwnLayout(uint64_t position, uint64_t cluster) con
 void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const uint8_t> block)
 {
     constexpr size_t maxUnplaced = 64;
-    const uint64_t cluster = DeepScan::ReadFat32FolderEntries(block).self;
+    const auto entries = DeepScan::ReadFat32FolderEntries(block);
+    const uint64_t cluster = entries.self;
     if (cluster < 2 || FitsOwnLayout(position, cluster))
         return;
-    for (const auto& [dataStart, clusterSize] : knownGeometries[1])
-        if (FitsFat32Geometry(dataStart, clusterSize, position, cluster))
-            return;
     const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recognisers.at(1));
+    for (const auto& [dataStart, clusterSize] : knownGeometries[1])
+        if (FitsFat32Geometry(dataStart, clusterSize, position, cluster) ||
+            check.ParentPlaces({dataStart, clusterSize}, position, entries.parent))
+            return;
     for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2) {
         const auto layout = LayoutPlacing(position, cluster, clusterSize);
         if (!layout)
@@ -682,11 +684,18 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
             }
     auto* recogniser = recognisers.at(1).get();
     if (recogniser->IsDirectoryStart(position, block.data(), block.size())) {
-        const uint64_t cluster = DeepScan::ReadFat32FolderEntries(block).self;
+        const auto entries = DeepScan::ReadFat32FolderEntries(block);
         for (const auto& candidate : candidates)
-            if (candidate.layout.Places(position, cluster))
+            if (candidate.layout.Places(position, entries.self))
                 return candidate.engine;
-        return nullptr;
+        // One folder's "." does not move it against a layout: where exactly
+        // one layout's parent folder names a subfolder here, the block is that one.
+        const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
+        std::vector<const Candidate*> named;
+        for (const auto& candidate : candidates)
+            if (check.ParentPlaces(candidate.layout, position, entries.parent))
+                named.push_back(&candidate);
+        return named.size() == 1 ? named.front()->engine : nullptr;
     }
     const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
     // A cluster the own FAT marks in use that no chain reaches (a folder's

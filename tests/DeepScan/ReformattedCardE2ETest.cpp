@@ -42,6 +42,7 @@ struct Case {
     int secondSectorsPerCluster;
     uint64_t leadBlocks; // a root file written before the folders, so the new structures spare their starts
     bool layoutSurvives; // folder starts survive: every surviving file comes back by name
+    std::string damagedDot = {}; // a folder whose "." is made to name the cluster before its own
 };
 
 std::string Leaf(const std::string& path)
@@ -61,6 +62,45 @@ std::vector<uint8_t> Picture(const TestSupport::TempDir& dir, const std::string&
     RunOrFail("convert rose: -resize " + std::to_string(width) + "x " + Quote(path));
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint64_t LE(const std::string& bytes, size_t at, size_t width)
+{
+    uint64_t value = 0;
+    for (size_t i = width; i-- > 0;)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// Where the image's current format puts a folder's first cluster, from mshowfat's chain.
+uint64_t FolderStart(const std::string& image, const std::string& folder)
+{
+    const std::string chain = RunOrFail("mshowfat -i " + Quote(image) + " " + Quote("::" + folder));
+    const size_t open = chain.find('<');
+    EXPECT_NE(open, std::string::npos) << chain;
+    const uint64_t cluster = std::stoull(chain.substr(open + 1));
+    std::string boot(512, '\0');
+    std::ifstream(image, std::ios::binary).read(boot.data(), 512);
+    const uint64_t sector = LE(boot, 11, 2);
+    const uint64_t dataStart = (LE(boot, 14, 2) + LE(boot, 16, 1) * LE(boot, 36, 4)) * sector;
+    return dataStart + (cluster - 2) * LE(boot, 13, 1) * sector;
+}
+
+// The folder's "." names the cluster before its own: one damaged field.
+void LowerDotCluster(const std::string& image, uint64_t at)
+{
+    std::fstream io(image, std::ios::binary | std::ios::in | std::ios::out);
+    std::string dot(32, '\0');
+    io.seekg(static_cast<std::streamoff>(at));
+    io.read(dot.data(), 32);
+    ASSERT_EQ(dot.substr(0, 11), ".          ") << "no folder start at " << at;
+    const uint64_t cluster = (LE(dot, 20, 2) << 16 | LE(dot, 26, 2)) - 1;
+    for (size_t i = 0; i < 2; ++i) {
+        dot[20 + i] = static_cast<char>(cluster >> (16 + 8 * i));
+        dot[26 + i] = static_cast<char>(cluster >> (8 * i));
+    }
+    io.seekp(static_cast<std::streamoff>(at));
+    io.write(dot.data(), 32);
 }
 
 struct Card {
@@ -103,8 +143,11 @@ Card WriteCard(const TestSupport::TempDir& dir, const std::string& image, const 
         if (card.files[i].deleted)
             RunOrFail("mdel -i " + Quote(image) + " " + Quote("::" + card.files[i].path));
     }
+    const auto dotAt = c.damagedDot.empty() ? std::optional<uint64_t>{} : FolderStart(image, c.damagedDot);
     RunOrFail("mkfs.fat -F 32 -s " + std::to_string(c.secondSectorsPerCluster) + " " + Quote(image) +
               " >/dev/null 2>&1");
+    if (dotAt)
+        LowerDotCluster(image, *dotAt);
     return card;
 }
 
@@ -197,6 +240,52 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"LargerClusters", 272, 272 * 1024, 1, 8, 0, true},
                       Case{"SmallerClusters", 272, 272 * 1024, 8, 1, 20000, true}),
     [](const auto& info) { return info.param.name; });
+
+// Two folders of pictures on 512-byte clusters, formatted again with 1 KiB
+// clusters (the old root survives); the first folder's "." then names the
+// root's cluster. Its parent's entry still places it: every picture comes
+// back exact by name in its folder, none with another's bytes.
+TEST(ReformattedCardDamagedDot, ParentEntryPlacesAFolderWhoseDotIsDamaged)
+{
+    for (const char* tool : {"mkfs.fat", "mcopy", "mshowfat", "convert"})
+        REQUIRE_TOOL(tool);
+    TestSupport::TempDir dir;
+    const std::string image = dir / "card.img";
+    RunOrFail("truncate -s 64M " + Quote(image) + " && mkfs.fat -F 32 -s 1 " + Quote(image) + " >/dev/null 2>&1");
+    RunOrFail("mmd -i " + Quote(image) + " ::icons ::docs");
+    std::vector<TestSupport::WrittenFile> files;
+    for (int i = 1; i <= 8; ++i)
+        files.push_back({"icons/icon" + std::to_string(i) + ".png", {}});
+    for (int i = 1; i <= 15; ++i)
+        files.push_back({"docs/photo" + std::to_string(i) + ".jpg", {}});
+    for (size_t f = 0; f < files.size(); ++f) {
+        const std::string local = "pic" + std::to_string(f) + files[f].path.substr(files[f].path.size() - 4);
+        const auto bytes = Picture(dir, local, static_cast<int>(f < 8 ? 73 + 13 * f : 150 + 17 * (f - 7)));
+        files[f].bytes.assign(bytes.begin(), bytes.end());
+        RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / local) + " " + Quote("::" + files[f].path));
+    }
+    const uint64_t dotAt = FolderStart(image, "icons");
+    RunOrFail("mkfs.fat -F 32 -s 2 " + Quote(image) + " >/dev/null 2>&1");
+    LowerDotCluster(image, dotAt);
+    ASSERT_EQ(Surviving(image, files), std::vector<bool>(files.size(), true));
+
+    fs::create_directories(dir / "ours");
+    std::vector<std::string> found;
+    const auto ours = TestSupport::ProbeTally(files, image, {0}, dir / "ours", &found);
+    const std::string listing = TestSupport::Listing(found);
+    EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
+    for (const auto& file : files) {
+        const auto named = ours.namedAs.find(file.path);
+        ASSERT_TRUE(named != ours.namedAs.end()) << file.path << " not back exact by name\nlisted:\n" << listing;
+        EXPECT_TRUE(std::any_of(named->second.begin(), named->second.end(),
+                                [&](const std::string& path) {
+                                    // An entry past a folder's first cluster may come back without its folder.
+                                    return Folder(path) == Folder(file.path) ||
+                                           (Folder(path).empty() && !file.path.starts_with("icons/"));
+                                }))
+            << file.path << " back as " << ::testing::PrintToString(named->second);
+    }
+}
 
 // Camera cards: DCIM/100CAMERA and its photos, then DCIM/101CAMERA and its
 // photos (real JPEGs), a text file in the root and one among the photos,
