@@ -473,7 +473,11 @@ void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node)
         return;
     node.runs = ContiguousRuns(node.id, node.size);
     // A folder no walk reached may lie on a reformatted volume whose bitmap and FAT are not its own.
-    if (node.deletedState == 0 && !readingOrphans && StretchInDoubt(node)) {
+    // A stretch of more than one cluster waits for every entry too: where it
+    // runs into another entry's own first cluster it is cut there, whichever
+    // entry the walk met first.
+    if (node.deletedState == 0 && !readingOrphans &&
+        (node.size > GetTable()->ClusterSize() || StretchInDoubt(node))) {
         node.dataState = DataGuessed;
         contiguousFiles.insert(node.id);
     }

@@ -493,7 +493,10 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
         if (offset >= volumeSize)
             break;
         const bool free = KnowsAllocation() && !IsClusterInUse(c);
-        foreign = IsClaimed(offset, cs) || (free && !opensAsNamed);
+        // Another entry's own first cluster outranks this stretch's overrun.
+        const bool startsAnother =
+            c != node.id && std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(c));
+        foreign = IsClaimed(offset, cs) || startsAnother || (free && !opensAsNamed);
         if (foreign)
             break;
         unmarked = unmarked || free;
@@ -708,8 +711,13 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     auto held = std::move(heldFiles);
     heldFiles.clear();
     // In cluster order: each file claims what it was given before the next is
-    // placed. Chains that end at their mark go first: they take nothing past it.
+    // placed. Contiguous files go first, as their entries state them, then
+    // chains that end at their mark: they take nothing past it.
     std::stable_sort(held.begin(), held.end(), [this](const auto& a, const auto& b) {
+        const bool stretchA = contiguousFiles.count(a.id) != 0 && (a.deletedState == 0 || a.entryInUse);
+        const bool stretchB = contiguousFiles.count(b.id) != 0 && (b.deletedState == 0 || b.entryInUse);
+        if (stretchA != stretchB)
+            return stretchA;
         const bool shortA = shortChains.count(a.id) != 0;
         const bool shortB = shortChains.count(b.id) != 0;
         return shortA != shortB ? shortA : a.id < b.id;

@@ -866,6 +866,21 @@ const std::vector<DamageCase>& Cases()
              SetExFatFirstCluster(img, "root file 4.bin", static_cast<uint32_t>(gone.firstCluster));
          },
          0, "", 0, {{"root file 4.bin", Verdict::Guess}, {"root file 5.bin", Verdict::DeletedNoData}}},
+        // A contiguous file's length doubled: its stretch runs over the next
+        // file's clusters. That file's own first cluster outranks the
+        // overrun, whichever entry the walk meets first: it stays whole, and
+        // the doubled file is cut before it.
+        {"ExFatContiguousLengthDoubledOverTheNextFile", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, true);
+             const auto grown = FindEntry(img, l, "root file 4.bin");
+             const auto next = FindEntry(img, l, "root file 5.bin");
+             ASSERT_TRUE(grown.noFatChain && next.noFatChain);
+             ASSERT_EQ(next.firstCluster, grown.firstCluster + (grown.size + 511) / 512);
+             PatchU32(img, grown.streamOffset + 24, static_cast<uint32_t>(2 * grown.size));
+             FixExFatSetChecksum(img, l, "", grown.offset);
+         },
+         0, "root file 4.bin", 2 * (700 + 300 * 4), {{"root file 4.bin", Verdict::NotWhole}}},
         // Entries deleted while the allocation still marks their clusters (a
         // delete the table never reached) and no entry in use claims them:
         // kept with their own bytes, as a guess, never "no data".
