@@ -257,7 +257,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString image = dir.filePath("card.img");
-        const QByteArray photo = pattern(9000, 187);
+        // A camera's photo opens as a JPEG: a deleted .JPG whose free first
+        // cluster does not is taken for another file's fragment.
+        const QByteArray photo = QByteArray("\xFF\xD8\xFF\xE1", 4) + pattern(8996, 187);
         QVERIFY(DamagedCard::makeFatImage(image, dir.filePath("src"),
                                           {{"DSC0187.JPG", photo}, {"DSC0190.JPG", pattern(5000, 190)}}));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
