@@ -375,16 +375,27 @@ bool FATDataRecovery::TakenByAnother(FileManagerSP::FileNode& node)
     if (!table->IsDataCluster(node.id) || !IsClusterInUse(node.id))
         return false;
     const uint64_t first = table->ClusterOffset(node.id);
-    if (first < volumeSize && !ChainRunsInto(node.id) &&
+    if (first < volumeSize && !ChainRunsInto(node.id) && !StartsAnotherSizedChain(node) &&
         (IsInRecycleBin(node.parentId) ||
          OpeningMatchesName(node.name, first, std::min(table->ClusterSize(), volumeSize - first)).value_or(true)))
         return false;
-    VLOG_INFO("Deleted file %s at cluster %u: another chain runs into its first cluster, or it opens as another "
-              "type; it has no data",
+    VLOG_INFO("Deleted file %s at cluster %u: another chain runs into its first cluster or starts there at another "
+              "size, or it opens as another type; it has no data",
               node.name.c_str(), node.id);
     node.runs.clear();
     node.dataState = DataNone;
     return true;
+}
+
+bool FATDataRecovery::StartsAnotherSizedChain(const FileManagerSP::FileNode& node)
+{
+    // A delete the table never reached leaves the file's own chain, which fits
+    // its size; a linked chain of another length is a later file's.
+    auto* table = GetTablePtr();
+    if (!table->HasTable())
+        return false;
+    const uint64_t sum = RunBytes(table->GetClusterRuns(node.id));
+    return sum > table->ClusterSize() && (sum < node.size || sum - node.size >= table->ClusterSize());
 }
 
 bool FATDataRecovery::OpensAsNamedAt(const FileManagerSP::FileNode& node)

@@ -178,6 +178,8 @@ protected:
     // Whether the file's first cluster opens as its name's type does; for a
     // type of no known opening, whether it holds anything (not all zeros).
     bool OpensAsNamedAt(const FileManagerSP::FileNode& node);
+    // Whether a linked chain starts at its first cluster whose length does not fit its size.
+    bool StartsAnotherSizedChain(const FileManagerSP::FileNode& node);
     bool OpensAsNamed(const FileManagerSP::FileNode& node);
     // Whether the bytes at offset (up to length) open as the type of a file
     // named name always does; nullopt where its type has no fixed opening.

@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace Campaign {
 namespace {
 
@@ -53,10 +55,19 @@ Seed CachedSeed(const std::string& name)
     Seed seed = makers.at(name)(scratch);
     if (!seed.why.empty() || ::testing::Test::HasFailure())
         return seed;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(seed.image, folder + "/disk.img");
-    SaveSeed(seed, folder);
+    // Two campaigns may make one seed at once: each stages its own folder and
+    // renames it into place whole, so no one reads a seed half written.
+    const std::string staging = folder + ".part-" + std::to_string(::getpid());
+    std::filesystem::remove_all(staging);
+    std::filesystem::create_directories(staging);
+    std::filesystem::copy_file(seed.image, staging + "/disk.img");
+    SaveSeed(seed, staging);
+    if (std::filesystem::exists(folder) && !std::filesystem::exists(folder + "/seed.json"))
+        std::filesystem::remove_all(folder); // left half made by a run that died
+    std::error_code taken;
+    std::filesystem::rename(staging, folder, taken);
+    if (taken)
+        std::filesystem::remove_all(staging); // the other campaign's copy is in place
     return LoadSeed(folder);
 }
 
