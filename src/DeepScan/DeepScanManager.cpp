@@ -39,6 +39,9 @@ std::string DeepScanManager::CarvedName(int32_t typeId, uint64_t start)
 
 uint64_t DeepScanManager::FirstHeld(uint64_t start, uint64_t length) const
 {
+    if (listedAt)
+        if (const auto listed = listedAt(start, length))
+            length = *listed - start;
     if (!heldAt)
         return start + length;
     // Block by block: a carve may start inside a cluster, so a step of the
@@ -54,6 +57,11 @@ void DeepScanManager::Report(const std::vector<DeepScan::CarvedFile>& files, boo
 {
     if (!reportCallback)
         return;
+    if (holding) {
+        for (const auto& file : files)
+            heldFiles.emplace_back(file, inTypeFolder);
+        return;
+    }
     for (const auto& file : files) {
         const std::string name = CarvedName(file.typeId, file.start);
         if (name.empty())
@@ -80,6 +88,15 @@ void DeepScanManager::Report(const std::vector<DeepScan::CarvedFile>& files, boo
         record.dataState = file.cut || run.length < file.size ? DataCut : DataWhole;
         reportCallback(record);
     }
+}
+
+void DeepScanManager::ReportHeld()
+{
+    holding = false;
+    auto files = std::move(heldFiles);
+    heldFiles.clear();
+    for (const auto& [file, inTypeFolder] : files)
+        Report({file}, inTypeFolder);
 }
 
 void DeepScanManager::Progress(uint64_t position)
@@ -126,6 +143,7 @@ void DeepScanManager::EndCarving()
 void DeepScanManager::AbandonCarving()
 {
     parallel.reset();
+    heldFiles.clear();
 }
 
 void DeepScanManager::CarveWholeVolume(DeepScan::CarveRunner& carver, bool inTypeFolder)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -57,13 +58,22 @@ public:
     // one. Empty: nothing is held (a volume without a file system).
     std::function<bool(uint64_t position, uint64_t* length)> heldAt;
 
+    // The first byte of [start, start + length) a file listed whole on a
+    // volume the search found holds; empty or none: no such byte.
+    std::function<std::optional<uint64_t>(uint64_t start, uint64_t length)> listedAt;
+    // Carved files wait (HoldReports) until every volume's files are listed:
+    // a volume's files come out as its folders are met, which may lie past
+    // where its data was carved. ReportHeld then cuts and reports them.
+    void HoldReports() { holding = true; }
+    void ReportHeld();
+
     // "jpg_1048576.jpg": the extension and the volume-relative start offset.
     static std::string CarvedName(int32_t typeId, uint64_t start);
 
 private:
     // Start names files inside a folder of their extension (jpg/jpg_1048576.jpg).
     void Report(const std::vector<DeepScan::CarvedFile>& files, bool inTypeFolder);
-    // The first byte of [start, start + length) heldAt gives a live file.
+    // The first byte of [start, start + length) heldAt or listedAt gives a live file.
     uint64_t FirstHeld(uint64_t start, uint64_t length) const;
     void Progress(uint64_t position);
     // Feeds the volume's bytes to a runner on this thread (one carve at a time).
@@ -77,4 +87,6 @@ private:
     double lastPercentage = 0.0;
     size_t carveWorkers = 0;
     std::unique_ptr<DeepScan::ParallelCarver> parallel;
+    bool holding = false;
+    std::vector<std::pair<DeepScan::CarvedFile, bool>> heldFiles; // with inTypeFolder
 };

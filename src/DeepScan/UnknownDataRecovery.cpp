@@ -158,6 +158,11 @@ void UnknownDataRecovery::FinishScan()
 void UnknownDataRecovery::ClearScanState()
 {
     carving.reset();
+    listedWhole.Clear();
+    {
+        std::lock_guard lock(listedMutex);
+        listedRuns.clear();
+    }
     {
         std::lock_guard lock(foundMutex);
         found.clear();
@@ -198,6 +203,10 @@ bool UnknownDataRecovery::AddLostVolume(int type, uint64_t start, uint64_t lengt
                                         bool fromLayout, uint64_t backupAt)
 {
     std::shared_ptr<DataRecoveryEntity> engine;
+    // Its files' bytes are kept from the carving only where the search checked it: by its boot sector's
+    // structures, a checked layout, or (NTFS) record 0's copies, without which its files get no clusters.
+    const bool checked = fromLayout || backupAt != UINT64_MAX || type == 0;
+    building = checked ? std::make_shared<ListedVolume>(ListedVolume{nullptr, start}) : nullptr;
     try {
         engine = make();
     } catch (const std::exception& e) {
@@ -207,6 +216,8 @@ bool UnknownDataRecovery::AddLostVolume(int type, uint64_t start, uint64_t lengt
     }
     if (!engine)
         return false;
+    if (building)
+        building->engine = engine.get();
     engine->lostPartitionFlag = 1;
     engine->enclosingOwners = volumeEngine ? &volumeEngine->Owners() : nullptr;
     engine->lostPartitionNumber = static_cast<uint8_t>(++LostVolumeCounter());
@@ -328,7 +339,7 @@ bool UnknownDataRecovery::RecognizeBoot(uint64_t position, std::span<const uint8
         const VolumeInfoItem record = LostVolumeRecord(start, length);
         auto* r = recogniser.get();
         const auto make = [&]() -> std::unique_ptr<DataRecoveryEntity> {
-            auto engine = r->CreateRecovery(record, info, reportCallback);
+            auto engine = r->CreateRecovery(record, info, ClaimingListedFiles(reportCallback));
             // An exFAT volume whose engine could not take this boot sector's heap is no volume of it: a
             // backup with a damaged field reads nothing, and its root, met later, gives the layout.
             if (engine && type == 2 && !TakesExFatBootGeometry(*engine, block)) {
@@ -394,7 +405,8 @@ void UnknownDataRecovery::BuildFromDirectoryBlock(int type, uint64_t position, s
         return;
     const VolumeInfoItem record = LostVolumeRecord(0, volumeLength);
     auto* r = recognisers.at(type).get();
-    if (!AddLostVolume(type, 0, volumeLength, [&] { return r->CreateRecovery(record, info, reportCallback); }))
+    if (!AddLostVolume(type, 0, volumeLength,
+                       [&] { return r->CreateRecovery(record, info, ClaimingListedFiles(reportCallback)); }))
         return;
     VLOG_INFO("FileSystemType: %d, Found Position: %llu\n", type, static_cast<unsigned long long>(position));
     FeedFound(type, position, block);
@@ -448,7 +460,10 @@ DataRecoveryEntity* UnknownDataRecovery::BuildExFatLayout(uint64_t heap, uint64_
     const VolumeInfoItem record = LostVolumeRecord(0, volumeLength);
     if (!AddLostVolume(
             2, 0, volumeLength,
-            [&] { return r->CreateRecoveryWithLayout(record, info, SparingOwnFiles(), heap, clusterSize); }, true))
+            [&] {
+                return r->CreateRecoveryWithLayout(record, info, ClaimingListedFiles(SparingOwnFiles()), heap,
+                                                   clusterSize);
+            }, true))
         return nullptr;
     VLOG_INFO("FileSystemType: %d, Found Position: %llu\n", 2, static_cast<unsigned long long>(heap));
     return found[2].back().engine.get();
@@ -593,6 +608,42 @@ DataRecoveryCallback UnknownDataRecovery::SparingOwnFiles()
     };
 }
 
+// A volume the search guessed and did not check keeps nothing (building is
+// none): carving stays the fallback where that guess is wrong.
+DataRecoveryCallback UnknownDataRecovery::ClaimingListedFiles(DataRecoveryCallback callback)
+{
+    return [this, volume = building, callback = std::move(callback)](const DataRecoveryInfo& record) {
+        if (volume && record.dataState == DataWhole && record.runs) {
+            std::lock_guard lock(listedMutex);
+            for (uint8_t r = 0; r < record.runCount; ++r) {
+                const DataRun& run = record.runs[r];
+                if (run.length != 0 && run.offset != DataRecoveryEntity::sparseRunOffset)
+                    listedRuns.push_back({run.offset, run.length, record.deletedState == 0, volume});
+            }
+        }
+        callback(record);
+    };
+}
+
+void UnknownDataRecovery::OwnListedRuns()
+{
+    std::lock_guard lock(listedMutex);
+    for (const auto& run : listedRuns) {
+        bool inUse = run.live;
+        if (!inUse && run.volume->engine && run.offset >= run.volume->start) {
+            const auto* volumeReader = run.volume->engine->GetRawReader();
+            const uint64_t step = volumeReader && volumeReader->clusterSize ? volumeReader->clusterSize : blockSize;
+            const uint64_t from = run.offset - run.volume->start;
+            inUse = true;
+            for (uint64_t at = from; at < from + run.length && inUse; at += step - at % step)
+                inUse = run.volume->engine->MarksInUse(at);
+        }
+        if (inUse)
+            listedWhole.AddOwned(run.offset, run.length);
+    }
+    listedRuns.clear();
+}
+
 bool UnknownDataRecovery::BuildEarlierLayout(const DeepScan::ClusterLayout& layout)
 {
     if (!knownGeometries[1].insert({layout.dataStart, layout.clusterSize}).second)
@@ -602,8 +653,8 @@ bool UnknownDataRecovery::BuildEarlierLayout(const DeepScan::ClusterLayout& layo
     if (!AddLostVolume(
             1, 0, volumeLength,
             [&] {
-                return r->CreateRecoveryWithLayout(record, info, SparingOwnFiles(), layout.dataStart,
-                                                   layout.clusterSize);
+                return r->CreateRecoveryWithLayout(record, info, ClaimingListedFiles(SparingOwnFiles()),
+                                                   layout.dataStart, layout.clusterSize);
             },
             true))
         return false;
@@ -976,6 +1027,8 @@ int UnknownDataRecovery::ScanRaw()
     VolumeInfoItem carvingRecord = volumeRecord;
     carvingRecord.length = volumeLength;
     carving = std::make_shared<DeepScanManager>(carvingRecord, info, reportCallback);
+    carving->HoldReports();
+    carving->listedAt = [this](uint64_t start, uint64_t length) { return listedWhole.FirstOwned(start, length); };
     if (volumeEngine)
         carving->heldAt = [engine = volumeEngine.get()](uint64_t position, uint64_t* length) {
             return engine->GetClusterState(position, length);
@@ -1030,6 +1083,9 @@ int UnknownDataRecovery::ScanRaw()
     for (auto& [type, listing] : listings)
         if (listing)
             listing->AfterScanRaw();
+    // Every volume's files are listed now: the carves keep off their bytes.
+    OwnListedRuns();
+    carving->ReportHeld();
     VLOG_INFO("UnknownDataRecovery::ScanRaw() End.");
     return 0;
 }

@@ -108,6 +108,13 @@ private:
     // Builds the volume of a layout found from directory starts; false when known or not built.
     bool BuildEarlierLayout(const DeepScan::ClusterLayout& layout);
     DataRecoveryCallback SparingOwnFiles();
+    // Reports through callback the files of the checked volume AddLostVolume
+    // is building, keeping the runs of each one listed whole (listedRuns).
+    DataRecoveryCallback ClaimingListedFiles(DataRecoveryCallback callback);
+    // Gives listedWhole the kept runs whose entry is in use: a lost volume's
+    // files found raw are listed as deleted, so where its allocation marks
+    // every unit of one, its entry is taken for in use.
+    void OwnListedRuns();
     void Fat32RootBlock(uint64_t position, std::span<const uint8_t> block);
     void FeedOwn(uint64_t position, std::span<const uint8_t> block);
     void FlushHeldBlocks();
@@ -149,6 +156,22 @@ private:
     std::map<int, std::unique_ptr<Utils::DataRecognize>> recognisers;
     std::vector<const Utils::DataRecognize*> recogniserList;
     std::shared_ptr<DeepScanManager> carving;
+    // A volume found by its boot sector or a checked layout, whose files' bytes no carve is given.
+    struct ListedVolume {
+        DataRecoveryEntity* engine = nullptr; // set once built
+        uint64_t start = 0;
+    };
+    std::shared_ptr<ListedVolume> building; // the volume AddLostVolume builds; none when unchecked
+    struct ListedRun {
+        uint64_t offset = 0; // in the scanned volume's frame
+        uint64_t length = 0;
+        bool live = false; // listed in use
+        std::shared_ptr<ListedVolume> volume;
+    };
+    std::mutex listedMutex;
+    std::vector<ListedRun> listedRuns;
+    // The bytes of those volumes' files listed whole in use, in the scanned volume's frame.
+    ByteOwners listedWhole;
     std::shared_ptr<Utils::PartReader> reader;
     int ownType = 0;
     // The own engine's file-system type, -1 without one, and where its backup boot sector lies.
