@@ -14,7 +14,6 @@
 #include "NTFS/NtfsDamage.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
-#include "support/KnownOpen.h"
 #include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
 #include "support/ProbeRecover.h"
@@ -569,6 +568,26 @@ const std::vector<Case>& Cases()
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>&) { NtfsImage::MftRunHalved(v, true); },
          nullptr},
+        // One record's header damaged where nothing else depends on it: its
+        // file is still whole under its path, as tsk_recover gives it.
+        {"record's signature zeroed",
+         {{70, "docs/a.bin", 9000}, {71, "docs/b.bin", 12000}, {72, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(71), 0, 0, 4); },
+         States({{"docs/b.bin", 0}})},
+        {"record's signature's first byte changed",
+         {{73, "docs/a.bin", 9000}, {74, "docs/b.bin", 12000}, {75, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(74), 0, 0x06, 1); },
+         States({{"docs/b.bin", 0}})},
+        // An extension record never holds $STANDARD_INFORMATION: the record is its own file's.
+        {"record's base reference set",
+         {{76, "docs/a.bin", 9000}, {77, "docs/b.bin", 12000}, {78, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             v.PutInRecord(inodes.at(77), 0x20, 0x62d7796d11ull, 8);
+         },
+         States({{"docs/b.bin", 0}})},
         {"folder record's sequence number changed",
          {{46, "docs/one.bin", 9000}, {47, "docs/two.txt", 700}, {48, "docs/sub/three.bin", 12000},
           {49, "docs/gone.bin", 5000, true, {"gone.bin"}}},
@@ -661,11 +680,7 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
     std::string faults;
     for (const auto& fault : TestSupport::OwnershipFaults(scan.lines, knownLive))
         faults += fault + "\n";
-    TestSupport::ExpectOrKnownOpen(
-        faults.empty(), c.name,
-        {{"run longer than its file's allocated size over the next live file",
-          "a file's runs go on past its size, over the next file's clusters"}},
-        "files over live bytes:\n" + faults);
+    EXPECT_TRUE(faults.empty()) << "files over live bytes:\n" << faults;
     if (c.check)
         c.check(scan, inodes);
     // Each file comes back exact at its path; else, where its record
