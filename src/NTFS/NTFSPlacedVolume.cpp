@@ -101,11 +101,7 @@ void NTFSDataRecovery::PlaceFoundFiles()
             if (runs[i].offset > holder->length || holder->length - runs[i].offset < runs[i].length) {
                 VLOG_ERROR("NTFS record %u: its run %zu reaches past its volume; listed without the data from there.",
                            node.id, i);
-                // What lies before the volume's end (a truncated image's) is still the file's beginning.
-                const uint64_t inside = runs[i].offset < holder->length ? holder->length - runs[i].offset : 0;
-                runs[i].length = inside;
-                runs[i].offset += holder->start + shift;
-                runs.resize(inside != 0 ? i + 1 : i);
+                runs.resize(i);
                 node.dataState = DataCut;
                 break;
             }

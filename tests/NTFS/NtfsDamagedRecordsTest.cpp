@@ -11,6 +11,7 @@
 // run through that probe instead and print its figures (a before/after
 // table); the checks still hold it to the same bar.
 #include "FAT/CardImages.h"
+#include "FAT/FatImages.h"
 #include "NTFS/NtfsDamage.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
@@ -704,6 +705,47 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NtfsDamagedRecords, ::testing::Range<size_t>(0, Cases().size()));
+
+// A disk image that ends inside a volume's $MFT, past its files' records (an
+// image cut short): the files are found by their records, their data lies past
+// the end. Each is listed without data, none listed cut with nothing to write
+// (its recovery would fail), none whole.
+TEST(NtfsDamagedRecordsTruncated, FilesPastTheImagesEndAreListedWithoutData)
+{
+    REQUIRE_NTFS_TOOLS();
+    TestSupport::TempDir dir;
+    const std::string image = dir / "volume.img";
+    const std::vector<TaggedFile> files = {{80, "one.bin", 20000}, {81, "two.bin", 60000}, {82, "three.bin", 9000}};
+    MakeVolume(image, dir / "staging", files, "");
+    ASSERT_FALSE(HasFatalFailure());
+    const auto inodes = Inodes(image, files);
+    const Volume volume(image);
+    uint64_t recordsEnd = 0, dataStart = UINT64_MAX;
+    for (const auto& file : files) {
+        const uint64_t inode = inodes.at(file.id);
+        recordsEnd = std::max(recordsEnd, volume.Record(inode) + Volume::recordSize);
+        dataStart = std::min(dataStart, NtfsImage::FirstRun(volume, inode).second * volume.clusterSize);
+    }
+    ASSERT_LT(recordsEnd, dataStart) << "the files' records lie before their data";
+    constexpr uint64_t volumeStart = 1024 * 1024;
+    const std::string disk = dir / "disk.img";
+    FatTest::PlaceInMbrDisk(image, disk, volumeStart, "7");
+    fs::resize_file(disk, volumeStart + recordsEnd);
+
+    const auto scan = ScanAndRecover(TestSupport::ProbePath(), disk, dir.Path().string());
+    for (const auto& [path, line] : scan.files) {
+        const int state = line["dataState"];
+        const auto written = scan.recovered.find(path);
+        if (state == 2)
+            EXPECT_TRUE(written != scan.recovered.end() && !written->second.empty())
+                << path << " is listed cut, yet nothing of it is written";
+    }
+    for (const auto& file : files) {
+        ASSERT_EQ(scan.files.count(file.path), 1u) << file.path << ": its record is in the image";
+        EXPECT_EQ(scan.files.at(file.path)["dataState"], 3) << file.path;
+        EXPECT_EQ(scan.recovered.count(file.path), 0u) << file.path;
+    }
+}
 
 // A live file's run moved onto free clusters no record claims: nothing
 // contradicts it but the bitmap, so it keeps them, guessed, never whole.
