@@ -195,6 +195,18 @@ bool Fat32LayoutCheck::ParentPlaces(const ClusterLayout& layout, uint64_t positi
     return std::find(entries.subfolders.begin(), entries.subfolders.end(), *cluster) != entries.subfolders.end();
 }
 
+bool Fat32LayoutCheck::PlacesAgainstDot(const ClusterLayout& layout, uint64_t position,
+                                        std::span<const uint8_t> block) const
+{
+    const uint64_t self = ReadFat32FolderEntries(block).self;
+    const auto dotAt = layout.PositionOf(self);
+    if (!layout.ClusterOf(position) || !dotAt || *dotAt == position || volumeLength < blockSize ||
+        *dotAt > volumeLength - blockSize)
+        return false;
+    const auto owner = StartAt(*dotAt);
+    return owner && owner->self == self && Holds(layout, position, block);
+}
+
 bool Fat32LayoutCheck::Holds(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const
 {
     auto cluster = ClusterAt(layout, position);

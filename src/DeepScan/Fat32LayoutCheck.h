@@ -77,6 +77,11 @@ public:
     // first cluster) lists a subfolder at the cluster the layout puts at
     // position: the parent's entry places a folder whose "." is damaged.
     bool ParentPlaces(const ClusterLayout& layout, uint64_t position, uint64_t parent) const;
+    // Whether the layout places the directory start block at position though
+    // its "." names another cluster: where the layout puts that cluster lies
+    // another folder's start naming it (that folder's claim, not this one's),
+    // and the block holds on the layout where it lies (Holds).
+    bool PlacesAgainstDot(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const;
     // Both checks, held by LayoutHolds, for the folder whose first block is
     // block at position: its files are those of its whole first cluster
     // where the layout puts it (a start's later blocks are its own).

@@ -492,7 +492,8 @@ void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const
     const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recognisers.at(1));
     for (const auto& [dataStart, clusterSize] : knownGeometries[1])
         if (FitsFat32Geometry(dataStart, clusterSize, position, cluster) ||
-            check.ParentPlaces({dataStart, clusterSize}, position, entries.parent))
+            check.ParentPlaces({dataStart, clusterSize}, position, entries.parent) ||
+            check.PlacesAgainstDot({dataStart, clusterSize}, position, block))
             return;
     for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2) {
         const auto layout = LayoutPlacing(position, cluster, clusterSize);
@@ -695,6 +696,13 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
         for (const auto& candidate : candidates)
             if (check.ParentPlaces(candidate.layout, position, entries.parent))
                 named.push_back(&candidate);
+        // Without a parent to tell (a root written over), a "." naming
+        // another folder's start claims nothing: the one layout whose files
+        // the block names bear it out where the block lies takes it.
+        if (named.empty())
+            for (const auto& candidate : candidates)
+                if (check.PlacesAgainstDot(candidate.layout, position, block))
+                    named.push_back(&candidate);
         return named.size() == 1 ? named.front()->engine : nullptr;
     }
     const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
