@@ -43,6 +43,7 @@ struct Case {
     uint64_t leadBlocks; // a root file written before the folders, so the new structures spare their starts
     bool layoutSurvives; // folder starts survive: every surviving file comes back by name
     std::string damagedDot = {}; // a folder whose "." is made to name the cluster before its own
+    uint32_t smallPhotos = 0; // JPEGs of a cluster or so in DCIM/100CAM; DCIM made before the lead file
 };
 
 std::string Leaf(const std::string& path)
@@ -122,6 +123,9 @@ Card WriteCard(const TestSupport::TempDir& dir, const std::string& image, const 
                                                      static_cast<std::streamsize>(bytes.size()));
         card.files.push_back({path, std::string(bytes.begin(), bytes.end())});
     };
+    // A camera makes DCIM when the card is formatted, its photo folder later.
+    if (c.smallPhotos)
+        RunOrFail("mmd -i " + Quote(image) + " ::DCIM");
     if (c.leadBlocks)
         add("LEAD.BIN", TestSupport::TaggedFileBytes(100, c.leadBlocks * 512));
     const std::vector<std::string> folders = {"DCIM/100CAM", "Music", "Docs"};
@@ -131,9 +135,16 @@ Card WriteCard(const TestSupport::TempDir& dir, const std::string& image, const 
     }
     add("DCIM/100CAM/rose one.jpg", Picture(dir, "rose1.jpg", 300));
     add("DCIM/100CAM/ROSE2.PNG", Picture(dir, "rose2.png", 200));
+    for (uint32_t i = 1; i <= c.smallPhotos; ++i) {
+        const std::string name = "IMG_" + std::to_string(1000 + i) + ".JPG", local = dir / name;
+        RunOrFail("convert -size " + std::to_string(40 + 4 * (i % 7)) + "x" + std::to_string(30 + 3 * (i % 7)) +
+                  " xc: +noise Random -quality 90 " + Quote(local));
+        std::ifstream in(local, std::ios::binary);
+        add("DCIM/100CAM/" + name, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
     for (size_t i = 0; i < card.files.size(); ++i) {
         if (i == (c.leadBlocks ? 1 : 0))
-            RunOrFail("mmd -i " + Quote(image) + " ::DCIM ::DCIM/100CAM ::Music ::Docs");
+            RunOrFail("mmd -i " + Quote(image) + (c.smallPhotos ? "" : " ::DCIM") + " ::DCIM/100CAM ::Music ::Docs");
         const auto& file = card.files[i];
         RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / ("src/" + file.path)) + " " +
                   Quote("::" + file.path));
@@ -235,14 +246,18 @@ TEST_P(ReformattedCard, SurvivingFilesComeBackWholeAndNoneHoldsAnothersBytes)
 
 // 64 MiB with 512-byte clusters: formatted again over 1 MiB more, the FATs
 // grow by 16 sectors and the data area moves 32 sectors. 272 MiB: 4 KiB
-// clusters for mtools, and the move from and to them.
+// clusters for mtools, and the move from and to them. 600 MiB of 8 KiB
+// clusters formatted again over 10 MiB more: the new FATs cover the old DCIM,
+// and its 100CAM's photos of a cluster each tell the cluster size alone
+// (smaller sizes land some of them on other photos' starts).
 INSTANTIATE_TEST_SUITE_P(
     Cards, ReformattedCard,
     ::testing::Values(Case{"MovedDataArea", 64, 63 * 1024, 1, 1, 400, true},
                       Case{"MovedDataAreaFoldersGone", 64, 63 * 1024, 1, 1, 0, false},
                       Case{"KeptPlace", 64, 64 * 1024, 1, 1, 400, true},
                       Case{"LargerClusters", 272, 272 * 1024, 1, 8, 0, true},
-                      Case{"SmallerClusters", 272, 272 * 1024, 8, 1, 20000, true}),
+                      Case{"SmallerClusters", 272, 272 * 1024, 8, 1, 20000, true},
+                      Case{"MovedDataAreaCameraFolderOfSmallPhotos", 600, 590 * 1024, 16, 16, 2000, true, "", 25}),
     [](const auto& info) { return info.param.name; });
 
 // A card of 512-byte clusters whose folders are made in the order given and
