@@ -195,12 +195,42 @@ bool Fat32LayoutCheck::ParentPlaces(const ClusterLayout& layout, uint64_t positi
     return std::find(entries.subfolders.begin(), entries.subfolders.end(), *cluster) != entries.subfolders.end();
 }
 
+bool Fat32LayoutCheck::PlacesAgainstDot(const ClusterLayout& layout, uint64_t position,
+                                        std::span<const uint8_t> block) const
+{
+    const uint64_t self = ReadFat32FolderEntries(block).self;
+    const auto dotAt = layout.PositionOf(self);
+    if (!layout.ClusterOf(position) || !dotAt || *dotAt == position || volumeLength < blockSize ||
+        *dotAt > volumeLength - blockSize)
+        return false;
+    const auto owner = StartAt(*dotAt);
+    return owner && owner->self == self && Holds(layout, position, block);
+}
+
+bool Fat32LayoutCheck::InPlacedStart(const ClusterLayout& layout, uint64_t position) const
+{
+    if (layout.clusterSize == 0 || position < layout.dataStart)
+        return false;
+    const uint64_t clusterStart = position - (position - layout.dataStart) % layout.clusterSize;
+    if (clusterStart == position)
+        return false;
+    const auto start = StartAt(clusterStart);
+    return start && layout.Places(clusterStart, start->self);
+}
+
 bool Fat32LayoutCheck::Holds(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const
+{
+    const auto [folders, content] = Weigh(layout, position, block);
+    return LayoutHolds(folders, content);
+}
+
+std::pair<LayoutEvidence, LayoutEvidence> Fat32LayoutCheck::Weigh(const ClusterLayout& layout, uint64_t position,
+                                                                  std::span<const uint8_t> block) const
 {
     auto cluster = ClusterAt(layout, position);
     if (cluster.size() < block.size())
         cluster.assign(block.begin(), block.end());
-    return LayoutHolds(Check(layout, block), CheckContent(layout, cluster));
+    return {Check(layout, block), CheckContent(layout, cluster)};
 }
 
 }

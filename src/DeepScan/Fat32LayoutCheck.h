@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Utils {
@@ -77,10 +78,22 @@ public:
     // first cluster) lists a subfolder at the cluster the layout puts at
     // position: the parent's entry places a folder whose "." is damaged.
     bool ParentPlaces(const ClusterLayout& layout, uint64_t position, uint64_t parent) const;
+    // Whether the layout places the directory start block at position though
+    // its "." names another cluster: where the layout puts that cluster lies
+    // another folder's start naming it (that folder's claim, not this one's),
+    // and the block holds on the layout where it lies (Holds).
+    bool PlacesAgainstDot(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const;
+    // Whether the block at position lies in a cluster, past its first block,
+    // that begins with a directory start the layout places by its "."
+    // cluster: the block is that folder's, whatever its files say.
+    bool InPlacedStart(const ClusterLayout& layout, uint64_t position) const;
     // Both checks, held by LayoutHolds, for the folder whose first block is
     // block at position: its files are those of its whole first cluster
     // where the layout puts it (a start's later blocks are its own).
     bool Holds(const ClusterLayout& layout, uint64_t position, std::span<const uint8_t> block) const;
+    // What both checks Holds makes say: the folders', then the files'.
+    std::pair<LayoutEvidence, LayoutEvidence> Weigh(const ClusterLayout& layout, uint64_t position,
+                                                    std::span<const uint8_t> block) const;
     // The bytes of the cluster the layout puts at position; fewer at the volume's end.
     std::vector<uint8_t> ClusterAt(const ClusterLayout& layout, uint64_t position) const;
 

@@ -24,6 +24,34 @@ constexpr uint64_t MiB = 1 << 20;
 // The FAT32 cluster sizes a layout found from directory starts may have.
 constexpr uint64_t minClusterSize = 512;
 constexpr uint64_t maxClusterSize = 64 * 1024;
+
+// Of the layouts that hold for the directory block at position, the one whose
+// folders, then typed files, are found where it puts them most often; none
+// when two hold alike. With files of a cluster or two, a smaller cluster size
+// lands some of them on other files' starts: the first that holds is not the
+// strongest.
+std::optional<DeepScan::ClusterLayout> StrongestLayout(const DeepScan::Fat32LayoutCheck& check, uint64_t position,
+                                                       std::span<const uint8_t> block,
+                                                       const std::vector<DeepScan::ClusterLayout>& layouts)
+{
+    std::optional<DeepScan::ClusterLayout> best;
+    std::pair<unsigned, unsigned> bestWeight;
+    bool tied = false;
+    for (const auto& layout : layouts) {
+        const auto [folders, content] = check.Weigh(layout, position, block);
+        if (!DeepScan::LayoutHolds(folders, content))
+            continue;
+        const std::pair weight{folders.confirmed, content.confirmed};
+        if (best && weight == bestWeight) {
+            tied = true;
+        } else if (!best || weight > bestWeight) {
+            best = layout;
+            bestWeight = weight;
+            tied = false;
+        }
+    }
+    return tied ? std::nullopt : best;
+}
 // Own directory blocks held back at most, before they are placed with what the pass knows so far.
 constexpr uint64_t maxHeldBytes = 32 * MiB;
 
@@ -507,15 +535,15 @@ void UnknownDataRecovery::Fat32DirectoryStart(uint64_t position, std::span<const
     const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recognisers.at(1));
     for (const auto& [dataStart, clusterSize] : knownGeometries[1])
         if (FitsFat32Geometry(dataStart, clusterSize, position, cluster) ||
-            check.ParentPlaces({dataStart, clusterSize}, position, entries.parent))
+            check.ParentPlaces({dataStart, clusterSize}, position, entries.parent) ||
+            check.PlacesAgainstDot({dataStart, clusterSize}, position, block))
             return;
-    for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2) {
-        const auto layout = LayoutPlacing(position, cluster, clusterSize);
-        if (!layout)
-            continue;
-        if (check.Holds(*layout, position, block) && BuildEarlierLayout(*layout))
-            return;
-    }
+    std::vector<DeepScan::ClusterLayout> layouts;
+    for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2)
+        if (const auto layout = LayoutPlacing(position, cluster, clusterSize))
+            layouts.push_back(*layout);
+    if (const auto layout = StrongestLayout(check, position, block, layouts); layout && BuildEarlierLayout(*layout))
+        return;
     for (const auto& earlier : unplacedStarts) {
         if (earlier.position >= position || earlier.cluster >= cluster)
             continue;
@@ -706,10 +734,11 @@ void UnknownDataRecovery::Fat32RootBlock(uint64_t position, std::span<const uint
         std::any_of(known.begin(), known.end(), [&](const auto& geometry) { return geometry.first == position; }))
         return;
     const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
+    std::vector<DeepScan::ClusterLayout> layouts;
     for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2)
-        if (const DeepScan::ClusterLayout layout{position, clusterSize};
-            check.Holds(layout, position, block) && BuildEarlierLayout(layout))
-            return;
+        layouts.push_back({position, clusterSize});
+    if (const auto layout = StrongestLayout(check, position, block, layouts))
+        BuildEarlierLayout(*layout);
 }
 
 // The engine whose checked layout places a FAT32 directory block: the own
@@ -746,6 +775,13 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
         for (const auto& candidate : candidates)
             if (check.ParentPlaces(candidate.layout, position, entries.parent))
                 named.push_back(&candidate);
+        // Without a parent to tell (a root written over), a "." naming
+        // another folder's start claims nothing: the one layout whose files
+        // the block names bear it out where the block lies takes it.
+        if (named.empty())
+            for (const auto& candidate : candidates)
+                if (check.PlacesAgainstDot(candidate.layout, position, block))
+                    named.push_back(&candidate);
         return named.size() == 1 ? named.front()->engine : nullptr;
     }
     const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
@@ -754,6 +790,15 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
     // earlier format's folders in the free space only.
     if (own && volumeEngine->MarksInUse(position) && check.Check(*own, block).contradicted == 0)
         return volumeEngine.get();
+    // A later block of a folder's first cluster is that folder's: where two
+    // layouts each land its files on file starts (a data area moved by whole
+    // clusters), the one placing the folder's start tells.
+    std::vector<const Candidate*> continuing;
+    for (const auto& candidate : candidates)
+        if (check.InPlacedStart(candidate.layout, position))
+            continuing.push_back(&candidate);
+    if (continuing.size() == 1)
+        return continuing.front()->engine;
     // A block past a folder's first cluster: the folders and typed files it
     // names tell, else a layout whose root lies there, else the one layout
     // that can hold it.

@@ -65,6 +65,22 @@ uint64_t RunClusters(const std::vector<DataRun>& runs)
     return total;
 }
 
+std::vector<DataRun> CutRunsTo(std::vector<DataRun> runs, uint64_t bytes, uint32_t clusterSize)
+{
+    if (clusterSize == 0)
+        return runs;
+    uint64_t left = bytes / clusterSize + (bytes % clusterSize != 0);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].length >= left) {
+            runs[i].length = left;
+            runs.resize(left == 0 ? i : i + 1);
+            break;
+        }
+        left -= runs[i].length;
+    }
+    return runs;
+}
+
 namespace {
 
 template<typename ReadAt>

@@ -25,6 +25,11 @@ void CheckRunsInsideVolume(const std::vector<DataRun>& runs, uint64_t totalClust
 
 uint64_t RunClusters(const std::vector<DataRun>& runs);
 
+// The runs cut where they pass bytes (rounded up to whole clusters): a run list
+// longer than its attribute's allocated size reaches over clusters that hold
+// none of it, often the next file's.
+std::vector<DataRun> CutRunsTo(std::vector<DataRun> runs, uint64_t bytes, uint32_t clusterSize);
+
 // Copies length bytes from byte offset of the stream the runs describe into out;
 // holes give zeros. Bytes past the runs throw Exceptions::NTFSException
 // "Not In DataRun.".

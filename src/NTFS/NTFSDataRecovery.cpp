@@ -7,6 +7,7 @@
 #include "NTFS/NTFSReader.h"
 #include "NTFS/NTFSRecognize.h"
 #include "NTFS/NtfsBytes.h"
+#include "NTFS/RecordSignature.h"
 #include "NTFS/StartFolder.h"
 #include "Utils/ThreadPool.h"
 
@@ -297,7 +298,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
                 std::vector<std::pair<uint64_t, uint64_t>> claims;
                 for (uint64_t i = from; i < to; ++i) {
                     uint8_t* slot = base + i * size;
-                    if (std::memcmp(slot, "FILE", 4) != 0)
+                    if (!NTFS::RestoreRecordSignature(slot, size, first + i))
                         continue;
                     try {
                         auto record = std::make_shared<NTFS::MFTRecord>(slot, mft.get(), reader.get(), false, size);

@@ -50,6 +50,15 @@ bool NTFSDataRecovery::UsePlacedVolume(const NTFS::PlacedVolume& volume)
     return true;
 }
 
+namespace {
+
+bool HasItsClusters(const FileManagerSP::FileNode& node)
+{
+    return node.dataState != DataCut && node.dataState != DataNone;
+}
+
+}
+
 void NTFSDataRecovery::PlaceFoundFiles()
 {
     if (unplacedFiles.empty())
@@ -81,7 +90,7 @@ void NTFSDataRecovery::PlaceFoundFiles()
         if (holders != 1 || (fromRecord && !adopted)) {
             node.runs.clear();
             node.size = file.realSize;
-            node.dataState = DataCut;
+            node.dataState = DataNone;
             continue;
         }
         auto [size, runs] =
@@ -103,13 +112,17 @@ void NTFSDataRecovery::PlaceFoundFiles()
             node.runs.clear(); // its record would decode it from the same runs
         else
             node.runs.insert(node.runs.end(), runs.begin(), runs.end());
-        placed += node.dataState != DataCut;
+        const bool anyData = std::any_of(node.runs.begin(), node.runs.end(),
+                                         [](const DataRun& run) { return run.offset != sparseRunOffset; });
+        if (node.dataState == DataCut && !anyData)
+            node.dataState = DataNone; // nothing of it is left to write
+        placed += HasItsClusters(node);
     }
     VLOG_INFO("NTFS: %zu of %zu files found raw lie in a placed volume's $MFT.", placed, files.size());
     // Of a record and its copy elsewhere (the mirror's), the store keeps the
     // one met first: the one with its clusters.
     std::stable_partition(files.begin(), files.end(),
-                          [](const UnplacedFile& file) { return file.node.dataState != DataCut; });
+                          [](const UnplacedFile& file) { return HasItsClusters(file.node); });
     for (auto& file : files) {
         const uint64_t record = file.node.id;
         ListFoundFile(std::move(file.node), record, file.named, file.live);

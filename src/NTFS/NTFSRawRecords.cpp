@@ -3,6 +3,7 @@
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
 #include "NTFS/ResidentFixup.h"
+#include "NTFS/ExtensionRecord.h"
 #include "NTFS/MFT.h"
 #include "NTFS/NTFSDataRecovery.h"
 #include "NTFS/NTFSExplorer.h"
@@ -68,6 +69,9 @@ void NTFSDataRecovery::ClaimClusters(const NTFS::MFTRecord& record, std::vector<
         std::vector<NTFS::DataRun> runs;
         try {
             runs = record.DecodeRuns(attribute);
+            if (attribute.startVcn == 0)
+                runs = NTFS::CutRunsTo(std::move(runs), std::max(attribute.allocatedSize, attribute.realSize),
+                                       clusterSize);
         } catch (const Exceptions::NTFSException&) {
             continue; // damaged runs claim nothing; the file they named is cut or lost
         }
@@ -110,7 +114,7 @@ uint64_t NTFSDataRecovery::GetUsedBytes()
 void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t position)
 {
     // An extension record is part of its base record's file, not a file.
-    if (record.BaseRecord() != 0)
+    if (NTFS::IsExtensionRecord(record))
         return;
     // The structure scan read every record of the volume's own $MFT already.
     const bool inMft = owners.InRecordArea(position);

@@ -1,6 +1,7 @@
 // The per-record worker of the structure scan and the Recycle Bin pairing.
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
+#include "NTFS/ExtensionRecord.h"
 #include "NTFS/MFT.h"
 #include "NTFS/NTFSDataRecovery.h"
 #include "NTFS/NTFSExplorer.h"
@@ -74,8 +75,10 @@ std::pair<uint64_t, std::vector<DataRun>> NTFSDataRecovery::GetAttributeRuns(
         AddVolumeOffset(runs);
         return {first.header.valueLength, runs};
     }
-    auto result = ClusterRunsToBytes(first.record->JoinRuns(pieces), first.header.realSize,
-                                     first.header.initializedSize, clusterSize);
+    const auto& header = first.header;
+    auto result = ClusterRunsToBytes(
+        NTFS::CutRunsTo(first.record->JoinRuns(pieces), std::max(header.allocatedSize, header.realSize), clusterSize),
+        header.realSize, header.initializedSize, clusterSize);
     AddVolumeOffset(result.second);
     return result;
 }
@@ -276,7 +279,7 @@ void NTFSDataRecovery::ReportOversized()
 void NTFSDataRecovery::ProcessMFTRecord(const std::shared_ptr<NTFS::MFTRecord>& record, uint64_t recordNumber)
 {
     // Extension records carry pieces of their base record's file.
-    if (record->BaseRecord() != 0)
+    if (NTFS::IsExtensionRecord(*record))
         return;
     ProcessNamedRecord(record, recordNumber, nullptr);
 }

@@ -43,6 +43,7 @@ struct Case {
     uint64_t leadBlocks; // a root file written before the folders, so the new structures spare their starts
     bool layoutSurvives; // folder starts survive: every surviving file comes back by name
     std::string damagedDot = {}; // a folder whose "." is made to name the cluster before its own
+    uint32_t smallPhotos = 0; // JPEGs of a cluster or so in DCIM/100CAM; DCIM made before the lead file
 };
 
 std::string Leaf(const std::string& path)
@@ -122,6 +123,9 @@ Card WriteCard(const TestSupport::TempDir& dir, const std::string& image, const 
                                                      static_cast<std::streamsize>(bytes.size()));
         card.files.push_back({path, std::string(bytes.begin(), bytes.end())});
     };
+    // A camera makes DCIM when the card is formatted, its photo folder later.
+    if (c.smallPhotos)
+        RunOrFail("mmd -i " + Quote(image) + " ::DCIM");
     if (c.leadBlocks)
         add("LEAD.BIN", TestSupport::TaggedFileBytes(100, c.leadBlocks * 512));
     const std::vector<std::string> folders = {"DCIM/100CAM", "Music", "Docs"};
@@ -131,9 +135,16 @@ Card WriteCard(const TestSupport::TempDir& dir, const std::string& image, const 
     }
     add("DCIM/100CAM/rose one.jpg", Picture(dir, "rose1.jpg", 300));
     add("DCIM/100CAM/ROSE2.PNG", Picture(dir, "rose2.png", 200));
+    for (uint32_t i = 1; i <= c.smallPhotos; ++i) {
+        const std::string name = "IMG_" + std::to_string(1000 + i) + ".JPG", local = dir / name;
+        RunOrFail("convert -size " + std::to_string(40 + 4 * (i % 7)) + "x" + std::to_string(30 + 3 * (i % 7)) +
+                  " xc: +noise Random -quality 90 " + Quote(local));
+        std::ifstream in(local, std::ios::binary);
+        add("DCIM/100CAM/" + name, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
     for (size_t i = 0; i < card.files.size(); ++i) {
         if (i == (c.leadBlocks ? 1 : 0))
-            RunOrFail("mmd -i " + Quote(image) + " ::DCIM ::DCIM/100CAM ::Music ::Docs");
+            RunOrFail("mmd -i " + Quote(image) + (c.smallPhotos ? "" : " ::DCIM") + " ::DCIM/100CAM ::Music ::Docs");
         const auto& file = card.files[i];
         RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / ("src/" + file.path)) + " " +
                   Quote("::" + file.path));
@@ -161,6 +172,10 @@ std::vector<bool> Surviving(const std::string& image, const std::vector<TestSupp
     std::ifstream in(image, std::ios::binary);
     std::string block(512, '\0');
     for (uint64_t at = 0; in.read(block.data(), 512); at += 512) {
+        // A file shorter than a block lies whole in its first block.
+        for (size_t f = 0; f < files.size(); ++f)
+            if (files[f].bytes.size() < 512 && block.compare(0, files[f].bytes.size(), files[f].bytes) == 0)
+                survives[f] = true;
         const auto it = firstBlocks.find(block);
         if (it == firstBlocks.end() || survives[it->second])
             continue;
@@ -231,43 +246,98 @@ TEST_P(ReformattedCard, SurvivingFilesComeBackWholeAndNoneHoldsAnothersBytes)
 
 // 64 MiB with 512-byte clusters: formatted again over 1 MiB more, the FATs
 // grow by 16 sectors and the data area moves 32 sectors. 272 MiB: 4 KiB
-// clusters for mtools, and the move from and to them.
+// clusters for mtools, and the move from and to them. 600 MiB of 8 KiB
+// clusters formatted again over 10 MiB more: the new FATs cover the old DCIM,
+// and its 100CAM's photos of a cluster each tell the cluster size alone
+// (smaller sizes land some of them on other photos' starts).
 INSTANTIATE_TEST_SUITE_P(
     Cards, ReformattedCard,
     ::testing::Values(Case{"MovedDataArea", 64, 63 * 1024, 1, 1, 400, true},
                       Case{"MovedDataAreaFoldersGone", 64, 63 * 1024, 1, 1, 0, false},
                       Case{"KeptPlace", 64, 64 * 1024, 1, 1, 400, true},
                       Case{"LargerClusters", 272, 272 * 1024, 1, 8, 0, true},
-                      Case{"SmallerClusters", 272, 272 * 1024, 8, 1, 20000, true}),
+                      Case{"SmallerClusters", 272, 272 * 1024, 8, 1, 20000, true},
+                      Case{"MovedDataAreaCameraFolderOfSmallPhotos", 600, 590 * 1024, 16, 16, 2000, true, "", 25}),
     [](const auto& info) { return info.param.name; });
 
-// Two folders of pictures on 512-byte clusters, formatted again with 1 KiB
-// clusters (the old root survives); the first folder's "." then names the
-// root's cluster. Its parent's entry still places it: every picture comes
-// back exact by name in its folder, none with another's bytes.
-TEST(ReformattedCardDamagedDot, ParentEntryPlacesAFolderWhoseDotIsDamaged)
+// A card of 512-byte clusters whose folders are made in the order given and
+// filled with pictures (tiny icons of one cluster each, or larger ones), then
+// formatted again; one folder's "." is then made to name the cluster before
+// its own. One damaged field does not move that folder: every picture comes
+// back exact by name, none with another's bytes.
+struct DamagedDotCase {
+    std::string name;
+    uint64_t firstKiB;                // the first format's size, of 64 MiB
+    std::string secondOptions;        // mkfs.fat's for the second format, over the whole image
+    uint64_t leadBlocks;              // a root file written first, so the new structures fall on it
+    std::vector<std::string> folders; // made in this order
+    std::vector<std::pair<std::string, int>> files; // path, and the picture's width (a tiny icon below 16)
+    std::string damaged;              // the folder whose "." is lowered
+    bool rootSurvives;                // the old root still lists the folders
+};
+
+void PrintTo(const DamagedDotCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+std::vector<std::pair<std::string, int>> Pictures(const std::string& folder, const std::string& stem,
+                                                  const std::string& extension, int count, int width, int step)
+{
+    std::vector<std::pair<std::string, int>> files;
+    for (int i = 1; i <= count; ++i)
+        files.push_back({folder + "/" + stem + std::to_string(i) + extension, width + step * i});
+    return files;
+}
+
+template <typename... Lists>
+std::vector<std::pair<std::string, int>> Joined(const Lists&... lists)
+{
+    std::vector<std::pair<std::string, int>> all;
+    (all.insert(all.end(), lists.begin(), lists.end()), ...);
+    return all;
+}
+
+class ReformattedCardDamagedDot : public ::testing::TestWithParam<DamagedDotCase> {};
+
+TEST_P(ReformattedCardDamagedDot, OneDamagedDotMovesNoFolder)
+{
+    const DamagedDotCase& c = GetParam();
     for (const char* tool : {"mkfs.fat", "mcopy", "mshowfat", "convert"})
         REQUIRE_TOOL(tool);
     TestSupport::TempDir dir;
     const std::string image = dir / "card.img";
-    RunOrFail("truncate -s 64M " + Quote(image) + " && mkfs.fat -F 32 -s 1 " + Quote(image) + " >/dev/null 2>&1");
-    RunOrFail("mmd -i " + Quote(image) + " ::icons ::docs");
+    RunOrFail("truncate -s 64M " + Quote(image) + " && mkfs.fat -F 32 -s 1 " + Quote(image) + " " +
+              std::to_string(c.firstKiB) + " >/dev/null 2>&1");
     std::vector<TestSupport::WrittenFile> files;
-    for (int i = 1; i <= 8; ++i)
-        files.push_back({"icons/icon" + std::to_string(i) + ".png", {}});
-    for (int i = 1; i <= 15; ++i)
-        files.push_back({"docs/photo" + std::to_string(i) + ".jpg", {}});
-    for (size_t f = 0; f < files.size(); ++f) {
-        const std::string local = "pic" + std::to_string(f) + files[f].path.substr(files[f].path.size() - 4);
-        const auto bytes = Picture(dir, local, static_cast<int>(f < 8 ? 73 + 13 * f : 150 + 17 * (f - 7)));
-        files[f].bytes.assign(bytes.begin(), bytes.end());
-        RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / local) + " " + Quote("::" + files[f].path));
+    if (c.leadBlocks) {
+        const auto bytes = TestSupport::TaggedFileBytes(100, c.leadBlocks * 512);
+        files.push_back({"LEAD.BIN", std::string(bytes.begin(), bytes.end())});
+        std::ofstream(dir / "LEAD.BIN", std::ios::binary) << files.back().bytes;
+        RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / "LEAD.BIN") + " ::LEAD.BIN");
     }
-    const uint64_t dotAt = FolderStart(image, "icons");
-    RunOrFail("mkfs.fat -F 32 -s 2 " + Quote(image) + " >/dev/null 2>&1");
+    std::string folders;
+    for (const auto& folder : c.folders)
+        folders += " ::" + folder;
+    RunOrFail("mmd -i " + Quote(image) + folders);
+    for (size_t f = 0; f < c.files.size(); ++f) {
+        const auto& [path, width] = c.files[f];
+        const std::string local = dir / ("pic" + std::to_string(f) + path.substr(path.size() - 4));
+        // An icon: one colour, a few bytes, one cluster.
+        RunOrFail(width < 16 ? "convert -size " + std::to_string(width) + "x" + std::to_string(width) + " xc:'rgb(" +
+                                   std::to_string(20 * f % 256) + "," + std::to_string(255 - 9 * f % 256) + ",90)' -strip " +
+                                   Quote(local)
+                             : "convert rose: -resize " + std::to_string(width) + "x " + Quote(local));
+        std::ifstream in(local, std::ios::binary);
+        files.push_back({path, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+        RunOrFail("mcopy -i " + Quote(image) + " " + Quote(local) + " " + Quote("::" + path));
+    }
+    const uint64_t dotAt = FolderStart(image, c.damaged);
+    RunOrFail("mkfs.fat -F 32 " + c.secondOptions + " " + Quote(image) + " >/dev/null 2>&1");
     LowerDotCluster(image, dotAt);
-    ASSERT_EQ(Surviving(image, files), std::vector<bool>(files.size(), true));
+    const auto survives = Surviving(image, files);
+    for (size_t f = 0; f < files.size(); ++f)
+        ASSERT_TRUE(survives[f] || Folder(files[f].path).empty()) << files[f].path << " written over by the format";
 
     fs::create_directories(dir / "ours");
     std::vector<std::string> found;
@@ -275,17 +345,47 @@ TEST(ReformattedCardDamagedDot, ParentEntryPlacesAFolderWhoseDotIsDamaged)
     const std::string listing = TestSupport::Listing(found);
     EXPECT_EQ(ours.foreign, 0u) << ::testing::PrintToString(ours.foreignPaths) << "\nlisted:\n" << listing;
     for (const auto& file : files) {
+        // The root's cluster is written again by the format, and with it the entries of the files in it.
+        if (Folder(file.path).empty())
+            continue;
         const auto named = ours.namedAs.find(file.path);
         ASSERT_TRUE(named != ours.namedAs.end()) << file.path << " not back exact by name\nlisted:\n" << listing;
         EXPECT_TRUE(std::any_of(named->second.begin(), named->second.end(),
                                 [&](const std::string& path) {
-                                    // An entry past a folder's first cluster may come back without its folder.
-                                    return Folder(path) == Folder(file.path) ||
-                                           (Folder(path).empty() && !file.path.starts_with("icons/"));
+                                    // With its folders or the inner ones only (the root written over);
+                                    // an entry past a folder's first cluster, or in a folder the root
+                                    // no longer lists, may come back without its folder.
+                                    const std::string folder = Folder(path), home = Folder(file.path);
+                                    return home == folder || home.ends_with("/" + folder) ||
+                                           (folder.empty() &&
+                                            (!file.path.starts_with(c.damaged + "/") || !c.rootSurvives));
                                 }))
             << file.path << " back as " << ::testing::PrintToString(named->second);
     }
 }
+
+// Formatted again with 1 KiB clusters, the old root survives. The damaged
+// folder first: its "." names the root's cluster. After another folder: its
+// "." names that folder's, and a layout one cluster off puts each icon on the
+// next one's header. A root-level folder on a card whose FATs grew over the
+// old root: its "." names the folder before it, and no parent entry is left.
+INSTANTIATE_TEST_SUITE_P(
+    Cards, ReformattedCardDamagedDot,
+    ::testing::Values(DamagedDotCase{"FirstFolder", 64 * 1024, "-s 2", 0, {"icons", "docs"},
+                                     Joined(Pictures("icons", "icon", ".png", 8, 60, 13),
+                                            Pictures("docs", "photo", ".jpg", 15, 150, 17)),
+                                     "icons", true},
+                      DamagedDotCase{"OneClusterIconsAfterDocs", 64 * 1024, "-s 2", 0, {"docs", "icons"},
+                                     Joined(Pictures("icons", "icon", ".png", 12, 3, 1),
+                                            Pictures("docs", "photo", ".jpg", 15, 150, 17)),
+                                     "icons", true},
+                      DamagedDotCase{"RootLevelMusicRootWrittenOver", 63 * 1024, "-s 1", 400,
+                                     {"DCIM", "DCIM/100CAM", "Music", "Docs"},
+                                     Joined(Pictures("DCIM/100CAM", "IMG_", ".JPG", 8, 60, 9),
+                                            Pictures("Music", "cover ", ".jpg", 8, 70, 9),
+                                            Pictures("Docs", "scan", ".png", 8, 80, 9)),
+                                     "Music", false}),
+    [](const auto& info) { return info.param.name; });
 
 // Camera cards: DCIM/100CAMERA and its photos, then DCIM/101CAMERA and its
 // photos (real JPEGs), a text file in the root and one among the photos,

@@ -11,10 +11,10 @@
 // run through that probe instead and print its figures (a before/after
 // table); the checks still hold it to the same bar.
 #include "FAT/CardImages.h"
+#include "FAT/FatImages.h"
 #include "NTFS/NtfsDamage.h"
 #include "NTFS/NtfsImage.h"
 #include "NTFS/NtfsVolumeBytes.h"
-#include "support/KnownOpen.h"
 #include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
 #include "support/ProbeRecover.h"
@@ -569,6 +569,26 @@ const std::vector<Case>& Cases()
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>&) { NtfsImage::MftRunHalved(v, true); },
          nullptr},
+        // One record's header damaged where nothing else depends on it: its
+        // file is still whole under its path, as tsk_recover gives it.
+        {"record's signature zeroed",
+         {{70, "docs/a.bin", 9000}, {71, "docs/b.bin", 12000}, {72, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(71), 0, 0, 4); },
+         States({{"docs/b.bin", 0}})},
+        {"record's signature's first byte changed",
+         {{73, "docs/a.bin", 9000}, {74, "docs/b.bin", 12000}, {75, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(74), 0, 0x06, 1); },
+         States({{"docs/b.bin", 0}})},
+        // An extension record never holds $STANDARD_INFORMATION: the record is its own file's.
+        {"record's base reference set",
+         {{76, "docs/a.bin", 9000}, {77, "docs/b.bin", 12000}, {78, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             v.PutInRecord(inodes.at(77), 0x20, 0x62d7796d11ull, 8);
+         },
+         States({{"docs/b.bin", 0}})},
         {"folder record's sequence number changed",
          {{46, "docs/one.bin", 9000}, {47, "docs/two.txt", 700}, {48, "docs/sub/three.bin", 12000},
           {49, "docs/gone.bin", 5000, true, {"gone.bin"}}},
@@ -661,11 +681,7 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
     std::string faults;
     for (const auto& fault : TestSupport::OwnershipFaults(scan.lines, knownLive))
         faults += fault + "\n";
-    TestSupport::ExpectOrKnownOpen(
-        faults.empty(), c.name,
-        {{"run longer than its file's allocated size over the next live file",
-          "a file's runs go on past its size, over the next file's clusters"}},
-        "files over live bytes:\n" + faults);
+    EXPECT_TRUE(faults.empty()) << "files over live bytes:\n" << faults;
     if (c.check)
         c.check(scan, inodes);
     // Each file comes back exact at its path; else, where its record
@@ -689,6 +705,47 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NtfsDamagedRecords, ::testing::Range<size_t>(0, Cases().size()));
+
+// A disk image that ends inside a volume's $MFT, past its files' records (an
+// image cut short): the files are found by their records, their data lies past
+// the end. Each is listed without data, none listed cut with nothing to write
+// (its recovery would fail), none whole.
+TEST(NtfsDamagedRecordsTruncated, FilesPastTheImagesEndAreListedWithoutData)
+{
+    REQUIRE_NTFS_TOOLS();
+    TestSupport::TempDir dir;
+    const std::string image = dir / "volume.img";
+    const std::vector<TaggedFile> files = {{80, "one.bin", 20000}, {81, "two.bin", 60000}, {82, "three.bin", 9000}};
+    MakeVolume(image, dir / "staging", files, "");
+    ASSERT_FALSE(HasFatalFailure());
+    const auto inodes = Inodes(image, files);
+    const Volume volume(image);
+    uint64_t recordsEnd = 0, dataStart = UINT64_MAX;
+    for (const auto& file : files) {
+        const uint64_t inode = inodes.at(file.id);
+        recordsEnd = std::max(recordsEnd, volume.Record(inode) + Volume::recordSize);
+        dataStart = std::min(dataStart, NtfsImage::FirstRun(volume, inode).second * volume.clusterSize);
+    }
+    ASSERT_LT(recordsEnd, dataStart) << "the files' records lie before their data";
+    constexpr uint64_t volumeStart = 1024 * 1024;
+    const std::string disk = dir / "disk.img";
+    FatTest::PlaceInMbrDisk(image, disk, volumeStart, "7");
+    fs::resize_file(disk, volumeStart + recordsEnd);
+
+    const auto scan = ScanAndRecover(TestSupport::ProbePath(), disk, dir.Path().string());
+    for (const auto& [path, line] : scan.files) {
+        const int state = line["dataState"];
+        const auto written = scan.recovered.find(path);
+        if (state == 2)
+            EXPECT_TRUE(written != scan.recovered.end() && !written->second.empty())
+                << path << " is listed cut, yet nothing of it is written";
+    }
+    for (const auto& file : files) {
+        ASSERT_EQ(scan.files.count(file.path), 1u) << file.path << ": its record is in the image";
+        EXPECT_EQ(scan.files.at(file.path)["dataState"], 3) << file.path;
+        EXPECT_EQ(scan.recovered.count(file.path), 0u) << file.path;
+    }
+}
 
 // A live file's run moved onto free clusters no record claims: nothing
 // contradicts it but the bitmap, so it keeps them, guessed, never whole.

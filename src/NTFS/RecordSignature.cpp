@@ -1,0 +1,33 @@
+#include "NTFS/RecordSignature.h"
+
+#include "NTFS/NtfsBytes.h"
+#include "NTFS/UpdateSequence.h"
+
+#include <cstring>
+
+namespace NTFS {
+
+bool RestoreRecordSignature(uint8_t* slot, uint32_t size, uint64_t place)
+{
+    if (std::memcmp(slot, "FILE", 4) == 0)
+        return true;
+    if (size < UpdateSequenceStride || size % UpdateSequenceStride != 0)
+        return false;
+    const uint16_t arrayOffset = U16(slot, size, 4);
+    const uint16_t count = U16(slot, size, 6);
+    const uint16_t firstAttribute = U16(slot, size, 0x14);
+    // 0x30: after the record number at 0x2C, which an older layout lacks.
+    if (arrayOffset != 0x30 || count != size / UpdateSequenceStride + 1 ||
+        firstAttribute < arrayOffset + 2u * count || firstAttribute >= size)
+        return false;
+    const uint16_t number = U16(slot, size, arrayOffset);
+    if (number == 0 || U32(slot, size, 0x2C) != place)
+        return false;
+    for (uint32_t end = UpdateSequenceStride; end <= size; end += UpdateSequenceStride)
+        if (U16(slot, size, end - 2) != number)
+            return false;
+    std::memcpy(slot, "FILE", 4);
+    return true;
+}
+
+}
