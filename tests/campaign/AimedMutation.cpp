@@ -4,7 +4,7 @@
 //   cross-chain   FAT32: a live entry's first cluster set to another live
 //                 file's (of another type, so its opening tells them apart)
 //   fat1-short    FAT32: the first FAT ends a chain a cluster early, the
-//                 second links on
+//                 second links on (the file is still named whole)
 //   long-size     exFAT: a contiguous file's size doubled over the next file,
 //                 its set checksum made good
 //   onto-deleted  a live file deleted, and another live file's data moved
@@ -154,7 +154,9 @@ Mutation Fat1Short(const Seed& seed, const Volume& v, size_t a)
     Mutation m;
     m.kind = "fat1-short";
     const auto& data = seed.files[a].data;
-    Damage(m, v.l.EntryOffset(v.ClusterAt(data[data.size() - 2].begin), 0), Le(v.l.EndOfChain(), 4));
+    // The second FAT still links the chain whole: the file stays named by
+    // what was spared, so it must come back whole by name.
+    Rewrite(m, v.l.EntryOffset(v.ClusterAt(data[data.size() - 2].begin), 0), Le(v.l.EndOfChain(), 4));
     return m;
 }
 
