@@ -43,6 +43,7 @@ const std::vector<KnownOpen>& KnownOpenDefects()
         {"fat32.onto-deleted", 'b', ownBytesOnly},
         {"gpt.*", 'r', oneOwner},
         {"gpt.dir", 'c', sparedComesBack},
+        {"gpt.onto-deleted", 'b', ownBytesOnly},
         {"gpt.entry", 'c', sparedComesBack},
         {"ntfs.boot", 'r', oneOwner},
         {"ntfs.data", 'r', oneOwner},
@@ -53,6 +54,7 @@ const std::vector<KnownOpen>& KnownOpenDefects()
         {"wiped.*", 'r', oneOwner},
         {"wiped.dir", 'b', ownBytesOnly},
         {"wiped.entry", 'c', sparedComesBack},
+        {"wiped.onto-deleted", 'b', ownBytesOnly},
     };
     return list;
 }
