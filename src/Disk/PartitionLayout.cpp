@@ -22,7 +22,8 @@ std::string GetDiskPartitionStyle(SectorReader& reader)
         return "Unknown";
     // A volume's boot sector (a card formatted without a table) ends the same way.
     const uint32_t sectorSize = reader.SectorSize();
-    if (!IsPlausibleMbr(first, sectorSize ? reader.GetDiskSize() / sectorSize : 0) && !IsTableOverOldBootSector(reader))
+    if (!IsPlausibleMbr(first, sectorSize ? reader.GetDiskSize() / sectorSize : 0) && !IsTableOverOldBootSector(reader) &&
+        !IsTableOfALargerDisk(reader))
         return "Unknown";
     return first[0x1C2] == 0xEE ? "GPT with Protective MBR" : "MBR";
 }
@@ -38,6 +39,25 @@ bool IsTableOverOldBootSector(SectorReader& reader)
     for (size_t slot = 0; slot < 4; ++slot) {
         const auto record = MbrPartitionEntry::Decode(first, 0x1BE + 16 * slot);
         if (record.sectorCount != 0 && !IsExtendedPartitionType(record.type) &&
+            reader.ReadSector(record.firstSector, start, sizeof start) && IsVolumeBootSector(start))
+            return true;
+    }
+    return false;
+}
+
+bool IsTableOfALargerDisk(SectorReader& reader)
+{
+    uint8_t first[512] = {};
+    const uint32_t sectorSize = reader.SectorSize();
+    const uint64_t diskSectors = sectorSize ? reader.GetDiskSize() / sectorSize : 0;
+    // Records read without the disk's size: their ends may lie past it.
+    if (diskSectors == 0 || !reader.ReadSector(0, first, sizeof first) || IsVolumeBootSector(first) ||
+        !HasPlausibleRecords(first, 0))
+        return false;
+    uint8_t start[512] = {};
+    for (size_t slot = 0; slot < 4; ++slot) {
+        const auto record = MbrPartitionEntry::Decode(first, 0x1BE + 16 * slot);
+        if (record.sectorCount != 0 && !IsExtendedPartitionType(record.type) && record.firstSector < diskSectors &&
             reader.ReadSector(record.firstSector, start, sizeof start) && IsVolumeBootSector(start))
             return true;
     }
