@@ -8,6 +8,31 @@
 
 #include <cstring>
 
+namespace {
+
+uint64_t DiskSectors(SectorReader& reader)
+{
+    const uint32_t sectorSize = reader.SectorSize();
+    return sectorSize ? reader.GetDiskSize() / sectorSize : 0;
+}
+
+// Whether a record of the table in sector 0 starts, inside the disk, at a volume's boot sector.
+bool ARecordStartsAtABootSector(SectorReader& reader, const uint8_t* first)
+{
+    const uint64_t diskSectors = DiskSectors(reader);
+    uint8_t start[512] = {};
+    for (size_t slot = 0; slot < 4; ++slot) {
+        const auto record = MbrPartitionEntry::Decode(first, 0x1BE + 16 * slot);
+        if (record.sectorCount != 0 && !IsExtendedPartitionType(record.type) &&
+            (diskSectors == 0 || record.firstSector < diskSectors) &&
+            reader.ReadSector(record.firstSector, start, sizeof start) && IsVolumeBootSector(start))
+            return true;
+    }
+    return false;
+}
+
+}
+
 std::string GetDiskPartitionStyle(SectorReader& reader)
 {
     uint8_t first[512] = {};
@@ -21,8 +46,8 @@ std::string GetDiskPartitionStyle(SectorReader& reader)
     if (first[510] != 0x55 || first[511] != 0xAA)
         return "Unknown";
     // A volume's boot sector (a card formatted without a table) ends the same way.
-    const uint32_t sectorSize = reader.SectorSize();
-    if (!IsPlausibleMbr(first, sectorSize ? reader.GetDiskSize() / sectorSize : 0) && !IsTableOverOldBootSector(reader))
+    if (!IsPlausibleMbr(first, DiskSectors(reader)) && !IsTableOverOldBootSector(reader) &&
+        !IsTableOfALargerDisk(reader))
         return "Unknown";
     return first[0x1C2] == 0xEE ? "GPT with Protective MBR" : "MBR";
 }
@@ -30,18 +55,20 @@ std::string GetDiskPartitionStyle(SectorReader& reader)
 bool IsTableOverOldBootSector(SectorReader& reader)
 {
     uint8_t first[512] = {};
-    const uint32_t sectorSize = reader.SectorSize();
     if (!reader.ReadSector(0, first, sizeof first) || !IsVolumeBootSector(first) ||
-        !HasPlausibleRecords(first, sectorSize ? reader.GetDiskSize() / sectorSize : 0))
+        !HasPlausibleRecords(first, DiskSectors(reader)))
         return false;
-    uint8_t start[512] = {};
-    for (size_t slot = 0; slot < 4; ++slot) {
-        const auto record = MbrPartitionEntry::Decode(first, 0x1BE + 16 * slot);
-        if (record.sectorCount != 0 && !IsExtendedPartitionType(record.type) &&
-            reader.ReadSector(record.firstSector, start, sizeof start) && IsVolumeBootSector(start))
-            return true;
-    }
-    return false;
+    return ARecordStartsAtABootSector(reader, first);
+}
+
+bool IsTableOfALargerDisk(SectorReader& reader)
+{
+    uint8_t first[512] = {};
+    // Records read without the disk's size: their ends may lie past it.
+    if (DiskSectors(reader) == 0 || !reader.ReadSector(0, first, sizeof first) || IsVolumeBootSector(first) ||
+        !HasPlausibleRecords(first, 0))
+        return false;
+    return ARecordStartsAtABootSector(reader, first);
 }
 
 PartitionLayout ReadPartitionLayout(SectorReader& reader)

@@ -28,6 +28,10 @@ PartitionLayout ReadPartitionLayout(SectorReader& reader);
 // table) and a table written over its end whose records are plausible and
 // lead to a volume's boot sector: the table is the disk's, the header stale.
 bool IsTableOverOldBootSector(SectorReader& reader);
+// Sector 0 is a table whose records would be plausible but for ends past the
+// disk's (an image cut short, a table copied from a larger disk), and one of
+// them leads to a volume's boot sector: the table is the disk's.
+bool IsTableOfALargerDisk(SectorReader& reader);
 
 // Free regions worth offering for a scan: at least 100 MiB on GPT disks, more
 // than 32 MiB on MBR disks.

@@ -86,8 +86,14 @@ void DiskInfoWithVolumes::ScanPartitionTable()
             const uint64_t offset = record.firstSector * sectorSize;
             if (record.sectorCount == 0 || HasVolumeExtentAt(volumes, offset))
                 continue;
-            volumes.push_back(MakeEntry(*this, VolumeInfoItem::MbrPartition, offset,
-                                        uint64_t{record.sectorCount} * sectorSize, number++));
+            uint64_t length = uint64_t{record.sectorCount} * sectorSize;
+            // A record past the disk's end (an image cut short) is read up to that end.
+            if (layout.diskSize != 0) {
+                if (offset >= layout.diskSize)
+                    continue;
+                length = std::min(length, layout.diskSize - offset);
+            }
+            volumes.push_back(MakeEntry(*this, VolumeInfoItem::MbrPartition, offset, length, number++));
         }
         const bool noPartitions = std::none_of(layout.mbrEntries.begin(), layout.mbrEntries.end(),
                                                [](const auto& record) { return record.sectorCount != 0; });

@@ -439,7 +439,7 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     node.time = Timestamp(EntryU32(file + 12));
     try {
         if (noFatChain)
-            ContiguousFileRuns(node);
+            ContiguousFileRuns(node, EntryU64(stream + 8));
         else
             UpdateFileNodeDataInfo(node);
     } catch (const std::exception& e) {
@@ -463,7 +463,7 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     return true;
 }
 
-void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node)
+void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node, uint64_t validLength)
 {
     node.runs.clear();
     node.dataState = DataWhole;
@@ -480,6 +480,8 @@ void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node)
         (node.size > GetTable()->ClusterSize() || StretchInDoubt(node))) {
         node.dataState = DataGuessed;
         contiguousFiles.insert(node.id);
+        if (validLength == node.size)
+            lengthVouched.insert(node.id);
     }
 }
 

@@ -103,7 +103,7 @@ private:
     // The runs of a file its entry says is contiguous (no FAT chain). A live
     // one whose stretch holds a cluster the bitmap marks free, another file
     // holds, or the FAT links elsewhere is held until every chain is known.
-    void ContiguousFileRuns(FileManagerSP::FileNode& node);
+    void ContiguousFileRuns(FileManagerSP::FileNode& node, uint64_t validLength);
     bool StretchInDoubt(const FileManagerSP::FileNode& node);
     // Builds the node of a whole set; false when it is no set.
     bool ProcessSet(const EntrySet& set, uint64_t inode, DirectoryItems& items);

@@ -499,15 +499,26 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     bool unmarked = false; // clusters the allocation marks free, which no other claim holds
     // An entry in use outranks the allocation's word, where its first cluster looks like its own.
     const bool opensAsNamed = OpensAsNamedAt(node);
+    // An allocation that calls the entry's own first cluster free is wrong
+    // there (a wiped sector of it), where the stretch fits the volume and
+    // that cluster opens as no other type.
+    const uint64_t firstOffset = table->ClusterOffset(node.id);
+    const uint64_t lastCluster = node.id + (node.size + cs - 1) / cs - 1;
+    const bool fits = node.size != 0 && table->IsDataCluster(lastCluster) &&
+                      table->ClusterOffset(lastCluster) + cs <= volumeSize;
+    const bool allocationWrong = KnowsAllocation() && fits && !IsClusterInUse(node.id) &&
+                                 OpeningMatchesName(node.name, firstOffset, std::min(cs, volumeSize - firstOffset))
+                                     .value_or(true);
     for (uint64_t c = node.id; have < node.size && table->IsDataCluster(c); ++c) {
         const uint64_t offset = table->ClusterOffset(c);
         if (offset >= volumeSize)
             break;
         const bool free = KnowsAllocation() && !IsClusterInUse(c);
-        // Another entry's own first cluster outranks this stretch's overrun.
-        const bool startsAnother =
-            c != node.id && std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(c));
-        foreign = IsClaimed(offset, cs) || startsAnother || (free && !opensAsNamed);
+        // Another entry's own first cluster outranks this stretch's overrun,
+        // but not a length two fields agree on: that entry starts inside a file.
+        const bool startsAnother = c != node.id && lengthVouched.count(node.id) == 0 &&
+                                   std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(c));
+        foreign = IsClaimed(offset, cs) || startsAnother || (free && !opensAsNamed && !allocationWrong);
         if (foreign)
             break;
         unmarked = unmarked || free;
@@ -946,6 +957,7 @@ void FATDataRecovery::ClearPassState()
     shortChains.clear();
     unvouchedChains.clear();
     contiguousFiles.clear();
+    lengthVouched.clear();
     systemFolderSeen = false;
 }
 

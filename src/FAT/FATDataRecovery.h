@@ -230,6 +230,10 @@ protected:
     // Held live files their entry says are contiguous (exFAT), whose stretch
     // may hold clusters not theirs.
     std::set<uint64_t> contiguousFiles;
+    // Of those, the ones whose length a second field of the entry bears out
+    // (exFAT's valid data length): another entry starting inside such a
+    // stretch does not cut it.
+    std::set<uint64_t> lengthVouched;
     // A live "System Volume Information" folder was met: its files hold clusters no listed file does.
     bool systemFolderSeen = false;
 

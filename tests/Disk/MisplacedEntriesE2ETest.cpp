@@ -5,7 +5,7 @@
 // before, a lone entry up to a megabyte on or from before the volume, a
 // duplicated entry, an entry half the volume's length, an exFAT entry
 // beginning at the volume's cluster heap (its range scanned, the heap's
-// layout found from its root). Every volume the listing offers is scanned: every file comes
+// layout found from its root), an entry running past the disk's end. Every volume the listing offers is scanned: every file comes
 // back whole under its name and none holds another file's bytes (read from
 // the entry's start, the volume was read 512 bytes off). tsk_recover reads
 // each entry's start on the same disk, as a reader of the table would.
@@ -29,6 +29,7 @@ namespace {
 
 constexpr uint64_t volumeSector = 2048;
 constexpr uint32_t volumeSectors = 40 * 2048;
+constexpr uint32_t pastTheDisk = 100 * 2048; // the disk holds 64 MiB
 
 // NTFS: mkntfs and ntfs-3g; FAT32: mkfs.fat and mtools; exFAT: mkfs.exfat and exfat-fuse.
 enum class Fs { Ntfs, Fat32, ExFat };
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Fat32, MisplacedEntries,
                          ::testing::Values(Case{"OneEntrySixteenSectorsOn", {2064}, {2048}, Fs::Fat32},
                                            Case{"OneEntryFromSector63", {63}, {2048}, Fs::Fat32},
                                            Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::Fat32,
-                                                volumeSectors / 2}),
+                                                volumeSectors / 2},
+                                           Case{"EntryPastTheDiskEnd", {2048}, {2048}, Fs::Fat32, pastTheDisk}),
                          [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(ExFat, MisplacedEntries,
@@ -161,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(ExFat, MisplacedEntries,
                                            Case{"OneEntryAtTheHeap", {6144}, {6144}, Fs::ExFat},
                                            Case{"OneEntryFromSector63", {63}, {2048}, Fs::ExFat},
                                            Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::ExFat,
-                                                volumeSectors / 2}),
+                                                volumeSectors / 2},
+                                           // An image cut short, or a table copied from a larger disk.
+                                           Case{"EntryPastTheDiskEnd", {2048}, {2048}, Fs::ExFat, pastTheDisk}),
                          [](const auto& info) { return info.param.name; });
 
 }

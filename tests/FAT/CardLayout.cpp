@@ -244,15 +244,21 @@ namespace {
 
 void WriteSetChecksum(const std::string& disk, uint64_t fileEntry, const std::vector<uint8_t>& set)
 {
+    const uint16_t sum = ExFatSetChecksum(set);
+    Patch(disk, fileEntry + 2, {static_cast<uint8_t>(sum), static_cast<uint8_t>(sum >> 8)});
+}
+
+}
+
+uint16_t ExFatSetChecksum(const std::vector<uint8_t>& set)
+{
     uint16_t sum = 0;
     for (size_t i = 0; i < set.size(); ++i) {
         if (i == 2 || i == 3)
             continue;
         sum = static_cast<uint16_t>(((sum & 1) ? 0x8000 : 0) + (sum >> 1) + set[i]);
     }
-    Patch(disk, fileEntry + 2, {static_cast<uint8_t>(sum), static_cast<uint8_t>(sum >> 8)});
-}
-
+    return sum;
 }
 
 void FixExFatSetChecksum(const std::string& disk, uint64_t fileEntry)

@@ -46,6 +46,8 @@ EntryPlace FindEntry(const std::string& disk, const CardLayout& layout, const st
 // The disk offsets of a directory's clusters, in order.
 std::vector<uint64_t> DirectoryClusters(const std::string& disk, const CardLayout& layout, const std::string& path);
 
+// exFAT: the set checksum of an entry set's bytes (its own field skipped).
+uint16_t ExFatSetChecksum(const std::vector<uint8_t>& set);
 // exFAT: writes the set checksum of the entry set whose File entry is at offset.
 void FixExFatSetChecksum(const std::string& disk, uint64_t fileEntry);
 // The same for a set that may run on into the next cluster of its folder ("" for the root).

@@ -270,6 +270,14 @@ Volume MakeExFat(const TempDir& dir)
         v.files["Sub/interleaved A.bin"] = a;
         v.files["Sub/interleaved B.bin"] = b;
     }
+    // A file whose first sector is zeros (as a disk image's or a padded file's is).
+    {
+        auto bytes = Pattern(2000, seed++);
+        std::fill(bytes.begin(), bytes.begin() + 512, 0);
+        std::ofstream(mount.mountPoint + "/zero start.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        v.files["zero start.bin"] = std::move(bytes);
+    }
     mount.Finish();
     EXPECT_FALSE(FindEntry(v.image, ReadCardLayout(v.image, 0, true), "Sub/interleaved A.bin").noFatChain)
         << "interleaved A.bin is contiguous";
@@ -881,6 +889,36 @@ const std::vector<DamageCase>& Cases()
              FixExFatSetChecksum(img, l, "", grown.offset);
          },
          0, "root file 4.bin", 2 * (700 + 300 * 4), {{"root file 4.bin", Verdict::NotWhole}}},
+        // The bitmap (still marking itself, the root and the up-case table)
+        // calls three live contiguous files' clusters free, as a wiped sector
+        // of it does: an entry in use outranks it there, whether or not its
+        // first cluster holds anything but zeros; each keeps its own bytes as
+        // a guess, and the rest of the bitmap still counts.
+        {"ExFatBitmapCallsLiveStretchesFree", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, true);
+             for (const char* name : {"root file 3.bin", "root file 4.bin", "zero start.bin"}) {
+                 const auto file = FindEntry(img, l, name);
+                 ASSERT_TRUE(file.noFatChain) << name;
+                 MarkClusters(img, file.firstCluster, (file.size + 511) / 512, false);
+             }
+         },
+         0, "", 0,
+         {{"root file 3.bin", Verdict::Guess}, {"root file 4.bin", Verdict::Guess}, {"zero start.bin", Verdict::Guess}}},
+        // A live contiguous entry's first cluster moved into the middle of
+        // another contiguous file, set checksum made good: that file's own
+        // first cluster and length (its valid length agreeing) beat a claim
+        // starting inside it; it stays whole and the moved entry gets none of it.
+        {"ExFatLiveEntryMovedIntoAnotherContiguousFile", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, true);
+             const auto host = FindEntry(img, l, "root file 8.bin");
+             const auto moved = FindEntry(img, l, "root file 2.bin");
+             ASSERT_TRUE(host.noFatChain && moved.noFatChain);
+             ASSERT_GT((host.size + 511) / 512, 2 + (moved.size + 511) / 512);
+             SetExFatFirstCluster(img, "root file 2.bin", static_cast<uint32_t>(host.firstCluster + 2));
+         },
+         0, "", 0, {{"root file 2.bin", Verdict::NoData}}},
         // Entries deleted while the allocation still marks their clusters (a
         // delete the table never reached) and no entry in use claims them:
         // kept with their own bytes, as a guess, never "no data".
@@ -1022,9 +1060,12 @@ TEST_P(DamagedVolume, ScanIsBoundedListsWhatIsSparedAndReadsNoOtherFile)
     const uint64_t cluster = c.fs == Fs::Fat32 ? Fat32Layout(image).clusterSize : ExFatLayout(image).clusterSize;
     // Whose bytes each whole cluster of a written file is.
     std::map<std::vector<uint8_t>, std::string> owners;
+    // A cluster of zeros tells no owner.
+    const std::vector<uint8_t> zeros(cluster, 0);
     for (const auto& [path, bytes] : v.files)
         for (uint64_t at = 0; at + cluster <= bytes.size(); at += cluster)
-            owners[std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + cluster)] = path;
+            if (std::vector<uint8_t> piece(bytes.begin() + at, bytes.begin() + at + cluster); piece != zeros)
+                owners[std::move(piece)] = path;
     for (const auto& [path, bytes] : v.files) {
         const Verdict verdict = c.VerdictOf(path);
         auto it = live.find(path);

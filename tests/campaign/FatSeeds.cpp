@@ -107,27 +107,6 @@ Ranges FolderNaming(const std::string& disk, const CardLayout& l, const std::str
     return naming;
 }
 
-// exFAT: the clusters of the root's allocation bitmap (0x81) and up-case table (0x82) entries.
-Ranges ExFatTables(const std::string& disk, const CardLayout& l, uint8_t type)
-{
-    Ranges ranges;
-    for (const uint64_t offset : FatTest::DirectoryClusters(disk, l, "")) {
-        const auto bytes = FatTest::ReadBytes(disk, offset, l.clusterSize);
-        for (size_t at = 0; at + 32 <= bytes.size(); at += 32) {
-            if (bytes[at] != type)
-                continue;
-            uint64_t first = 0, length = 0;
-            for (int i = 3; i >= 0; --i)
-                first = first << 8 | bytes[at + 20 + i];
-            for (int i = 7; i >= 0; --i)
-                length = length << 8 | bytes[at + 24 + i];
-            const uint64_t begin = l.ClusterOffset(first);
-            ranges.push_back({begin, begin + ClustersOfSize(l, length) * l.clusterSize});
-        }
-    }
-    return ranges;
-}
-
 uint64_t LeBytes(const std::vector<uint8_t>& b, size_t at, int count)
 {
     uint64_t value = 0;
@@ -211,9 +190,30 @@ void AddPlaces(Seed& seed, const std::string& name, const std::vector<Place>& pl
 
 }
 
+Ranges ExFatTables(const std::string& disk, const CardLayout& l, uint8_t type)
+{
+    Ranges ranges;
+    for (const uint64_t offset : FatTest::DirectoryClusters(disk, l, "")) {
+        const auto bytes = FatTest::ReadBytes(disk, offset, l.clusterSize);
+        for (size_t at = 0; at + 32 <= bytes.size(); at += 32) {
+            if (bytes[at] != type)
+                continue;
+            uint64_t first = 0, length = 0;
+            for (int i = 3; i >= 0; --i)
+                first = first << 8 | bytes[at + 20 + i];
+            for (int i = 7; i >= 0; --i)
+                length = length << 8 | bytes[at + 24 + i];
+            const uint64_t begin = l.ClusterOffset(first);
+            ranges.push_back({begin, begin + ClustersOfSize(l, length) * l.clusterSize});
+        }
+    }
+    return ranges;
+}
+
 void AddFatVolume(Seed& seed, const FatTest::Card& card)
 {
     const CardLayout l = FatTest::ReadCardLayout(card.disk, card.volumeStart, card.exfat);
+    const size_t firstFile = seed.files.size();
     std::set<std::string> folders;
     Ranges dataOfAll, entries;
     uint64_t lastCluster = 2;
@@ -300,6 +300,8 @@ void AddFatVolume(Seed& seed, const FatTest::Card& card)
     }
     AddPlaces(seed, "dir", RangesAsPlaces(directories));
     AddPlaces(seed, "data", RangesAsPlaces(dataOfAll));
+    for (const auto& aimed : AimedTargets(seed, firstFile, l))
+        AddPlaces(seed, aimed.name, aimed.places);
 }
 
 void CopyPictures(FatTest::Card& card, const std::string& volume, const std::string& scratch, const std::string& folder,

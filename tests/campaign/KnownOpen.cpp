@@ -32,14 +32,18 @@ const std::vector<KnownOpen>& KnownOpenDefects()
         {"exfat.mbr", 'r', oneOwner},
         {"fat32-4k.boot", 'r', oneOwner},
         {"fat32-4k.dir", 'r', oneOwner},
+        {"fat32-4k.cross-chain", 'b', ownBytesOnly},
         {"fat32-4k.mbr", 'r', oneOwner},
+        {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
         {"fat32.boot", 'r', oneOwner},
         {"fat32.dir", 'r', oneOwner},
         {"fat32.entry", 'c', sparedComesBack},
         {"fat32.entry", 'r', oneOwner},
         {"fat32.mbr", 'r', oneOwner},
+        {"fat32.onto-deleted", 'b', ownBytesOnly},
         {"gpt.*", 'r', oneOwner},
         {"gpt.dir", 'c', sparedComesBack},
+        {"gpt.onto-deleted", 'b', ownBytesOnly},
         {"gpt.entry", 'c', sparedComesBack},
         {"ntfs.boot", 'r', oneOwner},
         {"ntfs.data", 'r', oneOwner},
@@ -50,6 +54,7 @@ const std::vector<KnownOpen>& KnownOpenDefects()
         {"wiped.*", 'r', oneOwner},
         {"wiped.dir", 'b', ownBytesOnly},
         {"wiped.entry", 'c', sparedComesBack},
+        {"wiped.onto-deleted", 'b', ownBytesOnly},
     };
     return list;
 }

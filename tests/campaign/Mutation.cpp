@@ -10,15 +10,6 @@ namespace {
 
 constexpr uint64_t sector = 512;
 
-std::vector<uint8_t> Read(const std::string& image, uint64_t offset, uint64_t length)
-{
-    std::ifstream in(image, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(offset));
-    std::vector<uint8_t> bytes(length, 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
-    return bytes;
-}
-
 uint64_t Below(std::mt19937_64& random, uint64_t n)
 {
     return n ? random() % n : 0;
@@ -46,13 +37,27 @@ void Write(Mutation& m, uint64_t offset, std::vector<uint8_t> bytes)
 
 }
 
+std::vector<uint8_t> ReadImage(const std::string& image, uint64_t offset, uint64_t length)
+{
+    std::ifstream in(image, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::vector<uint8_t> bytes(length, 0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
+    return bytes;
+}
+
 std::string Mutation::Describe() const
 {
     std::ostringstream text;
     text << kind;
     if (truncateTo)
         text << " at " << truncateTo;
-    for (const auto& [offset, bytes] : writes) {
+    for (size_t w = 0; w < writes.size(); ++w) {
+        const auto& [offset, bytes] = writes[w];
+        if (w == 8) { // an aimed move writes many entries: the recipe replays it all
+            text << " | ... " << writes.size() - w << " more writes";
+            break;
+        }
         text << " | " << bytes.size() << " bytes at " << offset;
         if (bytes.size() <= 8) {
             text << ":";
@@ -65,6 +70,8 @@ std::string Mutation::Describe() const
 
 Mutation DrawMutation(const Seed& seed, const Target& target, std::mt19937_64& random)
 {
+    if (IsAimed(target.name))
+        return DrawAimed(seed, target, random);
     const uint64_t imageSize = std::filesystem::file_size(seed.image);
     const Place& place = target.places.at(Below(random, target.places.size()));
     static const char* const kinds[] = {"zero-field", "random-field", "bit-flip", "zero-sector", "random-sector",
@@ -88,16 +95,16 @@ Mutation DrawMutation(const Seed& seed, const Target& target, std::mt19937_64& r
         for (uint64_t n = 1 + Below(random, 3); n > 0; --n) {
             const Field f = FieldOf(random, place);
             const uint64_t at = place.range.begin + f.offset + Below(random, f.length);
-            auto byte = Read(seed.image, at, 1);
+            auto byte = ReadImage(seed.image, at, 1);
             byte[0] ^= static_cast<uint8_t>(1u << Below(random, 8));
             Write(m, at, byte);
         }
     } else if (m.kind == "swap" || m.kind == "copy") {
         const uint64_t from = SectorIn(random, place.range);
         const uint64_t to = Below(random, imageSize / sector) * sector;
-        const auto structure = Read(seed.image, from, sector);
+        const auto structure = ReadImage(seed.image, from, sector);
         if (m.kind == "swap")
-            Write(m, from, Read(seed.image, to, sector));
+            Write(m, from, ReadImage(seed.image, to, sector));
         Write(m, to, structure);
     } else {
         m.truncateTo = std::max<uint64_t>(sector, SectorIn(random, place.range));
@@ -119,6 +126,16 @@ void ApplyMutation(const Mutation& mutation, const std::string& image)
     }
     if (mutation.truncateTo)
         std::filesystem::resize_file(image, mutation.truncateTo);
+}
+
+Seed AsWritten(const Seed& seed, const Mutation& mutation)
+{
+    Seed written = seed;
+    for (const size_t f : mutation.deletedNow)
+        written.files.at(f).deleted = true;
+    for (const auto& [f, data] : mutation.moved)
+        written.files.at(f).data = data;
+    return written;
 }
 
 }

@@ -1,6 +1,7 @@
 // The NTFS seed: mkntfs, pictures copied in through ntfs-3g, each file's
 // clusters, record and folders' index records read with istat.
 #include "campaign/SeedMakers.h"
+#include "campaign/AimedWrites.h"
 
 #include "FAT/CardImages.h"
 #include "FAT/FatImages.h"
@@ -214,6 +215,7 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
     seed.targets.push_back({"bitmap", places(bitmap, {})});
     seed.targets.push_back({"mftmirr", places(mirror, {})});
     seed.targets.push_back({"data", places(data, {})});
+    seed.targets.push_back({"run-onto-free", RunOntoFreePlaces(seed)});
     return seed;
 }
 

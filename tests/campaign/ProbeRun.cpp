@@ -3,6 +3,8 @@
 #include "support/ProbeOutput.h"
 #include "support/Tools.h"
 
+#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +16,14 @@ std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// VELMORA_CAMPAIGN_PROBE runs another build's probe (an engine with a mend
+// taken out, say) under this campaign.
+std::string Probe()
+{
+    const char* other = std::getenv("VELMORA_CAMPAIGN_PROBE");
+    return other && *other ? other : TestSupport::ProbePath();
 }
 
 // Whether the scan printed a ScanFailed line whose code is its exit status: a
@@ -30,10 +40,49 @@ bool Explained(const std::string& output, int status)
     return false;
 }
 
+// A recovery's failing files its input does not explain: a file listed cut
+// is written as far as its runs go and reported cut (RecoverCut, 19); any
+// other failure, or a cut file short of its runs (they pass the image's end),
+// is the engine's. Empty when every failure is explained.
+std::vector<std::string> UnexplainedRecoveries(const std::string& output, const std::vector<nlohmann::json>& asked)
+{
+    std::vector<std::string> unexplained;
+    try {
+        for (const auto& outcome : TestSupport::ParseJsonLines(output)) {
+            const int code = outcome.value("errorCode", 0);
+            if (code == 0 || !outcome.contains("line"))
+                continue;
+            const size_t line = outcome.value("line", size_t{0});
+            if (line == 0 || line > asked.size()) {
+                unexplained.push_back("line " + std::to_string(line) + ": error " + std::to_string(code));
+                continue;
+            }
+            const auto& file = asked[line - 1];
+            uint64_t covered = 0;
+            for (const auto& r : file["runs"])
+                covered += r[1].get<uint64_t>();
+            covered = std::min(covered, file.value("fileSize", uint64_t{0}));
+            const uint64_t bytes = outcome.value("bytes", uint64_t{0});
+            if (code == 19 && file.value("dataState", 0) == 2 && bytes == covered)
+                continue;
+            static const char* const states[] = {"whole", "guessed", "cut", "no data"};
+            const int state = file.value("dataState", 0);
+            unexplained.push_back(file.value("path", "") + " listed " + (state >= 0 && state < 4 ? states[state] : "?") +
+                                  ": error " + std::to_string(code) + ", " + std::to_string(bytes) + " of " +
+                                  std::to_string(file.value("fileSize", uint64_t{0})) + " bytes written, its runs cover " +
+                                  std::to_string(covered));
+        }
+    } catch (const std::exception& e) {
+        unexplained.push_back(std::string("output that is not JSON lines: ") + e.what());
+    }
+    return unexplained;
+}
+
 // Runs one probe command; a fault is noted in run and returns false. A
-// failing exit status the step's output does not explain is noted apart.
+// failing exit status the step's output does not explain (a recovery's: its
+// files' own outcomes, given the lines it was asked for) is noted apart.
 bool Step(ProbeRun& run, const std::string& name, const std::string& image, const std::string& arguments,
-          const std::string& work, unsigned seconds)
+          const std::string& work, unsigned seconds, const std::vector<nlohmann::json>* asked = nullptr)
 {
     using TestSupport::Quote;
     const std::string err = work + "/" + name + ".err", out = work + "/" + name + ".out";
@@ -42,7 +91,7 @@ bool Step(ProbeRun& run, const std::string& name, const std::string& image, cons
         "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "
         // Several cases run at once, beside other tests: two carving workers each.
         "VELMORA_CARVE_WORKERS=2 timeout -k 5 " +
-        std::to_string(seconds) + " " + TestSupport::ProbePath() + " " + arguments + " > " + Quote(out) + " 2> " +
+        std::to_string(seconds) + " " + Probe() + " " + arguments + " > " + Quote(out) + " 2> " +
         Quote(err);
     const int status = TestSupport::RunCommand(command);
     const std::string errors = ReadText(err);
@@ -57,8 +106,15 @@ bool Step(ProbeRun& run, const std::string& name, const std::string& image, cons
         run.faults.push_back(name + ": " + fault + " (" + err + ")");
         return false;
     }
-    if (status != 0 && !Explained(ReadText(out), status))
+    if (status != 0 && asked) {
+        const auto unexplained = UnexplainedRecoveries(ReadText(out), *asked);
+        for (const auto& why : unexplained)
+            run.exits.push_back(name + ": " + why + " (" + err + ")");
+        if (unexplained.empty() && status != 19)
+            run.exits.push_back(name + ": exit status " + std::to_string(status) + " (" + err + ")");
+    } else if (status != 0 && !Explained(ReadText(out), status)) {
         run.exits.push_back(name + ": exit status " + std::to_string(status) + " (" + err + ")");
+    }
     return true;
 }
 
@@ -87,7 +143,7 @@ ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned st
     if (lines.empty())
         return run;
     // Named files by volume (each found volume apart), so clones' files keep their own paths.
-    std::map<std::string, std::string> groups;
+    std::map<std::string, std::vector<nlohmann::json>> groups;
     for (const auto& line : lines) {
         if (line.value("kind", "") == "ScanFinished")
             run.scanFinished = true;
@@ -101,15 +157,18 @@ ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned st
                                       ? "carved"
                                       : "named/" + std::to_string(line.value("volIndex", 0)) + "-" +
                                             std::to_string(line.value("lostPartitionNumber", 0));
-        groups[group] += line.dump() + "\n";
+        groups[group].push_back(line);
     }
-    for (const auto& [group, text] : groups) {
+    for (const auto& [group, asked] : groups) {
         const std::string name = group == "carved" ? "carved" : "named-" + group.substr(6);
-        std::ofstream(work + "/" + name + ".jsonl") << text;
+        std::ofstream text(work + "/" + name + ".jsonl");
+        for (const auto& line : asked)
+            text << line.dump() << "\n";
+        text.close();
         Step(run, "recover-" + name, image,
              "recover --out " + TestSupport::Quote(work + "/" + group) + " < " +
                  TestSupport::Quote(work + "/" + name + ".jsonl"),
-             work, stepSeconds);
+             work, stepSeconds, &asked);
     }
     return run;
 }

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -63,6 +64,9 @@ struct Case {
     // Filled by the run.
     std::vector<std::string> faults, exits;
     Verdict verdict;
+    // What was written, where an aimed mutation deleted or moved files.
+    std::shared_ptr<const Seed> written;
+    std::shared_ptr<const Expected> writtenExpected;
 
     // Each invariant the case broke, by its letter, with its lines.
     std::vector<std::pair<char, const std::vector<std::string>*>> Broken() const
@@ -181,7 +185,9 @@ const std::vector<std::string>& CiFamilies()
         "wiped.data", "wiped.entry",
         "reformatted.baseline", "reformatted.boot", "reformatted.entry", "reformatted.dir", "reformatted.fat1",
         "reformatted.data",
-        "carving.baseline", "carving.header", "carving.body", "carving.tail"};
+        "carving.baseline", "carving.header", "carving.body", "carving.tail",
+        "fat32.fat1-short", "fat32-4k.cross-chain", "fat32-4k.onto-deleted", "exfat.long-size", "exfat.onto-deleted",
+        "ntfs.run-onto-free"};
     return families;
 }
 
@@ -220,7 +226,7 @@ TEST(Campaign, HostileImages)
         expectations.push_back(ExpectedOf(seed));
         const Expected& expected = expectations.back();
         // The unmutated seed: every file expected back as the invariants hold it.
-        Case base{name + ".baseline", &seed, &expected, 0, {}, {}, {}, {}};
+        Case base{name + ".baseline", &seed, &expected, 0, {}, {}, {}, {}, {}, {}};
         const std::string baseWork = workRoot + "/" + base.family;
         Judge(base, RunCase(seed.image, nullptr, baseWork, options.stepSeconds), seed.image, baseWork, {});
         size_t live = 0;
@@ -244,12 +250,24 @@ TEST(Campaign, HostileImages)
             order.push_back(family);
             rows[family];
             const unsigned first = options.onlyCase >= 0 ? static_cast<unsigned>(options.onlyCase) : 0;
-            const unsigned end = options.onlyCase >= 0 ? first + 1 : options.cases;
+            // Aimed families hit what they aim at: the gating run takes a few of each.
+            const bool fewer = IsAimed(target.name) &&
+                               std::none_of(options.families.begin(), options.families.end(), [&](const auto& f) {
+                                   return f == "all" || f == name || f == family;
+                               });
+            const unsigned end = options.onlyCase >= 0 ? first + 1 : fewer ? std::min(options.cases, 2u) : options.cases;
             for (unsigned i = first; i < end; ++i) {
                 std::seed_seq sequence{uint32_t(options.seed), uint32_t(options.seed >> 32), uint32_t(Fnv(family)),
                                        uint32_t(Fnv(family) >> 32), i};
                 std::mt19937_64 random(sequence);
-                cases.push_back({family, &seed, &expected, i, DrawMutation(seed, target, random), {}, {}, {}});
+                Case c{family, &seed, &expected, i, DrawMutation(seed, target, random), {}, {}, {}, {}, {}};
+                if (!c.mutation.deletedNow.empty() || !c.mutation.moved.empty()) {
+                    c.written = std::make_shared<const Seed>(AsWritten(seed, c.mutation));
+                    c.writtenExpected = std::make_shared<const Expected>(ExpectedOf(*c.written));
+                    c.seed = c.written.get();
+                    c.expected = c.writtenExpected.get();
+                }
+                cases.push_back(std::move(c));
             }
         }
     }

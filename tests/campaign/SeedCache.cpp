@@ -23,7 +23,8 @@ std::string Key()
     for (const char* source :
          {"tests/campaign/FatSeeds.cpp", "tests/campaign/FatVolumeSeed.h", "tests/campaign/NtfsSeed.cpp",
           "tests/campaign/CarvingSeed.cpp", "tests/campaign/DiskSeeds.cpp", "tests/campaign/ReformattedSeed.cpp",
-          "tests/campaign/Seed.h", "tests/campaign/SeedStore.cpp", "tests/FAT/CardImages.cpp", "tests/FAT/CardLayout.cpp",
+          "tests/campaign/Seed.h", "tests/campaign/SeedStore.cpp", "tests/campaign/AimedMutation.cpp",
+          "tests/campaign/AimedNtfs.cpp", "tests/FAT/CardImages.cpp", "tests/FAT/CardLayout.cpp",
           "tests/FAT/FatImages.cpp", "tests/NTFS/NtfsImage.cpp", "tests/support/TaggedFiles.cpp",
           "tests/support/CarvingFixtures.cpp", "tests/support/DiskImages.cpp", "scripts/make-carving-fixtures.sh"}) {
         std::ifstream in(TestSupport::SourceDir() + "/" + source, std::ios::binary);

@@ -1,0 +1,290 @@
+// Aimed mutations of FAT32 and exFAT volumes: a random field rarely sets one
+// file's claim onto another's units, so these do it on purpose, each after a
+// cross-claim real volumes show.
+//   cross-chain   FAT32: a live entry's first cluster set to another live
+//                 file's (of another type, so its opening tells them apart)
+//   fat1-short    FAT32: the first FAT ends a chain a cluster early, the
+//                 second links on (the file is still named whole)
+//   long-size     exFAT: a contiguous file's size doubled over the next file,
+//                 its set checksum made good
+//   onto-deleted  a live file deleted, and another live file's data moved
+//                 onto its clusters (FAT32: from its second on; exFAT: from
+//                 its first or second), chain, bitmap and entry made good:
+//                 a sound volume whose deleted file must give way
+// (NTFS: run-onto-free, tests/campaign/AimedNtfs.cpp.)
+#include "campaign/FatVolumeSeed.h"
+#include "campaign/AimedWrites.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <stdexcept>
+
+namespace Campaign {
+namespace {
+
+struct Volume {
+    FatTest::CardLayout l;
+    std::string image;
+
+    uint64_t ClusterAt(uint64_t offset) const { return (offset - l.dataStart) / l.clusterSize + 2; }
+    uint64_t FirstCluster(const SeedFile& f) const { return ClusterAt(f.data.front().begin); }
+};
+
+bool IsExFat(const std::string& image, uint64_t volume)
+{
+    const auto name = ReadImage(image, volume + 3, 8);
+    return std::string(name.begin(), name.end()) == "EXFAT   ";
+}
+
+std::string Extension(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (auto& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+bool Live(const SeedFile& f)
+{
+    return !f.deleted && !f.data.empty() && !f.naming.empty();
+}
+
+bool NoFatChain(const std::string& image, const SeedFile& f)
+{
+    return (ReadImage(image, f.naming.front().begin + 33, 1)[0] & 0x02) != 0;
+}
+
+// What a file needs to be a mutation's subject, and to be its partner.
+bool CrossChainPartners(const SeedFile& a, const SeedFile& b)
+{
+    return &a != &b && Live(b) && b.volume == a.volume && Extension(b.path) != Extension(a.path);
+}
+
+bool LongSizeReaches(const SeedFile& a, const SeedFile& b, uint64_t clusterSize)
+{
+    const uint64_t begin = a.data.front().begin, own = a.data.size() * clusterSize;
+    return &a != &b && Live(b) && b.volume == a.volume && b.data.front().begin >= begin + own &&
+           b.data.front().begin < begin + 2 * a.bytes.size();
+}
+
+// The deleted file must hold the moved one from its shift-th cluster on.
+bool RoomFor(const SeedFile& moved, const SeedFile& gone, uint64_t shift, const std::string& image, bool exfat)
+{
+    return &moved != &gone && Live(gone) && gone.volume == moved.volume && gone.carvable &&
+           gone.data.size() >= moved.data.size() + shift && (!exfat || NoFatChain(image, gone));
+}
+
+// A live file's shift for onto-deleted: FAT32 moves it onto a later cluster.
+uint64_t LeastShift(bool exfat)
+{
+    return exfat ? 0 : 1;
+}
+
+template <class Fits>
+std::optional<size_t> Partner(const Seed& seed, size_t subject, std::mt19937_64& random, Fits fits)
+{
+    std::vector<size_t> partners;
+    for (size_t i = 0; i < seed.files.size(); ++i)
+        if (fits(seed.files[subject], seed.files[i]))
+            partners.push_back(i);
+    if (partners.empty())
+        return std::nullopt;
+    return partners[random() % partners.size()];
+}
+
+void SetFatEntry(Mutation& m, const Volume& v, uint64_t cluster, uint32_t value)
+{
+    for (uint64_t copy = 0; copy < v.l.fatCount; ++copy)
+        Rewrite(m, v.l.EntryOffset(cluster, copy), Le(value, 4));
+}
+
+// Its set with each entry's in-use bit cleared (exFAT), or its short entry
+// and long names marked free (FAT32: the 32-byte ranges after its entry).
+void MarkDeleted(Mutation& m, const Volume& v, const SeedFile& f)
+{
+    if (v.l.exfat) {
+        const Range set = f.naming.front();
+        for (uint64_t at = set.begin; at < set.end; at += 32)
+            Rewrite(m, at, {static_cast<uint8_t>(ReadImage(v.image, at, 1)[0] & 0x7F)});
+        return;
+    }
+    for (size_t i = 0; i < f.naming.size() && f.naming[i].end - f.naming[i].begin == 32; ++i)
+        Rewrite(m, f.naming[i].begin, {0xE5});
+}
+
+// exFAT: the bitmap with the gone file's and the moved file's old clusters
+// free and the moved file's new ones in use.
+void MoveBits(Mutation& m, const Volume& v, const SeedFile& gone, const SeedFile& moved, uint64_t newFirst)
+{
+    const auto tables = ExFatTables(v.image, v.l, 0x81);
+    if (tables.empty())
+        throw std::runtime_error("the exFAT seed has no allocation bitmap");
+    auto bitmap = ReadImage(v.image, tables.front().begin, tables.front().end - tables.front().begin);
+    const auto set = [&](uint64_t cluster, bool used) {
+        const uint64_t bit = cluster - 2;
+        bitmap.at(bit / 8) = static_cast<uint8_t>(used ? bitmap.at(bit / 8) | (1u << bit % 8)
+                                                       : bitmap.at(bit / 8) & ~(1u << bit % 8));
+    };
+    for (const auto& r : gone.data)
+        set(v.ClusterAt(r.begin), false);
+    for (const auto& r : moved.data)
+        set(v.ClusterAt(r.begin), false);
+    for (uint64_t k = 0; k < moved.data.size(); ++k)
+        set(newFirst + k, true);
+    Rewrite(m, tables.front().begin, std::move(bitmap));
+}
+
+Mutation CrossChain(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
+{
+    Mutation m;
+    m.kind = "cross-chain";
+    const auto b = Partner(seed, a, random, CrossChainPartners);
+    if (!b)
+        throw std::runtime_error("cross-chain: " + seed.files[a].path + " has no partner");
+    const uint64_t entry = seed.files[a].naming.front().begin, cluster = v.FirstCluster(seed.files[*b]);
+    Damage(m, entry + 20, Le(cluster >> 16, 2));
+    Damage(m, entry + 26, Le(cluster & 0xFFFF, 2));
+    return m;
+}
+
+Mutation Fat1Short(const Seed& seed, const Volume& v, size_t a)
+{
+    Mutation m;
+    m.kind = "fat1-short";
+    const auto& data = seed.files[a].data;
+    // The second FAT still links the chain whole: the file stays named by
+    // what was spared, so it must come back whole by name.
+    Rewrite(m, v.l.EntryOffset(v.ClusterAt(data[data.size() - 2].begin), 0), Le(v.l.EndOfChain(), 4));
+    return m;
+}
+
+Mutation LongSize(const Seed& seed, const Volume& v, size_t a)
+{
+    Mutation m;
+    m.kind = "long-size";
+    const Range set = seed.files[a].naming.front();
+    auto bytes = ReadImage(v.image, set.begin, set.end - set.begin);
+    const auto size = Le(2 * LeAt(bytes, 56, 8), 8);
+    std::copy(size.begin(), size.end(), bytes.begin() + 56);
+    Damage(m, set.begin + 56, size);
+    Damage(m, set.begin + 2, Le(FatTest::ExFatSetChecksum(bytes), 2));
+    return m;
+}
+
+Mutation OntoDeleted(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
+{
+    Mutation m;
+    m.kind = "onto-deleted";
+    const SeedFile& moved = seed.files[a];
+    const uint64_t shift = LeastShift(v.l.exfat) + (v.l.exfat ? random() % 2 : 0);
+    auto d = Partner(seed, a, random, [&](const SeedFile& x, const SeedFile& y) {
+        return RoomFor(x, y, shift, v.image, v.l.exfat);
+    });
+    if (!d)
+        throw std::runtime_error("onto-deleted: no file has room for " + moved.path);
+    const SeedFile& gone = seed.files[*d];
+    const uint64_t first = v.FirstCluster(gone) + shift, count = moved.data.size();
+    MarkDeleted(m, v, gone);
+    Ranges now;
+    for (uint64_t k = 0; k < count; ++k) {
+        const uint64_t at = v.l.ClusterOffset(first + k);
+        Rewrite(m, at, ReadImage(v.image, moved.data[k].begin, v.l.clusterSize));
+        now.push_back({at, at + v.l.clusterSize});
+    }
+    const uint64_t entry = moved.naming.front().begin;
+    if (v.l.exfat) {
+        MoveBits(m, v, gone, moved, first);
+        auto set = ReadImage(v.image, entry, moved.naming.front().end - entry);
+        const auto cluster = Le(first, 4);
+        std::copy(cluster.begin(), cluster.end(), set.begin() + 52);
+        Rewrite(m, entry + 52, cluster);
+        Rewrite(m, entry + 2, Le(FatTest::ExFatSetChecksum(set), 2));
+    } else {
+        for (const auto& r : gone.data)
+            SetFatEntry(m, v, v.ClusterAt(r.begin), 0);
+        for (const auto& r : moved.data)
+            SetFatEntry(m, v, v.ClusterAt(r.begin), 0);
+        for (uint64_t k = 0; k < count; ++k)
+            SetFatEntry(m, v, first + k, k + 1 < count ? static_cast<uint32_t>(first + k + 1) : v.l.EndOfChain());
+        Rewrite(m, entry + 20, Le(first >> 16, 2));
+        Rewrite(m, entry + 26, Le(first & 0xFFFF, 2));
+    }
+    m.deletedNow.push_back(*d);
+    m.moved.push_back({a, now});
+    return m;
+}
+
+}
+
+size_t LiveFileAt(const Seed& seed, const Place& place)
+{
+    for (size_t i = 0; i < seed.files.size(); ++i)
+        if (Live(seed.files[i]) && seed.files[i].naming.front().begin == place.range.begin)
+            return i;
+    throw std::runtime_error("no live file has its entry at " + std::to_string(place.range.begin));
+}
+
+bool IsAimed(const std::string& target)
+{
+    return target == "cross-chain" || target == "fat1-short" || target == "long-size" || target == "onto-deleted" ||
+           target == "run-onto-free";
+}
+
+Mutation DrawAimed(const Seed& seed, const Target& target, std::mt19937_64& random)
+{
+    const size_t a = LiveFileAt(seed, target.places.at(random() % target.places.size()));
+    if (target.name == "run-onto-free")
+        return RunOntoFree(seed, a, random);
+    const uint64_t volume = seed.files[a].volume;
+    const Volume v{FatTest::ReadCardLayout(seed.image, volume, IsExFat(seed.image, volume)), seed.image};
+    if (target.name == "cross-chain")
+        return CrossChain(seed, v, a, random);
+    if (target.name == "fat1-short")
+        return Fat1Short(seed, v, a);
+    if (target.name == "long-size")
+        return LongSize(seed, v, a);
+    return OntoDeleted(seed, v, a, random);
+}
+
+std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::CardLayout& l)
+{
+    std::vector<Target> targets;
+    if (!seed.pristine)
+        return targets; // formatted over: nothing live to aim at
+    std::vector<Place> crossChain, fat1Short, longSize, ontoDeleted;
+    const auto any = [&](size_t a, auto fits) {
+        for (size_t b = first; b < seed.files.size(); ++b)
+            if (fits(seed.files[a], seed.files[b]))
+                return true;
+        return false;
+    };
+    for (size_t a = first; a < seed.files.size(); ++a) {
+        const SeedFile& f = seed.files[a];
+        if (!Live(f))
+            continue;
+        const Place place{f.naming.front(), {}};
+        const bool contiguous = !l.exfat || NoFatChain(seed.image, f);
+        if (contiguous && any(a, [&](const SeedFile& x, const SeedFile& y) {
+                return RoomFor(x, y, LeastShift(l.exfat), seed.image, l.exfat);
+            }))
+            ontoDeleted.push_back(place);
+        if (l.exfat) {
+            if (contiguous && any(a, [&](const SeedFile& x, const SeedFile& y) { return LongSizeReaches(x, y, l.clusterSize); }))
+                longSize.push_back(place);
+            continue;
+        }
+        if (any(a, CrossChainPartners))
+            crossChain.push_back(place);
+        if (f.data.size() >= 2)
+            fat1Short.push_back(place);
+    }
+    for (auto& [name, places] : {std::pair{"cross-chain", &crossChain}, {"fat1-short", &fat1Short},
+                                 {"long-size", &longSize}, {"onto-deleted", &ontoDeleted}})
+        if (!places->empty())
+            targets.push_back({name, *places});
+    return targets;
+}
+
+}
