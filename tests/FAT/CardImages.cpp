@@ -106,16 +106,29 @@ std::vector<uint8_t> TaggedPicture(uint32_t id, uint64_t size)
     return bytes;
 }
 
-Card MakeFat32Card(const TempDir& dir)
+namespace {
+
+// A 40 MiB FAT32 volume of 512-byte clusters at volume; none (empty, card.why
+// saying why) where a tool is missing.
+std::string MakeFat32CardVolume(Card& card, const std::string& volume, const std::string& label)
 {
-    Card card;
     for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk"})
         if (!HaveTool(tool)) {
             card.why = std::string("FAT32 cards need ") + tool;
-            return card;
+            return "";
         }
-    const std::string volume = dir / "fat32-volume.img";
-    MakeFat32Image(volume, 40, "-s 1 -n CARD");
+    MakeFat32Image(volume, 40, "-s 1 -n " + label);
+    return volume;
+}
+
+}
+
+Card MakeFat32Card(const TempDir& dir)
+{
+    Card card;
+    const std::string volume = MakeFat32CardVolume(card, dir / "fat32-volume.img", "CARD");
+    if (volume.empty())
+        return card;
     RunOrFail("mmd -i " + Quote(volume) + " ::/DCIM ::/DCIM/100CAM ::/Docs");
     const std::string scratch = dir.Path().string();
     Batch root{card, "", {}};
@@ -149,13 +162,9 @@ Card MakeFat32Card(const TempDir& dir)
 Card MakeFat32FoldersCard(const TempDir& dir)
 {
     Card card;
-    for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk"})
-        if (!HaveTool(tool)) {
-            card.why = std::string("FAT32 cards need ") + tool;
-            return card;
-        }
-    const std::string volume = dir / "fat32-folders-volume.img";
-    MakeFat32Image(volume, 40, "-s 1 -n FOLDERS");
+    const std::string volume = MakeFat32CardVolume(card, dir / "fat32-folders-volume.img", "FOLDERS");
+    if (volume.empty())
+        return card;
     const std::string scratch = dir.Path().string();
     // The root's files take clusters 3 to about 390: the last one runs from
     // the FAT's third sector into its fourth (clusters 384 to 511).
