@@ -57,10 +57,12 @@ public:
         // Volume 5's disk is gone; every other one is still there.
         manager->setSourceGoneCheck([](quint64 key) { return (key & 0xFFFFFFFF) == 5; });
         QObject::connect(manager, &DocumentManager::recoveryCompleted, manager,
-                         [this](int type, const QString& text, int count, const NotWholeFiles& files, int notHandedOver) {
+                         [this](int type, const QString& text, int count, const NotWholeFiles& files, int notHandedOver,
+                                qulonglong written) {
                              std::lock_guard lock(mutex_);
                              completed_.append({type, text, count});
                              notHandedOver_.append(notHandedOver);
+                             written_.append(written);
                              incomplete_.append(int(files.size()));
                              QMap<QString, int> named;
                              for (const NotWholeFile& file : files)
@@ -129,6 +131,11 @@ public:
         std::lock_guard lock(mutex_);
         return notHandedOver_;
     }
+    QList<qulonglong> writtenCounts()
+    {
+        std::lock_guard lock(mutex_);
+        return written_;
+    }
     QList<int> incompleteCounts()
     {
         std::lock_guard lock(mutex_);
@@ -156,6 +163,7 @@ private:
     QList<QVariantList> progress_;
     QList<int> incomplete_;
     QList<int> notHandedOver_;
+    QList<qulonglong> written_;
     QList<QMap<QString, int>> notWhole_;
     std::vector<Step> sequence_;
     QList<int> percents_;
@@ -815,6 +823,32 @@ private slots:
             QCOMPARE(result, outcome(3, "Vol0", 1));
         for (const auto& named : engine.notWhole())
             QCOMPARE(named, (QMap<QString, int>{{DocumentInfo::filePath(records[50]), int(DataCut)}}));
+    }
+
+    // The writers count what they wrote, whole or cut short, and nothing they did
+    // not: the files the full disk, the lost target and a file without data refused.
+    void writtenCountIsWhatTheWritersWrote()
+    {
+        auto manager = newManager();
+        manager->setExportWriterCount(3);
+        FakeEngine engine(manager.get());
+        addFolders(manager.get(), 6, 20);
+        const QVector<DocumentInfo*> records = manager->allFileRecords();
+        engine.codes[DocumentInfo::filePath(records[3])] = 9;
+        engine.codes[DocumentInfo::filePath(records[50])] = RecoverCut;
+        engine.codes[DocumentInfo::filePath(records[60])] = RecoverNoData;
+        engine.codes[DocumentInfo::filePath(records[110])] = 10;
+        manager->exportAllDocumentsToDisk("/out", false);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(engine.calls().size(), 120);
+        QCOMPARE(engine.completed(), QList<QVariantList>{outcome(3, "Vol0", 1)});
+        QCOMPARE(engine.writtenCounts(), QList<qulonglong>{117});
+        // One picked file: written, or not.
+        manager->exportSingleDocumentToDisk("/out", records[5]);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        manager->exportSingleDocumentToDisk("/out", records[110]);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(engine.writtenCounts(), (QList<qulonglong>{117, 1, 0}));
     }
 
     void failureTableRules()
