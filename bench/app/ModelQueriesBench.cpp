@@ -236,7 +236,7 @@ int main(int argc, char** argv)
             }
         });
     report("select all", selectAll, "a loop summing size and count", "<= 1 s on 16 cores",
-           std::to_string(manager.selectedSizeAndCount().second) + " checked, peer "
+           std::to_string(manager.recountCheckedFiles(false).first) + " checked, peer "
                + std::to_string(peerChecked) + " (" + std::to_string(peerBytes) + " bytes)");
     manager.shutdown();
     return 0;

@@ -802,7 +802,9 @@ private slots:
     }
 
     // Failures in different writers: each file's answer is noted once, the last
-    // file handed out decides the kind, and a cut file is named once.
+    // file handed out decides the kind, and a cut file is named once. The writers
+    // count what they wrote, whole or cut short, and not the files the lost
+    // target, the full disk and the engine's "no data" refused.
     void failuresFromSeveralWritersCountOnce()
     {
         auto manager = newManager();
@@ -812,7 +814,8 @@ private slots:
         const QVector<DocumentInfo*> records = manager->allFileRecords();
         // Walk order: the first failure (9, the target went away) comes before the last (10, full).
         engine.codes[DocumentInfo::filePath(records[3])] = 9;
-        engine.codes[DocumentInfo::filePath(records[50])] = 19;
+        engine.codes[DocumentInfo::filePath(records[50])] = RecoverCut;
+        engine.codes[DocumentInfo::filePath(records[60])] = RecoverNoData;
         engine.codes[DocumentInfo::filePath(records[110])] = 10;
         for (int run = 0; run < 3; ++run) {
             manager->exportAllDocumentsToDisk("/out", false);
@@ -822,33 +825,14 @@ private slots:
         for (const QVariantList& result : engine.completed())
             QCOMPARE(result, outcome(3, "Vol0", 1));
         for (const auto& named : engine.notWhole())
-            QCOMPARE(named, (QMap<QString, int>{{DocumentInfo::filePath(records[50]), int(DataCut)}}));
-    }
-
-    // The writers count what they wrote, whole or cut short, and nothing they did
-    // not: the files the full disk, the lost target and a file without data refused.
-    void writtenCountIsWhatTheWritersWrote()
-    {
-        auto manager = newManager();
-        manager->setExportWriterCount(3);
-        FakeEngine engine(manager.get());
-        addFolders(manager.get(), 6, 20);
-        const QVector<DocumentInfo*> records = manager->allFileRecords();
-        engine.codes[DocumentInfo::filePath(records[3])] = 9;
-        engine.codes[DocumentInfo::filePath(records[50])] = RecoverCut;
-        engine.codes[DocumentInfo::filePath(records[60])] = RecoverNoData;
-        engine.codes[DocumentInfo::filePath(records[110])] = 10;
-        manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
-        QCOMPARE(engine.calls().size(), 120);
-        QCOMPARE(engine.completed(), QList<QVariantList>{outcome(3, "Vol0", 1)});
-        QCOMPARE(engine.writtenCounts(), QList<qulonglong>{117});
-        // One picked file: written, or not.
+            QCOMPARE(named, (QMap<QString, int>{{DocumentInfo::filePath(records[50]), int(DataCut)},
+                                                {DocumentInfo::filePath(records[60]), int(DataNone)}}));
+        // One picked file: written, or refused by the full disk.
         manager->exportSingleDocumentToDisk("/out", records[5]);
         QVERIFY(manager->waitForIdle(idleTimeout));
         manager->exportSingleDocumentToDisk("/out", records[110]);
         QVERIFY(manager->waitForIdle(idleTimeout));
-        QCOMPARE(engine.writtenCounts(), (QList<qulonglong>{117, 1, 0}));
+        QCOMPARE(engine.writtenCounts(), (QList<qulonglong>{117, 117, 117, 1, 0}));
     }
 
     void failureTableRules()
