@@ -235,6 +235,9 @@ int main(int argc, char** argv)
                 ++peerChecked;
             }
         });
+    // The last turn's preparation cleared the checks: checked once more, untimed, to count them.
+    manager.selectionDocumentNodeState(Qt::Checked, 1);
+    manager.waitForIdle(600000);
     report("select all", selectAll, "a loop summing size and count", "<= 1 s on 16 cores",
            std::to_string(manager.recountCheckedFiles(false).first) + " checked, peer "
                + std::to_string(peerChecked) + " (" + std::to_string(peerBytes) + " bytes)");
