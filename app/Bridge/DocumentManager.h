@@ -207,8 +207,9 @@ signals:
     // list, or without data and not written), by name; its size is their number.
     // notHandedOver: the written files and folders that stayed root's after a
     // run started through pkexec (0 when all became the user's).
+    // writtenFiles: the files the run's writers wrote, whole or in part.
     void recoveryCompleted(int errorType, QString description, int totalErrorCount, NotWholeFiles notWhole,
-                           int notHandedOver);
+                           int notHandedOver, qulonglong writtenFiles);
     void filterCompleted();
     void findDocumentsCompleted(QString targetPath, int viewDisplayMode, QVector<DocumentInfo*> documents,
                                 QVariant parameter);

@@ -194,8 +194,9 @@ void DocumentManagerPrivate::beginExport(quint64 totalBytes)
         StorageDataRecoverMgr::instance()->resumeRecovery();
 }
 
-void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryFailureTable& table)
+void DocumentManagerPrivate::finishExport(const QString& folder, const ExportOutcome& outcome)
 {
+    const RecoveryFailureTable& table = outcome.table;
     // Started through pkexec, the writers wrote as the user who asked: whatever
     // is not theirs under the folder (made as root some other way) they could
     // not move or delete, and the run says so. Root changes no owner here: a
@@ -207,7 +208,7 @@ void DocumentManagerPrivate::finishExport(const QString& folder, const RecoveryF
                      .arg(folder));
     ThreadHandOver::Give(&DocumentManager::notWholeHandOver);
     emit owner->recoveryCompleted(table.errorType(), failedVolumeNamesOf(table), table.volumeCount(),
-                                  table.notWhole(), notHandedOver);
+                                  table.notWhole(), notHandedOver, outcome.written);
 }
 
 // A file without data is never handed to the engine: an empty file under its
@@ -242,10 +243,14 @@ bool DocumentManagerPrivate::exportItem(const QString& folder, const ExportItem&
         outcome.table.noteSourceGone(item.volumeKey);
     if (code == RecoverNoData || code == RecoverCut) {
         outcome.table.noteNotWhole(item.path, code == RecoverNoData ? DataNone : DataCut);
+        outcome.written += code == RecoverCut;
         return true;
     }
-    if (code == 0 && item.state != DataWhole)
-        outcome.table.noteNotWhole(item.path, item.state);
+    if (code == 0) {
+        ++outcome.written;
+        if (item.state != DataWhole)
+            outcome.table.noteNotWhole(item.path, item.state);
+    }
     return outcome.table.note(item.volumeKey, code, item.order);
 }
 
@@ -313,7 +318,7 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
                 .arg(outcome.table.volumeCount())
                 .arg(outcome.table.notWhole().size())
                 .arg(stopped ? QStringLiteral(", stopped") : QString()));
-    finishExport(folder, outcome.table);
+    finishExport(folder, outcome);
 }
 
 void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo* record, quint64 postedGeneration)
@@ -329,7 +334,7 @@ void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo
         logError(QStringLiteral("export of one file dropped: its scan data was released"));
         beginExport(0);
         table.note(0, 17);
-        emit owner->recoveryCompleted(table.errorType(), QString(), 0, {}, 0);
+        emit owner->recoveryCompleted(table.errorType(), QString(), 0, {}, 0, 0);
         return;
     }
     beginExport(quint64(record->size));
@@ -344,7 +349,7 @@ void DocumentManagerPrivate::exportOne(const QString& folder, const DocumentInfo
         else
             refuseItem(item, outcome);
     }
-    finishExport(folder, table);
+    finishExport(folder, outcome);
 }
 
 void DocumentManager::exportAllDocumentsToDisk(const QString& destinationDirectoryPath, bool onlySearchResults)

@@ -123,7 +123,7 @@ public:
     bool holdsFileRecord(const DocumentInfo* record) const;
     int recoverOne(const QString& folder, const DataRecoveryRequest& request);
     void beginExport(quint64 totalBytes);
-    void finishExport(const QString& folder, const RecoveryFailureTable& table);
+    void finishExport(const QString& folder, const ExportOutcome& outcome);
     // One file to the engine; its outcome into the table. False when the engine was stopped.
     bool exportItem(const QString& folder, const ExportItem& item, ExportOutcome& outcome);
     int exportWriterCount();

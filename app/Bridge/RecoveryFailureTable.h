@@ -48,4 +48,5 @@ private:
 struct ExportOutcome {
     std::mutex mutex;
     RecoveryFailureTable table;
+    quint64 written = 0; // files written, whole or in part
 };

@@ -338,9 +338,11 @@ void FileSystemPathDisplayData::onOverallRecoveryProgress(int progressPercent)
 }
 
 void FileSystemPathDisplayData::onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                                                    const NotWholeFiles& notWhole, int notHandedOver)
+                                                    const NotWholeFiles& notWhole, int notHandedOver,
+                                                    qulonglong writtenFiles)
 {
-    d->exportFlow->onRecoveryCompleted(errorType, description, totalErrorCount, notWhole, notHandedOver);
+    d->exportFlow->onRecoveryCompleted(errorType, description, totalErrorCount, notWhole, notHandedOver,
+                                       writtenFiles);
 }
 
 FileSystemPathNavigato* FileSystemPathDisplayData::navigator() const { return d->navigator; }

@@ -69,7 +69,7 @@ public slots:
     void onFileRecoveryProgress(const QString& filePath, qulonglong recoveredCount, qulonglong totalCount);
     void onOverallRecoveryProgress(int progressPercent);
     void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                             const NotWholeFiles& notWhole, int notHandedOver);
+                             const NotWholeFiles& notWhole, int notHandedOver, qulonglong writtenFiles);
     void onScanStarted();
     void onScanPaused();
     void onScanFinished(int errorType, const QString& description, int totalErrorCount);

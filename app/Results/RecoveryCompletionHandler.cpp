@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 
 namespace {
 
@@ -68,25 +67,13 @@ QString targetDiskFullText()
     return QCoreApplication::translate("RecoveryCompletionHandler", "The export disk is full. Please free some space on it or choose another location, then export the data again.");
 }
 
-QString targetDiskFullText(const QString& folder, int writtenFiles)
+QString targetDiskFullText(const QString& folder, quint64 writtenFiles)
 {
     return QCoreApplication::translate("RecoveryCompletionHandler",
                                        "The export disk filled up: %1 files were written to %2 before it was full. "
                                        "Please free some space on it or choose another location, then export the "
                                        "files that are missing again.")
         .arg(formatCount(writtenFiles), QDir::toNativeSeparators(folder));
-}
-
-int filesBelow(const QString& folder)
-{
-    int count = 0;
-    // Symbolic links are not followed: only what the export wrote there counts.
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        files.next();
-        ++count;
-    }
-    return count;
 }
 
 void SuccessHandler<>::handle(bool isRecovery)
@@ -141,7 +128,7 @@ void TargetDiskErrorHandler<const QString&, const int&>::handle(bool isRecovery,
     const QString folder = RecoveryCompleteDialog::exportFolder();
     QString text = !full_ ? targetDiskDisconnectedText()
                    : folder.isEmpty() ? targetDiskFullText()
-                                      : targetDiskFullText(folder, filesBelow(folder));
+                                      : targetDiskFullText(folder, writtenFiles_);
     if (notHandedOver_ > 0)
         text += QStringLiteral("\n\n") + RecoveryCompleteDialog::notHandedOverText(notHandedOver_);
     showMessage(parent_, text);
@@ -149,7 +136,7 @@ void TargetDiskErrorHandler<const QString&, const int&>::handle(bool isRecovery,
 
 std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, const QString& description,
                                              int totalErrorCount, bool stopped, const NotWholeFiles& notWhole,
-                                             int notHandedOver)
+                                             int notHandedOver, quint64 writtenFiles)
 {
     switch (errorType) {
     case 0: {
@@ -165,7 +152,8 @@ std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, con
     }
     case 2:
     case 3: {
-        TargetDiskErrorHandler<const QString&, const int&> handler(parent, errorType == 3, notHandedOver);
+        TargetDiskErrorHandler<const QString&, const int&> handler(parent, errorType == 3, notHandedOver,
+                                                                   writtenFiles);
         handler.handle(true, description, totalErrorCount);
         return handler.isSuccess();
     }

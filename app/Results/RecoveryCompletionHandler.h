@@ -101,8 +101,9 @@ private:
 template <>
 class TargetDiskErrorHandler<const QString&, const int&> : public RecoveryCompletionHandler<const QString&, const int&> {
 public:
-    explicit TargetDiskErrorHandler(QWidget* parent, bool full = false, int notHandedOver = 0)
-        : parent_(parent), full_(full), notHandedOver_(notHandedOver)
+    explicit TargetDiskErrorHandler(QWidget* parent, bool full = false, int notHandedOver = 0,
+                                    quint64 writtenFiles = 0)
+        : parent_(parent), full_(full), notHandedOver_(notHandedOver), writtenFiles_(writtenFiles)
     {
     }
     void handle(bool isRecovery, const QString& description, const int& totalErrorCount) override;
@@ -112,15 +113,17 @@ private:
     QPointer<QWidget> parent_;
     bool full_;
     int notHandedOver_;
+    quint64 writtenFiles_;
 };
 
 // The handler an errorType (0 none, 1 source disk, 2 target disk, 3 target full,
 // 4 source volumes failed for other causes) picks,
 // run to its end; the completion's success, or none (no dialog) for another errorType.
-// notHandedOver: the written files and folders that stayed root's.
+// notHandedOver: the written files and folders that stayed root's; writtenFiles:
+// the files the export's writers wrote, named when the export disk filled up.
 std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, const QString& description,
                                              int totalErrorCount, bool stopped, const NotWholeFiles& notWhole = {},
-                                             int notHandedOver = 0);
+                                             int notHandedOver = 0, quint64 writtenFiles = 0);
 std::optional<bool> handleScanCompletion(QWidget* parent, int errorType, const QString& description,
                                          int totalErrorCount, quint64 totalBytes, quint64 fileCount);
 

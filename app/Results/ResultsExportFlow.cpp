@@ -407,7 +407,8 @@ void ResultsExportFlow::onOverallRecoveryProgress(int progressPercent)
 }
 
 void ResultsExportFlow::onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                                            const NotWholeFiles& notWhole, int notHandedOver)
+                                            const NotWholeFiles& notWhole, int notHandedOver,
+                                            qulonglong writtenFiles)
 {
     ThreadHandOver::Take(&DocumentManager::notWholeHandOver);
     if (dialog_) {
@@ -420,7 +421,7 @@ void ResultsExportFlow::onRecoveryCompleted(int errorType, const QString& descri
     stopRequested_ = false;
     const std::optional<bool> success =
         handleRecoveryCompletion(mainWindow(), errorType, description, totalErrorCount, stopped, notWhole,
-                                 notHandedOver);
+                                 notHandedOver, writtenFiles);
     if (!success)
         return;
     sendEvent(category(), *success ? QStringLiteral("ExportSucc") : QStringLiteral("ExportFail"));

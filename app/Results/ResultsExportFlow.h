@@ -72,9 +72,10 @@ public slots:
     void onFileRecoveryProgress(const QString& filePath, qulonglong recoveredCount, qulonglong totalCount);
     void onOverallRecoveryProgress(int progressPercent);
     // notWhole: the files that are not whole, each named in the summary;
-    // notHandedOver: the written entries that stayed root's, counted there.
+    // notHandedOver: the written entries that stayed root's, counted there;
+    // writtenFiles: the files the writers wrote, named if the export disk filled up.
     void onRecoveryCompleted(int errorType, const QString& description, int totalErrorCount,
-                             const NotWholeFiles& notWhole = {}, int notHandedOver = 0);
+                             const NotWholeFiles& notWhole = {}, int notHandedOver = 0, qulonglong writtenFiles = 0);
 
 private:
     // Folder choice and checks, the pause, the export folder's name: the

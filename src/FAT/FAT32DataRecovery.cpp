@@ -512,11 +512,47 @@ std::vector<DataRun> FAT32DataRecovery::DeletedFolderRuns(uint64_t cluster)
         if (!table->IsFree(c))
             break;
         reader->Read(table->ClusterOffset(c), block.data(), 512);
-        if (!IsDirectoryBlock(0, block.data(), 512))
+        // Another folder's first cluster ends this one.
+        if (!IsDirectoryBlock(0, block.data(), 512) || OpensWithDotEntries(block.data(), 512))
             break;
         runs[0].length += cs;
     }
     return runs;
+}
+
+bool FAT32DataRecovery::ContinuesFolder(uint64_t cluster)
+{
+    auto* table = GetTablePtr();
+    if (!table->HasTable() || !table->IsDataCluster(cluster) || !table->IsFree(cluster))
+        return false;
+    FatCopies* both = Copies();
+    if (both && both->DifferAt(cluster) && !both->Second().IsFree(cluster))
+        return false;
+    const uint64_t offset = table->ClusterOffset(cluster);
+    if (offset + 512 > volumeSize || IsClaimed(offset, table->ClusterSize()))
+        return false;
+    uint8_t block[512];
+    GetReader()->Read(offset, block, sizeof block);
+    return IsDirectoryBlock(0, block, sizeof block) && !OpensWithDotEntries(block, sizeof block);
+}
+
+uint64_t FAT32DataRecovery::NextDirectoryCluster(uint64_t id, uint64_t after)
+{
+    auto* table = GetTablePtr();
+    if (!table->HasTable() || after <= table->DataStart())
+        return 0;
+    const uint64_t last = table->ClusterOfPosition(after - 1);
+    if (!table->IsDataCluster(last))
+        return 0;
+    // A link to a free cluster broke the chain there; a zeroed entry of the
+    // folder's own (its chain lost with it) leaves the next cluster to try.
+    const uint32_t link = table->NextCluster(last);
+    const uint64_t next = table->IsDataCluster(link) ? link : link == 0 ? last + 1 : 0;
+    if (next == 0 || !ContinuesFolder(next))
+        return 0;
+    VLOG_INFO("Folder at cluster %llu goes on at cluster %llu, which the FAT marks free",
+              static_cast<unsigned long long>(id), static_cast<unsigned long long>(next));
+    return table->ClusterOffset(next);
 }
 
 std::vector<DataRun> FAT32DataRecovery::GetDirectoryRuns(uint64_t cluster)

@@ -48,6 +48,10 @@ public:
     void CheckGeometry() override;
     [[noreturn]] void FailStructures(const std::string& why) override;
     bool HoldsEntries(const uint8_t* cluster, uint64_t length, bool* ended) override;
+    // A folder whose chain broke on a cluster both FAT copies mark free (their
+    // entries zeroed): that cluster, and those after it while they stay free,
+    // go on with it where they read as its entries and begin no other folder.
+    uint64_t NextDirectoryCluster(uint64_t id, uint64_t after) override;
     // Where the FAT copies differ on a live file's chain, the copy whose chain
     // bears the file out: its mark after the clusters its size needs, none
     // of them another file's or a folder's.
@@ -83,6 +87,10 @@ private:
     // The engine's own short-entry test: the recogniser's, with first clusters inside the data area.
     bool IsPlausibleEntry(const uint8_t* entry, uint32_t now);
     std::vector<DataRun> DeletedFolderRuns(uint64_t cluster);
+    // Whether a free cluster may go on with a folder whose chain is lost: free
+    // in both copies, no other claim on it, its first block entries that begin
+    // no folder of their own.
+    bool ContinuesFolder(uint64_t cluster);
     // Whether a folder begins at cluster: it opens with "." and "..".
     bool IsFolderAt(uint64_t cluster);
     // The runs of a file entry; false (logged) when building them failed.

@@ -106,16 +106,29 @@ std::vector<uint8_t> TaggedPicture(uint32_t id, uint64_t size)
     return bytes;
 }
 
-Card MakeFat32Card(const TempDir& dir)
+namespace {
+
+// A 40 MiB FAT32 volume of 512-byte clusters at volume; none (empty, card.why
+// saying why) where a tool is missing.
+std::string MakeFat32CardVolume(Card& card, const std::string& volume, const std::string& label)
 {
-    Card card;
     for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk"})
         if (!HaveTool(tool)) {
             card.why = std::string("FAT32 cards need ") + tool;
-            return card;
+            return "";
         }
-    const std::string volume = dir / "fat32-volume.img";
-    MakeFat32Image(volume, 40, "-s 1 -n CARD");
+    MakeFat32Image(volume, 40, "-s 1 -n " + label);
+    return volume;
+}
+
+}
+
+Card MakeFat32Card(const TempDir& dir)
+{
+    Card card;
+    const std::string volume = MakeFat32CardVolume(card, dir / "fat32-volume.img", "CARD");
+    if (volume.empty())
+        return card;
     RunOrFail("mmd -i " + Quote(volume) + " ::/DCIM ::/DCIM/100CAM ::/Docs");
     const std::string scratch = dir.Path().string();
     Batch root{card, "", {}};
@@ -143,6 +156,44 @@ Card MakeFat32Card(const TempDir& dir)
     frag.Add("FRAG.BMP", 70, 4500);
     CopyFiles(volume, scratch, "::/Docs", frag.files);
     PlaceOnCard(card, volume, dir / "fat32-card.img", "c");
+    return card;
+}
+
+Card MakeFat32FoldersCard(const TempDir& dir)
+{
+    Card card;
+    const std::string volume = MakeFat32CardVolume(card, dir / "fat32-folders-volume.img", "FOLDERS");
+    if (volume.empty())
+        return card;
+    const std::string scratch = dir.Path().string();
+    // The root's files take clusters 3 to about 390: the last one runs from
+    // the FAT's third sector into its fourth (clusters 384 to 511).
+    Batch root{card, "", {}};
+    for (uint32_t n = 1; n <= 6; ++n)
+        root.Add("Root file " + std::to_string(n) + ".bmp", 200 + n, 32000 + 300 * n);
+    CopyFiles(volume, scratch, "::", root.files);
+    RunOrFail("mmd -i " + Quote(volume) + " ::/Photos ::/Papers ::/Papers/Old");
+    Batch photos{card, "Photos", {}};
+    for (uint32_t n = 1; n <= 12; ++n)
+        photos.Add("Photo number " + std::to_string(n) + ".bmp", 210 + n, 1500 + 300 * n);
+    CopyFiles(volume, scratch, "::/Photos", photos.files);
+    Batch papers{card, "Papers", {}};
+    for (uint32_t n = 1; n <= 6; ++n)
+        papers.Add("Paper " + std::to_string(n) + ".bmp", 230 + n, 1800 + 400 * n);
+    CopyFiles(volume, scratch, "::/Papers", papers.files);
+    Batch old{card, "Papers/Old", {}};
+    for (uint32_t n = 1; n <= 4; ++n)
+        old.Add("Old paper " + std::to_string(n) + ".bmp", 240 + n, 1500 + 300 * n);
+    CopyFiles(volume, scratch, "::/Papers/Old", old.files);
+    // Two photos go; Spliced.bmp fills their holes and ends past Old's files.
+    RunOrFail("mdel -i " + Quote(volume) + " " + Quote("::/Photos/Photo number 3.bmp") + " " + Quote("::/Photos/Photo number 5.bmp"));
+    Delete(card, "Photos/Photo number 3.bmp");
+    Delete(card, "Photos/Photo number 5.bmp");
+    ClearNextFreeHint(volume);
+    Batch spliced{card, "Photos", {}};
+    spliced.Add("Spliced.bmp", 250, 6000);
+    CopyFiles(volume, scratch, "::/Photos", spliced.files);
+    PlaceOnCard(card, volume, dir / "fat32-folders-card.img", "c");
     return card;
 }
 

@@ -37,6 +37,10 @@ std::vector<uint8_t> TaggedPicture(uint32_t id, uint64_t size);
 // several clusters, DCIM/100CAM with 24 pictures one after the other, Docs
 // with a fragmented file (FRAG.BMP) spread over the holes two deleted files left.
 Card MakeFat32Card(const TestSupport::TempDir& dir);
+// A 40 MiB FAT32 volume of 512-byte clusters whose folders (Photos, Papers,
+// Papers/Old) and their files' chains lie in the FAT's fourth sector, with a
+// fragmented Photos/Spliced.bmp over the holes of two deleted photos.
+Card MakeFat32FoldersCard(const TestSupport::TempDir& dir);
 // A 16 MiB exFAT volume of 512-byte clusters: a root over several clusters,
 // Sub (its entries spread over a FAT chain between the files' clusters),
 // Album (contiguous, no FAT chain), Chained (contiguous with a FAT chain),

@@ -28,7 +28,7 @@ using namespace TestSupport;
 
 namespace {
 
-enum class Fs { Fat32, ExFat };
+enum class Fs { Fat32, Fat32Folders, ExFat };
 
 using Touched = std::vector<std::string>;
 using Damage = std::function<void(const Card&, const CardLayout&, const std::string& disk, Touched& touched)>;
@@ -308,6 +308,21 @@ const std::vector<CardCase>& Cases()
              touched.push_back("Docs/FRAG.BMP");
          },
          {}},
+        // The FAT's fourth sector zeroed in both copies: the chains of Photos,
+        // Papers and Papers/Old and of most of their files read free. Each file
+        // is read on from its first cluster up to where another claim starts
+        // (Spliced.bmp, in three stretches, is cut at the next photo's), each
+        // folder from its first cluster while its clusters hold entries; the
+        // deleted photos, whose holes Spliced.bmp took, get none of it.
+        {"Fat32FourthSectorOfBothFatsZeroed", Fs::Fat32Folders,
+         [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
+             // Photos goes on in clusters after its files': nothing links its first to them.
+             TouchAcrossFirstCluster(card, l, disk, "Photos", touched);
+             for (uint64_t copy = 0; copy < l.fatCount; ++copy)
+                 Patch(disk, l.fatStart + copy * l.fatLength + 3 * 512, std::vector<uint8_t>(512, 0));
+             touched.push_back("Photos/Spliced.bmp");
+         },
+         {}, false, {"Root file 6.bmp"}, {"Photos/Spliced.bmp"}, true},
         {"ExFatChainedFolderCut", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) {
              SetFatEntry(disk, l, FindEntry(disk, l, "Chained").firstCluster, l.EndOfChain());
@@ -355,6 +370,7 @@ protected:
         }
         rows.clear();
         fat32.reset();
+        fat32Folders.reset();
         exfat.reset();
         dir.reset();
     }
@@ -363,20 +379,24 @@ protected:
     {
         if (!dir)
             dir = std::make_unique<TempDir>();
-        auto& card = fs == Fs::Fat32 ? fat32 : exfat;
+        auto& card = fs == Fs::Fat32 ? fat32 : fs == Fs::Fat32Folders ? fat32Folders : exfat;
         if (!card)
-            card = std::make_unique<Card>(fs == Fs::Fat32 ? MakeFat32Card(*dir) : MakeExFatCard(*dir));
+            card = std::make_unique<Card>(fs == Fs::Fat32          ? MakeFat32Card(*dir)
+                                          : fs == Fs::Fat32Folders ? MakeFat32FoldersCard(*dir)
+                                                                   : MakeExFatCard(*dir));
         return *card;
     }
 
     static std::unique_ptr<TempDir> dir;
     static std::unique_ptr<Card> fat32;
+    static std::unique_ptr<Card> fat32Folders;
     static std::unique_ptr<Card> exfat;
     static std::vector<std::string> rows; // the tally's rows of every case run
 };
 
 std::unique_ptr<TempDir> DamagedCard::dir;
 std::unique_ptr<Card> DamagedCard::fat32;
+std::unique_ptr<Card> DamagedCard::fat32Folders;
 std::unique_ptr<Card> DamagedCard::exfat;
 std::vector<std::string> DamagedCard::rows;
 

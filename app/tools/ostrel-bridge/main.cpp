@@ -114,7 +114,7 @@ int exportEverything(QCoreApplication& app, DocumentManager* model, const QStrin
     const QMetaObject::Connection done = QObject::connect(
         model, &DocumentManager::recoveryCompleted, &app,
         [&](int type, const QString& description, int count, const NotWholeFiles& notWhole,
-            int notHandedOver) {
+            int notHandedOver, qulonglong writtenFiles) {
             ThreadHandOver::Take(&DocumentManager::notWholeHandOver);
             QJsonObject named;
             for (const NotWholeFile& file : notWhole)
@@ -122,6 +122,7 @@ int exportEverything(QCoreApplication& app, DocumentManager* model, const QStrin
             print({{"signal", "recoveryCompleted"},
                    {"incompleteCount", int(notWhole.size())},
                    {"notHandedOver", notHandedOver},
+                   {"writtenFiles", qint64(writtenFiles)},
                    {"notWhole", named},
                    {"errorType", type},
                    {"description", description},

@@ -57,10 +57,12 @@ public:
         // Volume 5's disk is gone; every other one is still there.
         manager->setSourceGoneCheck([](quint64 key) { return (key & 0xFFFFFFFF) == 5; });
         QObject::connect(manager, &DocumentManager::recoveryCompleted, manager,
-                         [this](int type, const QString& text, int count, const NotWholeFiles& files, int notHandedOver) {
+                         [this](int type, const QString& text, int count, const NotWholeFiles& files, int notHandedOver,
+                                qulonglong written) {
                              std::lock_guard lock(mutex_);
                              completed_.append({type, text, count});
                              notHandedOver_.append(notHandedOver);
+                             written_.append(written);
                              incomplete_.append(int(files.size()));
                              QMap<QString, int> named;
                              for (const NotWholeFile& file : files)
@@ -129,6 +131,11 @@ public:
         std::lock_guard lock(mutex_);
         return notHandedOver_;
     }
+    QList<qulonglong> writtenCounts()
+    {
+        std::lock_guard lock(mutex_);
+        return written_;
+    }
     QList<int> incompleteCounts()
     {
         std::lock_guard lock(mutex_);
@@ -156,6 +163,7 @@ private:
     QList<QVariantList> progress_;
     QList<int> incomplete_;
     QList<int> notHandedOver_;
+    QList<qulonglong> written_;
     QList<QMap<QString, int>> notWhole_;
     std::vector<Step> sequence_;
     QList<int> percents_;
@@ -794,7 +802,9 @@ private slots:
     }
 
     // Failures in different writers: each file's answer is noted once, the last
-    // file handed out decides the kind, and a cut file is named once.
+    // file handed out decides the kind, and a cut file is named once. The writers
+    // count what they wrote, whole or cut short, and not the files the lost
+    // target, the full disk and the engine's "no data" refused.
     void failuresFromSeveralWritersCountOnce()
     {
         auto manager = newManager();
@@ -804,7 +814,8 @@ private slots:
         const QVector<DocumentInfo*> records = manager->allFileRecords();
         // Walk order: the first failure (9, the target went away) comes before the last (10, full).
         engine.codes[DocumentInfo::filePath(records[3])] = 9;
-        engine.codes[DocumentInfo::filePath(records[50])] = 19;
+        engine.codes[DocumentInfo::filePath(records[50])] = RecoverCut;
+        engine.codes[DocumentInfo::filePath(records[60])] = RecoverNoData;
         engine.codes[DocumentInfo::filePath(records[110])] = 10;
         for (int run = 0; run < 3; ++run) {
             manager->exportAllDocumentsToDisk("/out", false);
@@ -814,7 +825,14 @@ private slots:
         for (const QVariantList& result : engine.completed())
             QCOMPARE(result, outcome(3, "Vol0", 1));
         for (const auto& named : engine.notWhole())
-            QCOMPARE(named, (QMap<QString, int>{{DocumentInfo::filePath(records[50]), int(DataCut)}}));
+            QCOMPARE(named, (QMap<QString, int>{{DocumentInfo::filePath(records[50]), int(DataCut)},
+                                                {DocumentInfo::filePath(records[60]), int(DataNone)}}));
+        // One picked file: written, or refused by the full disk.
+        manager->exportSingleDocumentToDisk("/out", records[5]);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        manager->exportSingleDocumentToDisk("/out", records[110]);
+        QVERIFY(manager->waitForIdle(idleTimeout));
+        QCOMPARE(engine.writtenCounts(), (QList<qulonglong>{117, 117, 117, 1, 0}));
     }
 
     void failureTableRules()

@@ -89,8 +89,8 @@ class CardExportTest : public QObject {
         ResultsExportFlow flow(&page, hooks);
         const auto done = connect(DocumentManager::instance(), &DocumentManager::recoveryCompleted, &flow,
                                   [&flow](int type, const QString& text, int count, const NotWholeFiles& files,
-                                          int notHandedOver) {
-                                      flow.onRecoveryCompleted(type, text, count, files, notHandedOver);
+                                          int notHandedOver, qulonglong written) {
+                                      flow.onRecoveryCompleted(type, text, count, files, notHandedOver, written);
                                   }, Qt::QueuedConnection);
         // The progress dialog is a dialog too: only the two ends are answered.
         Completion seen;

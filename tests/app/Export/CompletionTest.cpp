@@ -196,29 +196,42 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder) || folderMade);
     }
 
-    // A full export disk is named, with the files the export wrote there before it filled.
+    // A full export disk is named, with the files the export's writers wrote there
+    // before it filled: not what lies in the folder (the file the disk filled on,
+    // cut short; a link), which is never walked.
+    void fullTargetNamesTheFolderAndItsFiles_data()
+    {
+        QTest::addColumn<QStringList>("inFolder");
+        QTest::addColumn<quint64>("written");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("the file it filled on left cut short")
+            << QStringList{"a.txt", "CARD/DCIM/1.JPG", "CARD/DCIM/2.JPG", "CARD/DCIM/3.JPG"} << quint64(3) << "3";
+        QTest::newRow("thousands, in the language's numbers") << QStringList{} << quint64(4000) << "4,000";
+    }
+
     void fullTargetNamesTheFolderAndItsFiles()
     {
+        QFETCH(QStringList, inFolder);
+        QFETCH(quint64, written);
+        QFETCH(QString, count);
         QTemporaryDir base;
         const QString folder = base.filePath(QStringLiteral("Ostrel_260101_101014"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/CARD/DCIM")));
-        for (const QString& name : {QStringLiteral("/a.txt"), QStringLiteral("/CARD/DCIM/1.JPG"),
-                                    QStringLiteral("/CARD/DCIM/2.JPG")}) {
-            QFile file(folder + name);
+        for (const QString& name : inFolder) {
+            QFile file(folder + QLatin1Char('/') + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        // A link the export did not write is not counted.
         QVERIFY(QFile::link(folder + QStringLiteral("/a.txt"), folder + QStringLiteral("/CARD/link.txt")));
         CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
         ModalAnswerer<XMessageBox> message([](XMessageBox* box) { clickButton(box, 1); });
-        const std::optional<bool> result = handleRecoveryCompletion(&window_, 3, QString(), 1, false);
+        const std::optional<bool> result = handleRecoveryCompletion(&window_, 3, QString(), 1, false, {}, 0, written);
         QVERIFY(message.done());
         QCOMPARE(result, std::optional<bool>(false));
         QCOMPARE(message.answer()->text,
-                 QStringLiteral("The export disk filled up: 3 files were written to %1 before it was full. Please "
+                 QStringLiteral("The export disk filled up: %1 files were written to %2 before it was full. Please "
                                 "free some space on it or choose another location, then export the files that are "
                                 "missing again.")
-                     .arg(folder));
+                     .arg(count, folder));
     }
 
     void recoveryCompletion_data()
