@@ -282,6 +282,15 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             node.dataState = DataNone;
             return;
         }
+        if (GuessLandsOnAnotherOpening(node)) {
+            // Not written around those clusters: they were its own, and taken since.
+            VLOG_INFO("Deleted file %s at cluster %u: its guess steps over clusters in use onto where another "
+                      "file opens; cut before them",
+                      node.name.c_str(), node.id);
+            node.runs.resize(1);
+            node.dataState = DataCut;
+            return;
+        }
         // The volume ended before its size did: what it had past the end was
         // somewhere else, which nothing tells any more.
         if (RunBytes(node.runs) < node.size)
@@ -398,6 +407,53 @@ bool FATDataRecovery::StartsAnotherSizedChain(const FileManagerSP::FileNode& nod
         return false;
     const uint64_t sum = RunBytes(chain ? *chain : table->GetClusterRuns(node.id));
     return sum > table->ClusterSize() && (sum < node.size || sum - node.size >= table->ClusterSize());
+}
+
+bool FATDataRecovery::GuessLandsOnAnotherOpening(const FileManagerSP::FileNode& node)
+{
+    if (node.runs.size() < 2)
+        return false;
+    auto* table = GetTablePtr();
+    const uint64_t cs = table->ClusterSize();
+    // Where it would end, written in one piece: a guess that goes on past
+    // there only because it stepped over clusters in use.
+    const uint64_t end = table->ClusterOffset(node.id) + (node.size + cs - 1) / cs * cs;
+    std::vector<uint8_t> block;
+    auto opensAnother = [&](uint64_t offset) {
+        block.resize(static_cast<size_t>(std::min<uint64_t>(FileOpening::Length, volumeSize - offset)));
+        GetReader()->Read(offset, block.data(), static_cast<uint32_t>(block.size()));
+        return SignatureTable::Instance().Match(block).has_value();
+    };
+    for (size_t r = 1; r < node.runs.size(); ++r) {
+        const auto& run = node.runs[r];
+        if (opensAnother(run.offset) || (run.offset < end && end < run.offset + run.length && opensAnother(end)))
+            return true;
+    }
+    return false;
+}
+
+void FATDataRecovery::DecideSharedStarts(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files)
+{
+    std::map<uint32_t, std::vector<FileManagerSP::FileNode*>> byStart;
+    for (auto& [path, node] : files)
+        if (node.deletedState == 0 && node.folderFlag == 0 && !node.runs.empty())
+            byStart[node.id].push_back(&node);
+    for (auto& [start, nodes] : byStart) {
+        const auto sameEntry = [&](const auto* n) { return n->entryOffset == nodes[0]->entryOffset; };
+        if (std::all_of(nodes.begin(), nodes.end(), sameEntry))
+            continue; // one entry, met twice
+        std::vector<std::string> names;
+        for (const auto* n : nodes)
+            names.push_back(n->name);
+        auto opening = OpeningOf(*nodes[0]);
+        for (const size_t i : OutweighedClaims(opening, names)) {
+            VLOG_INFO("File %s at cluster %u: another entry in use starts there too, whose type the cluster opens "
+                      "as rather than its own; it has no data",
+                      nodes[i]->name.c_str(), nodes[i]->id);
+            nodes[i]->runs.clear();
+            nodes[i]->dataState = DataNone;
+        }
+    }
 }
 
 FileOpening FATDataRecovery::OpeningOf(const FileManagerSP::FileNode& node)
@@ -948,6 +1004,7 @@ void FATDataRecovery::ReportHeldBack(bool claimsComplete)
     const int kind = static_cast<int>(GetFileInfoKind());
     auto files = std::move(heldReports);
     heldReports.clear();
+    DecideSharedStarts(files);
     owners.SetClaimsComplete(claimsComplete);
     for (const auto& [path, node] : files) {
         CheckRunState();

@@ -178,6 +178,13 @@ protected:
                         const std::vector<DataRun>* chain = nullptr);
     // Whether the chain linked from its first cluster has a length that does not fit its size.
     bool StartsAnotherSizedChain(const FileManagerSP::FileNode& node, const std::vector<DataRun>* chain);
+    // A deleted file's guess over free clusters, stepping over clusters in
+    // use: whether past a step it lands on, or goes on past where it would
+    // end in one piece onto, a cluster where a known type opens.
+    bool GuessLandsOnAnotherOpening(const FileManagerSP::FileNode& node);
+    // Entries in use that start on one cluster: those the cluster's opening
+    // outweighs (OutweighedClaims) are given no data.
+    void DecideSharedStarts(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files);
     // The opening of the file's first cluster, read on the first question asked of it.
     FileOpening OpeningOf(const FileManagerSP::FileNode& node);
     // Whether a file's first run opens with the signature its name's type
