@@ -130,4 +130,4 @@ std::optional<bool> handleScanCompletion(QWidget* parent, int errorType, const Q
 QString sourceDiskDisconnectedText();
 QString targetDiskDisconnectedText();
 QString targetDiskFullText();
-QString targetDiskFullText(const QString& folder, int writtenFiles);
+QString targetDiskFullText(const QString& folder, quint64 writtenFiles);

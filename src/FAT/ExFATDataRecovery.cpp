@@ -469,7 +469,8 @@ void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node, uint64
     node.dataState = DataWhole;
     if (node.size == 0 || StartsNowhere(node))
         return;
-    if (node.deletedState != 0 && !node.entryInUse && KnowsAllocation() && TakenByAnother(node))
+    auto opening = OpeningOf(node);
+    if (node.deletedState != 0 && !node.entryInUse && KnowsAllocation() && TakenByAnother(node, opening))
         return;
     node.runs = ContiguousRuns(node.id, node.size);
     // A folder no walk reached may lie on a reformatted volume whose bitmap and FAT are not its own.

@@ -4,6 +4,7 @@
 #include "DataRecovery/Log.h"
 #include "DataRecovery/RecoveryPath.h"
 #include "DeepScan/Carving/SignatureTable.h"
+#include "EngineBase/FileOpening.h"
 #include "EngineBase/StartPath.h"
 #include "Utils/FileNameRules.h"
 #include "Drive/PartReader.h"
@@ -263,6 +264,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     node.dataState = DataWhole;
     if (node.size == 0 || StartsNowhere(node))
         return;
+    auto opening = OpeningOf(node);
     if (node.deletedState != 0 && KnowsAllocation() && IsClusterInUse(node.id)) {
         if (auto own = OlderOwnChain(node); !own.empty()) {
             node.runs = CutRuns(std::move(own), node.size);
@@ -272,12 +274,21 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     if (node.deletedState != 0 && KnowsAllocation() && !IsClusterInUse(node.id)) {
         node.runs = FreeClusterRuns(node.id, node.size);
         // A bin's index record ($I) carries its original's name, not its kind.
-        if (!IsInRecycleBin(node.parentId) && !OpensAsNamed(node)) {
+        if (!IsInRecycleBin(node.parentId) && !OpensAsNamed(node, opening)) {
             // Free, yet something else was written there since: a fragment of another file.
             VLOG_INFO("Deleted file %s at cluster %u: its first cluster does not open as its name says; it has no data",
                       node.name.c_str(), node.id);
             node.runs.clear();
             node.dataState = DataNone;
+            return;
+        }
+        if (GuessLandsOnAnotherOpening(node)) {
+            // Not written around those clusters: they were its own, and taken since.
+            VLOG_INFO("Deleted file %s at cluster %u: its guess steps over clusters in use onto where another "
+                      "file opens; cut before them",
+                      node.name.c_str(), node.id);
+            node.runs.resize(1);
+            node.dataState = DataCut;
             return;
         }
         // The volume ended before its size did: what it had past the end was
@@ -287,7 +298,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         return;
     }
     if (node.deletedState == 0 && table->HasTable()) {
-        if (StartsInsideChain(node)) {
+        if (StartsInsideChain(node, opening)) {
             VLOG_INFO("Live file %s starts on cluster %u, inside a chain the cluster before it links into; that "
                       "chain keeps it, the file has no data",
                       node.name.c_str(), node.id);
@@ -312,7 +323,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             if (node.size > volumeSize)
                 node.size = sum;
         }
-        if (node.runs.empty() && !readingOrphans && !OpensAsNamedAt(node)) {
+        if (node.runs.empty() && !readingOrphans && !opening.LooksOwn()) {
             // The table marks its first cluster free: no chain leads to its data.
             VLOG_INFO("Live file %s starts on cluster %u, which the FAT marks free; it has no data",
                       node.name.c_str(), node.id);
@@ -333,9 +344,9 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         }
         return;
     }
-    if (node.deletedState != 0 && !node.entryInUse && KnowsAllocation() && TakenByAnother(node))
-        return;
     auto runs = table->GetClusterRuns(node.id);
+    if (node.deletedState != 0 && !node.entryInUse && KnowsAllocation() && TakenByAnother(node, opening, &runs))
+        return;
     const uint64_t sum = RunBytes(runs);
     // Taken as contiguous from the first cluster: a free or damaged chain.
     if (runs.empty() || sum < node.size || sum - node.size > table->ClusterSize())
@@ -355,7 +366,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     // first one must still open as its name says, and the rest is a guess,
     // held until every live file's first cluster is known.
     if (!table->HasTable() && node.deletedState != 0) {
-        if (!OpensAsNamed(node)) {
+        if (!OpensAsNamed(node, opening)) {
             VLOG_INFO("Deleted file %s at cluster %u: no FAT, and its first cluster does not open as its name says; "
                       "overwritten, it has no data",
                       node.name.c_str(), node.id);
@@ -367,7 +378,8 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     }
 }
 
-bool FATDataRecovery::TakenByAnother(FileManagerSP::FileNode& node)
+bool FATDataRecovery::TakenByAnother(FileManagerSP::FileNode& node, FileOpening& opening,
+                                     const std::vector<DataRun>* chain)
 {
     // The allocation marks its first cluster: only where no chain runs into
     // it and it opens as its name says may it still be its own.
@@ -375,9 +387,8 @@ bool FATDataRecovery::TakenByAnother(FileManagerSP::FileNode& node)
     if (!table->IsDataCluster(node.id) || !IsClusterInUse(node.id))
         return false;
     const uint64_t first = table->ClusterOffset(node.id);
-    if (first < volumeSize && !ChainRunsInto(node.id) && !StartsAnotherSizedChain(node) &&
-        (IsInRecycleBin(node.parentId) ||
-         OpeningMatchesName(node.name, first, std::min(table->ClusterSize(), volumeSize - first)).value_or(true)))
+    if (first < volumeSize && !ChainRunsInto(node.id) && !StartsAnotherSizedChain(node, chain) &&
+        (IsInRecycleBin(node.parentId) || opening.MatchesName().value_or(true)))
         return false;
     VLOG_INFO("Deleted file %s at cluster %u: another chain runs into its first cluster or starts there at another "
               "size, or it opens as another type; it has no data",
@@ -387,50 +398,85 @@ bool FATDataRecovery::TakenByAnother(FileManagerSP::FileNode& node)
     return true;
 }
 
-bool FATDataRecovery::StartsAnotherSizedChain(const FileManagerSP::FileNode& node)
+bool FATDataRecovery::StartsAnotherSizedChain(const FileManagerSP::FileNode& node, const std::vector<DataRun>* chain)
 {
     // A delete the table never reached leaves the file's own chain, which fits
     // its size; a linked chain of another length is a later file's.
     auto* table = GetTablePtr();
     if (!table->HasTable())
         return false;
-    const uint64_t sum = RunBytes(table->GetClusterRuns(node.id));
+    const uint64_t sum = RunBytes(chain ? *chain : table->GetClusterRuns(node.id));
     return sum > table->ClusterSize() && (sum < node.size || sum - node.size >= table->ClusterSize());
 }
 
-bool FATDataRecovery::OpensAsNamedAt(const FileManagerSP::FileNode& node)
+bool FATDataRecovery::GuessLandsOnAnotherOpening(const FileManagerSP::FileNode& node)
 {
+    if (node.runs.size() < 2)
+        return false;
     auto* table = GetTablePtr();
-    if (!table->IsDataCluster(node.id))
-        return false;
-    const uint64_t first = table->ClusterOffset(node.id);
-    if (first >= volumeSize)
-        return false;
-    const uint64_t length = std::min(table->ClusterSize(), volumeSize - first);
-    if (const auto opens = OpeningMatchesName(node.name, first, length))
-        return *opens;
-    // A type without a known opening: a cluster never written (or wiped) holds nothing of it.
-    std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(length, 512)));
-    GetReader()->Read(first, start.data(), static_cast<uint32_t>(start.size()));
-    return std::any_of(start.begin(), start.end(), [](uint8_t b) { return b != 0; });
+    const uint64_t cs = table->ClusterSize();
+    // Where it would end, written in one piece: a guess that goes on past
+    // there only because it stepped over clusters in use.
+    const uint64_t end = table->ClusterOffset(node.id) + (node.size + cs - 1) / cs * cs;
+    std::vector<uint8_t> block;
+    auto opensAnother = [&](uint64_t offset) {
+        block.resize(static_cast<size_t>(std::min<uint64_t>(FileOpening::Length, volumeSize - offset)));
+        GetReader()->Read(offset, block.data(), static_cast<uint32_t>(block.size()));
+        return SignatureTable::Instance().Match(block).has_value();
+    };
+    for (size_t r = 1; r < node.runs.size(); ++r) {
+        const auto& run = node.runs[r];
+        if (opensAnother(run.offset) || (run.offset < end && end < run.offset + run.length && opensAnother(end)))
+            return true;
+    }
+    return false;
 }
 
-bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node)
+void FATDataRecovery::DecideSharedStarts(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files)
 {
-    return node.runs.empty() || OpeningMatchesName(node.name, node.runs[0].offset, node.runs[0].length).value_or(true);
+    std::map<uint32_t, std::vector<FileManagerSP::FileNode*>> byStart;
+    for (auto& [path, node] : files)
+        if (node.deletedState == 0 && node.folderFlag == 0 && !node.runs.empty())
+            byStart[node.id].push_back(&node);
+    for (auto& [start, nodes] : byStart) {
+        const auto sameEntry = [&](const auto* n) { return n->entryOffset == nodes[0]->entryOffset; };
+        if (std::all_of(nodes.begin(), nodes.end(), sameEntry))
+            continue; // one entry, met twice
+        std::vector<std::string> names;
+        for (const auto* n : nodes)
+            names.push_back(n->name);
+        auto opening = OpeningOf(*nodes[0]);
+        for (const size_t i : OutweighedClaims(opening, names)) {
+            VLOG_INFO("File %s at cluster %u: another entry in use starts there too, whose type the cluster opens "
+                      "as rather than its own; it has no data",
+                      nodes[i]->name.c_str(), nodes[i]->id);
+            nodes[i]->runs.clear();
+            nodes[i]->dataState = DataNone;
+        }
+    }
 }
 
-std::optional<bool> FATDataRecovery::OpeningMatchesName(const std::string& name, uint64_t offset, uint64_t length)
+FileOpening FATDataRecovery::OpeningOf(const FileManagerSP::FileNode& node)
 {
-    const auto extension = RecoveryPath::SplitExtension(name).second;
-    if (extension.empty())
-        return std::nullopt;
-    std::vector<uint8_t> start(static_cast<size_t>(std::min<uint64_t>(length, 512)));
-    GetReader()->Read(offset, start.data(), static_cast<uint32_t>(start.size()));
-    return ::OpensAsNamed(std::string_view(extension).substr(1), start);
+    return FileOpening(node.name, [this, id = node.id] {
+        auto* table = GetTablePtr();
+        if (!table->IsDataCluster(id) || table->ClusterOffset(id) >= volumeSize)
+            return std::vector<uint8_t>{};
+        const uint64_t first = table->ClusterOffset(id);
+        std::vector<uint8_t> start(static_cast<size_t>(
+            std::min<uint64_t>({table->ClusterSize(), volumeSize - first, FileOpening::Length})));
+        GetReader()->Read(first, start.data(), static_cast<uint32_t>(start.size()));
+        return start;
+    });
 }
 
-bool FATDataRecovery::StartsInsideChain(const FileManagerSP::FileNode& node)
+bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node, FileOpening& opening)
+{
+    // The first run starts at the first cluster; a file shorter than its type's opening does not open so.
+    return node.runs.empty() || opening.MatchesName(static_cast<size_t>(node.runs[0].length)).value_or(true);
+}
+
+bool FATDataRecovery::StartsInsideChain(const FileManagerSP::FileNode& node, FileOpening& opening)
 {
     if (!ChainRunsInto(node.id))
         return false;
@@ -441,9 +487,7 @@ bool FATDataRecovery::StartsInsideChain(const FileManagerSP::FileNode& node)
         if (table->IsDataCluster(last) && table->NextCluster(last) == node.id)
             return false; // its own chain loops back to it
     }
-    const uint64_t first = table->ClusterOffset(node.id);
-    return first >= volumeSize ||
-           !OpeningMatchesName(node.name, first, std::min(table->ClusterSize(), volumeSize - first)).value_or(false);
+    return table->ClusterOffset(node.id) >= volumeSize || !opening.MatchesName().value_or(false);
 }
 
 bool FATDataRecovery::StartsNowhere(FileManagerSP::FileNode& node)
@@ -498,17 +542,16 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     bool foreign = false;
     bool unmarked = false; // clusters the allocation marks free, which no other claim holds
     // An entry in use outranks the allocation's word, where its first cluster looks like its own.
-    const bool opensAsNamed = OpensAsNamedAt(node);
+    auto opening = OpeningOf(node);
+    const bool opensAsNamed = opening.LooksOwn();
     // An allocation that calls the entry's own first cluster free is wrong
     // there (a wiped sector of it), where the stretch fits the volume and
     // that cluster opens as no other type.
-    const uint64_t firstOffset = table->ClusterOffset(node.id);
     const uint64_t lastCluster = node.id + (node.size + cs - 1) / cs - 1;
     const bool fits = node.size != 0 && table->IsDataCluster(lastCluster) &&
                       table->ClusterOffset(lastCluster) + cs <= volumeSize;
-    const bool allocationWrong = KnowsAllocation() && fits && !IsClusterInUse(node.id) &&
-                                 OpeningMatchesName(node.name, firstOffset, std::min(cs, volumeSize - firstOffset))
-                                     .value_or(true);
+    const bool allocationWrong =
+        KnowsAllocation() && fits && !IsClusterInUse(node.id) && opening.MatchesName().value_or(true);
     for (uint64_t c = node.id; have < node.size && table->IsDataCluster(c); ++c) {
         const uint64_t offset = table->ClusterOffset(c);
         if (offset >= volumeSize)
@@ -972,6 +1015,7 @@ void FATDataRecovery::ReportHeldBack(bool claimsComplete)
     const int kind = static_cast<int>(GetFileInfoKind());
     auto files = std::move(heldReports);
     heldReports.clear();
+    DecideSharedStarts(files);
     owners.SetClaimsComplete(claimsComplete);
     for (const auto& [path, node] : files) {
         CheckRunState();

@@ -4,6 +4,7 @@
 // hook of the raw volume search and the pass after it. What a directory block
 // holds and how its entries become nodes is the subclasses' part.
 #include "EngineBase/DataRecoveryEntity.h"
+#include "EngineBase/FileOpening.h"
 #include "DataRecovery/FileNode.h"
 #include "FAT/FATTable.h"
 #include "FAT/RecycleBinPairing.h"
@@ -170,25 +171,30 @@ protected:
     // A file of some size whose first cluster locates nothing (0, 1, an end
     // mark, past the data area or the volume): no data. True then.
     bool StartsNowhere(FileManagerSP::FileNode& node);
+    // A deleted file whose first cluster the allocation marks, inside
+    // another chain or opening as another type: no data (true). chain: the
+    // table's chain from its first cluster where the caller walked it already.
+    bool TakenByAnother(FileManagerSP::FileNode& node, FileOpening& opening,
+                        const std::vector<DataRun>* chain = nullptr);
+    // Whether the chain linked from its first cluster has a length that does not fit its size.
+    bool StartsAnotherSizedChain(const FileManagerSP::FileNode& node, const std::vector<DataRun>* chain);
+    // A deleted file's guess over free clusters, stepping over clusters in
+    // use: whether past a step it lands on, or goes on past where it would
+    // end in one piece onto, a cluster where a known type opens.
+    bool GuessLandsOnAnotherOpening(const FileManagerSP::FileNode& node);
+    // Entries in use that start on one cluster: those the cluster's opening
+    // outweighs (OutweighedClaims) are given no data.
+    void DecideSharedStarts(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files);
+    // The opening of the file's first cluster, read on the first question asked of it.
+    FileOpening OpeningOf(const FileManagerSP::FileNode& node);
     // Whether a file's first run opens with the signature its name's type
     // always opens with; true where the name tells nothing.
-    // A deleted file whose first cluster the allocation marks, inside
-    // another chain or opening as another type: no data (true).
-    bool TakenByAnother(FileManagerSP::FileNode& node);
-    // Whether the file's first cluster opens as its name's type does; for a
-    // type of no known opening, whether it holds anything (not all zeros).
-    bool OpensAsNamedAt(const FileManagerSP::FileNode& node);
-    // Whether a linked chain starts at its first cluster whose length does not fit its size.
-    bool StartsAnotherSizedChain(const FileManagerSP::FileNode& node);
-    bool OpensAsNamed(const FileManagerSP::FileNode& node);
-    // Whether the bytes at offset (up to length) open as the type of a file
-    // named name always does; nullopt where its type has no fixed opening.
-    std::optional<bool> OpeningMatchesName(const std::string& name, uint64_t offset, uint64_t length);
+    bool OpensAsNamed(const FileManagerSP::FileNode& node, FileOpening& opening);
     // A live file whose first cluster lies inside another chain, which the
     // cluster before it links into (not its own, looping back): that chain
     // keeps the cluster, unless the file's type always opens one way and its
     // first cluster does.
-    bool StartsInsideChain(const FileManagerSP::FileNode& node);
+    bool StartsInsideChain(const FileManagerSP::FileNode& node, FileOpening& opening);
     // size bytes from first in one piece, cut at the volume's end.
     std::vector<DataRun> ContiguousRuns(uint64_t first, uint64_t size);
     static std::vector<DataRun> CutRuns(std::vector<DataRun> runs, uint64_t size);

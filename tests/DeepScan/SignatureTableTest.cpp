@@ -76,34 +76,6 @@ TEST(SignatureTable, ExtensionsAndFactoryCoverTheTypeIds)
         EXPECT_EQ(CreateDataTypeParser(id) == nullptr, none.count(id) == 1) << id;
 }
 
-TEST(SignatureTable, OpensAsNamedAnswersOnlyForFixedOpenings)
-{
-    struct Case {
-        const char* extension;
-        std::vector<uint8_t> start;
-        std::optional<bool> opens;
-    };
-    const Case cases[] = {
-        {"BMP", Block("BMxyz"), true},
-        {"bmp", Block("\xFF\xD8\xFF\xE0"), false},
-        {"bmp", Block(""), false},
-        {"jpeg", Block("\xFF\xD8\xFF\xE1"), true},
-        {"JPG", Block("BM"), false},
-        {"png", Block("\x89PNG\r\n\x1A\n"), true},
-        {"gif", Block("GIF89a"), true},
-        {"7z", Block("PK\x03\x04"), false},
-        {"bmp", {}, false},
-        // Types that may open otherwise, or no type at all: no answer.
-        {"mp4", Block(std::string("\0\0\0\x18" "ftypavc1", 12)), std::nullopt},
-        {"tiff", Block("BM"), std::nullopt},
-        {"pdf", Block("junk %PDF-1.4"), std::nullopt},
-        {"txt", Block("hello"), std::nullopt},
-        {"", Block("BM"), std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(OpensAsNamed(c.extension, c.start), c.opens) << c.extension;
-}
-
 TEST(SignatureTable, StatedLengthOfAPictureWhoseHeaderAgreesWithItself)
 {
     // A 24-bit BMP of 64 x 13 pixels: rows of 192 bytes after a 54-byte header.

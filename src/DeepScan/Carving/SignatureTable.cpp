@@ -89,17 +89,6 @@ std::optional<std::string_view> TypeExtension(int32_t typeId)
     return extensions[typeId];
 }
 
-std::optional<bool> OpensAsNamed(std::string_view extension, std::span<const uint8_t> start)
-{
-    const std::string lower = LowerExtension(extension);
-    // png, jpg, psd, bmp, gif, flv, 7z: one fixed opening each. Others may
-    // open with a brand or wrapper the table does not hold (mp4, tiff, rar, pdf).
-    for (const int32_t typeId : {0, 1, 3, 4, 12, 18, 31})
-        if (TypeExtension(typeId) == lower)
-            return SignatureTable::Instance().Match(start) == typeId;
-    return std::nullopt;
-}
-
 std::optional<uint64_t> StatedLength(std::string_view extension, std::span<const uint8_t> start)
 {
     if (LowerExtension(extension) == "bmp")

@@ -12,10 +12,6 @@
 // The extension carved files of a type are named with; none for ids without one.
 std::optional<std::string_view> TypeExtension(int32_t typeId);
 
-// Whether start (a file's first bytes) opens with its type's signature, for a
-// file named with extension (no dot, any case). Only types every file of which
-// opens with one of the table's signatures answer; nullopt for the others.
-std::optional<bool> OpensAsNamed(std::string_view extension, std::span<const uint8_t> start);
 // The length start's header states for a file named with extension, where the
 // header holds it twice over and both agree (bmp); none otherwise.
 std::optional<uint64_t> StatedLength(std::string_view extension, std::span<const uint8_t> start);

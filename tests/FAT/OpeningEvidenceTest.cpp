@@ -1,0 +1,307 @@
+// Clusters two files want, decided by what the clusters open as: real
+// pictures and documents (ImageMagick, Ghostscript) on a FAT32 volume made by
+// mkfs.fat and mtools, then one entry or chain moved the way damage moves it.
+// A deleted photo whose guess steps over a live file's clusters is whole
+// where it was written around them, and cut where the live chain was put
+// over it since (the guess would go on into the next file's opening); two
+// entries in use on one chain: the one whose type the chain opens as keeps
+// it. Judged against what was written, and against The Sleuth Kit where it
+// reads the file whole.
+#include "FAT/CardLayout.h"
+#include "FAT/EngineChecks.h"
+#include "FAT/FAT32DataRecovery.h"
+#include "FAT/FatImages.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
+
+using namespace FatTest;
+using namespace TestSupport;
+
+namespace {
+
+constexpr uint64_t clusterSize = 512;
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint64_t Clusters(const std::vector<uint8_t>& bytes)
+{
+    return (bytes.size() + clusterSize - 1) / clusterSize;
+}
+
+// A plasma picture by ImageMagick (size "WxH"); with clusters, a comment pads it to that many clusters.
+std::vector<uint8_t> MakePicture(const TempDir& dir, const std::string& name, int seed, const std::string& size,
+                                 uint64_t clusters = 0)
+{
+    const std::string out = dir / name;
+    const std::string make = "convert -seed " + std::to_string(seed) + " -size " + size + " plasma: -quality 90 ";
+    RunOrFail(make + Quote(out));
+    auto bytes = FileBytes(out);
+    if (clusters == 0)
+        return bytes;
+    // The comment segment costs its text and four bytes; aim at the middle of the last cluster.
+    const uint64_t target = (clusters - 1) * clusterSize + clusterSize / 2;
+    EXPECT_LT(bytes.size() + 4, target) << name << " is larger than " << clusters << " clusters unpadded";
+    RunOrFail(make + "-set comment " + std::string(target - bytes.size() - 4, 'x') + " " + Quote(out));
+    bytes = FileBytes(out);
+    EXPECT_EQ(Clusters(bytes), clusters) << name;
+    return bytes;
+}
+
+// A one-page PDF by Ghostscript.
+std::vector<uint8_t> MakeDocument(const TempDir& dir, const std::string& name)
+{
+    const std::string out = dir / name;
+    RunOrFail("gs -q -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -o " + Quote(out) +
+              " -c '/Helvetica findfont 18 scalefont setfont 72 700 moveto (Minutes of the meeting) show "
+              "72 670 moveto (held on the ninth) show showpage'");
+    return FileBytes(out);
+}
+
+// What a written file must come back as.
+enum class Expect {
+    Whole,        // listed live, whole, with its own bytes
+    Guess,        // listed live, guessed, with its own bytes
+    Contested,    // listed live, guessed: another entry in use claims its clusters too
+    NoData,       // listed live at its size, without data
+    DeletedWhole, // listed deleted with its own bytes, as icat reads it
+    DeletedCut,   // listed deleted, cut to exactly cutClusters of its own clusters
+};
+
+struct Scene {
+    const TempDir& dir;
+    std::string image;
+    CardLayout layout;
+    std::map<std::string, std::vector<uint8_t>> written; // by path as fls writes a live one
+    std::map<std::string, Expect> expect;
+    uint64_t cutClusters = 0;
+
+    void Copy(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files)
+    {
+        CopyFiles(image, dir.Path().string(), "::", files);
+        for (const auto& [name, bytes] : files)
+            written[name] = bytes;
+    }
+    void Delete(const std::string& names) { RunOrFail("mdel -i " + Quote(image) + " " + names); }
+    uint64_t First(const std::string& name) { return ShowFat(image, "::/" + name).at(0).first; }
+    // The entry's first cluster (high and low halves) set to cluster.
+    void PointEntryAt(const std::string& name, uint64_t cluster)
+    {
+        const auto entry = FindEntry(image, layout, name).offset;
+        ASSERT_NE(entry, 0u) << name;
+        Patch(image, entry + 20, {uint8_t(cluster >> 16), uint8_t(cluster >> 24)});
+        Patch(image, entry + 26, {uint8_t(cluster), uint8_t(cluster >> 8)});
+    }
+    // A live file's chain and bytes moved to start at cluster: its old clusters freed in both FATs.
+    void MoveChain(const std::string& name, uint64_t cluster)
+    {
+        const auto old = ChainOf(image, layout, First(name));
+        for (uint64_t c : old)
+            SetFatEntry(image, layout, c, 0);
+        const auto& bytes = written.at(name);
+        for (uint64_t n = 0; n < old.size(); ++n)
+            SetFatEntry(image, layout, cluster + n,
+                        n + 1 == old.size() ? layout.EndOfChain() : static_cast<uint32_t>(cluster + n + 1));
+        Patch(image, layout.ClusterOffset(cluster), bytes);
+        PointEntryAt(name, cluster);
+    }
+};
+
+struct OpeningCase {
+    std::string name;
+    std::function<void(Scene&)> make;
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const std::vector<OpeningCase>& Cases()
+{
+    static const std::vector<OpeningCase> cases = {
+        // Written around a live file (mtools filled a hole first): its
+        // guess steps over the live clusters and ends where it ended.
+        {"DeletedPhotoWrittenAroundALiveFile",
+         [](Scene& s) {
+             s.Copy({{"GAP.BIN", std::vector<uint8_t>(4 * clusterSize, 0x5A)},
+                     {"KEEP.BIN", std::vector<uint8_t>(2 * clusterSize - 100, 0x3C)}});
+             s.Delete("::/GAP.BIN");
+             ClearNextFreeHint(s.image);
+             RunOrFail("convert -seed 9 -size 40x30 plasma: " + Quote(s.dir / "next.png"));
+             s.Copy({{"PHOTO.JPG", MakePicture(s.dir, "photo.jpg", 7, "160x120")},
+                     {"NEXT.PNG", FileBytes(s.dir / "next.png")}});
+             s.written.erase("GAP.BIN");
+             ASSERT_EQ(ShowFat(s.image, "::/PHOTO.JPG").size(), 2u) << "the photo is not written around KEEP.BIN";
+             s.Delete("::/PHOTO.JPG ::/NEXT.PNG");
+             s.expect = {{"PHOTO.JPG", Expect::DeletedWhole}, {"NEXT.PNG", Expect::DeletedWhole}};
+         }},
+        // A live file's chain put over the middle of a deleted photo since:
+        // the guess would step over it onto the photo's later clusters and on
+        // into the next file, which opens as a PNG. Cut where the live file begins.
+        {"LiveChainMovedOntoADeletedPhoto",
+         [](Scene& s) {
+             RunOrFail("convert -seed 9 -size 40x30 plasma: " + Quote(s.dir / "next.png"));
+             s.Copy({{"PHOTO.JPG", MakePicture(s.dir, "photo.jpg", 7, "160x120")},
+                     {"NEXT.PNG", FileBytes(s.dir / "next.png")},
+                     {"LIVE.BIN", std::vector<uint8_t>(3 * clusterSize - 7, 0x77)}});
+             const uint64_t photo = s.First("PHOTO.JPG");
+             ASSERT_GT(Clusters(s.written["PHOTO.JPG"]), 12u);
+             s.Delete("::/PHOTO.JPG ::/NEXT.PNG");
+             s.MoveChain("LIVE.BIN", photo + 8);
+             s.cutClusters = 8;
+             s.expect = {{"PHOTO.JPG", Expect::DeletedCut}, {"NEXT.PNG", Expect::DeletedWhole}};
+         }},
+        // Two entries in use on one chain, as long as both their sizes: the
+        // chain opens as a JPEG, so the photo keeps it and the document gets nothing of it.
+        {"DocumentEntryOnAPhotosChain",
+         [](Scene& s) {
+             const auto doc = MakeDocument(s.dir, "doc.pdf");
+             s.Copy({{"PHOTO.JPG", MakePicture(s.dir, "photo.jpg", 3, "32x24", Clusters(doc))}, {"DOC.PDF", doc}});
+             s.PointEntryAt("DOC.PDF", s.First("PHOTO.JPG"));
+             s.expect = {{"PHOTO.JPG", Expect::Guess}, {"DOC.PDF", Expect::NoData}};
+         }},
+        // The other way round: the chain is not a JPEG's, so the photo's
+        // name is wrong for it; the document keeps it.
+        {"PhotoEntryOnADocumentsChain",
+         [](Scene& s) {
+             const auto doc = MakeDocument(s.dir, "doc.pdf");
+             s.Copy({{"PHOTO.JPG", MakePicture(s.dir, "photo.jpg", 3, "32x24", Clusters(doc))}, {"DOC.PDF", doc}});
+             s.PointEntryAt("PHOTO.JPG", s.First("DOC.PDF"));
+             s.expect = {{"PHOTO.JPG", Expect::NoData}, {"DOC.PDF", Expect::Guess}};
+         }},
+        // Both names' type opens there: the opening decides nothing, whole for neither.
+        {"TwoPhotosOnOneChain",
+         [](Scene& s) {
+             const auto one = MakePicture(s.dir, "one.jpg", 3, "32x24", 6);
+             s.Copy({{"ONE.JPG", one}, {"TWO.JPG", MakePicture(s.dir, "two.jpg", 4, "32x24", 6)}});
+             s.PointEntryAt("TWO.JPG", s.First("ONE.JPG"));
+             s.expect = {{"ONE.JPG", Expect::Contested}, {"TWO.JPG", Expect::Contested}};
+         }},
+    };
+    return cases;
+}
+
+class OpeningEvidence : public ::testing::TestWithParam<OpeningCase> {};
+
+// The listed file a written one is, a deleted one by all but its first letter.
+const Reported* Listed(const std::vector<Reported>& files, const std::string& path, bool deleted)
+{
+    for (const auto& f : files) {
+        const std::string listed = FlsForm(f.path);
+        if ((f.deletedState != 0) == deleted && f.size != 0 &&
+            (listed == path || (deleted && listed.size() == path.size() && listed.substr(1) == path.substr(1))))
+            return &f;
+    }
+    return nullptr;
+}
+
+TEST_P(OpeningEvidence, TheClustersGoToTheFileTheirOpeningBearsOut)
+{
+    for (const char* tool : {"mkfs.fat", "mcopy", "mshowfat", "convert", "gs", "fls", "icat"})
+        REQUIRE_TOOL(tool);
+    const auto& c = GetParam();
+    TempDir dir;
+    Scene scene{dir, dir / "card.img", {}, {}, {}};
+    MakeFat32Image(scene.image, 40, "-s 1");
+    scene.layout = ReadCardLayout(scene.image, 0, false);
+    ASSERT_EQ(scene.layout.clusterSize, clusterSize);
+    c.make(scene);
+    if (HasFatalFailure())
+        return;
+
+    Recorder recorder;
+    FAT::FAT32DataRecovery engine(ImageVolume(scene.image), DiskAndVolumeInfo{}, recorder.Callback());
+    engine.ScanStructure(engine.GetRootInode());
+    const auto files = recorder.Files();
+    const auto listing = Fls(scene.image);
+
+    for (const auto& [path, bytes] : scene.written) {
+        const auto it = scene.expect.find(path);
+        const Expect expect = it == scene.expect.end() ? Expect::Whole : it->second;
+        const bool deleted = expect == Expect::DeletedWhole || expect == Expect::DeletedCut;
+        const Reported* f = Listed(files, path, deleted);
+        ASSERT_NE(f, nullptr) << c.name << ": " << path << " not listed" << (deleted ? " deleted" : "");
+        EXPECT_EQ(f->size, bytes.size()) << c.name << ": " << path;
+        const auto got = RunBytes(scene.image, f->runs, f->size);
+        switch (expect) {
+        case Expect::Whole:
+        case Expect::DeletedWhole:
+            if (expect == Expect::Whole) {
+                EXPECT_EQ(f->dataState, DataWhole) << c.name << ": " << path;
+            }
+            EXPECT_NE(f->dataState, DataNone) << c.name << ": " << path;
+            EXPECT_NE(f->dataState, DataCut) << c.name << ": " << path;
+            EXPECT_TRUE(got == bytes) << c.name << ": " << path << " does not hold its own bytes";
+            break;
+        case Expect::Guess:
+            EXPECT_EQ(f->dataState, DataGuessed) << c.name << ": " << path;
+            EXPECT_TRUE(got == bytes) << c.name << ": " << path << " does not hold its own bytes";
+            break;
+        case Expect::Contested:
+            EXPECT_EQ(f->dataState, DataGuessed) << c.name << ": " << path;
+            break;
+        case Expect::NoData:
+            EXPECT_EQ(f->dataState, DataNone) << c.name << ": " << path;
+            EXPECT_TRUE(f->runs.empty()) << c.name << ": " << path;
+            break;
+        case Expect::DeletedCut:
+            EXPECT_EQ(f->dataState, DataCut) << c.name << ": " << path;
+            EXPECT_EQ(got.size(), scene.cutClusters * clusterSize) << c.name << ": " << path;
+            EXPECT_TRUE(got.size() <= bytes.size() && std::equal(got.begin(), got.end(), bytes.begin()))
+                << c.name << ": " << path << " holds bytes not its own";
+            break;
+        }
+        // The Sleuth Kit's reading of a deleted file, beside ours.
+        for (const auto& e : listing) {
+            if (!deleted || !e.deleted || e.path.size() != path.size() || e.path.substr(1) != path.substr(1))
+                continue;
+            std::string icat;
+            const int status = RunCommand("icat -r " + Quote(scene.image) + " " + std::to_string(e.inode), &icat);
+            EXPECT_EQ(status, 0) << "icat " << e.path;
+            const bool peerExact = std::vector<uint8_t>(icat.begin(), icat.end()) == bytes;
+            if (expect == Expect::DeletedWhole) {
+                EXPECT_TRUE(peerExact) << c.name << ": icat does not read " << path << " whole";
+            }
+            std::cout << "[ opening  ] " << c.name << ": " << path << " ours " << got.size() << " bytes, state "
+                      << int(f->dataState) << "; icat " << icat.size() << " bytes, "
+                      << (peerExact ? "its own" : "not its own") << "\n";
+        }
+    }
+    // No listed file holds a whole cluster of another written file (a contested guess aside).
+    std::map<std::vector<uint8_t>, std::string> owners;
+    for (const auto& [path, bytes] : scene.written)
+        for (uint64_t at = 0; at + clusterSize <= bytes.size(); at += clusterSize)
+            owners[std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + clusterSize)] = path;
+    for (const auto& f : files) {
+        const std::string listed = FlsForm(f.path);
+        const auto e = scene.expect.find(listed);
+        if (f.deletedState == 0 && e != scene.expect.end() && e->second == Expect::Contested)
+            continue;
+        const auto got = RunBytes(scene.image, f.runs, f.size);
+        for (uint64_t at = 0; at + clusterSize <= got.size(); at += clusterSize) {
+            const auto owner = owners.find(std::vector<uint8_t>(got.begin() + at, got.begin() + at + clusterSize));
+            EXPECT_TRUE(owner == owners.end() || owner->second == listed ||
+                        (f.deletedState != 0 && owner->second.substr(1) == listed.substr(1)))
+                << c.name << ": " << listed << " holds a cluster of " << owner->second;
+        }
+    }
+    ExpectOneOwner(files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpeningEvidence, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<OpeningCase>& info) { return info.param.name; });
+
+}
