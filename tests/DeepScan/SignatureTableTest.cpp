@@ -1,5 +1,6 @@
 #include "DeepScan/Carving/DataTypeParser.h"
 #include "DeepScan/Carving/SignatureTable.h"
+#include "support/ZeroPaddedBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<uint8_t> Block(const std::string& bytes, size_t length = 512)
-{
-    std::vector<uint8_t> block(bytes.begin(), bytes.end());
-    if (block.size() < length)
-        block.resize(length, 0);
-    return block;
-}
-
-}
+using TestSupport::ZeroPaddedBlock;
 
 TEST(SignatureTable, MatchesTheShortestSignatureOffsetZeroFirst)
 {
@@ -28,35 +19,35 @@ TEST(SignatureTable, MatchesTheShortestSignatureOffsetZeroFirst)
     };
     const std::string asf("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
     const Case cases[] = {
-        {"png", Block("\x89PNG\r\n\x1A\n"), 0},
-        {"jpg", Block("\xFF\xD8\xFF\xE0"), 1},
-        {"bmp whatever follows", Block("BMxyz"), 4},
-        {"tiff II", Block(std::string("II*\0", 4)), 5},
-        {"tiff MM", Block(std::string("MM\0*", 4)), 5},
-        {"heic at 4", Block(std::string("\0\0\0\x18" "ftypheic", 12)), 2},
-        {"RIFF before ftyp", Block("RIFFftypisom"), 15},
-        {"moov at 4", Block(std::string("\0\0\0\x08moov", 8)), 14},
-        {"mdat at 4", Block(std::string("\0\0\0\x08mdat", 8)), 14},
-        {"free at 4", Block(std::string("\0\0\0\x08" "free", 8)), 14},
-        {"wide at 4", Block(std::string("\0\0\0\x08wide", 8)), 14},
-        {"crx brand", Block(std::string("\0\0\0\x18" "ftypcrx ", 12)), 7},
-        {"M4V brand", Block(std::string("\0\0\0\x18" "ftypM4V ", 12)), 16},
-        {"M4A brand", Block(std::string("\0\0\0\x18" "ftypM4A ", 12)), 25},
-        {"3gp brand", Block(std::string("\0\0\0\x18" "ftyp3gp4", 12)), 21},
-        {"rar 4", Block(std::string("Rar!\x1A\x07\x00", 7)), 32},
-        {"rar 5", Block(std::string("Rar!\x1A\x07\x01\x00", 8)), 32},
-        {"rar other", Block(std::string("Rar!\x1A\x07\x02", 7)), std::nullopt},
-        {"iso", Block("\x01" "CD001"), 33},
-        {"ole2", Block("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), 34},
-        {"mpeg pack", Block(std::string("\0\0\x01\xBA", 4)), 19},
-        {"mpeg sequence", Block(std::string("\0\0\x01\xB3", 4)), 19},
-        {"asf", Block(asf), 23},
-        {"gif87a", Block("GIF87a"), 12},
-        {"lower-case pdf", Block("%pdf-"), std::nullopt},
-        {"pdf", Block("%PDF-1.7"), 41},
-        {"three bytes only at 0", Block("ID3", 3), 24},
-        {"short block misses offset 4", Block(std::string("\0\0\0\x08mo", 6), 6), std::nullopt},
-        {"zeros", Block(""), std::nullopt},
+        {"png", ZeroPaddedBlock("\x89PNG\r\n\x1A\n"), 0},
+        {"jpg", ZeroPaddedBlock("\xFF\xD8\xFF\xE0"), 1},
+        {"bmp whatever follows", ZeroPaddedBlock("BMxyz"), 4},
+        {"tiff II", ZeroPaddedBlock(std::string("II*\0", 4)), 5},
+        {"tiff MM", ZeroPaddedBlock(std::string("MM\0*", 4)), 5},
+        {"heic at 4", ZeroPaddedBlock(std::string("\0\0\0\x18" "ftypheic", 12)), 2},
+        {"RIFF before ftyp", ZeroPaddedBlock("RIFFftypisom"), 15},
+        {"moov at 4", ZeroPaddedBlock(std::string("\0\0\0\x08moov", 8)), 14},
+        {"mdat at 4", ZeroPaddedBlock(std::string("\0\0\0\x08mdat", 8)), 14},
+        {"free at 4", ZeroPaddedBlock(std::string("\0\0\0\x08" "free", 8)), 14},
+        {"wide at 4", ZeroPaddedBlock(std::string("\0\0\0\x08wide", 8)), 14},
+        {"crx brand", ZeroPaddedBlock(std::string("\0\0\0\x18" "ftypcrx ", 12)), 7},
+        {"M4V brand", ZeroPaddedBlock(std::string("\0\0\0\x18" "ftypM4V ", 12)), 16},
+        {"M4A brand", ZeroPaddedBlock(std::string("\0\0\0\x18" "ftypM4A ", 12)), 25},
+        {"3gp brand", ZeroPaddedBlock(std::string("\0\0\0\x18" "ftyp3gp4", 12)), 21},
+        {"rar 4", ZeroPaddedBlock(std::string("Rar!\x1A\x07\x00", 7)), 32},
+        {"rar 5", ZeroPaddedBlock(std::string("Rar!\x1A\x07\x01\x00", 8)), 32},
+        {"rar other", ZeroPaddedBlock(std::string("Rar!\x1A\x07\x02", 7)), std::nullopt},
+        {"iso", ZeroPaddedBlock("\x01" "CD001"), 33},
+        {"ole2", ZeroPaddedBlock("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), 34},
+        {"mpeg pack", ZeroPaddedBlock(std::string("\0\0\x01\xBA", 4)), 19},
+        {"mpeg sequence", ZeroPaddedBlock(std::string("\0\0\x01\xB3", 4)), 19},
+        {"asf", ZeroPaddedBlock(asf), 23},
+        {"gif87a", ZeroPaddedBlock("GIF87a"), 12},
+        {"lower-case pdf", ZeroPaddedBlock("%pdf-"), std::nullopt},
+        {"pdf", ZeroPaddedBlock("%PDF-1.7"), 41},
+        {"three bytes only at 0", ZeroPaddedBlock("ID3", 3), 24},
+        {"short block misses offset 4", ZeroPaddedBlock(std::string("\0\0\0\x08mo", 6), 6), std::nullopt},
+        {"zeros", ZeroPaddedBlock(""), std::nullopt},
         {"empty", {}, std::nullopt},
     };
     for (const auto& c : cases)
@@ -110,7 +101,7 @@ TEST(SignatureTable, StatedLengthOfAPictureWhoseHeaderAgreesWithItself)
         {"size short of the rows", "bmp", header(2000, 13), std::nullopt},
         {"no rows", "bmp", header(2550, 0), std::nullopt},
         {"unknown header", "bmp", header(2550, 13, 41), std::nullopt},
-        {"not a bmp", "bmp", Block("\xFF\xD8\xFF"), std::nullopt},
+        {"not a bmp", "bmp", ZeroPaddedBlock("\xFF\xD8\xFF"), std::nullopt},
         {"too short", "bmp", {agreeing.begin(), agreeing.begin() + 30}, std::nullopt},
         {"other type", "jpg", agreeing, std::nullopt},
     };

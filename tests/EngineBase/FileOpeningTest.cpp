@@ -1,6 +1,7 @@
 // The opening evidence every engine weighs: which types answer, and that a
 // file's first bytes are read once whatever is asked of them.
 #include "EngineBase/FileOpening.h"
+#include "support/ZeroPaddedBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<uint8_t> Block(const std::string& bytes, size_t length = 512)
-{
-    std::vector<uint8_t> block(bytes.begin(), bytes.end());
-    if (block.size() < length)
-        block.resize(length, 0);
-    return block;
-}
-
-}
+using TestSupport::ZeroPaddedBlock;
 
 TEST(FileOpening, OpensAsNamedAnswersOnlyForFixedOpenings)
 {
@@ -28,27 +19,27 @@ TEST(FileOpening, OpensAsNamedAnswersOnlyForFixedOpenings)
         std::optional<bool> opens;
     };
     const Case cases[] = {
-        {"BMP", Block("BMxyz"), true},
-        {"bmp", Block("\xFF\xD8\xFF\xE0"), false},
-        {"bmp", Block(""), false},
-        {"jpeg", Block("\xFF\xD8\xFF\xE1"), true},
-        {"JPG", Block("BM"), false},
-        {"png", Block("\x89PNG\r\n\x1A\n"), true},
-        {"png", Block("\x89PNG\r\n", 6), false},
-        {"gif", Block("GIF89a"), true},
-        {"gif", Block("GIF87a"), true},
-        {"gif", Block("GIF88a"), false},
-        {"psd", Block("8BPS"), true},
-        {"flv", Block("FLV\x01"), true},
-        {"7z", Block("7z\xBC\xAF\x27\x1C"), true},
-        {"7z", Block("PK\x03\x04"), false},
+        {"BMP", ZeroPaddedBlock("BMxyz"), true},
+        {"bmp", ZeroPaddedBlock("\xFF\xD8\xFF\xE0"), false},
+        {"bmp", ZeroPaddedBlock(""), false},
+        {"jpeg", ZeroPaddedBlock("\xFF\xD8\xFF\xE1"), true},
+        {"JPG", ZeroPaddedBlock("BM"), false},
+        {"png", ZeroPaddedBlock("\x89PNG\r\n\x1A\n"), true},
+        {"png", ZeroPaddedBlock("\x89PNG\r\n", 6), false},
+        {"gif", ZeroPaddedBlock("GIF89a"), true},
+        {"gif", ZeroPaddedBlock("GIF87a"), true},
+        {"gif", ZeroPaddedBlock("GIF88a"), false},
+        {"psd", ZeroPaddedBlock("8BPS"), true},
+        {"flv", ZeroPaddedBlock("FLV\x01"), true},
+        {"7z", ZeroPaddedBlock("7z\xBC\xAF\x27\x1C"), true},
+        {"7z", ZeroPaddedBlock("PK\x03\x04"), false},
         {"bmp", {}, false},
         // Types that may open otherwise, or no type at all: no answer.
-        {"mp4", Block(std::string("\0\0\0\x18" "ftypavc1", 12)), std::nullopt},
-        {"tiff", Block("BM"), std::nullopt},
-        {"pdf", Block("junk %PDF-1.4"), std::nullopt},
-        {"txt", Block("hello"), std::nullopt},
-        {"", Block("BM"), std::nullopt},
+        {"mp4", ZeroPaddedBlock(std::string("\0\0\0\x18" "ftypavc1", 12)), std::nullopt},
+        {"tiff", ZeroPaddedBlock("BM"), std::nullopt},
+        {"pdf", ZeroPaddedBlock("junk %PDF-1.4"), std::nullopt},
+        {"txt", ZeroPaddedBlock("hello"), std::nullopt},
+        {"", ZeroPaddedBlock("BM"), std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OpensAsNamed(c.extension, c.start), c.opens) << c.extension;
@@ -64,14 +55,14 @@ TEST(FileOpening, EveryQuestionAsksOneRead)
         bool looksOwn;
     };
     const std::vector<Case> cases = {
-        {"IMG_0001.JPG", Block("\xFF\xD8\xFF\xE1"), true, true, true},
-        {"IMG_0001.JPG", Block("%PDF-1.4"), false, true, false},
-        {"IMG_0001.JPG", Block(""), false, false, false},
-        {"notes.txt", Block("hello"), std::nullopt, true, true},
-        {"notes.txt", Block(""), std::nullopt, false, false},
-        {"README", Block("BM"), std::nullopt, true, true},
+        {"IMG_0001.JPG", ZeroPaddedBlock("\xFF\xD8\xFF\xE1"), true, true, true},
+        {"IMG_0001.JPG", ZeroPaddedBlock("%PDF-1.4"), false, true, false},
+        {"IMG_0001.JPG", ZeroPaddedBlock(""), false, false, false},
+        {"notes.txt", ZeroPaddedBlock("hello"), std::nullopt, true, true},
+        {"notes.txt", ZeroPaddedBlock(""), std::nullopt, false, false},
+        {"README", ZeroPaddedBlock("BM"), std::nullopt, true, true},
         // A name ending in a dot has no type.
-        {"odd.", Block("BM"), std::nullopt, true, true},
+        {"odd.", ZeroPaddedBlock("BM"), std::nullopt, true, true},
         // No unit to read: nothing there is the file's.
         {"IMG_0001.JPG", {}, false, false, false},
         {"notes.txt", {}, std::nullopt, false, false},
@@ -92,7 +83,7 @@ TEST(FileOpening, EveryQuestionAsksOneRead)
 TEST(FileOpening, AFileShorterThanItsOpeningDoesNotOpenSo)
 {
     // A 4-byte .png: its first four bytes are the opening's, the rest is not the file's.
-    FileOpening opening("tiny.png", [] { return Block("\x89PNG\r\n\x1A\n"); });
+    FileOpening opening("tiny.png", [] { return ZeroPaddedBlock("\x89PNG\r\n\x1A\n"); });
     EXPECT_EQ(opening.MatchesName(), true);
     EXPECT_EQ(opening.MatchesName(4), false);
     // Bytes past the most any test reads are not kept.
@@ -102,8 +93,8 @@ TEST(FileOpening, AFileShorterThanItsOpeningDoesNotOpenSo)
 
 TEST(FileOpening, TheOpeningSidesWithOneClaimOnlyWhereItOutranksEveryOther)
 {
-    const auto jpeg = Block("\xFF\xD8\xFF\xE0");
-    const auto pdf = Block("%PDF-1.4");
+    const auto jpeg = ZeroPaddedBlock("\xFF\xD8\xFF\xE0");
+    const auto pdf = ZeroPaddedBlock("%PDF-1.4");
     struct Case {
         std::vector<uint8_t> start;
         std::vector<std::string> names;
