@@ -469,6 +469,43 @@ bool FAT32DataRecovery::IsFolderAt(uint64_t cluster)
     return true;
 }
 
+uint64_t FAT32DataRecovery::DamagedFolderStart(uint64_t cluster)
+{
+    auto* table = GetTablePtr();
+    if (!table->HasTable() || !table->IsDataCluster(cluster) || table->IsFree(cluster))
+        return 0;
+    const uint64_t cs = table->ClusterSize();
+    ChainEnd ending = ChainEnd::Broken;
+    const auto runs = table->GetClusterRuns(cluster, &ending);
+    FatCopies* both = Copies();
+    if (ending != ChainEnd::Mark || runs.empty() || (runs.size() == 1 && runs[0].length < 2 * cs) || !both ||
+        both->DifferAt(cluster) || both->DifferOn(runs))
+        return 0;
+    const uint64_t start = table->ClusterOffset(cluster);
+    const uint64_t next = runs[0].length > cs ? start + cs : runs[1].offset;
+    if (next + 512 > volumeSize || IsClaimed(start, cs))
+        return 0;
+    uint8_t block[512];
+    const auto readsAsEntries = [&](uint64_t at) {
+        GetReader()->Read(at, block, sizeof block);
+        return IsDirectoryBlock(0, block, sizeof block) && !OpensWithDotEntries(block, sizeof block);
+    };
+    if (!readsAsEntries(next))
+        return 0;
+    // Entries that open the cluster without "." and ".." are another folder's
+    // (a first cluster that points into its chain), not damage.
+    uint64_t damaged = 0;
+    while (damaged < cs && !readsAsEntries(start + damaged))
+        damaged += 512;
+    return damaged;
+}
+
+uint64_t FAT32DataRecovery::UnreadableStart(uint64_t id)
+{
+    const auto it = damagedStarts.find(id);
+    return it == damagedStarts.end() ? 0 : it->second;
+}
+
 bool FAT32DataRecovery::BuildRuns(FileManagerSP::FileNode& node)
 {
     try {
@@ -625,9 +662,17 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
         node.entryOffset = offset + item.at;
         const int64_t key = CreationKey(e);
         // A folder begins with "." and ".."; an entry whose cluster does not
-        // is a file with a damaged attribute, or nothing.
+        // is a folder with a damaged start (its chain says so), a file with a
+        // damaged attribute, or nothing.
         bool folder = (attribute & 0x10) != 0;
-        if (folder && !deleted && !IsDotName(node.name) && !IsFolderAt(node.id)) {
+        const bool doubtful = folder && !deleted && !IsDotName(node.name) && !IsFolderAt(node.id);
+        const uint64_t damaged = doubtful && node.size == 0 ? DamagedFolderStart(node.id) : 0;
+        if (damaged != 0) {
+            VLOG_INFO("Folder %s at cluster %u: its first %llu bytes hold neither \".\" nor entries; read from there "
+                      "on",
+                      node.name.c_str(), node.id, static_cast<unsigned long long>(damaged));
+            damagedStarts[node.id] = damaged;
+        } else if (doubtful) {
             folder = false;
             if (node.size == 0) {
                 VLOG_INFO("Entry %s names cluster %u as a folder, which holds none; not listed", node.name.c_str(),
@@ -690,6 +735,7 @@ void FAT32DataRecovery::FinishScan()
     liveNeighbours.clear();
     deletedEntries.clear();
     directoryClusters.clear();
+    damagedStarts.clear();
     nodeStore.ClearPending();
 }
 

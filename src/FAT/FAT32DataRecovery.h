@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -52,6 +53,7 @@ public:
     // entries zeroed): that cluster, and those after it while they stay free,
     // go on with it where they read as its entries and begin no other folder.
     uint64_t NextDirectoryCluster(uint64_t id, uint64_t after) override;
+    uint64_t UnreadableStart(uint64_t id) override;
     // Where the FAT copies differ on a live file's chain, the copy whose chain
     // bears the file out: its mark after the clusters its size needs, none
     // of them another file's or a folder's.
@@ -93,6 +95,12 @@ private:
     bool ContinuesFolder(uint64_t cluster);
     // Whether a folder begins at cluster: it opens with "." and "..".
     bool IsFolderAt(uint64_t cluster);
+    // Where a live folder entry's cluster does not open with "." and "..": the
+    // bytes of its damaged start (the 512-byte blocks that read as no entries),
+    // 0 where it begins no folder. A folder needs its chain to end at its mark,
+    // both FAT copies to agree on it, no other claim on its start, and the
+    // cluster after its first to read as entries that begin no folder.
+    uint64_t DamagedFolderStart(uint64_t cluster);
     // The runs of a file entry; false (logged) when building them failed.
     bool BuildRuns(FileManagerSP::FileNode& node);
 
@@ -124,6 +132,8 @@ private:
     void ForgetCarried();
     std::vector<Carried> carried;
     std::unordered_set<uint64_t> directoryClusters;
+    // Folders whose first cluster is damaged: their entries are read from the next one of their chain.
+    std::unordered_map<uint64_t, uint64_t> damagedStarts;
 };
 
 }

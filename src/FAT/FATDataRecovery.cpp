@@ -1085,7 +1085,22 @@ void FATDataRecovery::ReadDirectory(uint64_t id, DirectoryItems& items, Director
     auto table = GetTable();
     const uint64_t dataStart = table->DataStart();
     uint64_t budget = MaxDirectoryBytes();
-    const auto runs = GetDirectoryRuns(id);
+    auto runs = GetDirectoryRuns(id);
+    const uint64_t cs = table->ClusterSize();
+    if (const uint64_t skip = UnreadableStart(id); skip != 0 && skip <= cs && !runs.empty() && runs[0].length >= cs) {
+        // The folder keeps its damaged start, whose bytes are never read as
+        // entries; the rest of its first cluster is read as a run of its own.
+        AddExtent(runs[0].offset, skip);
+        MarkDirectoryCluster(id);
+        const DataRun rest{runs[0].offset + skip, cs - skip};
+        runs[0].offset += cs;
+        runs[0].length -= cs;
+        if (runs[0].length == 0)
+            runs.erase(runs.begin());
+        if (rest.length != 0)
+            runs.insert(runs.begin(), rest);
+        budget -= std::min(budget, skip);
+    }
     const uint64_t total = RunBytes(runs);
     WipedBuffer piece(static_cast<size_t>(std::min({directoryPiece, budget, std::max(total, table->ClusterSize())})));
     bool ended = false;

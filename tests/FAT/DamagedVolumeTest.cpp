@@ -2,8 +2,9 @@
 // in one field: looping cluster chains, a FAT entry past the cluster count,
 // boot-sector fields that no longer agree with the volume, a size past its
 // chain, cross-linked chains, a first FAT damaged where the second holds,
-// first clusters that locate nothing, a contiguous flag on a fragmented file,
-// an exFAT set's secondary count off by one.
+// first clusters that locate nothing, a folder's first cluster overwritten,
+// a contiguous flag on a fragmented file, an exFAT set's secondary count off
+// by one.
 // Every scan ends after no more directory reads than its undamaged twin
 // needs, lists every file the damage spares whole with that file's own bytes,
 // gives no file a cluster of another, and marks what the damage cost (cut,
@@ -183,6 +184,13 @@ void CheckFixture(const Volume& v)
         ASSERT_TRUE(seen.count(path)) << "fls does not list " << path << " on " << v.image;
 }
 
+constexpr int burstShots = 20;
+
+std::string BurstShot(int n)
+{
+    return "SHOT_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".BIN";
+}
+
 Volume MakeFat32(const TempDir& dir)
 {
     Volume v;
@@ -228,6 +236,15 @@ Volume MakeFat32(const TempDir& dir)
         v.files["Tagged/W" + std::to_string(n) + ".BIN"] = Pattern(200 * 512, 300 + n);
     v.files["Tagged/QUAD.BIN"] = Pattern(800 * 512, 310);
     EXPECT_EQ(ShowFat(v.image, "::/Tagged/QUAD.BIN").size(), 4u) << "QUAD.BIN is not in four runs";
+    // Burst: twenty short-named files, their entries over two clusters of its chain.
+    RunOrFail("mmd " + i + "::/Burst");
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> shots;
+    for (int n = 1; n <= burstShots; ++n)
+        shots.push_back({BurstShot(n), Pattern(700, 400 + n)});
+    CopyFiles(v.image, dir.Path().string(), "::/Burst", shots);
+    for (auto& [name, bytes] : shots)
+        v.files["Burst/" + name] = std::move(bytes);
+    EXPECT_EQ(ShowFat(v.image, "::/Burst").size(), 2u) << "Burst's chain is not in two runs";
     CheckFixture(v);
     return v;
 }
@@ -547,6 +564,30 @@ DamageCase DotEntryClusterZero()
     return c;
 }
 
+// Noise over the whole first cluster of a folder whose chain both FATs keep:
+// the entries of its first cluster ("." and ".." and fourteen files) are
+// gone, those of its second stand.
+DamageCase FolderFirstClusterNoise()
+{
+    std::map<std::string, Verdict> verdicts;
+    for (int n = 1; n <= 14; ++n)
+        verdicts["Burst/" + BurstShot(n)] = Verdict::Gone;
+    DamageCase c{"Fat32FolderFirstClusterNoise", Fs::Fat32,
+                 [](const Volume&, const std::string& img) {
+                     const auto l = Fat32Layout(img);
+                     ASSERT_EQ(l.clusterSize, 512u);
+                     const uint64_t burst = DirectoryCluster(img, "Burst");
+                     ASSERT_EQ(Chain(img, l, burst).size(), 2u);
+                     // Its second cluster holds the entries of the shots after the fourteenth.
+                     const auto second = ReadBytes(img, l.ClusterOffset(Chain(img, l, burst)[1]), 11);
+                     ASSERT_EQ(std::string(second.begin(), second.end()), "SHOT_15 BIN");
+                     Patch(img, l.ClusterOffset(burst), Pattern(512, 9));
+                 },
+                 0, "", 0, verdicts};
+    c.peerFigures = true;
+    return c;
+}
+
 const std::vector<DamageCase>& Cases()
 {
     static const std::vector<DamageCase> cases = {
@@ -634,6 +675,7 @@ const std::vector<DamageCase>& Cases()
          {{"root file number 0.bin", Verdict::Gone},
           {"root file number 1.bin", Verdict::Gone},
           {"root file number 2.bin", Verdict::Gone}}},
+        FolderFirstClusterNoise(),
         // Two bytes of a never-used entry past the root's end marker.
         {"Fat32RootEntryPastItsEnd", Fs::Fat32,
          [](const Volume&, const std::string& img) {
