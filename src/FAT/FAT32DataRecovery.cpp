@@ -485,17 +485,12 @@ uint64_t FAT32DataRecovery::DamagedFolderStart(uint64_t cluster)
     const uint64_t next = runs[0].length > cs ? start + cs : runs[1].offset;
     if (next + 512 > volumeSize || IsClaimed(start, cs))
         return 0;
-    uint8_t block[512];
-    const auto readsAsEntries = [&](uint64_t at) {
-        GetReader()->Read(at, block, sizeof block);
-        return IsDirectoryBlock(0, block, sizeof block) && !OpensWithDotEntries(block, sizeof block);
-    };
-    if (!readsAsEntries(next))
+    if (!ContinuesAFolderAt(next))
         return 0;
     // Entries that open the cluster without "." and ".." are another folder's
     // (a first cluster that points into its chain), not damage.
     uint64_t damaged = 0;
-    while (damaged < cs && !readsAsEntries(start + damaged))
+    while (damaged < cs && !ContinuesAFolderAt(start + damaged))
         damaged += 512;
     return damaged;
 }
@@ -544,13 +539,8 @@ std::vector<DataRun> FAT32DataRecovery::DeletedFolderRuns(uint64_t cluster)
     // one another while they stay free and read as directory blocks.
     const uint64_t cs = table->ClusterSize();
     std::vector<DataRun> runs{{table->ClusterOffset(cluster), cs}};
-    std::vector<uint8_t> block(512);
     for (uint64_t c = cluster + 1; table->IsDataCluster(c) && runs[0].length + cs <= MaxDirectoryBytes(); ++c) {
-        if (!table->IsFree(c))
-            break;
-        reader->Read(table->ClusterOffset(c), block.data(), 512);
-        // Another folder's first cluster ends this one.
-        if (!IsDirectoryBlock(0, block.data(), 512) || OpensWithDotEntries(block.data(), 512))
+        if (!table->IsFree(c) || !ContinuesAFolderAt(table->ClusterOffset(c)))
             break;
         runs[0].length += cs;
     }
@@ -568,6 +558,12 @@ bool FAT32DataRecovery::ContinuesFolder(uint64_t cluster)
     const uint64_t offset = table->ClusterOffset(cluster);
     if (offset + 512 > volumeSize || IsClaimed(offset, table->ClusterSize()))
         return false;
+    return ContinuesAFolderAt(offset);
+}
+
+bool FAT32DataRecovery::ContinuesAFolderAt(uint64_t offset)
+{
+    // Entries, but not another folder's first cluster ("." and "..").
     uint8_t block[512];
     GetReader()->Read(offset, block, sizeof block);
     return IsDirectoryBlock(0, block, sizeof block) && !OpensWithDotEntries(block, sizeof block);

@@ -93,6 +93,8 @@ private:
     // in both copies, no other claim on it, its first block entries that begin
     // no folder of their own.
     bool ContinuesFolder(uint64_t cluster);
+    // Whether the 512 bytes at offset read as a folder's later entries.
+    bool ContinuesAFolderAt(uint64_t offset);
     // Whether a folder begins at cluster: it opens with "." and "..".
     bool IsFolderAt(uint64_t cluster);
     // Where a live folder entry's cluster does not open with "." and "..": the
