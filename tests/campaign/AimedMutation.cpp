@@ -2,7 +2,9 @@
 // file's claim onto another's units, so these do it on purpose, each after a
 // cross-claim real volumes show.
 //   cross-chain   FAT32: a live entry's first cluster set to another live
-//                 file's (of another type, so its opening tells them apart)
+//                 file's (of another type, so its opening tells them apart);
+//                 in half the cases its size too, where the partner's opening
+//                 outranks the entry's name: then only the opening decides
 //   fat1-short    FAT32: the first FAT ends a chain a cluster early, the
 //                 second links on (the file is still named whole)
 //   long-size     exFAT: a contiguous file's size doubled over the next file,
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -136,16 +139,50 @@ void MoveBits(Mutation& m, const Volume& v, const SeedFile& gone, const SeedFile
     Rewrite(m, tables.front().begin, std::move(bitmap));
 }
 
+// What a unit's first bytes say of a name: whether they open as its type
+// does, where every file of the type opens one way (nothing for others).
+std::optional<bool> OpensAs(const std::string& path, const std::vector<uint8_t>& start)
+{
+    static const std::map<std::string, std::vector<std::string>> openings = {
+        {"bmp", {"BM"}}, {"png", {"\x89PNG\r\n\x1a\n"}}, {"jpg", {"\xff\xd8\xff"}},
+        {"jpeg", {"\xff\xd8\xff"}}, {"gif", {"GIF87a", "GIF89a"}}};
+    const auto type = openings.find(Extension(path));
+    if (type == openings.end())
+        return std::nullopt;
+    return std::any_of(type->second.begin(), type->second.end(), [&](const std::string& opening) {
+        return start.size() >= opening.size() && std::equal(opening.begin(), opening.end(), start.begin(),
+                                                            [](char c, uint8_t b) { return uint8_t(c) == b; });
+    });
+}
+
+// A name its opening bears out outranks one of a type without a fixed
+// opening, which outranks one it contradicts (a seed file may be misnamed).
+int OpeningRank(const std::string& path, const std::vector<uint8_t>& start)
+{
+    const auto opens = OpensAs(path, start);
+    return opens ? (*opens ? 2 : 0) : 1;
+}
+
 Mutation CrossChain(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
 {
     Mutation m;
     m.kind = "cross-chain";
-    const auto b = Partner(seed, a, random, CrossChainPartners);
+    // With the partner's size as well, the two entries differ in their names
+    // alone: a chain of the right length, so only its opening can decide.
+    auto b = random() % 2 == 0 ? Partner(seed, a, random, [](const SeedFile& x, const SeedFile& y) {
+        return CrossChainPartners(x, y) && OpeningRank(x.path, y.bytes) < OpeningRank(y.path, y.bytes);
+    })
+                               : std::nullopt;
+    const bool sized = b.has_value();
+    if (!b)
+        b = Partner(seed, a, random, CrossChainPartners);
     if (!b)
         throw std::runtime_error("cross-chain: " + seed.files[a].path + " has no partner");
     const uint64_t entry = seed.files[a].naming.front().begin, cluster = v.FirstCluster(seed.files[*b]);
     Damage(m, entry + 20, Le(cluster >> 16, 2));
     Damage(m, entry + 26, Le(cluster & 0xFFFF, 2));
+    if (sized)
+        Damage(m, entry + 28, Le(seed.files[*b].bytes.size(), 4));
     return m;
 }
 
