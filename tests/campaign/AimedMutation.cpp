@@ -4,7 +4,9 @@
 //   cross-chain   FAT32: a live entry's first cluster set to another live
 //                 file's (of another type, so its opening tells them apart);
 //                 in half the cases its size too, where the partner's opening
-//                 outranks the entry's name: then only the opening decides
+//                 outranks the entry's name: then only the opening decides;
+//                 exFAT: set past the first cluster of a contiguous file whose
+//                 valid data length agrees with its size
 //   fat1-short    FAT32: the first FAT ends a chain a cluster early, the
 //                 second links on (the file is still named whole)
 //   long-size     exFAT: a contiguous file's size doubled over the next file,
@@ -63,6 +65,16 @@ bool NoFatChain(const std::string& image, const SeedFile& f)
 bool CrossChainPartners(const SeedFile& a, const SeedFile& b)
 {
     return &a != &b && Live(b) && b.volume == a.volume && Extension(b.path) != Extension(a.path);
+}
+
+// exFAT: a stretch its two length fields vouch for, which an entry set
+// inside it must not cut.
+bool VouchedStretch(const SeedFile& a, const SeedFile& b, const std::string& image)
+{
+    if (&a == &b || !Live(b) || b.volume != a.volume || b.data.size() < 2 || !NoFatChain(image, b))
+        return false;
+    const auto set = ReadImage(image, b.naming.front().begin, 64);
+    return LeAt(set, 40, 8) == LeAt(set, 56, 8);
 }
 
 bool LongSizeReaches(const SeedFile& a, const SeedFile& b, uint64_t clusterSize)
@@ -186,6 +198,24 @@ Mutation CrossChain(const Seed& seed, const Volume& v, size_t a, std::mt19937_64
     return m;
 }
 
+Mutation CrossIntoStretch(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
+{
+    Mutation m;
+    m.kind = "cross-chain";
+    const auto b = Partner(seed, a, random, [&](const SeedFile& x, const SeedFile& y) { return VouchedStretch(x, y, v.image); });
+    if (!b)
+        throw std::runtime_error("cross-chain: " + seed.files[a].path + " has no partner");
+    const SeedFile& into = seed.files[*b];
+    const uint64_t cluster = v.FirstCluster(into) + 1 + random() % (into.data.size() - 1);
+    const Range set = seed.files[a].naming.front();
+    auto bytes = ReadImage(v.image, set.begin, set.end - set.begin);
+    const auto first = Le(cluster, 4);
+    std::copy(first.begin(), first.end(), bytes.begin() + 52);
+    Damage(m, set.begin + 52, first);
+    Damage(m, set.begin + 2, Le(FatTest::ExFatSetChecksum(bytes), 2));
+    return m;
+}
+
 Mutation Fat1Short(const Seed& seed, const Volume& v, size_t a)
 {
     Mutation m;
@@ -277,7 +307,7 @@ Mutation DrawAimed(const Seed& seed, const Target& target, std::mt19937_64& rand
     const uint64_t volume = seed.files[a].volume;
     const Volume v{FatTest::ReadCardLayout(seed.image, volume, IsExFat(seed.image, volume)), seed.image};
     if (target.name == "cross-chain")
-        return CrossChain(seed, v, a, random);
+        return v.l.exfat ? CrossIntoStretch(seed, v, a, random) : CrossChain(seed, v, a, random);
     if (target.name == "fat1-short")
         return Fat1Short(seed, v, a);
     if (target.name == "long-size")
@@ -310,6 +340,8 @@ std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::
         if (l.exfat) {
             if (contiguous && any(a, [&](const SeedFile& x, const SeedFile& y) { return LongSizeReaches(x, y, l.clusterSize); }))
                 longSize.push_back(place);
+            if (any(a, [&](const SeedFile& x, const SeedFile& y) { return VouchedStretch(x, y, seed.image); }))
+                crossChain.push_back(place);
             continue;
         }
         if (any(a, CrossChainPartners))
