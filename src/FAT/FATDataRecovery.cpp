@@ -452,18 +452,31 @@ void FATDataRecovery::CutGuessesLandingOnOtherClaims(
     // A hole a deleted file left is filled from its first cluster on: a
     // guess may land there, never partway into a stretch still read as that
     // file's, nor run on from its own last cluster into that file's first.
-    uint64_t longest = 0;
-    for (const auto& [first, end] : deletedStretches)
-        longest = std::max(longest, end - first);
+    // By first cluster, the farthest end so far and the farthest of another
+    // first cluster: one search answers each landing.
+    struct Reach {
+        uint64_t first = 0, end = 0, otherEnd = 0;
+    };
+    std::vector<uint64_t> firsts;
+    std::vector<Reach> reach;
+    reach.reserve(deletedStretches.size());
+    for (const auto& [first, end] : deletedStretches) {
+        firsts.push_back(first);
+        Reach r = reach.empty() ? Reach{} : reach.back();
+        if (end > r.end)
+            r = {first, end, r.end};
+        else
+            r.otherEnd = std::max(r.otherEnd, end);
+        reach.push_back(r);
+    }
     auto insideDeleted = [&](uint64_t cluster, uint64_t own, bool orAtStart) {
-        for (auto it = deletedStretches.upper_bound(cluster); it != deletedStretches.begin();) {
-            --it;
-            if (cluster - it->first >= longest)
-                break;
-            if (it->first != own && (it->first < cluster || orAtStart) && cluster < it->second)
-                return true;
-        }
-        return false;
+        const auto after = orAtStart ? std::upper_bound(firsts.begin(), firsts.end(), cluster)
+                                     : std::lower_bound(firsts.begin(), firsts.end(), cluster);
+        const auto n = static_cast<size_t>(after - firsts.begin());
+        if (n == 0)
+            return false;
+        const Reach& r = reach[n - 1];
+        return (r.first != own ? r.end : r.otherEnd) > cluster;
     };
     for (auto& [path, node] : files) {
         if (node.deletedState == 0 || node.entryInUse || node.dataState != DataWhole || node.runs.size() < 2 ||
