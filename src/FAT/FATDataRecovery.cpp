@@ -265,6 +265,12 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     if (node.size == 0 || StartsNowhere(node))
         return;
     auto opening = OpeningOf(node);
+    if (node.deletedState != 0 && !node.entryInUse && KnowsAllocation() && table->IsDataCluster(node.id)) {
+        const uint64_t end = node.id + (node.size + table->ClusterSize() - 1) / table->ClusterSize();
+        auto [at, added] = deletedStretches.try_emplace(node.id, end);
+        if (!added)
+            at->second = std::max(at->second, end);
+    }
     if (node.deletedState != 0 && KnowsAllocation() && IsClusterInUse(node.id)) {
         if (auto own = OlderOwnChain(node); !own.empty()) {
             node.runs = CutRuns(std::move(own), node.size);
@@ -285,7 +291,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         if (GuessLandsOnAnotherOpening(node)) {
             // Not written around those clusters: they were its own, and taken since.
             VLOG_INFO("Deleted file %s at cluster %u: its guess steps over clusters in use onto where another "
-                      "file opens; cut before them",
+                      "file opens or nothing was written; cut before them",
                       node.name.c_str(), node.id);
             node.runs.resize(1);
             node.dataState = DataCut;
@@ -419,10 +425,13 @@ bool FATDataRecovery::GuessLandsOnAnotherOpening(const FileManagerSP::FileNode& 
     // there only because it stepped over clusters in use.
     const uint64_t end = table->ClusterOffset(node.id) + (node.size + cs - 1) / cs * cs;
     std::vector<uint8_t> block;
+    // Its own later bytes go on there; a known type's opening or a block of
+    // zeros is another file's start, or space nothing was written to.
     auto opensAnother = [&](uint64_t offset) {
         block.resize(static_cast<size_t>(std::min<uint64_t>(FileOpening::Length, volumeSize - offset)));
         GetReader()->Read(offset, block.data(), static_cast<uint32_t>(block.size()));
-        return SignatureTable::Instance().Match(block).has_value();
+        return std::all_of(block.begin(), block.end(), [](uint8_t b) { return b == 0; }) ||
+               SignatureTable::Instance().Match(block).has_value();
     };
     for (size_t r = 1; r < node.runs.size(); ++r) {
         const auto& run = node.runs[r];
@@ -430,6 +439,67 @@ bool FATDataRecovery::GuessLandsOnAnotherOpening(const FileManagerSP::FileNode& 
             return true;
     }
     return false;
+}
+
+void FATDataRecovery::CutGuessesLandingOnOtherClaims(
+    std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files)
+{
+    auto* table = GetTablePtr();
+    if (!table || !KnowsAllocation() || deletedStretches.empty())
+        return;
+    const uint64_t cs = table->ClusterSize();
+    std::sort(entryStarts.begin(), entryStarts.end());
+    // A hole a deleted file left is filled from its first cluster on: a
+    // guess may land there, never partway into a stretch still read as that
+    // file's, nor run on from its own last cluster into that file's first.
+    // By first cluster, the farthest end so far and the farthest of another
+    // first cluster: one search answers each landing.
+    struct Reach {
+        uint64_t first = 0, end = 0, otherEnd = 0;
+    };
+    std::vector<uint64_t> firsts;
+    std::vector<Reach> reach;
+    reach.reserve(deletedStretches.size());
+    for (const auto& [first, end] : deletedStretches) {
+        firsts.push_back(first);
+        Reach r = reach.empty() ? Reach{} : reach.back();
+        if (end > r.end)
+            r = {first, end, r.end};
+        else
+            r.otherEnd = std::max(r.otherEnd, end);
+        reach.push_back(r);
+    }
+    auto insideDeleted = [&](uint64_t cluster, uint64_t own, bool orAtStart) {
+        const auto after = orAtStart ? std::upper_bound(firsts.begin(), firsts.end(), cluster)
+                                     : std::lower_bound(firsts.begin(), firsts.end(), cluster);
+        const auto n = static_cast<size_t>(after - firsts.begin());
+        if (n == 0)
+            return false;
+        const Reach& r = reach[n - 1];
+        return (r.first != own ? r.end : r.otherEnd) > cluster;
+    };
+    for (auto& [path, node] : files) {
+        if (node.deletedState == 0 || node.entryInUse || node.dataState != DataWhole || node.runs.size() < 2 ||
+            deletedStretches.count(node.id) == 0 || !table->IsDataCluster(node.id) ||
+            node.runs[0].offset != table->ClusterOffset(node.id) || IsClusterInUse(node.id))
+            continue;
+        const uint64_t end = node.id + (node.size + cs - 1) / cs;
+        bool lands = false;
+        for (size_t r = 1; r < node.runs.size() && !lands; ++r) {
+            const uint64_t first = table->ClusterOfPosition(node.runs[r].offset);
+            const uint64_t last = table->ClusterOfPosition(node.runs[r].offset + node.runs[r].length - 1);
+            const auto live = std::lower_bound(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(first));
+            lands = (live != entryStarts.end() && *live <= last) || insideDeleted(first, node.id, false) ||
+                    (first <= end && end <= last && insideDeleted(end, node.id, first < end));
+        }
+        if (!lands)
+            continue;
+        VLOG_INFO("Deleted file %s at cluster %u: its guess steps over clusters in use onto another entry's first "
+                  "cluster or into another deleted file's stretch; cut before them",
+                  node.name.c_str(), node.id);
+        node.runs.resize(1);
+        node.dataState = DataCut;
+    }
 }
 
 void FATDataRecovery::DecideSharedStarts(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files)
@@ -996,6 +1066,7 @@ void FATDataRecovery::ClearPassState()
     liveStarts.clear();
     systemFolders.clear();
     entryStarts.clear();
+    deletedStretches.clear();
     jumpingChains.clear();
     shortChains.clear();
     unvouchedChains.clear();
@@ -1016,6 +1087,7 @@ void FATDataRecovery::ReportHeldBack(bool claimsComplete)
     auto files = std::move(heldReports);
     heldReports.clear();
     DecideSharedStarts(files);
+    CutGuessesLandingOnOtherClaims(files);
     owners.SetClaimsComplete(claimsComplete);
     for (const auto& [path, node] : files) {
         CheckRunState();
@@ -1025,7 +1097,8 @@ void FATDataRecovery::ReportHeldBack(bool claimsComplete)
 
 void FATDataRecovery::ReportPendingNodes()
 {
-    const auto nodes = nodeStore.TakeAllNodes();
+    auto nodes = nodeStore.TakeAllNodes();
+    CutGuessesLandingOnOtherClaims(nodes);
     const int kind = static_cast<int>(GetFileInfoKind());
     for (const auto& [path, node] : nodes) {
         CheckRunState();

@@ -182,8 +182,14 @@ protected:
     bool StartsAnotherSizedChain(const FileManagerSP::FileNode& node, const std::vector<DataRun>* chain);
     // A deleted file's guess over free clusters, stepping over clusters in
     // use: whether past a step it lands on, or goes on past where it would
-    // end in one piece onto, a cluster where a known type opens.
+    // end in one piece onto, a cluster where a known type opens or that
+    // reads all zeros (never written, or wiped).
     bool GuessLandsOnAnotherOpening(const FileManagerSP::FileNode& node);
+    // Once every entry is known: the deleted files whose guess stepped over
+    // clusters in use and lands (past a step, or where it would end in one
+    // piece) on a live entry's first cluster or inside another deleted
+    // file's own stretch past its first cluster are cut before the step.
+    void CutGuessesLandingOnOtherClaims(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files);
     // Entries in use that start on one cluster: those the cluster's opening
     // outweighs (OutweighedClaims) are given no data.
     void DecideSharedStarts(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files);
@@ -218,6 +224,9 @@ protected:
     std::set<uint64_t> recycleBinFolders;
     std::set<uint64_t> systemFolders; // walked for what their files own, not listed
     std::vector<uint32_t> entryStarts; // the first clusters of the live entries met
+    // Deleted entries: first cluster -> the end (exclusive) of the stretch
+    // their size spans from it in one piece.
+    std::map<uint64_t, uint64_t> deletedStretches;
     std::vector<FileManagerSP::FileNode> jumpingChains;
     std::vector<FileManagerSP::FileNode> heldFiles;
     // Files whose folders are known, reported once every entry in use has

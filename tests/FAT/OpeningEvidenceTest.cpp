@@ -2,8 +2,10 @@
 // pictures and documents (ImageMagick, Ghostscript) on a FAT32 volume made by
 // mkfs.fat and mtools, then one entry or chain moved the way damage moves it.
 // A deleted photo whose guess steps over a live file's clusters is whole
-// where it was written around them, and cut where the live chain was put
-// over it since (the guess would go on into the next file's opening); two
+// where it was written around them (into the holes deleted files left), and
+// cut where a live chain was put over it since (the guess would go on into
+// the next file's opening, space never written, or the middle of another
+// deleted file); two
 // entries in use on one chain: the one whose type the chain opens as keeps
 // it. Judged against what was written, and against The Sleuth Kit where it
 // reads the file whole.
@@ -163,6 +165,59 @@ const std::vector<OpeningCase>& Cases()
              s.MoveChain("LIVE.BIN", photo + 8);
              s.cutClusters = 8;
              s.expect = {{"PHOTO.JPG", Expect::DeletedCut}, {"NEXT.PNG", Expect::DeletedWhole}};
+         }},
+        // The same, with nothing written past the photo: the guess runs over
+        // its later clusters, at the wrong place, and on past where it ended
+        // into space never written (zeros). Cut where the live file begins.
+        {"LiveChainMovedOntoADeletedPhotoBeforeUnwrittenSpace",
+         [](Scene& s) {
+             s.Copy({{"LIVE.BIN", std::vector<uint8_t>(3 * clusterSize - 7, 0x77)},
+                     {"PHOTO.JPG", MakePicture(s.dir, "photo.jpg", 7, "160x120")}});
+             const uint64_t photo = s.First("PHOTO.JPG");
+             ASSERT_GT(Clusters(s.written["PHOTO.JPG"]), 12u);
+             s.Delete("::/PHOTO.JPG");
+             s.MoveChain("LIVE.BIN", photo + 1);
+             s.cutClusters = 1;
+             s.expect = {{"PHOTO.JPG", Expect::DeletedCut}};
+         }},
+        // Live files put over the photo's second cluster and over the first
+        // clusters of the deleted picture after it: the guess steps over both
+        // into the middle of that picture's stretch. Cut where the first live file begins.
+        {"LiveChainsMovedOntoTwoDeletedPictures",
+         [](Scene& s) {
+             RunOrFail("convert -seed 5 -size 40x30 plasma: " + Quote(s.dir / "track.bmp"));
+             s.Copy({{"LIVE.BIN", std::vector<uint8_t>(3 * clusterSize - 7, 0x77)},
+                     {"OTHER.BIN", std::vector<uint8_t>(2 * clusterSize - 9, 0x66)},
+                     {"PHOTO.JPG", MakePicture(s.dir, "photo.jpg", 7, "160x120")},
+                     {"TRACK.BMP", FileBytes(s.dir / "track.bmp")}});
+             const uint64_t photo = s.First("PHOTO.JPG");
+             const uint64_t track = s.First("TRACK.BMP");
+             ASSERT_EQ(track, photo + Clusters(s.written["PHOTO.JPG"])) << "the picture does not follow the photo";
+             ASSERT_GT(Clusters(s.written["TRACK.BMP"]), 4u);
+             s.Delete("::/PHOTO.JPG ::/TRACK.BMP");
+             s.MoveChain("LIVE.BIN", photo + 1);
+             s.MoveChain("OTHER.BIN", track);
+             s.written.erase("TRACK.BMP"); // its first clusters are gone
+             s.cutClusters = 1;
+             s.expect = {{"PHOTO.JPG", Expect::DeletedCut}};
+         }},
+        // Written into the holes two deleted pictures left, around live
+        // files: it lands on the second hole's first cluster, where that
+        // picture began, and is whole.
+        {"DeletedPhotoWrittenIntoTheHolesOfDeletedPictures",
+         [](Scene& s) {
+             s.Copy({{"GAP1.JPG", MakePicture(s.dir, "gap1.jpg", 11, "32x24", 4)},
+                     {"KEEP1.BIN", std::vector<uint8_t>(2 * clusterSize - 100, 0x3C)},
+                     {"GAP2.JPG", MakePicture(s.dir, "gap2.jpg", 12, "32x24", 6)},
+                     {"KEEP2.BIN", std::vector<uint8_t>(2 * clusterSize - 50, 0x4D)}});
+             s.Delete("::/GAP1.JPG ::/GAP2.JPG");
+             ClearNextFreeHint(s.image);
+             s.Copy({{"PHOTO.JPG", MakePicture(s.dir, "photo.jpg", 5, "32x24", 13)}});
+             s.written.erase("GAP1.JPG");
+             s.written.erase("GAP2.JPG");
+             ASSERT_EQ(ShowFat(s.image, "::/PHOTO.JPG").size(), 3u) << "the photo is not written into both holes";
+             s.Delete("::/PHOTO.JPG");
+             s.expect = {{"PHOTO.JPG", Expect::DeletedWhole}};
          }},
         // Two entries in use on one chain, as long as both their sizes: the
         // chain opens as a JPEG, so the photo keeps it and the document gets nothing of it.
