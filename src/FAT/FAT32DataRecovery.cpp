@@ -171,10 +171,26 @@ bool LongNameWhole(const std::vector<RawEntry>& longs, bool deleted, bool opensB
     const uint8_t count = static_cast<uint8_t>(longs.size());
     if (!zeroed(longs.front()) && (!(longs.front()[0] & 0x40) || (longs.front()[0] & 0x3F) != count))
         return false;
-    for (size_t i = 0; i < longs.size(); ++i)
-        if (!zeroed(longs[i]) && (longs[i][0] & 0x3F) != count - i)
-            return false;
-    return true;
+    // The front's count fixes how many entries the name has; past it, one
+    // order byte out of place is damage to that byte (the checksums, judged
+    // apart, still tie every entry to the short one).
+    size_t misplaced = 0;
+    for (size_t i = 1; i < longs.size(); ++i)
+        if (!zeroed(longs[i]) && longs[i][0] != count - i)
+            ++misplaced;
+    return misplaced <= 1;
+}
+
+// A live short entry whose name bytes were damaged: its long name still
+// names it where the bytes that name implies give back the checksum every
+// long entry keeps (another file's long name gives another's).
+bool NamedDespiteDamage(const std::vector<RawEntry>& longs, const uint8_t* e)
+{
+    if (longs.empty() || !ChecksumsAgree(longs, longs.front()[13]))
+        return false;
+    size_t changed = 0;
+    const RawEntry restored = ShortNameByLongName(e, LongName(longs), &changed);
+    return changed >= 1 && changed <= 2 && ShortNameChecksum(restored.data()) == longs.front()[13];
 }
 
 // The long-name entries of an earlier block's end that begin the name of a
@@ -192,6 +208,8 @@ std::vector<RawEntry> StartOfName(const DirItem& item, const std::vector<RawEntr
     for (const auto& l : before)
         if (l[13] == wanted)
             joined.push_back(l);
+    if (joined.empty() && item.longs.empty() && e[0] != 0xE5 && NamedDespiteDamage(before, e))
+        joined = before;
     return joined;
 }
 
@@ -256,6 +274,13 @@ void FAT32DataRecovery::Carry(uint64_t end, uint64_t inode, std::vector<RawEntry
 int64_t FAT32DataRecovery::GetRootInode()
 {
     return explorer->reader->geometry.rootCluster;
+}
+
+void FAT32DataRecovery::RegisterRoot(uint64_t rootId)
+{
+    // A walk begins; the raw pass after it holds its entries against this walk's live ones.
+    liveEntries.clear();
+    FATDataRecovery::RegisterRoot(rootId);
 }
 
 uint32_t FAT32DataRecovery::GetVolumeSerial()
@@ -478,21 +503,22 @@ uint64_t FAT32DataRecovery::DamagedFolderStart(uint64_t cluster)
     ChainEnd ending = ChainEnd::Broken;
     const auto runs = table->GetClusterRuns(cluster, &ending);
     FatCopies* both = Copies();
-    if (ending != ChainEnd::Mark || runs.empty() || (runs.size() == 1 && runs[0].length < 2 * cs) || !both ||
-        both->DifferAt(cluster) || both->DifferOn(runs))
+    if (ending != ChainEnd::Mark || runs.empty() || !both || both->DifferAt(cluster) || both->DifferOn(runs))
         return 0;
     const uint64_t start = table->ClusterOffset(cluster);
-    const uint64_t next = runs[0].length > cs ? start + cs : runs[1].offset;
+    const bool single = runs.size() == 1 && runs[0].length == cs;
+    const uint64_t next = single ? start : runs[0].length > cs ? start + cs : runs[1].offset;
     if (next + 512 > volumeSize || IsClaimed(start, cs))
         return 0;
-    if (!ContinuesAFolderAt(next))
+    if (!single && !ContinuesAFolderAt(next))
         return 0;
     // Entries that open the cluster without "." and ".." are another folder's
     // (a first cluster that points into its chain), not damage.
     uint64_t damaged = 0;
     while (damaged < cs && !ContinuesAFolderAt(start + damaged))
         damaged += 512;
-    return damaged;
+    // A folder of one cluster shows itself only by the entries after its damaged blocks.
+    return single && damaged == cs ? 0 : damaged;
 }
 
 uint64_t FAT32DataRecovery::UnreadableStart(uint64_t id)
@@ -643,9 +669,16 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
             continue; // volume label
         std::string name;
         const bool opensBlock = k == 0 && fromBefore.empty() && block[11] == longNameAttribute;
-        if (LongNameWhole(item.longs, deleted, opensBlock) &&
-            (deleted ? DeletedChecksumsAgree(item.longs, e) : ChecksumsAgree(item.longs, ShortNameChecksum(e))))
-            name = LongName(item.longs);
+        if (LongNameWhole(item.longs, deleted, opensBlock)) {
+            if (deleted ? DeletedChecksumsAgree(item.longs, e) : ChecksumsAgree(item.longs, ShortNameChecksum(e))) {
+                name = LongName(item.longs);
+            } else if (!deleted && NamedDespiteDamage(item.longs, e)) {
+                name = LongName(item.longs);
+                VLOG_INFO("Entry %s: its 8.3 name no longer agrees with its long name %s, which the rest of its "
+                          "bytes bear out; named so",
+                          ShortName(e).c_str(), name.c_str());
+            }
+        }
         if (name.empty())
             name = ShortName(e);
         const uint32_t high = EntryU16(e + 20);
@@ -692,6 +725,25 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
             continue;
         }
         node.time = DosDateTimeToUnix(EntryU16(e + 24), EntryU16(e + 22));
+        if (!readingOrphans && !deleted && node.id != 0) {
+            liveEntries[node.id].push_back(item.entry);
+        } else if (readingOrphans && node.id != 0) {
+            const auto twin = TwinOfLive(e, node.id, node.size);
+            // A deleted entry whose high word was cleared may lie elsewhere: only its own bytes tell it.
+            const bool highLost = deleted && high == 0 && bigVolume;
+            if (twin == Twin::Same) {
+                VLOG_DEBUG("Entry %s at cluster %u: a copy of a live folder's entry; not listed twice",
+                           node.name.c_str(), node.id);
+                continue;
+            }
+            if (twin == Twin::Stale && !highLost) {
+                VLOG_DEBUG("Entry %s at cluster %u: a live entry of its size starts there; it has no data",
+                           node.name.c_str(), node.id);
+                node.dataState = DataNone;
+                items.push_back(std::move(node));
+                continue;
+            }
+        }
         if (deleted && high == 0 && bigVolume && node.size != 0) {
             deletedEntries[key].push_back({k == 0, blockCluster, std::move(node)});
             continue;
@@ -705,6 +757,23 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
     }
     if (!trailing.empty())
         Carry(offset + length, inode, std::move(trailing));
+}
+
+FAT32DataRecovery::Twin FAT32DataRecovery::TwinOfLive(const uint8_t* e, uint32_t first, uint32_t size) const
+{
+    const auto it = liveEntries.find(first);
+    if (it == liveEntries.end())
+        return Twin::None;
+    Twin twin = Twin::None;
+    for (const auto& live : it->second) {
+        if (EntryU32(live.data() + 28) != size)
+            continue;
+        // A deleted copy has lost its first byte; every other byte tells the same entry.
+        if ((e[0] == live[0] || e[0] == 0xE5) && std::memcmp(e + 1, live.data() + 1, 31) == 0)
+            return Twin::Same;
+        twin = Twin::Stale;
+    }
+    return twin;
 }
 
 void FAT32DataRecovery::WalkDirectoryItems(DirectoryItems& items, DirectoryQueue* queue, VisitedSet* visited)

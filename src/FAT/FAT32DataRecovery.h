@@ -43,6 +43,7 @@ public:
     void WalkDirectoryItems(DirectoryItems& items, DirectoryQueue* queue, VisitedSet* visited) override;
     void MarkDirectoryCluster(uint64_t cluster) override;
     void OnScanPassEnd() override;
+    void RegisterRoot(uint64_t rootId) override;
     void ProcessFATDataItem(DirectoryItems& items, uint64_t offset, const uint8_t* block, uint64_t length,
                             uint64_t inode) override;
     void FinishScan() override;
@@ -101,7 +102,8 @@ private:
     // bytes of its damaged start (the 512-byte blocks that read as no entries),
     // 0 where it begins no folder. A folder needs its chain to end at its mark,
     // both FAT copies to agree on it, no other claim on its start, and the
-    // cluster after its first to read as entries that begin no folder.
+    // cluster after its first (for a folder of one cluster, a later block of
+    // it) to read as entries that begin no folder.
     uint64_t DamagedFolderStart(uint64_t cluster);
     // The runs of a file entry; false (logged) when building them failed.
     bool BuildRuns(FileManagerSP::FileNode& node);
@@ -136,6 +138,13 @@ private:
     std::unordered_set<uint64_t> directoryClusters;
     // Folders whose first cluster is damaged: their entries are read from the next one of their chain.
     std::unordered_map<uint64_t, uint64_t> damagedStarts;
+    // The entries of the live files the last walk met, by first cluster (kept
+    // for the raw pass after it): an entry the raw pass finds again with one's
+    // first cluster and size is a copy of it (the same bytes) or a stale
+    // entry whose clusters the live one holds.
+    std::unordered_map<uint32_t, std::vector<RawEntry>> liveEntries;
+    enum class Twin { None, Same, Stale };
+    Twin TwinOfLive(const uint8_t* entry, uint32_t first, uint32_t size) const;
 };
 
 }

@@ -6,6 +6,10 @@
 #include "Utils/Utf8Codec.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <locale.h>
 #include <wctype.h>
 
@@ -101,6 +105,36 @@ std::string ShortName(const uint8_t* e)
             AppendByte(name, e[i], lowerExtension);
     }
     return name;
+}
+
+RawEntry ShortNameByLongName(const uint8_t* e, const std::string& longName, size_t* changed)
+{
+    const size_t dot = longName.find_last_of('.');
+    const auto basis = [](std::string_view part) {
+        std::string out;
+        for (const char c : part) {
+            if (c == ' ' || c == '.')
+                continue;
+            const auto b = static_cast<uint8_t>(c);
+            out.push_back(b >= 0x80 || std::strchr("+,;=[]", c) ? '_' : static_cast<char>(std::toupper(b)));
+        }
+        return out;
+    };
+    const std::string base = basis(std::string_view(longName).substr(0, dot));
+    const std::string extension =
+        dot == std::string::npos ? std::string() : basis(std::string_view(longName).substr(dot + 1));
+    RawEntry out;
+    std::memcpy(out.data(), e, 32);
+    *changed = 0;
+    const auto set = [&](size_t at, uint8_t wanted) {
+        *changed += out[at] != wanted;
+        out[at] = wanted;
+    };
+    for (size_t i = 0; i < 8 && e[i] != '~'; ++i)
+        set(i, i < base.size() ? static_cast<uint8_t>(base[i]) : ' ');
+    for (size_t i = 0; i < 3; ++i)
+        set(8 + i, i < extension.size() ? static_cast<uint8_t>(extension[i]) : ' ');
+    return out;
 }
 
 }

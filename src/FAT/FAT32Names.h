@@ -19,5 +19,10 @@ bool HoldsLongNameEnd(const RawEntry& entry);
 // (extension) lower-case, bytes >= 0x80 by code page 437, a first byte 0x05
 // standing for 0xE5, and a first byte 0xE5 (deleted) read as U+00E5.
 std::string ShortName(const uint8_t* entry);
+// The 8.3 name's bytes as a writer derives them from the long name (upper
+// case, blanks and dots dropped, "_" for what a short name cannot hold): the
+// part before a "~" (its number is not the long name's) and the extension
+// are set so; *changed counts the bytes that differed.
+RawEntry ShortNameByLongName(const uint8_t* entry, const std::string& longName, size_t* changed);
 
 }

@@ -31,7 +31,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <random>
 
 using namespace FatTest;
 using namespace TestSupport;
@@ -40,11 +39,7 @@ namespace {
 
 std::vector<uint8_t> Pattern(uint64_t size, uint32_t seed)
 {
-    std::mt19937 random(seed);
-    std::vector<uint8_t> bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<uint8_t>(random() & 0xFF);
-    return bytes;
+    return PatternBytes(size, seed);
 }
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at)

@@ -21,15 +21,23 @@ void MakeFat32Image(const std::string& image, uint64_t sizeMiB, const std::strin
     RunOrFail("mkfs.fat -C -F 32 " + options + " " + Quote(image) + " " + std::to_string(sizeMiB * 1024));
 }
 
+std::vector<uint8_t> PatternBytes(uint64_t size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<uint8_t>(random() & 0xFF);
+    return bytes;
+}
+
 void CopyPatternFile(const std::string& image, const std::string& scratchDir, const std::string& target,
                      uint64_t size, uint32_t seed)
 {
     const std::string local = scratchDir + "/pattern-" + std::to_string(seed) + ".bin";
     {
-        std::mt19937 random(seed);
-        std::ofstream out(local, std::ios::binary | std::ios::trunc);
-        for (uint64_t i = 0; i < size; ++i)
-            out.put(static_cast<char>(random() & 0xFF));
+        const auto bytes = PatternBytes(size, seed);
+        std::ofstream(local, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     RunOrFail("mcopy -o -i " + Quote(image) + " " + Quote(local) + " " + Quote(target));
     std::filesystem::remove(local);

@@ -15,6 +15,8 @@ using ClusterRange = std::pair<uint64_t, uint64_t>;
 
 // A new FAT32 image of sizeMiB made by "mkfs.fat -F 32 options".
 void MakeFat32Image(const std::string& image, uint64_t sizeMiB, const std::string& options);
+// size bytes of a seeded pattern, as CopyPatternFile writes them.
+std::vector<uint8_t> PatternBytes(uint64_t size, uint32_t seed);
 // Copies a file made of size bytes of a seeded pattern into the image at target ("::/a.bin").
 void CopyPatternFile(const std::string& image, const std::string& scratchDir, const std::string& target,
                      uint64_t size, uint32_t seed);

@@ -1,0 +1,233 @@
+// A FAT32 volume of 4 KiB clusters (mkfs.fat + mtools) whose folder of
+// long-named files fits one cluster, damaged in one place of that folder: its
+// first 512 bytes zeroed, an order byte of a long name, two bytes of an 8.3
+// name, one of its sectors copied into free space. The structure walk and the
+// raw pass together list every file the damage spares live, whole, with its
+// own bytes under its path, as fls and icat read it on the damaged volume, and
+// no other file (found again, deleted, orphaned) is given its bytes.
+#include "FAT/CardLayout.h"
+#include "FAT/EngineChecks.h"
+#include "FAT/FAT32DataRecovery.h"
+#include "FAT/FatImages.h"
+#include "support/OneOwner.h"
+#include "support/SleuthKitLive.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace FatTest;
+using namespace TestSupport;
+
+namespace {
+
+constexpr int beachFiles = 20;
+
+std::string Beach(int n)
+{
+    return "Summer/beach day " + std::to_string(n) + " with friends.bmp";
+}
+
+struct Fixture {
+    std::string image;
+    std::map<std::string, std::vector<uint8_t>> files; // by path as fls writes it
+};
+
+Fixture MakeFixture(const TempDir& dir)
+{
+    Fixture f;
+    f.image = dir / "summer.img";
+    // FAT32 needs 65,525 clusters or more: 272 MiB of 4 KiB clusters (a sparse file).
+    MakeFat32Image(f.image, 272, "-s 8");
+    RunOrFail("mmd -i " + Quote(f.image) + " ::/Summer");
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> root;
+    for (int n = 1; n <= 3; ++n)
+        root.push_back({"root picture " + std::to_string(n) + ".bmp", PatternBytes(5000 + 700 * n, n)});
+    CopyFiles(f.image, dir.Path().string(), "::", root);
+    for (auto& [name, bytes] : root)
+        f.files[name] = std::move(bytes);
+    // Three 8.3 names first: the folder's sectors then open with short entries (3 + 2 + 16k).
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> notes;
+    for (int n = 1; n <= 3; ++n)
+        notes.push_back({"NOTE" + std::to_string(n) + ".TXT", PatternBytes(1000 * n, 50 + n)});
+    CopyFiles(f.image, dir.Path().string(), "::/Summer", notes);
+    for (auto& [name, bytes] : notes)
+        f.files["Summer/" + name] = std::move(bytes);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> beach;
+    for (int n = 1; n <= beachFiles; ++n)
+        beach.push_back({Beach(n).substr(7), PatternBytes(3000 + 400 * n, 100 + n)});
+    CopyFiles(f.image, dir.Path().string(), "::/Summer", beach);
+    for (auto& [name, bytes] : beach)
+        f.files["Summer/" + name] = std::move(bytes);
+    return f;
+}
+
+// Where the damage falls: paths of the files it costs (their entries were hit).
+using Damage = std::function<std::set<std::string>(const Fixture&, const CardLayout&, const std::string& image)>;
+
+struct DamageCase {
+    std::string name;
+    Damage damage;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+uint64_t SummerCluster(const std::string& image, const CardLayout& l)
+{
+    const auto clusters = DirectoryClusters(image, l, "Summer");
+    EXPECT_EQ(clusters.size(), 1u) << "Summer is not one cluster";
+    return clusters.at(0);
+}
+
+// The files with an entry (short or long) in [from, from + length).
+std::set<std::string> EntriesIn(const Fixture& f, const CardLayout& l, const std::string& image, uint64_t from,
+                                uint64_t length)
+{
+    std::set<std::string> hit;
+    for (const auto& [path, bytes] : f.files) {
+        const auto place = FindEntry(image, l, path);
+        auto offsets = place.longNames;
+        offsets.push_back(place.offset);
+        for (const uint64_t at : offsets)
+            if (at + 32 > from && at < from + length)
+                hit.insert(path);
+    }
+    return hit;
+}
+
+const std::vector<DamageCase>& Cases()
+{
+    static const std::vector<DamageCase> cases = {
+        // The folder's one cluster loses "." and ".." and the entries after them.
+        {"FirstSectorOfOneClusterFolderZeroed",
+         [](const Fixture& f, const CardLayout& l, const std::string& img) {
+             const uint64_t start = SummerCluster(img, l);
+             const auto costs = EntriesIn(f, l, img, start, 512);
+             Patch(img, start, std::vector<uint8_t>(512, 0));
+             return costs;
+         }},
+        // The order byte of a long name's last entry (1) reads 3: its checksums still tie it to its short entry.
+        {"LongNameOrderByte",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const auto place = FindEntry(img, l, Beach(12));
+             EXPECT_EQ(place.longNames.size(), 3u);
+             EXPECT_EQ(ReadBytes(img, place.longNames.back(), 1).at(0), 1);
+             Patch(img, place.longNames.back(), {3});
+             return std::set<std::string>{};
+         }},
+        // Two bytes of an 8.3 name ("BEACHD~9.BMP" reads "CEACHD~9.BLP"): its long name still names it.
+        {"ShortNameTwoBytes",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t at = FindEntry(img, l, Beach(9)).offset;
+             const auto name = ReadBytes(img, at, 11);
+             EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
+             Patch(img, at, {'C'});
+             Patch(img, at + 9, {'L'});
+             return std::set<std::string>{};
+         }},
+        // A copy of the folder's second sector in a free cluster: the raw pass
+        // meets its entries again, the first without its long name.
+        {"FolderSectorCopiedIntoFreeSpace",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t sector = SummerCluster(img, l) + 512;
+             const uint64_t cluster = l.clusterCount - 98; // near the volume's end, never written
+             EXPECT_EQ(FatEntry(img, l, cluster), 0u);
+             const uint64_t free = l.ClusterOffset(cluster);
+             EXPECT_NE(ReadBytes(img, sector + 11, 1).at(0), 0x0F) << "the copy opens with a long-name entry";
+             Patch(img, free, ReadBytes(img, sector, 512));
+             return std::set<std::string>{};
+         }},
+    };
+    return cases;
+}
+
+class FolderEntryDamage : public ::testing::TestWithParam<DamageCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!HaveTool("mkfs.fat") || !HaveTool("mcopy") || !HaveTool("fls") || !HaveTool("icat"))
+            return;
+        dir = new TempDir;
+        fixture = new Fixture(MakeFixture(*dir));
+    }
+    static void TearDownTestSuite()
+    {
+        delete fixture;
+        delete dir;
+        fixture = nullptr;
+        dir = nullptr;
+    }
+    static TempDir* dir;
+    static Fixture* fixture;
+};
+
+TempDir* FolderEntryDamage::dir = nullptr;
+Fixture* FolderEntryDamage::fixture = nullptr;
+
+TEST_P(FolderEntryDamage, ListsEverySparedFileOnceUnderItsPath)
+{
+    if (!fixture)
+        SKIP_FOR_MISSING("needs mkfs.fat, mtools and The Sleuth Kit");
+    const auto& c = GetParam();
+    const Fixture& f = *fixture;
+    const std::string image = *dir / (c.name + ".img");
+    RunOrFail("cp --sparse=always " + Quote(f.image) + " " + Quote(image));
+    const auto layout = ReadCardLayout(image, 0, false);
+    ASSERT_EQ(layout.clusterSize, 4096u);
+    const std::set<std::string> costs = c.damage(f, layout, image);
+    if (HasFailure())
+        return;
+
+    Recorder recorder;
+    FAT::FAT32DataRecovery engine(ImageVolume(image), {}, recorder.Callback());
+    ASSERT_EQ(engine.Start("X:\\"), 0);
+    engine.ScanRaw();
+    engine.AfterScanRaw();
+    const auto files = recorder.Files();
+
+    std::map<std::string, std::vector<const Reported*>> live;
+    for (const auto& r : files)
+        if (r.deletedState == 0)
+            live[FlsForm(r.path)].push_back(&r);
+    std::map<std::string, FlsEntry> peer;
+    for (const auto& e : Fls(image))
+        if (!e.deleted && !e.folder)
+            peer[e.path] = e;
+    std::vector<std::pair<FlsEntry, const Reported*>> spared;
+    for (const auto& [path, bytes] : f.files) {
+        if (costs.count(path))
+            continue;
+        // The peer reads the spared file on the damaged volume too.
+        ASSERT_TRUE(peer.count(path)) << c.name << ": fls does not list " << path;
+        const auto it = live.find(path);
+        ASSERT_TRUE(it != live.end()) << c.name << ": " << path << " not listed";
+        ASSERT_EQ(it->second.size(), 1u) << c.name << ": " << path << " listed more than once";
+        const Reported& r = *it->second.front();
+        EXPECT_EQ(r.dataState, DataWhole) << c.name << ": " << path;
+        EXPECT_EQ(r.size, bytes.size()) << c.name << ": " << path;
+        EXPECT_TRUE(RunBytes(image, r.runs, r.size) == bytes) << c.name << ": " << path << " is not its own bytes";
+        spared.push_back({peer.at(path), &r});
+    }
+    ExpectRunBytesMatchIcat(image, spared);
+    // No other file, in any state, begins where a spared file does: the
+    // same entry met twice is listed once.
+    for (const auto& [entry, mine] : spared)
+        for (const auto& r : files)
+            if (&r != mine && !r.runs.empty() && r.runs.front().offset == mine->runs.front().offset)
+                ADD_FAILURE() << c.name << ": " << r.path << " (deleted " << int(r.deletedState) << ", data state "
+                              << int(r.dataState) << ") is given the bytes of " << entry.path;
+    ExpectOneOwnerPerByte(std::vector<ListedFile>(files.begin(), files.end()), LiveFilesBySleuthKit(f.image));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderEntryDamage, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+}
