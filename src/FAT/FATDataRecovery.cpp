@@ -567,6 +567,16 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
         unmarked = unmarked || free;
         have += std::min({cs, node.size - have, volumeSize - offset});
     }
+    if (!foreign && have < node.size) {
+        // The stretch passes the volume's readable end: what lies past it is no file's bytes here.
+        VLOG_INFO("File %s at cluster %u: its stretch passes the volume's end after %llu bytes; %s", node.name.c_str(),
+                  node.id, static_cast<unsigned long long>(have), have == 0 ? "no data" : "cut");
+        node.runs.clear();
+        if (have != 0)
+            node.runs.push_back({table->ClusterOffset(node.id), have});
+        node.dataState = have == 0 ? DataNone : DataCut;
+        return;
+    }
     if (!foreign) {
         if (unmarked) {
             VLOG_INFO("File %s at cluster %u: the allocation marks part of its stretch free, no other file holds it; "
