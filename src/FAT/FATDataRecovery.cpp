@@ -1084,6 +1084,14 @@ bool FATDataRecovery::ReadDirectoryPiece(uint64_t id, uint64_t at, uint64_t n, s
     ProcessFATDataItem(items, at, piece.data(), held, id);
     WalkDirectoryItems(items, queue, visited);
     items.clear();
+    if (held < n && held + cs <= n && StepsOverCluster(id, at + held)) {
+        VLOG_INFO("Directory %llu: its cluster at %llu holds no entries; read on after it",
+                  static_cast<unsigned long long>(id), static_cast<unsigned long long>(at + held));
+        MarkDirectoryCluster((at + held - dataStart) / cs + 2);
+        AddExtent(at + held, cs);
+        const uint64_t past = held + cs;
+        return past == n || ReadDirectoryPiece(id, at + past, n - past, piece, items, queue, visited, ended);
+    }
     if (held < n)
         VLOG_INFO("Directory %llu: its chain leaves its entries at %llu; the rest is not read",
                   static_cast<unsigned long long>(id), static_cast<unsigned long long>(at + held));

@@ -23,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <random>
 
 using namespace FatTest;
 using namespace TestSupport;
@@ -146,6 +147,39 @@ Damage EndImageInside(const std::string& path)
                 touched.push_back(f.path);
         }
         std::filesystem::resize_file(disk, end);
+    };
+}
+
+// A folder's second cluster filled with noise, as a bad sector leaves it:
+// the files whose entry sets have a byte there are the damage's.
+Damage NoiseInFolderCluster(const std::string& folder)
+{
+    return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
+        const auto clusters = DirectoryClusters(disk, l, folder);
+        ASSERT_GE(clusters.size(), 3u) << folder;
+        const uint64_t hit = clusters[1];
+        // Where an entry lies in the folder's bytes, its clusters one after the other.
+        const auto place = [&](uint64_t offset) {
+            for (size_t k = 0; k < clusters.size(); ++k)
+                if (offset >= clusters[k] && offset < clusters[k] + l.clusterSize)
+                    return k * l.clusterSize + offset - clusters[k];
+            ADD_FAILURE() << "an entry outside " << folder;
+            return uint64_t{0};
+        };
+        for (const auto& f : card.files) {
+            const size_t slash = f.path.rfind('/');
+            if ((slash == std::string::npos ? "" : f.path.substr(0, slash)) != folder)
+                continue;
+            const uint64_t names = (f.path.size() - (slash + 1) + 14) / 15; // npos + 1 is 0
+            const uint64_t first = place(FindEntry(disk, l, f.path).offset);
+            if (first < 2 * l.clusterSize && first + 32 * (2 + names) > l.clusterSize)
+                touched.push_back(f.path);
+        }
+        std::mt19937 noise(7);
+        std::vector<uint8_t> bytes(l.clusterSize);
+        for (auto& b : bytes)
+            b = static_cast<uint8_t>(noise());
+        Patch(disk, hit, bytes);
     };
 }
 
@@ -382,6 +416,10 @@ const std::vector<CardCase>& Cases()
          {"root picture 9.bmp"}, false, false, true},
         {"ExFatImageEndsInsideFolderFile", Fs::ExFat, EndImageInside("Chained/Chained picture 11.bmp"), {}, false, {},
          {"Chained/Chained picture 11.bmp"}, false, false, true},
+        // Noise over one cluster of a folder: the sets after it stay the folder's.
+        {"ExFatNoiseInContiguousFolderCluster", Fs::ExFat, NoiseInFolderCluster("Album"), {}},
+        {"ExFatNoiseInScatteredFolderCluster", Fs::ExFat, NoiseInFolderCluster("Sub"), {}},
+        {"ExFatNoiseInRootCluster", Fs::ExFat, NoiseInFolderCluster(""), {}},
         {"ExFatFragmentedFileChainBroken", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) {
              const auto frag = FindEntry(disk, l, "FRAG.BMP");
