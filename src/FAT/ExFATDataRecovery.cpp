@@ -483,6 +483,9 @@ void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node, uint64
         contiguousFiles.insert(node.id);
         if (validLength == node.size)
             lengthVouched.insert(node.id);
+    } else if (!node.runs.empty() && node.runs.front().length < node.size) {
+        VLOG_INFO("ExFAT file %s passes the volume's end; cut", node.name.c_str());
+        node.dataState = DataCut;
     }
 }
 
