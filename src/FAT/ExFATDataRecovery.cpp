@@ -483,6 +483,9 @@ void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node, uint64
         contiguousFiles.insert(node.id);
         if (validLength == node.size)
             lengthVouched.insert(node.id);
+    } else if (!node.runs.empty() && node.runs.front().length < node.size) {
+        VLOG_INFO("ExFAT file %s passes the volume's end; cut", node.name.c_str());
+        node.dataState = DataCut;
     }
 }
 
@@ -573,6 +576,37 @@ uint64_t ExFATDataRecovery::NextDirectoryCluster(uint64_t id, uint64_t after)
     VLOG_INFO("ExFAT folder at cluster %llu goes on at cluster %llu, past the end its entry gives",
               static_cast<unsigned long long>(id), static_cast<unsigned long long>(cluster));
     return after;
+}
+
+bool ExFATDataRecovery::StepsOverCluster(uint64_t id, uint64_t offset)
+{
+    {
+        std::lock_guard lock(directoryRunsMutex);
+        if (untrustedEnds.count(id))
+            return false;
+    }
+    auto table = GetTable();
+    const uint64_t cs = table->ClusterSize();
+    // The cluster after it in the folder's runs: the next of its run, or the first of the next run.
+    const auto runs = GetDirectoryRuns(id);
+    auto run = std::find_if(runs.begin(), runs.end(),
+                            [&](const DataRun& r) { return offset >= r.offset && offset + cs <= r.offset + r.length; });
+    if (run == runs.end())
+        return false;
+    const bool inRun = offset + 2 * cs <= run->offset + run->length;
+    if (!inRun && ++run == runs.end())
+        return false;
+    const uint64_t next = inRun ? offset + cs : run->offset;
+    if (next + cs > volumeSize || (!inRun && run->length < cs))
+        return false;
+    for (const uint64_t at : {offset, next})
+        if (table->ClusterOffset(table->ClusterOfPosition(at)) != at ||
+            (KnowsAllocation() && !IsClusterInUse(table->ClusterOfPosition(at))) || IsClaimed(at, cs))
+            return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(cs), 0);
+    GetReader()->Read(next, bytes.data(), static_cast<uint32_t>(cs));
+    const auto count = CountExFATEntries(bytes.data(), cs);
+    return count.sets != 0 && count.Holds();
 }
 
 void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t inode, DirectoryItems& items)

@@ -59,6 +59,10 @@ public:
     // its checksum) goes on past it, into clusters in use that no chain
     // holds and that hold entry sets.
     uint64_t NextDirectoryCluster(uint64_t id, uint64_t after) override;
+    // A folder whose runs its entry vouches for (its set's checksum, its
+    // chain) steps over one cluster in use that holds no entries, where the
+    // next of its runs holds entry sets.
+    bool StepsOverCluster(uint64_t id, uint64_t offset) override;
 
     // Where the up-case table came from: "volume", "file" or "built-in".
     const std::string& UpcaseSource() const { return upcaseSource; }

@@ -637,6 +637,16 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
         unmarked = unmarked || free;
         have += std::min({cs, node.size - have, volumeSize - offset});
     }
+    if (!foreign && have < node.size) {
+        // The stretch passes the volume's readable end: what lies past it is no file's bytes here.
+        VLOG_INFO("File %s at cluster %u: its stretch passes the volume's end after %llu bytes; %s", node.name.c_str(),
+                  node.id, static_cast<unsigned long long>(have), have == 0 ? "no data" : "cut");
+        node.runs.clear();
+        if (have != 0)
+            node.runs.push_back({table->ClusterOffset(node.id), have});
+        node.dataState = have == 0 ? DataNone : DataCut;
+        return;
+    }
     if (!foreign) {
         if (unmarked) {
             VLOG_INFO("File %s at cluster %u: the allocation marks part of its stretch free, no other file holds it; "
@@ -1147,6 +1157,14 @@ bool FATDataRecovery::ReadDirectoryPiece(uint64_t id, uint64_t at, uint64_t n, s
     ProcessFATDataItem(items, at, piece.data(), held, id);
     WalkDirectoryItems(items, queue, visited);
     items.clear();
+    if (held < n && held + cs <= n && StepsOverCluster(id, at + held)) {
+        VLOG_INFO("Directory %llu: its cluster at %llu holds no entries; read on after it",
+                  static_cast<unsigned long long>(id), static_cast<unsigned long long>(at + held));
+        MarkDirectoryCluster((at + held - dataStart) / cs + 2);
+        AddExtent(at + held, cs);
+        const uint64_t past = held + cs;
+        return past == n || ReadDirectoryPiece(id, at + past, n - past, piece, items, queue, visited, ended);
+    }
     if (held < n)
         VLOG_INFO("Directory %llu: its chain leaves its entries at %llu; the rest is not read",
                   static_cast<unsigned long long>(id), static_cast<unsigned long long>(at + held));

@@ -75,6 +75,10 @@ public:
     // A directory whose runs end without its end marker: the offset of the
     // cluster that goes on with it, 0 for none.
     virtual uint64_t NextDirectoryCluster(uint64_t id, uint64_t after) { return 0; }
+    // A cluster of directory id's own runs that holds no entries, stepped
+    // over where the directory's entries go on after it: damage to it costs
+    // only what it held.
+    virtual bool StepsOverCluster(uint64_t id, uint64_t offset) { return false; }
     // Bytes at the start of directory id that are its own but hold no entries to read (a damaged first cluster).
     virtual uint64_t UnreadableStart(uint64_t id) { return 0; }
     // A file's runs. A live file whose chain ends at its end mark with the

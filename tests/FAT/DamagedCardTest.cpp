@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <random>
 
 using namespace FatTest;
 using namespace TestSupport;
@@ -46,6 +48,7 @@ struct CardCase {
     // are lost, and marked guessed (or cut where another file or folder
     // begins first) where read on from their first cluster.
     bool fatsGone = false;
+    bool imageEndsEarly = false; // fls stops at the first block past the end: no peer reads it
 };
 
 void PrintTo(const CardCase& c, std::ostream* out)
@@ -116,6 +119,68 @@ void TouchAcrossFirstCluster(const Card& card, const CardLayout& l, const std::s
         if (parent == folder && begins && !inFirst(place.offset))
             touched.push_back(f.path);
     }
+}
+
+// The image ends two clusters into a file, as a copy of a failing card
+// does: a file with a cluster past the end, or whose entry set or a folder
+// on its path has its entry set there, is the damage's.
+Damage EndImageInside(const std::string& path)
+{
+    return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
+        const auto place = FindEntry(disk, l, path);
+        ASSERT_GT(place.size, 3 * l.clusterSize) << path;
+        const uint64_t end = l.ClusterOffset(place.firstCluster) + 2 * l.clusterSize;
+        const auto setPasses = [&](const std::string& p) {
+            const std::string leaf = p.substr(p.rfind('/') + 1); // npos + 1 is 0
+            return FindEntry(disk, l, p).streamOffset + 32 * (1 + (leaf.size() + 14) / 15) > end;
+        };
+        for (const auto& f : card.files) {
+            const auto entry = FindEntry(disk, l, f.path);
+            const uint64_t count = (entry.size + l.clusterSize - 1) / l.clusterSize;
+            const auto chain = entry.noFatChain ? std::vector<uint64_t>{} : ChainOf(disk, l, entry.firstCluster);
+            bool lost = setPasses(f.path);
+            for (uint64_t k = 0; k < count && !lost; ++k)
+                lost = l.ClusterOffset(entry.noFatChain ? entry.firstCluster + k : chain.at(k)) + l.clusterSize > end;
+            for (size_t at = f.path.find('/'); at != std::string::npos && !lost; at = f.path.find('/', at + 1))
+                lost = setPasses(f.path.substr(0, at));
+            if (lost)
+                touched.push_back(f.path);
+        }
+        std::filesystem::resize_file(disk, end);
+    };
+}
+
+// A folder's second cluster filled with noise, as a bad sector leaves it:
+// the files whose entry sets have a byte there are the damage's.
+Damage NoiseInFolderCluster(const std::string& folder)
+{
+    return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
+        const auto clusters = DirectoryClusters(disk, l, folder);
+        ASSERT_GE(clusters.size(), 3u) << folder;
+        const uint64_t hit = clusters[1];
+        // Where an entry lies in the folder's bytes, its clusters one after the other.
+        const auto place = [&](uint64_t offset) {
+            for (size_t k = 0; k < clusters.size(); ++k)
+                if (offset >= clusters[k] && offset < clusters[k] + l.clusterSize)
+                    return k * l.clusterSize + offset - clusters[k];
+            ADD_FAILURE() << "an entry outside " << folder;
+            return uint64_t{0};
+        };
+        for (const auto& f : card.files) {
+            const size_t slash = f.path.rfind('/');
+            if ((slash == std::string::npos ? "" : f.path.substr(0, slash)) != folder)
+                continue;
+            const uint64_t names = (f.path.size() - (slash + 1) + 14) / 15; // npos + 1 is 0
+            const uint64_t first = place(FindEntry(disk, l, f.path).offset);
+            if (first < 2 * l.clusterSize && first + 32 * (2 + names) > l.clusterSize)
+                touched.push_back(f.path);
+        }
+        std::mt19937 noise(7);
+        std::vector<uint8_t> bytes(l.clusterSize);
+        for (auto& b : bytes)
+            b = static_cast<uint8_t>(noise());
+        Patch(disk, hit, bytes);
+    };
 }
 
 const char* img7 = "DCIM/100CAM/IMG_0007.BMP";
@@ -346,6 +411,15 @@ const std::vector<CardCase>& Cases()
         {"ExFatRootChainCut", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) { SetFatEntry(disk, l, l.rootCluster, l.EndOfChain()); },
          {}, false, {}, {}, true},
+        // The image ends inside a file: it is listed cut there, never whole.
+        {"ExFatImageEndsInsideRootFile", Fs::ExFat, EndImageInside("root picture 9.bmp"), {}, false, {},
+         {"root picture 9.bmp"}, false, false, true},
+        {"ExFatImageEndsInsideFolderFile", Fs::ExFat, EndImageInside("Chained/Chained picture 11.bmp"), {}, false, {},
+         {"Chained/Chained picture 11.bmp"}, false, false, true},
+        // Noise over one cluster of a folder: the sets after it stay the folder's.
+        {"ExFatNoiseInContiguousFolderCluster", Fs::ExFat, NoiseInFolderCluster("Album"), {}},
+        {"ExFatNoiseInScatteredFolderCluster", Fs::ExFat, NoiseInFolderCluster("Sub"), {}},
+        {"ExFatNoiseInRootCluster", Fs::ExFat, NoiseInFolderCluster(""), {}},
         {"ExFatFragmentedFileChainBroken", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) {
              const auto frag = FindEntry(disk, l, "FRAG.BMP");
@@ -463,7 +537,7 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
     // allocation bitmap entry), and icat reading every file the damage spares.
     const auto same = [&](uint64_t at, size_t length) { return ReadBytes(disk, at, length) == ReadBytes(card.disk, at, length); };
     const bool peerCanRead =
-        same(card.volumeStart, 512) &&
+        !c.imageEndsEarly && same(card.volumeStart, 512) &&
         (!card.exfat || same(RootSpecial(card.disk, ReadCardLayout(card.disk, card.volumeStart, true), 0x81), 32));
     EXPECT_TRUE(fls.ran || !peerCanRead) << "fls does not read the volume, what it opens it by intact";
     for (const auto& path : fls.failedPaths)

@@ -15,7 +15,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 
@@ -380,6 +382,38 @@ TEST(ExFatDeleted, FragmentedFileBetweenLiveFiles)
         ++checked;
     }
     EXPECT_EQ(checked, 1);
+}
+
+// exFAT: a deleted file in one stretch, on an image that ends inside it:
+// listed cut at the end with the bytes the image still holds, never whole.
+TEST(ExFatDeleted, StretchPastTheImagesEndIsCut)
+{
+    TempDir dir;
+    const std::string image = dir / "exfat.img";
+    ExFatMount mount(image, 32, dir / "mnt", "-c 4096");
+    if (!mount.ok)
+        SKIP_FOR_MISSING(mount.why);
+    RunOrFail("cd " + Quote(mount.mountPoint) + " && head -c 40000 /dev/urandom > last.bin && sync && cp last.bin " +
+              Quote(dir / "last.bin") + " && rm last.bin && sync");
+    mount.Finish();
+    const auto find = [](const std::vector<Reported>& files) {
+        const auto it = std::find_if(files.begin(), files.end(),
+                                     [](const Reported& f) { return f.path.ends_with("last.bin") && f.deletedState; });
+        return it == files.end() ? std::optional<Reported>{} : std::optional<Reported>{*it};
+    };
+    const auto whole = find(ScanExFat(image));
+    ASSERT_TRUE(whole && whole->runs.size() == 1 && whole->dataState == DataWhole) << "the deleted file, whole";
+    const auto original = ReadBytes(dir / "last.bin", 0, 40000);
+    ASSERT_EQ(RunBytes(image, whole->runs, whole->size), original);
+    // Ends one sector into its third cluster, as a copy of a failing card does.
+    const uint64_t kept = 2 * 4096 + 512;
+    std::filesystem::resize_file(image, whole->runs[0].offset + kept);
+    const auto cut = find(ScanExFat(image));
+    ASSERT_TRUE(cut) << "the deleted file, listed";
+    EXPECT_EQ(static_cast<int>(cut->dataState), static_cast<int>(DataCut));
+    ASSERT_EQ(cut->runs.size(), 1u);
+    EXPECT_EQ(cut->runs[0].length, kept);
+    EXPECT_EQ(RunBytes(image, cut->runs, kept), std::vector<uint8_t>(original.begin(), original.begin() + kept));
 }
 
 }
