@@ -160,6 +160,8 @@ void ExpectEachVolumeOnce(const TestSupport::TempDir& dir, const std::string& di
         std::set<std::string> listed;
         std::ofstream input(dir / "found.jsonl");
         for (const auto& file : it->second) {
+            if (file.path.starts_with("$"))
+                continue; // NTFS's own files, which FlsFiles leaves out too
             listed.insert(FatTest::FlsForm(file.path));
             input << file.line.dump() << "\n";
         }
@@ -381,6 +383,39 @@ rm -r "$M/Docs/old"
         ASSERT_FALSE(bytes.empty());
         EXPECT_TRUE(ReadText(out + "/" + path) == bytes) << ReadText(out + "/" + path).size() << " of " << bytes.size();
     }
+}
+
+// An NTFS volume whose MBR record lost its size (the four bytes zeroed, its
+// start kept): the record holds no sector, so the free space the listing offers
+// begins right after the MBR and holds the volume's boot sector; the search
+// finds the volume there and lists its files as fls -o lists them, with icat's
+// bytes.
+TEST(LostPartitionE2E, NtfsBehindARecordWithoutSizeIsFoundAsFlsListsIt)
+{
+    REQUIRE_NTFS_TOOLS();
+    REQUIRE_TOOL("sfdisk");
+    TestSupport::TempDir dir;
+    const std::string disk = Disk(dir);
+    const uint64_t start = 1 * MiB, length = 24 * MiB;
+    RunOrFail("truncate -s 25M " + Quote(disk));
+    std::ofstream(dir / "table.txt") << "label: dos\nstart=" << start / 512 << ", size=" << length / 512
+                                     << ", type=7\n";
+    RunOrFail("sfdisk -q " + Quote(disk) + " < " + Quote(dir / "table.txt"));
+    const std::string part = dir / "ntfs.img";
+    NtfsImage::Make(part, length / MiB, "-Q -p " + std::to_string(start / 512), R"(
+mkdir -p "$M/Docs"
+head -c 70000 /dev/urandom > "$M/Docs/scan.bin"
+head -c 9000 /dev/urandom > "$M/picture.bin"
+seq 1 3000 > "$M/notes.txt"
+)");
+    Place(disk, part, start);
+    {
+        std::fstream image(disk, std::ios::binary | std::ios::in | std::ios::out);
+        image.seekp(446 + 12); // the first record's sector count
+        image.write("\0\0\0\0", 4);
+        ASSERT_TRUE(image.good());
+    }
+    ExpectEachVolumeOnce(dir, disk, {{start, length, "NTFS"}});
 }
 
 // A lost NTFS volume holding, as a live file, another NTFS volume's image whose
