@@ -83,6 +83,21 @@ bool MakeExFat(const TestSupport::TempDir& dir, const std::string& part, uint64_
     return ok;
 }
 
+// An MBR disk of one NTFS partition (type 7) at start, made by mkntfs and
+// filled by script through ntfs-3g.
+void MakeNtfsInMbrDisk(const TestSupport::TempDir& dir, uint64_t diskSize, uint64_t start, uint64_t length,
+                       const std::string& script)
+{
+    const std::string disk = Disk(dir);
+    RunOrFail("truncate -s " + std::to_string(diskSize) + " " + Quote(disk));
+    std::ofstream(dir / "table.txt") << "label: dos\nstart=" << start / 512 << ", size=" << length / 512
+                                     << ", type=7\n";
+    RunOrFail("sfdisk -q " + Quote(disk) + " < " + Quote(dir / "table.txt"));
+    const std::string part = dir / "ntfs.img";
+    NtfsImage::Make(part, length / MiB, "-Q -p " + std::to_string(start / 512), script);
+    Place(disk, part, start);
+}
+
 struct Found {
     std::string path;
     uint64_t size;
@@ -294,12 +309,7 @@ TEST(LostPartitionE2E, NtfsVolumeWithDeletedFilesIsFoundAsFlsListsIt)
     TestSupport::TempDir dir;
     const std::string disk = Disk(dir);
     const uint64_t start = 1 * MiB, length = 64 * MiB;
-    RunOrFail("truncate -s 96M " + Quote(disk));
-    std::ofstream(dir / "table.txt") << "label: dos\nstart=" << start / 512 << ", size=" << length / 512
-                                     << ", type=7\n";
-    RunOrFail("sfdisk -q " + Quote(disk) + " < " + Quote(dir / "table.txt"));
-    const std::string part = dir / "ntfs.img";
-    NtfsImage::Make(part, length / MiB, "-Q -p " + std::to_string(start / 512), R"(
+    MakeNtfsInMbrDisk(dir, 96 * MiB, start, length, R"(
 mkdir -p "$M/Docs/old" "$M/Pictures"
 head -c 1500 /dev/urandom > "$M/Docs/letter.bin"
 head -c 300 /dev/urandom > "$M/Docs/small.txt"
@@ -312,7 +322,6 @@ sync
 rm "$M/Pictures/removed.jpg"
 rm -r "$M/Docs/old"
 )");
-    Place(disk, part, start);
     RunOrFail("sfdisk -q --delete " + Quote(disk));
 
     // fls -o of the lost volume: regular files, live and deleted, without NTFS's own.
@@ -397,18 +406,12 @@ TEST(LostPartitionE2E, NtfsBehindARecordWithoutSizeIsFoundAsFlsListsIt)
     TestSupport::TempDir dir;
     const std::string disk = Disk(dir);
     const uint64_t start = 1 * MiB, length = 24 * MiB;
-    RunOrFail("truncate -s 25M " + Quote(disk));
-    std::ofstream(dir / "table.txt") << "label: dos\nstart=" << start / 512 << ", size=" << length / 512
-                                     << ", type=7\n";
-    RunOrFail("sfdisk -q " + Quote(disk) + " < " + Quote(dir / "table.txt"));
-    const std::string part = dir / "ntfs.img";
-    NtfsImage::Make(part, length / MiB, "-Q -p " + std::to_string(start / 512), R"(
+    MakeNtfsInMbrDisk(dir, 25 * MiB, start, length, R"(
 mkdir -p "$M/Docs"
 head -c 70000 /dev/urandom > "$M/Docs/scan.bin"
 head -c 9000 /dev/urandom > "$M/picture.bin"
 seq 1 3000 > "$M/notes.txt"
 )");
-    Place(disk, part, start);
     {
         std::fstream image(disk, std::ios::binary | std::ios::in | std::ios::out);
         image.seekp(446 + 12); // the first record's sector count
