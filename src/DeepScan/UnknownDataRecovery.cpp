@@ -249,6 +249,11 @@ bool UnknownDataRecovery::AddLostVolume(int type, uint64_t start, uint64_t lengt
     engine->lostPartitionFlag = 1;
     engine->enclosingOwners = volumeEngine ? &volumeEngine->Owners() : nullptr;
     engine->lostPartitionNumber = static_cast<uint8_t>(++LostVolumeCounter());
+    // A FAT32 boot sector's sector count may be damaged past its clusters,
+    // into the next volume: no block there is this volume's.
+    if (type == 1 && backupAt != UINT64_MAX)
+        if (const uint64_t end = engine->GetDataAreaEnd(); end != 0 && end < length)
+            length = end;
     FoundVolume row{start, length, engine, fromLayout, backupAt};
     knownGeometries[type].insert(Geometry(row));
     std::lock_guard lock(foundMutex);

@@ -13,9 +13,13 @@ FreeRegionFinder::FreeRegionFinder(const std::vector<MbrPartitionEntry>& records
     : diskSize(diskSize), sectorSize(sectorSize ? sectorSize : 512)
 {
     for (const auto& r : records) {
-        // An empty slot still marks the sector it names (normally the MBR's own).
-        const uint64_t count = r.sectorCount ? r.sectorCount : 1;
-        intervals.push_back({r.firstSector, r.firstSector + count});
+        // A record without sectors holds none of the disk, wherever its start
+        // points (a size field zeroed would hide the volume's boot sector): it
+        // marks only the table's own sector.
+        if (r.sectorCount == 0)
+            intervals.push_back({0, 1});
+        else
+            intervals.push_back({r.firstSector, r.firstSector + r.sectorCount});
     }
 }
 

@@ -55,6 +55,8 @@ public:
     virtual bool MarksInUse(uint64_t position);
     virtual uint32_t GetRawBlockSize();
     virtual uint64_t GetDataAreaOffset();
+    // Where the volume's last allocation unit ends, from the volume's start; 0 where the engine does not say.
+    virtual uint64_t GetDataAreaEnd() { return 0; }
     virtual int GetFileSystemType() = 0;
     virtual void AdjustReadAhead();
     virtual bool IsDirectoryBlock(uint64_t position, const uint8_t* block, uint64_t length);

@@ -60,6 +60,15 @@ uint64_t FATDataRecovery::GetDataAreaOffset()
     return table ? table->DataStart() : 0;
 }
 
+uint64_t FATDataRecovery::GetDataAreaEnd()
+{
+    auto* table = GetTablePtr();
+    if (!table || !table->Geometry().failure.empty())
+        return 0;
+    const auto& geometry = table->Geometry();
+    return geometry.dataStart + geometry.clusterCount * geometry.clusterSize;
+}
+
 uint64_t FATDataRecovery::GetDataStartOffset()
 {
     return GetDataAreaOffset();

@@ -45,6 +45,7 @@ public:
     bool MarksInUse(uint64_t position) override;
     uint32_t GetRawBlockSize() override { return 512; }
     uint64_t GetDataAreaOffset() override;
+    uint64_t GetDataAreaEnd() override;
     uint64_t GetDataStartOffset() override;
     uint64_t GetVolumeOffset() override;
     uint64_t GetUsedBytes() override;

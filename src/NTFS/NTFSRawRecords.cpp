@@ -89,12 +89,13 @@ uint64_t NTFSDataRecovery::VolumeClusters() const
 
 bool NTFSDataRecovery::GetClusterState(uint64_t position, uint64_t* length)
 {
-    // Once the $MFT pass has read every record in use, a cluster of the volume
-    // that none of them holds has no owner, whatever $Bitmap marks (a damaged
-    // record's file): the carving may read it. A cluster they hold is in use
-    // where $Bitmap marks it or is gone. Its bits past the last cluster stand.
+    // Once the $MFT pass has read every record in use, their claims decide
+    // over $Bitmap: a cluster none of them holds has no owner whatever $Bitmap
+    // marks (a damaged record's file), and one they hold is in use even where
+    // $Bitmap calls it free (a damaged $Bitmap sector): the carving reads only
+    // the first. Its bits past the last cluster stand.
     bool used = BitmapMarks(position);
-    if ((used || bitmap.empty()) && claimsKnown && position / clusterSize < VolumeClusters()) {
+    if (claimsKnown && position / clusterSize < VolumeClusters()) {
         const uint64_t cluster = position - position % clusterSize;
         used = owners.Holds(cluster, clusterSize) || owners.InRecordArea(cluster);
     }

@@ -198,6 +198,27 @@ TEST(ClonedVolumes, TwoFat32VolumesWithOneVolumeIdAreBothFound)
     ExpectBothVolumes("Fat32OneVolumeId", dir, disk, files);
 }
 
+// The first FAT32 volume's sector count raised to reach 1 MiB into the second
+// (its FAT and clusters as they were): the second volume's folders there are
+// still its own, not the first's nor carved.
+TEST(ClonedVolumes, Fat32WhoseSectorCountRunsIntoTheNextVolumeLeavesItItsFolders)
+{
+    for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk", "testdisk", "tsk_recover"})
+        REQUIRE_TOOL(tool);
+    TestSupport::TempDir dir;
+    std::vector<TestSupport::WrittenFile> files;
+    const std::string disk = MakeFat32Disk(dir, files);
+    const uint32_t sectors = static_cast<uint32_t>((starts[1] + 1 * MiB - starts[0]) / 512);
+    std::fstream image(disk, std::ios::binary | std::ios::in | std::ios::out);
+    image.seekp(static_cast<std::streamoff>(starts[0] + 0x20));
+    const char count[4] = {static_cast<char>(sectors), static_cast<char>(sectors >> 8),
+                           static_cast<char>(sectors >> 16), static_cast<char>(sectors >> 24)};
+    image.write(count, sizeof count);
+    image.close();
+    ASSERT_FALSE(image.fail());
+    ExpectBothVolumes("Fat32SectorCountIntoNext", dir, disk, files);
+}
+
 namespace {
 
 // A stray copy of a boot sector inside the second volume, whose own boot sector is zeroed and whose backup holds.

@@ -83,6 +83,21 @@ bool MakeExFat(const TestSupport::TempDir& dir, const std::string& part, uint64_
     return ok;
 }
 
+// An MBR disk of one NTFS partition (type 7) at start, made by mkntfs and
+// filled by script through ntfs-3g.
+void MakeNtfsInMbrDisk(const TestSupport::TempDir& dir, uint64_t diskSize, uint64_t start, uint64_t length,
+                       const std::string& script)
+{
+    const std::string disk = Disk(dir);
+    RunOrFail("truncate -s " + std::to_string(diskSize) + " " + Quote(disk));
+    std::ofstream(dir / "table.txt") << "label: dos\nstart=" << start / 512 << ", size=" << length / 512
+                                     << ", type=7\n";
+    RunOrFail("sfdisk -q " + Quote(disk) + " < " + Quote(dir / "table.txt"));
+    const std::string part = dir / "ntfs.img";
+    NtfsImage::Make(part, length / MiB, "-Q -p " + std::to_string(start / 512), script);
+    Place(disk, part, start);
+}
+
 struct Found {
     std::string path;
     uint64_t size;
@@ -160,6 +175,8 @@ void ExpectEachVolumeOnce(const TestSupport::TempDir& dir, const std::string& di
         std::set<std::string> listed;
         std::ofstream input(dir / "found.jsonl");
         for (const auto& file : it->second) {
+            if (file.path.starts_with("$"))
+                continue; // NTFS's own files, which FlsFiles leaves out too
             listed.insert(FatTest::FlsForm(file.path));
             input << file.line.dump() << "\n";
         }
@@ -292,12 +309,7 @@ TEST(LostPartitionE2E, NtfsVolumeWithDeletedFilesIsFoundAsFlsListsIt)
     TestSupport::TempDir dir;
     const std::string disk = Disk(dir);
     const uint64_t start = 1 * MiB, length = 64 * MiB;
-    RunOrFail("truncate -s 96M " + Quote(disk));
-    std::ofstream(dir / "table.txt") << "label: dos\nstart=" << start / 512 << ", size=" << length / 512
-                                     << ", type=7\n";
-    RunOrFail("sfdisk -q " + Quote(disk) + " < " + Quote(dir / "table.txt"));
-    const std::string part = dir / "ntfs.img";
-    NtfsImage::Make(part, length / MiB, "-Q -p " + std::to_string(start / 512), R"(
+    MakeNtfsInMbrDisk(dir, 96 * MiB, start, length, R"(
 mkdir -p "$M/Docs/old" "$M/Pictures"
 head -c 1500 /dev/urandom > "$M/Docs/letter.bin"
 head -c 300 /dev/urandom > "$M/Docs/small.txt"
@@ -310,7 +322,6 @@ sync
 rm "$M/Pictures/removed.jpg"
 rm -r "$M/Docs/old"
 )");
-    Place(disk, part, start);
     RunOrFail("sfdisk -q --delete " + Quote(disk));
 
     // fls -o of the lost volume: regular files, live and deleted, without NTFS's own.
@@ -381,6 +392,33 @@ rm -r "$M/Docs/old"
         ASSERT_FALSE(bytes.empty());
         EXPECT_TRUE(ReadText(out + "/" + path) == bytes) << ReadText(out + "/" + path).size() << " of " << bytes.size();
     }
+}
+
+// An NTFS volume whose MBR record lost its size (the four bytes zeroed, its
+// start kept): the record holds no sector, so the free space the listing offers
+// begins right after the MBR and holds the volume's boot sector; the search
+// finds the volume there and lists its files as fls -o lists them, with icat's
+// bytes.
+TEST(LostPartitionE2E, NtfsBehindARecordWithoutSizeIsFoundAsFlsListsIt)
+{
+    REQUIRE_NTFS_TOOLS();
+    REQUIRE_TOOL("sfdisk");
+    TestSupport::TempDir dir;
+    const std::string disk = Disk(dir);
+    const uint64_t start = 1 * MiB, length = 24 * MiB;
+    MakeNtfsInMbrDisk(dir, 25 * MiB, start, length, R"(
+mkdir -p "$M/Docs"
+head -c 70000 /dev/urandom > "$M/Docs/scan.bin"
+head -c 9000 /dev/urandom > "$M/picture.bin"
+seq 1 3000 > "$M/notes.txt"
+)");
+    {
+        std::fstream image(disk, std::ios::binary | std::ios::in | std::ios::out);
+        image.seekp(446 + 12); // the first record's sector count
+        image.write("\0\0\0\0", 4);
+        ASSERT_TRUE(image.good());
+    }
+    ExpectEachVolumeOnce(dir, disk, {{start, length, "NTFS"}});
 }
 
 // A lost NTFS volume holding, as a live file, another NTFS volume's image whose

@@ -311,6 +311,11 @@ TEST(PartitionTable, FreeRegionFinderUsesHalfOpenIntervalsAndNestedPartitions)
          FreeRegionFinder({gpt(100, 199), gpt(20000, 30000)}, disk).Find(), {{200 * 512, disk, disk - 200 * 512}}},
         {"4 KiB sectors", FreeRegionFinder({gpt(10, 19)}, 40 * 4096, 4096).Find(), {{20 * 4096, 40 * 4096, 20 * 4096}}},
         {"reversed GPT entry is ignored", FreeRegionFinder({gpt(500, 100)}, disk).Find(), {{0, disk, disk}}},
+        {"empty records mark only the MBR's own sector",
+         FreeRegionFinder({mbr(0, 0), mbr(100, 100)}, disk).Find(),
+         {{512, 100 * 512, 99 * 512}, {200 * 512, disk, disk - 200 * 512}}},
+        {"a record without sectors holds none of the disk where its start points",
+         FreeRegionFinder({mbr(2048, 0), mbr(0, 0)}, disk).Find(), {{512, disk, disk - 512}}},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.found.size(), c.expected.size()) << c.what;

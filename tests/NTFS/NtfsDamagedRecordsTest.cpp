@@ -550,6 +550,16 @@ const std::vector<Case>& Cases()
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>&) { NtfsImage::BitmapZeroed(v); },
          States({{"keep.bin", 0}, {"gone.bin", 0}, {"after.bin", 0}})},
+        // The records in use hold their clusters where $Bitmap calls them free:
+        // the live pictures come back whole and none is carved again.
+        {"$Bitmap's clusters zeroed, live pictures",
+         {{86, "keep.bin", 20000}, {87, "pics/live picture.bmp", 30000}, {88, "pics/second.bmp", 12000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) { NtfsImage::BitmapZeroed(v); },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
+             States({{"pics/live picture.bmp", 0}, {"pics/second.bmp", 0}})(scan, inodes);
+             EXPECT_EQ(scan.carved, 0u) << "carved from live files' clusters";
+         }},
         // Record 0's runs stop halfway through the $MFT, its sizes do not: the
         // copy in $MFTMirr, or the records read on past the run, reach on.
         {"$MFT's run halved, $MFTMirr intact",
