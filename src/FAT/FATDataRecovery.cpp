@@ -323,9 +323,12 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             if (node.size > volumeSize)
                 node.size = sum;
         }
-        if (node.runs.empty() && !readingOrphans && !opening.LooksOwn()) {
-            // The table marks its first cluster free: no chain leads to its data.
-            VLOG_INFO("Live file %s starts on cluster %u, which the FAT marks free; it has no data",
+        if (node.runs.empty() && !opening.LooksOwn()) {
+            // The table marks its first cluster free and nothing there is its own
+            // (a damaged first-cluster field, even in a folder no walk reached):
+            // no chain leads to its data.
+            VLOG_INFO("Live file %s starts on cluster %u, which the FAT marks free and which does not look like "
+                      "its own; it has no data",
                       node.name.c_str(), node.id);
             node.dataState = DataNone;
             return;
@@ -355,6 +358,16 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     // Without a FAT nothing tells where a live file goes on past its first
     // cluster: read on from there, a fragmented one would hold another's bytes.
     if (!table->HasTable() && node.deletedState == 0) {
+        // Nothing but its first cluster locates it: one that does not open as
+        // its type always does is a damaged field's pick, not its start.
+        if (!OpensAsNamed(node, opening)) {
+            VLOG_INFO("Live file %s at cluster %u: no FAT, and its first cluster does not open as its name says; "
+                      "it has no data",
+                      node.name.c_str(), node.id);
+            node.runs.clear();
+            node.dataState = DataNone;
+            return;
+        }
         NoteLiveStart(node.id, node.size);
         if (node.size > table->ClusterSize()) {
             VLOG_INFO("File %s at cluster %u: no FAT gives its chain; read on from its first cluster, guessed",
