@@ -1330,11 +1330,17 @@ void FATDataRecovery::TieFolderRuns(const DirectoryItems& items)
         return true;
     };
     for (const auto& item : items) {
+        // A live folder whose first cluster holds no "." to tie its later
+        // blocks to it is tied by its chain, which its entry names.
+        const auto runs = item.runs.empty() && item.folderFlag != 0 && item.deletedState == 0 &&
+                                  UnreadableStart(item.id) != 0
+                              ? GetDirectoryRuns(item.id)
+                              : item.runs;
         // A folder larger than any the walk reads is a damaged entry, and its runs are not walked.
-        if (item.folderFlag == 0 || item.deletedState != 0 || item.runs.empty() || blockChains.count(item.id) ||
-            RunBytes(item.runs) > MaxDirectoryBytes() || !std::all_of(item.runs.begin(), item.runs.end(), ownRun))
+        if (item.folderFlag == 0 || item.deletedState != 0 || runs.empty() || blockChains.count(item.id) ||
+            RunBytes(runs) > MaxDirectoryBytes() || !std::all_of(runs.begin(), runs.end(), ownRun))
             continue;
-        NoteChain(item.id, item.runs);
+        NoteChain(item.id, runs);
     }
 }
 

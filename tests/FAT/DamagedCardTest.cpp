@@ -314,6 +314,27 @@ const std::vector<CardCase>& Cases()
              Patch(disk, l.fatStart, std::vector<uint8_t>(l.fatLength * l.fatCount, 0));
          },
          {img7}, false, {}, {}, false, true, {img7}},
+        // No partition table: the volume is found by its boot sector. A
+        // folder's first cluster zeroed: the files whose entries it held are
+        // lost, those in its later clusters keep their path through its chain.
+        {"Fat32NoTableFolderFirstClusterZeroed", Fs::Fat32,
+         [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
+             const std::string folder = "DCIM/100CAM";
+             const auto clusters = DirectoryClusters(disk, l, folder);
+             ASSERT_GT(clusters.size(), 1u) << folder << " holds one cluster only";
+             const uint64_t first = clusters.at(0);
+             for (const auto& f : card.files) {
+                 if (f.path.rfind(folder + "/", 0) != 0)
+                     continue;
+                 const auto place = FindEntry(disk, l, f.path);
+                 const uint64_t begins = place.longNames.empty() ? place.offset : place.longNames.front();
+                 if (begins < first + l.clusterSize)
+                     touched.push_back(f.path);
+             }
+             Patch(disk, first, std::vector<uint8_t>(l.clusterSize, 0));
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
         {"Fat32ChainEndsEarly", Fs::Fat32,
          BreakChain(img7, [](auto&, const CardLayout& l, auto&) { return l.EndOfChain(); }), {img7}, false, {},
          {img7}, true},
