@@ -355,19 +355,20 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     if (runs.empty() || sum < node.size || sum - node.size > table->ClusterSize())
         runs = ContiguousRuns(node.id, node.size);
     node.runs = std::move(runs);
-    // Without a FAT nothing tells where a live file goes on past its first
-    // cluster: read on from there, a fragmented one would hold another's bytes.
+    // Without a FAT nothing but its first cluster locates a file: one that
+    // does not open as its type always does is not its start (a damaged
+    // field's pick, or written over since the file was deleted).
+    if (!table->HasTable() && !OpensAsNamed(node, opening)) {
+        VLOG_INFO("%s file %s at cluster %u: no FAT, and its first cluster does not open as its name says; it has "
+                  "no data",
+                  node.deletedState == 0 ? "Live" : "Deleted", node.name.c_str(), node.id);
+        node.runs.clear();
+        node.dataState = DataNone;
+        return;
+    }
+    // Nothing tells where a live file goes on past its first cluster: read on
+    // from there, a fragmented one would hold another's bytes.
     if (!table->HasTable() && node.deletedState == 0) {
-        // Nothing but its first cluster locates it: one that does not open as
-        // its type always does is a damaged field's pick, not its start.
-        if (!OpensAsNamed(node, opening)) {
-            VLOG_INFO("Live file %s at cluster %u: no FAT, and its first cluster does not open as its name says; "
-                      "it has no data",
-                      node.name.c_str(), node.id);
-            node.runs.clear();
-            node.dataState = DataNone;
-            return;
-        }
         NoteLiveStart(node.id, node.size);
         if (node.size > table->ClusterSize()) {
             VLOG_INFO("File %s at cluster %u: no FAT gives its chain; read on from its first cluster, guessed",
@@ -375,20 +376,10 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             node.dataState = DataGuessed; // held until every live file's first cluster is known
         }
     }
-    // Nor does anything say a deleted file's clusters are still free: its
-    // first one must still open as its name says, and the rest is a guess,
-    // held until every live file's first cluster is known.
-    if (!table->HasTable() && node.deletedState != 0) {
-        if (!OpensAsNamed(node, opening)) {
-            VLOG_INFO("Deleted file %s at cluster %u: no FAT, and its first cluster does not open as its name says; "
-                      "overwritten, it has no data",
-                      node.name.c_str(), node.id);
-            node.runs.clear();
-            node.dataState = DataNone;
-            return;
-        }
+    // Nor does anything say a deleted file's clusters are still free: the
+    // rest is a guess, held until every live file's first cluster is known.
+    if (!table->HasTable() && node.deletedState != 0)
         node.dataState = DataGuessed;
-    }
 }
 
 bool FATDataRecovery::TakenByAnother(FileManagerSP::FileNode& node, FileOpening& opening,
