@@ -338,9 +338,12 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             if (node.size > volumeSize)
                 node.size = sum;
         }
-        if (node.runs.empty() && !readingOrphans && !opening.LooksOwn()) {
-            // The table marks its first cluster free: no chain leads to its data.
-            VLOG_INFO("Live file %s starts on cluster %u, which the FAT marks free; it has no data",
+        if (node.runs.empty() && !opening.LooksOwn()) {
+            // The table marks its first cluster free and nothing there is its own
+            // (a damaged first-cluster field, even in a folder no walk reached):
+            // no chain leads to its data.
+            VLOG_INFO("Live file %s starts on cluster %u, which the FAT marks free and which does not look like "
+                      "its own; it has no data",
                       node.name.c_str(), node.id);
             node.dataState = DataNone;
             return;
@@ -367,8 +370,19 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     if (runs.empty() || sum < node.size || sum - node.size > table->ClusterSize())
         runs = ContiguousRuns(node.id, node.size);
     node.runs = std::move(runs);
-    // Without a FAT nothing tells where a live file goes on past its first
-    // cluster: read on from there, a fragmented one would hold another's bytes.
+    // Without a FAT nothing but its first cluster locates a file: one that
+    // does not open as its type always does is not its start (a damaged
+    // field's pick, or written over since the file was deleted).
+    if (!table->HasTable() && !OpensAsNamed(node, opening)) {
+        VLOG_INFO("%s file %s at cluster %u: no FAT, and its first cluster does not open as its name says; it has "
+                  "no data",
+                  node.deletedState == 0 ? "Live" : "Deleted", node.name.c_str(), node.id);
+        node.runs.clear();
+        node.dataState = DataNone;
+        return;
+    }
+    // Nothing tells where a live file goes on past its first cluster: read on
+    // from there, a fragmented one would hold another's bytes.
     if (!table->HasTable() && node.deletedState == 0) {
         NoteLiveStart(node.id, node.size);
         if (node.size > table->ClusterSize()) {
@@ -377,20 +391,10 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             node.dataState = DataGuessed; // held until every live file's first cluster is known
         }
     }
-    // Nor does anything say a deleted file's clusters are still free: its
-    // first one must still open as its name says, and the rest is a guess,
-    // held until every live file's first cluster is known.
-    if (!table->HasTable() && node.deletedState != 0) {
-        if (!OpensAsNamed(node, opening)) {
-            VLOG_INFO("Deleted file %s at cluster %u: no FAT, and its first cluster does not open as its name says; "
-                      "overwritten, it has no data",
-                      node.name.c_str(), node.id);
-            node.runs.clear();
-            node.dataState = DataNone;
-            return;
-        }
+    // Nor does anything say a deleted file's clusters are still free: the
+    // rest is a guess, held until every live file's first cluster is known.
+    if (!table->HasTable() && node.deletedState != 0)
         node.dataState = DataGuessed;
-    }
 }
 
 bool FATDataRecovery::TakenByAnother(FileManagerSP::FileNode& node, FileOpening& opening,
@@ -1417,11 +1421,17 @@ void FATDataRecovery::TieFolderRuns(const DirectoryItems& items)
         return true;
     };
     for (const auto& item : items) {
+        // A live folder whose first cluster holds no "." to tie its later
+        // blocks to it is tied by its chain, which its entry names.
+        const auto runs = item.runs.empty() && item.folderFlag != 0 && item.deletedState == 0 &&
+                                  UnreadableStart(item.id) != 0
+                              ? GetDirectoryRuns(item.id)
+                              : item.runs;
         // A folder larger than any the walk reads is a damaged entry, and its runs are not walked.
-        if (item.folderFlag == 0 || item.deletedState != 0 || item.runs.empty() || blockChains.count(item.id) ||
-            RunBytes(item.runs) > MaxDirectoryBytes() || !std::all_of(item.runs.begin(), item.runs.end(), ownRun))
+        if (item.folderFlag == 0 || item.deletedState != 0 || runs.empty() || blockChains.count(item.id) ||
+            RunBytes(runs) > MaxDirectoryBytes() || !std::all_of(runs.begin(), runs.end(), ownRun))
             continue;
-        NoteChain(item.id, item.runs);
+        NoteChain(item.id, runs);
     }
 }
 

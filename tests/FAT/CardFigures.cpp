@@ -70,6 +70,7 @@ EngineRun RunEngine(const Card& card, const std::string& disk, const std::string
     for (auto& file : RecoverLines(Probe(), disk, carved, work + "/carved.jsonl", work + "/carved", false))
         outputs.push_back(std::move(file));
     run.tally = TallyRecovered(WrittenFiles(card), outputs, VolumeBlocks(card, disk));
+    run.outputs = std::move(outputs);
     return run;
 }
 

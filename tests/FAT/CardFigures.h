@@ -20,6 +20,7 @@ struct EngineRun {
     bool finished = false; // a ScanFinished came
     std::vector<nlohmann::json> files; // the found-file lines
     TestSupport::Tally tally;          // their recovered outputs, each with the data state it was listed with
+    std::vector<TestSupport::Output> outputs; // those outputs
 };
 
 struct SleuthKitRun {

@@ -300,8 +300,9 @@ TEST_F(CommonScan, RunRules)
 
 // A volume known by its layout alone, no FAT found: a live file is read on
 // from its first cluster, a guess past that cluster; a live file of one
-// cluster is whole; a deleted one is a guess at most, and has no data where
-// its first cluster does not open as its name says.
+// cluster is whole; a deleted one is a guess at most. Either has no data
+// where its first cluster does not open as its name says: nothing else
+// locates it, and that cluster is another file's start.
 TEST_F(CommonScan, RunsWithoutAFatAreGuessesPastTheFirstCluster)
 {
     const auto built = EngineWithoutAFat();
@@ -321,7 +322,7 @@ TEST_F(CommonScan, RunsWithoutAFatAreGuessesPastTheFirstCluster)
     // none where its first cluster does not open as its name says.
     for (const Case& c : {Case{"live, three clusters", "MOVIE.MP4", 3 * cs - 7, 0, DataGuessed},
                           Case{"live, one cluster", "MOVIE.MP4", cs, 0, DataWhole},
-                          Case{"live, named as a picture", "MOVIE.BMP", cs, 0, DataWhole},
+                          Case{"live, named as a picture", "MOVIE.BMP", cs, 0, DataNone},
                           Case{"deleted, three clusters", "MOVIE.MP4", 3 * cs, 1, DataGuessed},
                           Case{"deleted, one cluster", "MOVIE.MP4", cs, 1, DataGuessed},
                           Case{"deleted, no extension", "MOVIE", cs, 1, DataGuessed},

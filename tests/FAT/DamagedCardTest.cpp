@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -49,6 +50,9 @@ struct CardCase {
     // begins first) where read on from their first cluster.
     bool fatsGone = false;
     bool imageEndsEarly = false; // fls stops at the first block past the end: no peer reads it
+    // Files whose first-cluster field the damage changed: under their names
+    // only their own bytes, or a beginning of them, in any state.
+    Touched startHit = {};
 };
 
 void PrintTo(const CardCase& c, std::ostream* out)
@@ -185,6 +189,18 @@ Damage NoiseInFolderCluster(const std::string& folder)
 
 const char* img7 = "DCIM/100CAM/IMG_0007.BMP";
 const char* img9 = "DCIM/100CAM/IMG_0009.BMP";
+
+// Sets a file's first-cluster field to a free cluster near the volume's end,
+// where nothing was written; the file's size fits before the end.
+void PointFirstClusterAtFreeSpace(const std::string& disk, const CardLayout& l, const std::string& path)
+{
+    const uint64_t free = l.clusterCount - 100;
+    for (uint64_t c = free; c <= l.clusterCount; ++c)
+        EXPECT_EQ(FatEntry(disk, l, c), 0u) << "cluster " << c;
+    const auto place = FindEntry(disk, l, path);
+    PatchU16(disk, place.offset + 20, static_cast<uint16_t>(free >> 16));
+    PatchU16(disk, place.offset + 26, static_cast<uint16_t>(free));
+}
 
 const std::vector<CardCase>& Cases()
 {
@@ -344,6 +360,46 @@ const std::vector<CardCase>& Cases()
              PatchU16(disk, place.offset + 26, static_cast<uint16_t>(other.at(2)));
          },
          {img7}, false, {}, {}, true},
+        // A first-cluster field hit on a volume found raw (no boot sector):
+        // the free, never-written cluster it names now holds nothing of the
+        // file, with the FAT found or without one.
+        {"Fat32BootSectorsZeroedFirstClusterOnFreeSpace", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             PointFirstClusterAtFreeSpace(disk, l, img7);
+             Patch(disk, Boot(l, 0), std::vector<uint8_t>(512, 0));
+             Patch(disk, Boot(l, 0, 6), std::vector<uint8_t>(512, 0));
+         },
+         {img7}, false, {}, {}, false, false, {img7}},
+        {"Fat32BootSectorsAndFatsWipedFirstClusterOnFreeSpace", Fs::Fat32,
+         [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
+             TouchAcrossFirstCluster(card, l, disk, "", touched);
+             PointFirstClusterAtFreeSpace(disk, l, img7);
+             Patch(disk, Boot(l, 0), std::vector<uint8_t>(512, 0));
+             Patch(disk, Boot(l, 0, 6), std::vector<uint8_t>(512, 0));
+             Patch(disk, l.fatStart, std::vector<uint8_t>(l.fatLength * l.fatCount, 0));
+         },
+         {img7}, false, {}, {}, false, true, {img7}},
+        // No partition table: the volume is found by its boot sector. A
+        // folder's first cluster zeroed: the files whose entries it held are
+        // lost, those in its later clusters keep their path through its chain.
+        {"Fat32NoTableFolderFirstClusterZeroed", Fs::Fat32,
+         [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
+             const std::string folder = "DCIM/100CAM";
+             const auto clusters = DirectoryClusters(disk, l, folder);
+             ASSERT_GT(clusters.size(), 1u) << folder << " holds one cluster only";
+             const uint64_t first = clusters.at(0);
+             for (const auto& f : card.files) {
+                 if (f.path.rfind(folder + "/", 0) != 0)
+                     continue;
+                 const auto place = FindEntry(disk, l, f.path);
+                 const uint64_t begins = place.longNames.empty() ? place.offset : place.longNames.front();
+                 if (begins < first + l.clusterSize)
+                     touched.push_back(f.path);
+             }
+             Patch(disk, first, std::vector<uint8_t>(l.clusterSize, 0));
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
         {"Fat32ChainEndsEarly", Fs::Fat32,
          BreakChain(img7, [](auto&, const CardLayout& l, auto&) { return l.EndOfChain(); }), {img7}, false, {},
          {img7}, true},
@@ -501,6 +557,13 @@ Touched Fragmented(const Card& card)
     return fragmented;
 }
 
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
+                                                  std::tolower(static_cast<unsigned char>(y)); });
+}
+
 bool Has(const Touched& paths, const std::string& path)
 {
     return std::find(paths.begin(), paths.end(), path) != paths.end();
@@ -586,6 +649,18 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
         EXPECT_TRUE(Has(touched, f.path) || byName(f.path))
             << f.path << " is spared by the damage, it comes back " << OutcomeName(run.tally.OutcomeOf(f.path))
             << "\nlisted:\n" << listing;
+    for (const auto& path : c.startHit) {
+        const auto* file = card.File(path);
+        ASSERT_NE(file, nullptr) << path;
+        const std::string own(file->bytes.begin(), file->bytes.end());
+        for (const auto& output : run.outputs) {
+            if (!output.named || !SameIgnoringCase(output.path, path))
+                continue;
+            EXPECT_TRUE(own.compare(0, output.bytes.size(), output.bytes) == 0 && output.bytes.size() <= own.size())
+                << path << ": its first-cluster field was hit, yet it is listed " << DataStateName(output.state)
+                << " with " << output.bytes.size() << " bytes, not a beginning of its own";
+        }
+    }
     for (const auto& path : c.guessed) {
         EXPECT_TRUE(byName(path)) << path << ": its chain broke, its clusters after the break are free";
         EXPECT_EQ(state(path), DataState::Guessed) << path << " is listed " << DataStateName(state(path));
