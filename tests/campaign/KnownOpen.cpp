@@ -24,22 +24,13 @@ const std::string somethingListed = "a scan lists some file where files survive"
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
     static const std::vector<KnownOpen> list = {
-        {"exfat.data", 'x', recoveryWorks},
-        {"exfat.dir", 'c', sparedComesBack},
         {"exfat.entry-set", 'c', sparedComesBack},
         {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
-        {"fat32.dir", 'r', oneOwner},
         {"fat32.entry", 'c', sparedComesBack},
-        {"fat32.entry", 'r', oneOwner},
-        {"fat32.onto-deleted", 'b', ownBytesOnly},
         {"gpt.*", 'r', oneOwner},
         {"gpt.dir", 'c', sparedComesBack},
-        {"gpt.onto-deleted", 'b', ownBytesOnly},
         {"gpt.entry", 'c', sparedComesBack},
         {"wiped.*", 'r', oneOwner},
-        {"wiped.dir", 'b', ownBytesOnly},
-        {"wiped.entry", 'c', sparedComesBack},
-        {"wiped.onto-deleted", 'b', ownBytesOnly},
     };
     return list;
 }
