@@ -25,7 +25,12 @@ std::vector<bool> PeerExact(const Seed& seed, const std::string& image, const st
             const auto& file = seed.files[f];
             if (file.deleted || file.volume != volume)
                 continue;
-            std::ifstream in(out + "/" + file.path, std::ios::binary);
+            // A damaged entry can make the peer write a folder under the file's path.
+            const std::string path = out + "/" + file.path;
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(path, error))
+                continue;
+            std::ifstream in(path, std::ios::binary);
             exact[f] = exact[f] || (in && std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
                                                                std::istreambuf_iterator<char>()) == file.bytes);
         }
