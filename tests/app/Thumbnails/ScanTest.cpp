@@ -107,9 +107,10 @@ void ScanTest::initTestCase()
     written = written && QFile::remove(mount + QLatin1Char('/') + deletedName);
     originals.insert(deletedName, readFile(deletedSource));
     // On an image file ntfs-3g writes its last bytes after the umount: wait for it to end.
-    const bool unmounted = !run("daemon=$(pgrep -n -f " + quote("^ntfs-3g " + image) + ") && umount " + quote(mount)
-                                + " && for i in $(seq 2400); do kill -0 \"$daemon\" 2>/dev/null || exit 0; sleep 0.05; done; exit 1")
-                                .isNull();
+    const QString daemon = QString::fromUtf8(run("pgrep -n -f " + quote("^ntfs-3g " + image))).trimmed();
+    const bool unmounted =
+        !daemon.isEmpty() && TestMounts::unmountWhenFree(mount) &&
+        !run("for i in $(seq 2400); do kill -0 " + daemon + " 2>/dev/null || exit 0; sleep 0.05; done; exit 1").isNull();
     mounted = !unmounted;
     QVERIFY(written);
     QVERIFY(unmounted);

@@ -2,11 +2,13 @@
 // Real file systems for the program's tests: tmpfs mounts and ntfs-3g mounts
 // of an NTFS image, straight on the file or on a loop device. Root only; every
 // mount and loop device is undone by its owner's destructor.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <memory>
 
@@ -43,6 +45,21 @@ inline bool noToolSkips()
     return qEnvironmentVariableIntValue("VELMORA_NO_TOOL_SKIPS") == 1;
 }
 
+// Unmounts a mount point, trying again while it is busy: a FUSE mount stays
+// busy a moment after its last writer closed, longer on a loaded machine.
+// False where it is still mounted after a minute.
+inline bool unmountWhenFree(const QString& point)
+{
+    const QDeadlineTimer deadline(60000);
+    for (;;) {
+        if (run(QStringLiteral("umount"), {point}) == 0 || run(QStringLiteral("mountpoint"), {"-q", point}) != 0)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(250);
+    }
+}
+
 // A mount point that is unmounted (lazily, so a busy one cannot stick) when it goes.
 class Mount {
 public:
@@ -77,7 +94,7 @@ public:
     // Unmounts and waits for it, so that all written is on the disk; false where umount failed.
     bool unmountNow()
     {
-        if (mounted_ && run(QStringLiteral("umount"), {point_}) != 0)
+        if (mounted_ && !unmountWhenFree(point_))
             return false;
         mounted_ = false;
         return true;
