@@ -549,7 +549,12 @@ truncate -s 64M "$part"; mkntfs -q -F -c 4096 -p 2048 "$part" >/dev/null 2>&1
 mkdir -p "$mnt"; ntfs-3g "$part" "$mnt"
 daemon=$(pgrep -n -f "ntfs-3g $part")
 # ntfs-3g writes its last bytes after the umount: the image is read once it ends.
-unmount() { umount "$mnt"; while kill -0 "$daemon" 2>/dev/null; do sleep 0.05; done; }
+# The mount may stay busy a moment after its last writer closed: try again.
+unmount() {
+  for i in $(seq 240); do umount "$mnt" 2>/dev/null && break; sleep 0.25; done
+  mountpoint -q "$mnt" && return 1
+  while kill -0 "$daemon" 2>/dev/null; do sleep 0.05; done
+}
 python3 - "$mnt" <<'PY' || { unmount; exit 1; }
 import os, sys
 m = sys.argv[1]
