@@ -157,6 +157,20 @@ bool HoldsBesideOneSector(const uint8_t* block, uint64_t length)
     return damaged == 1 && length >= 1024 && rest.good > 0 && rest.Holds();
 }
 
+// Whether the entries before the first end marker read as a folder's, any
+// bytes past it being stray: the slots past the marker were never the
+// folder's, so damage there costs nothing.
+bool HoldsBeforeEndMarker(const uint8_t* block, uint64_t length)
+{
+    uint64_t end = 0;
+    while (end + 32 <= length && (block[end] != 0 || IsZeroedLongNameEntry(block + end)))
+        end += 32;
+    if (end + 32 > length || RestIsZero(block, end, length))
+        return false;
+    const auto before = CountFAT32Entries(block, end);
+    return before.good > 0 && before.bad == 0;
+}
+
 bool ReadsAsFAT32Root(const uint8_t* block, uint64_t length, bool strict, std::string& why)
 {
     if (IsFAT32DirectoryStart(block, length)) {
@@ -167,7 +181,8 @@ bool ReadsAsFAT32Root(const uint8_t* block, uint64_t length, bool strict, std::s
     // A guessed layout must show entries and nothing else; a boot sector's
     // layout stands with one damaged entry among many, or one damaged sector.
     const bool holds =
-        strict ? count.good > 0 && count.bad == 0 : count.Holds() || HoldsBesideOneSector(block, length);
+        strict ? count.good > 0 && count.bad == 0
+               : count.Holds() || HoldsBesideOneSector(block, length) || HoldsBeforeEndMarker(block, length);
     if (!holds)
         why = "the root cluster holds " + std::to_string(count.bad) + " entries that are none, " +
               std::to_string(count.good) + " that are";
