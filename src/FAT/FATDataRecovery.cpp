@@ -6,6 +6,7 @@
 #include "DeepScan/Carving/SignatureTable.h"
 #include "EngineBase/FileOpening.h"
 #include "EngineBase/StartPath.h"
+#include "FAT/EntryBytes.h"
 #include "Utils/FileNameRules.h"
 #include "Drive/PartReader.h"
 
@@ -443,7 +444,7 @@ bool FATDataRecovery::GuessLandsOnAnotherOpening(const FileManagerSP::FileNode& 
     auto opensAnother = [&](uint64_t offset) {
         block.resize(static_cast<size_t>(std::min<uint64_t>(FileOpening::Length, volumeSize - offset)));
         GetReader()->Read(offset, block.data(), static_cast<uint32_t>(block.size()));
-        return std::all_of(block.begin(), block.end(), [](uint8_t b) { return b == 0; }) ||
+        return RestIsZero(block.data(), 0, block.size()) ||
                SignatureTable::Instance().Match(block).has_value();
     };
     for (size_t r = 1; r < node.runs.size(); ++r) {
