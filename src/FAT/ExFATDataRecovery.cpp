@@ -406,26 +406,34 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
         return {{offset, std::min(length, volumeSize - offset)}};
     };
     // A folder's first cluster holds entries; an entry whose cluster holds
-    // none is a file with a damaged attribute, or nothing.
+    // none is a folder with a damaged start (its set's checksum and the entry
+    // sets its next cluster holds say so), a file with a damaged attribute, or nothing.
     bool folder = (attributes & 0x10) != 0;
+    const bool chained = !deleted && flags == 1;
+    const bool vouched = EntrySetChecksum(AllEntries(set)) == EntryU16(file + 2);
+    std::vector<DataRun> runs;
+    if (folder)
+        runs = chained ? FolderChainRuns(first, length) : contiguous();
     if (folder && !deleted && !IsFolderAt(first)) {
-        folder = false;
-        VLOG_INFO("ExFAT entry %s names cluster %llu as a folder, which holds none%s", node.name.c_str(),
-                  static_cast<unsigned long long>(first), length == 0 ? "; not listed" : "; read as a file");
-        if (length == 0)
-            return false;
+        if (const uint64_t damaged = vouched ? DamagedFolderStart(first, runs) : 0; damaged != 0) {
+            VLOG_INFO("ExFAT folder %s at cluster %llu: its first %llu bytes hold no entries; read from there on",
+                      node.name.c_str(), static_cast<unsigned long long>(first),
+                      static_cast<unsigned long long>(damaged));
+            std::lock_guard lock(directoryRunsMutex);
+            damagedStarts[first] = damaged;
+        } else {
+            folder = false;
+            VLOG_INFO("ExFAT entry %s names cluster %llu as a folder, which holds none%s", node.name.c_str(),
+                      static_cast<unsigned long long>(first), length == 0 ? "; not listed" : "; read as a file");
+            if (length == 0)
+                return false;
+        }
     }
     if (folder) {
-        std::vector<DataRun> runs;
-        if (deleted || flags != 1) {
-            runs = contiguous();
-            // Its length is its only bound: one its set's checksum does not vouch for may be cut.
-            if (!deleted && EntrySetChecksum(AllEntries(set)) != EntryU16(file + 2)) {
-                std::lock_guard lock(directoryRunsMutex);
-                untrustedEnds.insert(first);
-            }
-        } else {
-            runs = FolderChainRuns(first, length);
+        // Its length is its only bound: one its set's checksum does not vouch for may be cut.
+        if (!chained && !deleted && !vouched) {
+            std::lock_guard lock(directoryRunsMutex);
+            untrustedEnds.insert(first);
         }
         {
             std::lock_guard lock(directoryRunsMutex);
@@ -544,6 +552,42 @@ bool ExFATDataRecovery::IsFolderAt(uint64_t cluster)
     GetReader()->Read(offset, bytes.data(), static_cast<uint32_t>(length));
     const auto count = CountExFATEntries(bytes.data(), length);
     return count.Holds() && (count.good > 0 || count.ended);
+}
+
+uint64_t ExFATDataRecovery::DamagedFolderStart(uint64_t first, const std::vector<DataRun>& runs)
+{
+    auto table = GetTable();
+    const uint64_t cs = table->ClusterSize();
+    if (runs.empty() || runs[0].length < cs || (runs[0].length < 2 * cs && (runs.size() < 2 || runs[1].length < cs)))
+        return 0;
+    const uint64_t start = runs[0].offset;
+    const uint64_t next = runs[0].length >= 2 * cs ? start + cs : runs[1].offset;
+    if (start != table->ClusterOffset(first) || next + cs > volumeSize)
+        return 0;
+    for (const uint64_t at : {start, next})
+        if (table->ClusterOffset(table->ClusterOfPosition(at)) != at ||
+            (KnowsAllocation() && !IsClusterInUse(table->ClusterOfPosition(at))) || IsClaimed(at, cs))
+            return 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(cs), 0);
+    GetReader()->Read(next, bytes.data(), static_cast<uint32_t>(cs));
+    if (const auto count = CountExFATEntries(bytes.data(), cs); count.sets == 0 || !count.Holds())
+        return 0;
+    // Its blocks up to the first that reads as entries are the damage's.
+    GetReader()->Read(start, bytes.data(), static_cast<uint32_t>(cs));
+    uint64_t damaged = 0;
+    for (; damaged < cs; damaged += 512) {
+        const auto count = CountExFATEntries(bytes.data() + damaged, std::min<uint64_t>(512, cs - damaged));
+        if (count.Holds() && (count.good > 0 || count.ended))
+            break;
+    }
+    return damaged;
+}
+
+uint64_t ExFATDataRecovery::UnreadableStart(uint64_t id)
+{
+    std::lock_guard lock(directoryRunsMutex);
+    const auto it = damagedStarts.find(id);
+    return it == damagedStarts.end() ? 0 : it->second;
 }
 
 bool ExFATDataRecovery::HoldsEntries(const uint8_t* cluster, uint64_t length, bool* ended)
@@ -791,6 +835,7 @@ void ExFATDataRecovery::FinishScan()
     {
         std::lock_guard lock(directoryRunsMutex);
         untrustedEnds.clear();
+        damagedStarts.clear();
     }
     for (auto& set : saved) {
         set.file.fill(0);

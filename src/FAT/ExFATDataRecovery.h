@@ -63,6 +63,7 @@ public:
     // chain) steps over one cluster in use that holds no entries, where the
     // next of its runs holds entry sets.
     bool StepsOverCluster(uint64_t id, uint64_t offset) override;
+    uint64_t UnreadableStart(uint64_t id) override;
 
     // Where the up-case table came from: "volume", "file" or "built-in".
     const std::string& UpcaseSource() const { return upcaseSource; }
@@ -104,6 +105,10 @@ private:
     // A folder's runs by its chain, cut to its length; where the chain is cut
     // short, the clusters after it up to its length (read while they hold entries).
     std::vector<DataRun> FolderChainRuns(uint64_t first, uint64_t length);
+    // The bytes at the start of a folder's first cluster (the folder's runs)
+    // that hold no entries, where the cluster after it holds entry sets; 0
+    // where it is no folder's to keep (free, another's, or nothing follows).
+    uint64_t DamagedFolderStart(uint64_t first, const std::vector<DataRun>& runs);
     // The runs of a file its entry says is contiguous (no FAT chain). A live
     // one whose stretch holds a cluster the bitmap marks free, another file
     // holds, or the FAT links elsewhere is held until every chain is known.
@@ -125,6 +130,7 @@ private:
     std::mutex directoryRunsMutex;
     std::map<uint64_t, std::vector<DataRun>> directoryRuns;
     std::set<uint64_t> untrustedEnds; // folders that may go on past their runs
+    std::map<uint64_t, uint64_t> damagedStarts; // folders' first bytes that hold no entries
     std::vector<EntrySet> saved; // sets whose end lies in a later block
 };
 

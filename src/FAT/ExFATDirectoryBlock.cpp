@@ -31,6 +31,10 @@ ExFATEntryCount CountExFATEntries(const uint8_t* block, uint64_t length)
             count.ended = true;
             break;
         }
+        // An unused slot, as those past the end marker are, says nothing
+        // either way: stray bytes after it must not make the entries before it noise.
+        if (type == 0 && Zero(e, 1, 31))
+            continue;
         switch (type) {
         case 0x85:
         case 0x05: {

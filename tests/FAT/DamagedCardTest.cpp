@@ -154,14 +154,14 @@ Damage EndImageInside(const std::string& path)
     };
 }
 
-// A folder's second cluster filled with noise, as a bad sector leaves it:
-// the files whose entry sets have a byte there are the damage's.
-Damage NoiseInFolderCluster(const std::string& folder)
+// One cluster of a folder (its second unless told) filled with noise, as a
+// bad sector leaves it: the files whose entry sets have a byte there are the damage's.
+Damage NoiseInFolderCluster(const std::string& folder, size_t index = 1)
 {
     return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
         const auto clusters = DirectoryClusters(disk, l, folder);
         ASSERT_GE(clusters.size(), 3u) << folder;
-        const uint64_t hit = clusters[1];
+        const uint64_t hit = clusters[index];
         // Where an entry lies in the folder's bytes, its clusters one after the other.
         const auto place = [&](uint64_t offset) {
             for (size_t k = 0; k < clusters.size(); ++k)
@@ -176,7 +176,7 @@ Damage NoiseInFolderCluster(const std::string& folder)
                 continue;
             const uint64_t names = (f.path.size() - (slash + 1) + 14) / 15; // npos + 1 is 0
             const uint64_t first = place(FindEntry(disk, l, f.path).offset);
-            if (first < 2 * l.clusterSize && first + 32 * (2 + names) > l.clusterSize)
+            if (first < (index + 1) * l.clusterSize && first + 32 * (2 + names) > index * l.clusterSize)
                 touched.push_back(f.path);
         }
         std::mt19937 noise(7);
@@ -185,6 +185,20 @@ Damage NoiseInFolderCluster(const std::string& folder)
             b = static_cast<uint8_t>(noise());
         Patch(disk, hit, bytes);
     };
+}
+
+// A few stray bytes in the root's last cluster, a few unused slots past
+// its end marker: the sets before the marker are as they were.
+void StrayBytesPastRootEnd(const Card&, const CardLayout& l, const std::string& disk, Touched&)
+{
+    const uint64_t last = DirectoryClusters(disk, l, "").back();
+    const auto bytes = ReadBytes(disk, last, l.clusterSize);
+    size_t end = 0;
+    while (end < bytes.size() && std::any_of(bytes.begin() + end, bytes.end(), [](uint8_t b) { return b != 0; }))
+        end += 32;
+    ASSERT_GT(end, 0u) << "the root's last cluster holds no entries";
+    ASSERT_LE(end + 4 * 32, bytes.size()) << "no room past the root's end marker";
+    Patch(disk, last + end + 3 * 32 + 3, {0xad, 0x47, 0x2d, 0xc1, 0xad, 0x21});
 }
 
 const char* img7 = "DCIM/100CAM/IMG_0007.BMP";
@@ -476,6 +490,12 @@ const std::vector<CardCase>& Cases()
         {"ExFatNoiseInContiguousFolderCluster", Fs::ExFat, NoiseInFolderCluster("Album"), {}},
         {"ExFatNoiseInScatteredFolderCluster", Fs::ExFat, NoiseInFolderCluster("Sub"), {}},
         {"ExFatNoiseInRootCluster", Fs::ExFat, NoiseInFolderCluster(""), {}},
+        // Noise over a folder's first cluster: its set's checksum and the sets
+        // of its next cluster keep it a folder, read from there on.
+        {"ExFatNoiseInContiguousFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Album", 0), {}},
+        {"ExFatNoiseInChainedFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Chained", 0), {}},
+        {"ExFatNoiseInScatteredFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Sub", 0), {}},
+        {"ExFatStrayBytesPastRootEnd", Fs::ExFat, StrayBytesPastRootEnd, {}},
         {"ExFatFragmentedFileChainBroken", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) {
              const auto frag = FindEntry(disk, l, "FRAG.BMP");
