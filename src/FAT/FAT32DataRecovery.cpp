@@ -485,10 +485,14 @@ bool FAT32DataRecovery::IsFolderAt(uint64_t cluster)
     uint8_t start[64];
     GetReader()->Read(table->ClusterOffset(cluster), start, sizeof start);
     // The parent's entry says where the folder lies: a "." that names another
-    // cluster, or none, is damage to that one field.
-    if (!OpensWithDotEntries(start, sizeof start))
+    // cluster, or none, is damage to that one field, as is a bad attribute or
+    // date of "." or "..".
+    if (!OpensWithDotNames(start, sizeof start))
         return false;
-    if (!IsFAT32DirectoryStartOf(start, sizeof start, cluster))
+    if (!OpensWithDotEntries(start, sizeof start))
+        VLOG_INFO("Folder at cluster %llu: its \".\" or \"..\" entry has a damaged attribute or date",
+                  static_cast<unsigned long long>(cluster));
+    else if (!IsFAT32DirectoryStartOf(start, sizeof start, cluster))
         VLOG_INFO("Folder at cluster %llu: its \".\" names cluster %u; the parent's entry is taken",
                   static_cast<unsigned long long>(cluster), uint32_t{EntryU16(start + 20)} << 16 | EntryU16(start + 26));
     return true;
