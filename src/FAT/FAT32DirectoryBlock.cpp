@@ -158,10 +158,9 @@ bool OpensWithDotEntries(const uint8_t* block, uint64_t length)
     return length >= 64 && IsDotEntry(block, ".          ") && IsDotEntry(block + 32, "..         ");
 }
 
-bool OpensWithDotNames(const uint8_t* block, uint64_t length)
+bool OpensWithADotEntry(const uint8_t* block, uint64_t length)
 {
-    return length >= 64 && std::memcmp(block, ".          ", 11) == 0 && std::memcmp(block + 32, "..         ", 11) == 0 &&
-           (IsDotEntry(block, ".          ") || IsDotEntry(block + 32, "..         "));
+    return length >= 64 && (IsDotEntry(block, ".          ") || IsDotEntry(block + 32, "..         "));
 }
 
 bool IsFAT32DirectoryStart(const uint8_t* block, uint64_t length)

@@ -39,9 +39,8 @@ EntryCount CountFAT32Entries(const uint8_t* block, uint64_t length);
 // The block begins with a directory's "." and ".." entries, whatever cluster
 // its "." names.
 bool OpensWithDotEntries(const uint8_t* block, uint64_t length);
-// The same where one of the two has a damaged attribute or date: both names
-// stand, and the other entry is whole.
-bool OpensWithDotNames(const uint8_t* block, uint64_t length);
+// The same where one of the two is damaged: the other is whole at its place.
+bool OpensWithADotEntry(const uint8_t* block, uint64_t length);
 // The block begins with a directory's "." and "..", its "." naming a data cluster.
 bool IsFAT32DirectoryStart(const uint8_t* block, uint64_t length);
 // The same, with its "." naming cluster: the folder an entry points to is one.

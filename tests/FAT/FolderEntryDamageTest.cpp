@@ -1,8 +1,9 @@
 // A FAT32 volume of 4 KiB clusters (mkfs.fat + mtools) whose folder of
 // long-named files fits one cluster, damaged in one place of that folder: its
 // first 512 bytes zeroed, an order byte of a long name, two bytes of an 8.3
-// name, one byte of an 8.3 name that makes it a sibling's, the attribute or
-// dates of "." or "..", one of its sectors copied into free space. The structure walk and the
+// name, one byte of an 8.3 name that makes it a sibling's, "." or ".." (its
+// attribute and dates, a name byte, the whole entry), one of its sectors
+// copied into free space. The structure walk and the
 // raw pass together list every file the damage spares live, whole, with its
 // own bytes under its path, as fls and icat read it on the damaged volume, and
 // no other file (found again, deleted, orphaned) is given its bytes.
@@ -158,6 +159,24 @@ const std::vector<DamageCase>& Cases()
              const auto dot = ReadBytes(img, start, 12);
              EXPECT_EQ(std::string(dot.begin(), dot.end()), std::string(".          \x10"));
              Patch(img, start + 11, {0x8a, 0x24, 0x09, 0xc6, 0xdd, 0x4b, 0x20});
+             return std::set<std::string>{};
+         }},
+        // The first byte of "." reads "A": a folder "A" at the folder's own cluster.
+        {"DotEntryNameByte",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t start = SummerCluster(img, l);
+             EXPECT_EQ(ReadBytes(img, start, 1).at(0), '.');
+             Patch(img, start, {'A'});
+             return std::set<std::string>{};
+         }},
+        // "." reads as a file entry with the first cluster and size of NOTE1.TXT.
+        {"DotEntryReadsAsAFile",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t start = SummerCluster(img, l);
+             auto entry = ReadBytes(img, FindEntry(img, l, "Summer/NOTE1.TXT").offset, 32);
+             const std::string name = "BOGUS   TXT";
+             std::copy(name.begin(), name.end(), entry.begin());
+             Patch(img, start, entry);
              return std::set<std::string>{};
          }},
         // The attribute of ".." loses its folder bit.
