@@ -485,10 +485,15 @@ bool FAT32DataRecovery::IsFolderAt(uint64_t cluster)
     uint8_t start[64];
     GetReader()->Read(table->ClusterOffset(cluster), start, sizeof start);
     // The parent's entry says where the folder lies: a "." that names another
-    // cluster, or none, is damage to that one field.
-    if (!OpensWithDotEntries(start, sizeof start))
+    // cluster, or none, is damage to that one field, as is damage to one of
+    // "." and "..".
+    if (!OpensWithADotEntry(start, sizeof start))
         return false;
-    if (!IsFAT32DirectoryStartOf(start, sizeof start, cluster))
+    if (!OpensWithDotEntries(start, sizeof start)) {
+        VLOG_INFO("Folder at cluster %llu: its \".\" or \"..\" entry is damaged",
+                  static_cast<unsigned long long>(cluster));
+        damagedDots.insert(cluster);
+    } else if (!IsFAT32DirectoryStartOf(start, sizeof start, cluster))
         VLOG_INFO("Folder at cluster %llu: its \".\" names cluster %u; the parent's entry is taken",
                   static_cast<unsigned long long>(cluster), uint32_t{EntryU16(start + 20)} << 16 | EntryU16(start + 26));
     return true;
@@ -655,8 +660,12 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
         fromBefore = TakeCarried(offset, inode, [&](const std::vector<RawEntry>& entries) {
             return !StartOfName(parsed.front(), entries).empty();
         });
+    // The slots of a damaged "." or ".." hold no file, whatever they read.
+    const bool dotSlots = !readingOrphans && damagedDots.count(inode) && offset == table->ClusterOffset(inode);
     for (size_t k = 0; k < parsed.size(); ++k) {
         auto& item = parsed[k];
+        if (dotSlots && item.at < 64)
+            continue;
         const uint8_t* e = item.entry.data();
         const bool deleted = e[0] == 0xE5;
         if (k == 0 && !fromBefore.empty()) {
@@ -801,6 +810,7 @@ void FAT32DataRecovery::FinishScan()
     deletedEntries.clear();
     directoryClusters.clear();
     damagedStarts.clear();
+    damagedDots.clear();
     nodeStore.ClearPending();
 }
 

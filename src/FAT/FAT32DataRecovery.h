@@ -96,7 +96,8 @@ private:
     bool ContinuesFolder(uint64_t cluster);
     // Whether the 512 bytes at offset read as a folder's later entries.
     bool ContinuesAFolderAt(uint64_t offset);
-    // Whether a folder begins at cluster: it opens with "." and "..".
+    // Whether a folder begins at cluster: it opens with "." and "..", one of
+    // which may be damaged (the folder is then noted in damagedDots).
     bool IsFolderAt(uint64_t cluster);
     // Where a live folder entry's cluster does not open with "." and "..": the
     // bytes of its damaged start (the 512-byte blocks that read as no entries),
@@ -138,6 +139,8 @@ private:
     std::unordered_set<uint64_t> directoryClusters;
     // Folders whose first cluster is damaged: their entries are read from the next one of their chain.
     std::unordered_map<uint64_t, uint64_t> damagedStarts;
+    // Folders whose "." or ".." is damaged: those two slots are not read as entries.
+    std::unordered_set<uint64_t> damagedDots;
     // The entries of the live files the last walk met, by first cluster (kept
     // for the raw pass after it): an entry the raw pass finds again with one's
     // first cluster and size is a copy of it (the same bytes) or a stale

@@ -158,6 +158,11 @@ bool OpensWithDotEntries(const uint8_t* block, uint64_t length)
     return length >= 64 && IsDotEntry(block, ".          ") && IsDotEntry(block + 32, "..         ");
 }
 
+bool OpensWithADotEntry(const uint8_t* block, uint64_t length)
+{
+    return length >= 64 && (IsDotEntry(block, ".          ") || IsDotEntry(block + 32, "..         "));
+}
+
 bool IsFAT32DirectoryStart(const uint8_t* block, uint64_t length)
 {
     if (!OpensWithDotEntries(block, length))

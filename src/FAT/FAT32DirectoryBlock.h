@@ -39,7 +39,9 @@ EntryCount CountFAT32Entries(const uint8_t* block, uint64_t length);
 // The block begins with a directory's "." and ".." entries, whatever cluster
 // its "." names.
 bool OpensWithDotEntries(const uint8_t* block, uint64_t length);
-// The same, its "." naming a data cluster.
+// The same where one of the two is damaged: the other is whole at its place.
+bool OpensWithADotEntry(const uint8_t* block, uint64_t length);
+// The block begins with a directory's "." and "..", its "." naming a data cluster.
 bool IsFAT32DirectoryStart(const uint8_t* block, uint64_t length);
 // The same, with its "." naming cluster: the folder an entry points to is one.
 bool IsFAT32DirectoryStartOf(const uint8_t* block, uint64_t length, uint64_t cluster);

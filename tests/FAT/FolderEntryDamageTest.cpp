@@ -1,7 +1,9 @@
 // A FAT32 volume of 4 KiB clusters (mkfs.fat + mtools) whose folder of
 // long-named files fits one cluster, damaged in one place of that folder: its
 // first 512 bytes zeroed, an order byte of a long name, two bytes of an 8.3
-// name, one of its sectors copied into free space. The structure walk and the
+// name, one byte of an 8.3 name that makes it a sibling's, "." or ".." (its
+// attribute and dates, a name byte, the whole entry), one of its sectors
+// copied into free space. The structure walk and the
 // raw pass together list every file the damage spares live, whole, with its
 // own bytes under its path, as fls and icat read it on the damaged volume, and
 // no other file (found again, deleted, orphaned) is given its bytes.
@@ -16,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace FatTest;
@@ -73,6 +77,8 @@ using Damage = std::function<std::set<std::string>(const Fixture&, const CardLay
 struct DamageCase {
     std::string name;
     Damage damage;
+    // A hit entry that now reads another path: its file, listed whole there as fls reads it.
+    std::map<std::string, std::string> renamed = {};
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out)
@@ -131,6 +137,54 @@ const std::vector<DamageCase>& Cases()
              EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
              Patch(img, at, {'C'});
              Patch(img, at + 9, {'L'});
+             return std::set<std::string>{};
+         }},
+        // One byte of an 8.3 name without a long name ("NOTE1   TXT" reads
+        // "NOTE2   TXT"): two entries of one name, each its own file; nothing
+        // tells which name was damaged, so both are listed, neither given the other's bytes.
+        {"ShortNameByteMakesASiblingsName",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const auto place = FindEntry(img, l, "Summer/NOTE1.TXT");
+             EXPECT_TRUE(place.longNames.empty());
+             EXPECT_EQ(ReadBytes(img, place.offset + 4, 1).at(0), '1');
+             Patch(img, place.offset + 4, {'2'});
+             return std::set<std::string>{"Summer/NOTE1.TXT"};
+         },
+         {{"Summer/NOTE1.TXT", "Summer/NOTE2.TXT"}}},
+        // The attribute, creation time and dates of "." hit (it reads as a
+        // volume label): its name and "..", whole, still open the folder.
+        {"DotEntryAttributeAndDates",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t start = SummerCluster(img, l);
+             const auto dot = ReadBytes(img, start, 12);
+             EXPECT_EQ(std::string(dot.begin(), dot.end()), std::string(".          \x10"));
+             Patch(img, start + 11, {0x8a, 0x24, 0x09, 0xc6, 0xdd, 0x4b, 0x20});
+             return std::set<std::string>{};
+         }},
+        // The first byte of "." reads "A": a folder "A" at the folder's own cluster.
+        {"DotEntryNameByte",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t start = SummerCluster(img, l);
+             EXPECT_EQ(ReadBytes(img, start, 1).at(0), '.');
+             Patch(img, start, {'A'});
+             return std::set<std::string>{};
+         }},
+        // "." reads as a file entry with the first cluster and size of NOTE1.TXT.
+        {"DotEntryReadsAsAFile",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t start = SummerCluster(img, l);
+             auto entry = ReadBytes(img, FindEntry(img, l, "Summer/NOTE1.TXT").offset, 32);
+             const std::string name = "BOGUS   TXT";
+             std::copy(name.begin(), name.end(), entry.begin());
+             Patch(img, start, entry);
+             return std::set<std::string>{};
+         }},
+        // The attribute of ".." loses its folder bit.
+        {"DotDotEntryAttribute",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t start = SummerCluster(img, l);
+             EXPECT_EQ(ReadBytes(img, start + 32 + 11, 1).at(0), 0x10);
+             Patch(img, start + 32 + 11, {0x00});
              return std::set<std::string>{};
          }},
         // A copy of the folder's second sector in a free cluster: the raw pass
@@ -197,16 +251,40 @@ TEST_P(FolderEntryDamage, ListsEverySparedFileOnceUnderItsPath)
     for (const auto& r : files)
         if (r.deletedState == 0)
             live[FlsForm(r.path)].push_back(&r);
-    std::map<std::string, FlsEntry> peer;
+    std::map<std::string, std::vector<FlsEntry>> peer;
     for (const auto& e : Fls(image))
         if (!e.deleted && !e.folder)
-            peer[e.path] = e;
+            peer[e.path].push_back(e);
+    // The peer's entry of a path that holds the file of that size (two entries may share one name).
+    const auto peerOf = [&](const std::string& path, uint64_t size) -> std::optional<FlsEntry> {
+        std::optional<FlsEntry> found;
+        for (const auto& e : peer[path])
+            if (e.size == size) {
+                if (found)
+                    return std::nullopt;
+                found = e;
+            }
+        return found;
+    };
     std::vector<std::pair<FlsEntry, const Reported*>> spared;
+    for (const auto& [from, to] : c.renamed) {
+        const auto& bytes = f.files.at(from);
+        const auto entry = peerOf(to, bytes.size());
+        ASSERT_TRUE(entry) << c.name << ": fls does not list " << from << " as " << to;
+        auto& lines = live[to];
+        const auto it = std::find_if(lines.begin(), lines.end(), [&](const Reported* r) {
+            return r->dataState == DataWhole && RunBytes(image, r->runs, r->size) == bytes;
+        });
+        ASSERT_TRUE(it != lines.end()) << c.name << ": " << from << " not listed whole as " << to;
+        spared.push_back({*entry, *it});
+        lines.erase(it);
+    }
     for (const auto& [path, bytes] : f.files) {
         if (costs.count(path))
             continue;
         // The peer reads the spared file on the damaged volume too.
-        ASSERT_TRUE(peer.count(path)) << c.name << ": fls does not list " << path;
+        const auto entry = peerOf(path, bytes.size());
+        ASSERT_TRUE(entry) << c.name << ": fls does not list " << path << " once with its size";
         const auto it = live.find(path);
         ASSERT_TRUE(it != live.end()) << c.name << ": " << path << " not listed";
         ASSERT_EQ(it->second.size(), 1u) << c.name << ": " << path << " listed more than once";
@@ -214,7 +292,7 @@ TEST_P(FolderEntryDamage, ListsEverySparedFileOnceUnderItsPath)
         EXPECT_EQ(r.dataState, DataWhole) << c.name << ": " << path;
         EXPECT_EQ(r.size, bytes.size()) << c.name << ": " << path;
         EXPECT_TRUE(RunBytes(image, r.runs, r.size) == bytes) << c.name << ": " << path << " is not its own bytes";
-        spared.push_back({peer.at(path), &r});
+        spared.push_back({*entry, &r});
     }
     ExpectRunBytesMatchIcat(image, spared);
     // No other file, in any state, begins where a spared file does: the
