@@ -432,6 +432,8 @@ int FAT32DataRecovery::ScanBlock(uint64_t offset, const uint8_t* block, size_t l
 {
     if (tableToFind)
         FindLostTable(offset, block, length);
+    CatchUpBefore(offset, block, length);
+    handedOver.insert(offset);
     return FATDataRecovery::ScanBlock(offset, block, length);
 }
 
@@ -811,6 +813,8 @@ void FAT32DataRecovery::FinishScan()
     directoryClusters.clear();
     damagedStarts.clear();
     damagedDots.clear();
+    handedOver.clear();
+    folderParents.clear();
     nodeStore.ClearPending();
 }
 

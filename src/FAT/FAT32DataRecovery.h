@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     bool IsDirectoryBlock(uint64_t position, const uint8_t* block, uint64_t length) override;
     // A volume built from a layout looks for its FAT at its first block.
     int ScanBlock(uint64_t offset, const uint8_t* block, size_t length) override;
+    // On a volume the raw search found, first the blocks of its folders it did not hand over.
+    int AfterScanRaw() override;
     bool IsStructureBlock(const uint8_t* block) override;
     std::shared_ptr<Utils::PartReader> GetReader() override;
     Utils::PartReader* GetRawReader() override;
@@ -109,6 +112,25 @@ private:
     // The runs of a file entry; false (logged) when building them failed.
     bool BuildRuns(FileManagerSP::FileNode& node);
 
+    // The raw search hands over the blocks that read as entries throughout:
+    // one damaged entry hides a block of a folder, and a folder's files are
+    // then neither named nor held. A folder met by its first block ("." names
+    // its cluster, the FAT marks it in use) is read along its chain here, and
+    // its parent (".."; the root by the boot sector) where its start holds.
+    void ReadFoldersNotHandedOver();
+    // The folder's ".." where the cluster begins a live folder whose "." names it, or the root cluster for the root.
+    std::optional<uint64_t> ParentOfFolderAt(uint64_t cluster);
+    // Notes a folder's chain (GetDirectoryRuns) where ParentOfFolderAt holds and none is noted; true then.
+    bool NoteFolderChain(uint64_t folder);
+    // Reads the blocks of a folder's chain the raw search did not hand over,
+    // to its end marker, up to the block at before (the search's place).
+    void ReadBlocksNotHandedOver(uint64_t folder, const std::vector<DataRun>& runs, uint64_t before);
+    // Before the raw search's block at offset: the blocks of its folder the
+    // search passed over, in the chain's order, so a long name that runs on
+    // from one joins its entry; for a folder's first block, its parent's. The
+    // root's chain comes from the boot sector.
+    void CatchUpBefore(uint64_t offset, const uint8_t* block, size_t length);
+
     // A volume known by its layout alone: its FAT is looked for before its
     // first block is read (or the first few that name too few folders and
     // files to judge one by), and taken where they bear it out.
@@ -141,6 +163,10 @@ private:
     std::unordered_map<uint64_t, uint64_t> damagedStarts;
     // Folders whose "." or ".." is damaged: those two slots are not read as entries.
     std::unordered_set<uint64_t> damagedDots;
+    // The volume offsets of the blocks the raw search handed over.
+    std::unordered_set<uint64_t> handedOver;
+    // ParentOfFolderAt's answers, by cluster.
+    std::unordered_map<uint64_t, std::optional<uint64_t>> folderParents;
     // The entries of the live files the last walk met, by first cluster (kept
     // for the raw pass after it): an entry the raw pass finds again with one's
     // first cluster and size is a copy of it (the same bytes) or a stale

@@ -164,15 +164,15 @@ bool FATDataRecovery::NamesMatch(const std::string& a, const std::string& b)
     return StartPath::SameNameIgnoringCase(a, b);
 }
 
-namespace {
-
-uint64_t RunBytes(const std::vector<DataRun>& runs)
+uint64_t FATDataRecovery::RunBytes(const std::vector<DataRun>& runs)
 {
     uint64_t sum = 0;
     for (const auto& run : runs)
         sum += run.length;
     return sum;
 }
+
+namespace {
 
 // Adds [offset, offset + length) to a map of disjoint intervals, merging what touches it.
 void AddInterval(std::map<uint64_t, uint64_t>& intervals, uint64_t offset, uint64_t length)

@@ -129,6 +129,11 @@ public:
 protected:
     // Pause and stop between units of work.
     void CheckRunState();
+    // Reads the entries of one directory block no walk reached; raw: the raw
+    // volume search's, whose live entries the allocation speaks for.
+    void ProcessBlock(uint64_t offset, const uint8_t* block, uint64_t length, uint64_t inode, bool raw);
+    // Records runs as the directory chain starting at firstCluster, for ScanBlock to find.
+    void NoteChain(uint64_t firstCluster, std::vector<DataRun> runs);
     // Lets the volume's owners read its allocation through MarksInUse.
     void UseAllocation(FATTable& table);
     // A directory item as every walk treats it: queued when new, entered in
@@ -211,6 +216,7 @@ protected:
     // size bytes from first in one piece, cut at the volume's end.
     std::vector<DataRun> ContiguousRuns(uint64_t first, uint64_t size);
     static std::vector<DataRun> CutRuns(std::vector<DataRun> runs, uint64_t size);
+    static uint64_t RunBytes(const std::vector<DataRun>& runs);
     // Whether a live file's chain ends at its mark with the clusters size
     // needs, none of them another file's or a folder's.
     bool ChainBearsOut(const std::vector<DataRun>& runs, ChainEnd ending, uint64_t size);
@@ -281,10 +287,7 @@ private:
     bool ReadDirectoryPiece(uint64_t id, uint64_t at, uint64_t n, std::vector<uint8_t>& piece, DirectoryItems& items,
                             DirectoryQueue* queue, VisitedSet* visited, bool* ended);
     void ReadDirectory(uint64_t id, DirectoryItems& items, DirectoryQueue* queue, VisitedSet* visited);
-    void ProcessBlock(uint64_t offset, const uint8_t* block, uint64_t length, uint64_t inode, bool raw);
     void TieFolderRuns(const DirectoryItems& items);
-    // Records runs as the directory chain starting at firstCluster, for ScanBlock to find.
-    void NoteChain(uint64_t firstCluster, std::vector<DataRun> runs);
     // The folder named name inside the folder at cluster, a live one before a
     // deleted one; a folder of the Recycle Bin is marked so.
     std::optional<uint64_t> FindFolder(uint64_t cluster, const std::string& name);

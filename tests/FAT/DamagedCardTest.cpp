@@ -216,6 +216,14 @@ void PointFirstClusterAtFreeSpace(const std::string& disk, const CardLayout& l, 
     PatchU16(disk, place.offset + 26, static_cast<uint16_t>(free));
 }
 
+// Zeroes the modification time and date of the short entry at offset.
+void ZeroModifiedStamp(const std::string& disk, uint64_t offset)
+{
+    const auto entry = ReadBytes(disk, offset, 32);
+    ASSERT_NE(entry[11], 0x0F) << "a long-name entry at " << offset;
+    Patch(disk, offset + 22, std::vector<uint8_t>(4, 0));
+}
+
 const std::vector<CardCase>& Cases()
 {
     static const std::vector<CardCase> cases = {
@@ -411,6 +419,22 @@ const std::vector<CardCase>& Cases()
                      touched.push_back(f.path);
              }
              Patch(disk, first, std::vector<uint8_t>(l.clusterSize, 0));
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
+        // No partition table, and one entry whose dates no longer read as
+        // dates: the search passes over the folder block holding it, yet the
+        // folder's chain (its later cluster) or the boot sector (the root)
+        // says whose the block is, and its files come back by their paths.
+        {"Fat32NoTableFolderLaterClusterEntryDateZeroed", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             ZeroModifiedStamp(disk, DirectoryClusters(disk, l, "DCIM/100CAM").at(1));
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
+        {"Fat32NoTableRootFolderEntryDateZeroed", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             ZeroModifiedStamp(disk, FindEntry(disk, l, "DCIM").offset);
              Patch(disk, 0, std::vector<uint8_t>(512, 0));
          },
          {}},

@@ -1,0 +1,167 @@
+// The folders of a FAT32 volume the raw search found, read along their chains
+// where the search did not hand their blocks over.
+#include "FAT/FAT32DataRecovery.h"
+
+#include "DataRecovery/Exceptions.h"
+#include "DataRecovery/Log.h"
+#include "FAT/EntryBytes.h"
+#include "FAT/FAT32DirectoryBlock.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <set>
+
+static constexpr const char* LogSource = "src/FAT/FAT32FoundFolders";
+
+namespace FAT {
+
+int FAT32DataRecovery::AfterScanRaw()
+{
+    if (lostPartitionFlag != 0)
+        ReadFoldersNotHandedOver();
+    return FATDataRecovery::AfterScanRaw();
+}
+
+std::optional<uint64_t> FAT32DataRecovery::ParentOfFolderAt(uint64_t cluster)
+{
+    if (const auto known = folderParents.find(cluster); known != folderParents.end())
+        return known->second;
+    auto* table = GetTablePtr();
+    const uint64_t root = static_cast<uint64_t>(GetRootInode());
+    std::optional<uint64_t> parent;
+    if (!table->IsDataCluster(cluster) || table->IsFree(cluster) || table->ClusterOffset(cluster) + 512 > volumeSize) {
+        // No folder begins on a cluster the FAT marks free.
+    } else if (cluster == root) {
+        // Where the boot sector puts it: its geometry held, the root's cluster read as entries.
+        if (table->Geometry().fromBootSector)
+            parent = root;
+    } else {
+        std::array<uint8_t, 512> block{};
+        GetReader()->Read(table->ClusterOffset(cluster), block.data(), block.size());
+        if (IsFAT32DirectoryStartOf(block.data(), block.size(), cluster)) {
+            const uint64_t named = uint64_t{EntryU16(block.data() + 32 + 20)} << 16 | EntryU16(block.data() + 32 + 26);
+            parent = named == 0 ? root : named;
+        }
+        block.fill(0);
+    }
+    folderParents[cluster] = parent;
+    return parent;
+}
+
+bool FAT32DataRecovery::NoteFolderChain(uint64_t folder)
+{
+    if (blockChains.count(folder) || !ParentOfFolderAt(folder))
+        return false;
+    auto runs = GetDirectoryRuns(folder);
+    // A folder larger than any the walk reads is a damaged chain.
+    if (runs.empty() || RunBytes(runs) > MaxDirectoryBytes())
+        return false;
+    NoteChain(folder, std::move(runs));
+    return true;
+}
+
+void FAT32DataRecovery::CatchUpBefore(uint64_t offset, const uint8_t* block, size_t length)
+{
+    auto* table = GetTablePtr();
+    if (lostPartitionFlag == 0 || !table || !table->HasTable() || !table->Geometry().failure.empty() ||
+        offset < table->DataStart())
+        return;
+    try {
+        const uint64_t cluster = table->ClusterOfPosition(offset);
+        const uint64_t root = static_cast<uint64_t>(GetRootInode());
+        // The root's chain is the boot sector's word: its later blocks are the
+        // root's even where the search passed over its first.
+        NoteFolderChain(root);
+        std::optional<uint64_t> folder;
+        if (auto run = chainRuns.upper_bound(offset); run != chainRuns.begin() && offset < std::prev(run)->second.first)
+            folder = std::prev(run)->second.second;
+        if (!folder && length >= 64 && IsFAT32DirectoryStartOf(block, length, cluster)) {
+            // A folder's first block: its parent's blocks the search passed over come first.
+            const uint64_t named = uint64_t{EntryU16(block + 32 + 20)} << 16 | EntryU16(block + 32 + 26);
+            const uint64_t parent = named == 0 ? root : named;
+            if (parent != cluster && NoteFolderChain(parent))
+                folder = parent;
+        }
+        if (folder && ParentOfFolderAt(*folder))
+            ReadBlocksNotHandedOver(*folder, blockChains.at(*folder), offset);
+    } catch (const Exceptions::DiskException&) {
+        throw;
+    } catch (const Exceptions::ProcessControllerException&) {
+        throw;
+    } catch (const std::exception& e) {
+        VLOG_INFO("FAT32 folder block at %llu: %s", static_cast<unsigned long long>(offset), e.what());
+    }
+}
+
+void FAT32DataRecovery::ReadBlocksNotHandedOver(uint64_t folder, const std::vector<DataRun>& runs, uint64_t before)
+{
+    std::array<uint8_t, 512> block{};
+    uint64_t budget = MaxDirectoryBytes();
+    for (const auto& run : runs) {
+        for (uint64_t at = run.offset; at + block.size() <= run.offset + run.length && at + block.size() <= volumeSize;
+             at += block.size()) {
+            CheckRunState();
+            // The search hands over what lies at and after before.
+            if (budget < block.size() || at >= before)
+                return;
+            budget -= block.size();
+            const bool known = handedOver.count(at) != 0;
+            // Another file's chain holds it: the folder's chain ran out of the folder.
+            if (!known && IsClaimed(at, block.size()))
+                return;
+            GetReader()->Read(at, block.data(), block.size());
+            bool ended = false;
+            // The first block was checked already: the root by the geometry, a folder by its "." entry.
+            const bool holds = HoldsEntries(block.data(), block.size(), &ended) || at == runs.front().offset;
+            if (!known && holds) {
+                VLOG_INFO("Folder at cluster %llu: its block at %llu, which the search passed over, is read by its "
+                          "chain",
+                          static_cast<unsigned long long>(folder), static_cast<unsigned long long>(at));
+                handedOver.insert(at);
+                ProcessBlock(at, block.data(), block.size(), folder, true);
+            }
+            block.fill(0);
+            if (ended)
+                return;
+        }
+    }
+}
+
+void FAT32DataRecovery::ReadFoldersNotHandedOver()
+{
+    auto* table = GetTablePtr();
+    if (!table || !table->HasTable() || !table->Geometry().failure.empty() || handedOver.empty())
+        return;
+    std::set<uint64_t> done;
+    for (bool more = true; more;) {
+        more = false;
+        std::vector<uint64_t> folders;
+        for (const auto& chain : blockChains)
+            if (!done.count(chain.first))
+                folders.push_back(chain.first);
+        for (const uint64_t folder : folders) {
+            done.insert(folder);
+            try {
+                const auto parent = ParentOfFolderAt(folder);
+                if (!parent)
+                    continue;
+                ReadBlocksNotHandedOver(folder, blockChains.at(folder), UINT64_MAX);
+                if (NoteFolderChain(*parent)) {
+                    VLOG_INFO("Folder at cluster %llu: its parent at cluster %llu, which the search passed over, is "
+                              "read by its chain",
+                              static_cast<unsigned long long>(folder), static_cast<unsigned long long>(*parent));
+                    more = true;
+                }
+            } catch (const Exceptions::DiskException&) {
+                throw;
+            } catch (const Exceptions::ProcessControllerException&) {
+                throw;
+            } catch (const std::exception& e) {
+                VLOG_INFO("FAT32 folder at cluster %llu: %s", static_cast<unsigned long long>(folder), e.what());
+            }
+        }
+    }
+}
+
+}
