@@ -90,6 +90,7 @@ void NTFSDataRecovery::ClearScanState()
         namelessFiles.clear();
         unnamedDeleted.clear();
         deletedClaims.clear();
+        deletedStarts.clear();
     }
     unplacedFiles.clear();
     mftAnchors.clear();
@@ -271,10 +272,9 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
             list.front().get();
             list.pop_front();
         }
-        // Without the bitmap only the live files' runs tell who holds what:
-        // the deleted files wait until every live one is known.
-        if (!bitmap.empty())
-            ReportResolved();
+        // A live file's run may take a deleted file's free clusters, and only
+        // the live files' runs tell that: the deleted files wait until every
+        // live one is known.
         auto progress = MakeDataRecoveryInfo(StructureScanProgress);
         progress.diskIndex = info.diskIndex;
         progress.volIndex = info.volIndex;

@@ -316,7 +316,7 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
         const bool live = inUse && data.front().header.nonResident;
         if (!inUse && data.front().header.nonResident)
-            ClaimDeletedClusters(node);
+            ClaimDeletedClusters(node, NameToUtf8(chosen && !constructed.fromRecycleBin ? chosen->name : constructed.name));
         if (constructed.fromRecycleBin) {
             node.name = NameToUtf8(constructed.name);
             node.deletedState = 2;
@@ -373,7 +373,7 @@ void NTFSDataRecovery::ListRecycleItem(const FileManagerSP::FileNode& node, uint
     recycleItems.emplace_back(node, folder);
 }
 
-void NTFSDataRecovery::ClaimDeletedClusters(const FileManagerSP::FileNode& node)
+void NTFSDataRecovery::ClaimDeletedClusters(const FileManagerSP::FileNode& node, const std::string& name)
 {
     const uint64_t shift = RunShift();
     std::vector<std::pair<uint64_t, uint64_t>> spans;
@@ -387,6 +387,8 @@ void NTFSDataRecovery::ClaimDeletedClusters(const FileManagerSP::FileNode& node)
             spans.emplace_back(run.offset - shift, length);
     }
     std::lock_guard lock(liveMutex);
+    if (!spans.empty() && spans.front().first + shift == node.runs.front().offset)
+        deletedStarts.push_back({spans.front().first, name, node.size});
     deletedClaims.insert(deletedClaims.end(), spans.begin(), spans.end());
 }
 

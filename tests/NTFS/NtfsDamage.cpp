@@ -33,6 +33,17 @@ void RunMovedOnto(VolumeBytes& v, uint64_t victim, uint64_t target)
     v.PutInRecord(victim, runs + 1 + lengthBytes, targetLcn, offsetBytes);
 }
 
+void RunMovedOntoWithItsBytes(VolumeBytes& v, uint64_t victim, uint64_t target)
+{
+    const uint64_t targetLcn = FirstRun(v, target).second;
+    const auto [runs, lcn] = FirstRun(v, victim);
+    const uint64_t clusters = v.Field(victim, runs + 1, static_cast<int>(v.Field(victim, runs, 1) & 0x0F));
+    const auto from = v.bytes.begin() + static_cast<std::ptrdiff_t>(lcn * v.clusterSize);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(clusters * v.clusterSize),
+              v.bytes.begin() + static_cast<std::ptrdiff_t>(targetLcn * v.clusterSize));
+    RunMovedOnto(v, victim, target);
+}
+
 uint64_t MftClusters(const VolumeBytes& v)
 {
     const size_t runs = FirstRun(v, 0).first;
