@@ -91,6 +91,7 @@ void NTFSDataRecovery::ClearScanState()
         unnamedDeleted.clear();
         deletedClaims.clear();
         deletedStarts.clear();
+        freeDeleted.clear();
     }
     unplacedFiles.clear();
     mftAnchors.clear();
@@ -272,9 +273,10 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
             list.front().get();
             list.pop_front();
         }
-        // A live file's run may take a deleted file's free clusters, and only
-        // the live files' runs tell that: the deleted files wait until every
-        // live one is known.
+        // Without the bitmap only the live files' runs tell who holds what:
+        // the deleted files wait until every live one is known.
+        if (!bitmap.empty())
+            ReportResolved();
         auto progress = MakeDataRecoveryInfo(StructureScanProgress);
         progress.diskIndex = info.diskIndex;
         progress.volIndex = info.volIndex;

@@ -179,6 +179,9 @@ private:
         bool live = false; // in use, data in clusters
     };
     void KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees = true);
+    // Whether a deleted file's runs (up to its size) reach a cluster $Bitmap
+    // marks free: a live file's run there is weighed against it (CutOverlappingRuns).
+    bool LiesInFreeClusters(const FileManagerSP::FileNode& node);
     // A deleted record of the $MFT claims the clusters of its runs (up to its
     // size): against a live file whose runs lie where $Bitmap marks free, it
     // is the record the bitmap bears out. name: the record's, for its first cluster's opening.
@@ -252,6 +255,8 @@ private:
     std::vector<NamelessFile> namelessFiles;
     // Deleted files no index names, listed under "Unknown" once the live files are known.
     std::vector<FileManagerSP::FileNode> unnamedDeleted;
+    // Deleted files over clusters $Bitmap marks free (LiesInFreeClusters), listed once the live files are weighed.
+    std::vector<FileManagerSP::FileNode> freeDeleted;
     // Volume (offset, length) spans the $MFT's deleted records claim (ClaimDeletedClusters).
     std::vector<std::pair<uint64_t, uint64_t>> deletedClaims;
     // Each such deleted file's first cluster (volume offset), name and size.

@@ -354,11 +354,12 @@ void NTFSDataRecovery::DropRecordCopies(std::deque<LiveFile>& files)
 void NTFSDataRecovery::ReleaseLiveFiles(bool flushResolved)
 {
     std::deque<LiveFile> files;
-    std::vector<FileManagerSP::FileNode> deleted;
+    std::vector<FileManagerSP::FileNode> deleted, weighed;
     {
         std::lock_guard lock(liveMutex);
         files.swap(liveFiles);
         deleted.swap(unnamedDeleted);
+        weighed.swap(freeDeleted);
     }
     // The raw pass over a lost volume meets a record and its copies (the
     // mirror's, an old $MFT's): one file, whose clusters it does not share.
@@ -381,6 +382,12 @@ void NTFSDataRecovery::ReleaseLiveFiles(bool flushResolved)
             break;
         }
         files.pop_front();
+        if (flushResolved && listed % batch == 0)
+            ReportResolved();
+    }
+    // The deleted files over free clusters, now that every live run is weighed.
+    for (size_t listed = 1; listed <= weighed.size(); ++listed) {
+        AddFileNode(weighed[listed - 1]);
         if (flushResolved && listed % batch == 0)
             ReportResolved();
     }

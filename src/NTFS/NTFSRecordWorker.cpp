@@ -395,9 +395,31 @@ void NTFSDataRecovery::ClaimDeletedClusters(const FileManagerSP::FileNode& node,
 void NTFSDataRecovery::KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees)
 {
     if (!live) {
-        AddFileNode(node);
+        if (!LiesInFreeClusters(node)) {
+            AddFileNode(node);
+            return;
+        }
+        // A live run over these free clusters may outweigh it: it waits for every live file.
+        std::lock_guard lock(liveMutex);
+        freeDeleted.push_back(std::move(node));
         return;
     }
     std::lock_guard lock(liveMutex);
     liveFiles.push_back({std::move(node), record, Listing::Store, 0, sizeAgrees});
+}
+
+bool NTFSDataRecovery::LiesInFreeClusters(const FileManagerSP::FileNode& node)
+{
+    if (!owners.KnowsAllocation())
+        return false;
+    const uint64_t shift = RunShift();
+    uint64_t left = node.size;
+    for (const auto& run : node.runs) {
+        const uint64_t length = std::min(run.length, left);
+        left -= length;
+        if (length != 0 && run.offset != sparseRunOffset && run.offset >= shift &&
+            !owners.Marks(run.offset - shift, length))
+            return true;
+    }
+    return false;
 }
