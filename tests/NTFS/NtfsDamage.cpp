@@ -13,6 +13,11 @@ void FileNameGone(VolumeBytes& v, std::initializer_list<uint64_t> inodes)
         v.PutInRecord(inode, v.Attribute(inode, 0x30), 0x31, 1);
 }
 
+void DataTypeZeroed(VolumeBytes& v, uint64_t inode)
+{
+    v.PutInRecord(inode, v.Attribute(inode, 0x80), 0, 1);
+}
+
 void RunInsideAnother(VolumeBytes& v, uint64_t host, uint64_t victim)
 {
     const auto [hostRuns, hostLcn] = FirstRun(v, host);

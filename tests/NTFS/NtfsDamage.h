@@ -37,5 +37,8 @@ void BitmapZeroed(VolumeBytes& volume);
 // The first sector of the record zeroed, as a failed write leaves it: the
 // record is gone, the clusters it held stay marked in use.
 void RecordZeroed(VolumeBytes& volume, uint64_t inode);
+// The type of the record's $DATA attribute zeroed, as one flipped byte leaves
+// it: the record keeps its runs under a type no stream has.
+void DataTypeZeroed(VolumeBytes& volume, uint64_t inode);
 
 }

@@ -528,7 +528,13 @@ const std::vector<Case>& Cases()
              EXPECT_EQ(scan.files.count("docs/lost picture.bmp"), 0u);
          },
          0, {2}},
-        // Without $Bitmap the records in use alone tell what is held: no live picture is carved again.
+        // The picture's $DATA type byte flipped to zero: its record lists no
+        // stream, and its spared clusters, held by no file, come back carved.
+        {"picture's $DATA type zeroed",
+         {{1, "docs/keep.bin", 20000}, {2, "docs/typeless picture.bmp", 30000}, {3, "docs/after.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { NtfsImage::DataTypeZeroed(v, inodes.at(2)); },
+         nullptr, 0, {2}},
         {"$Bitmap's record zeroed, live pictures",
          {{1, "docs/keep.bin", 20000}, {2, "pics/live picture.bmp", 30000}, {3, "pics/second.bmp", 12000}},
          "", "",
