@@ -85,6 +85,20 @@ std::optional<bool> FileOpening::Matches(const std::string& otherName, size_t li
                         std::span<const uint8_t>(start).first(std::min(limit, start.size())));
 }
 
+std::optional<bool> FileOpening::StatesSize(const std::string& otherName, uint64_t size)
+{
+    const auto extension = RecoveryPath::SplitExtension(otherName).second;
+    if (LowerExtension(extension.empty() ? "" : extension.substr(1)) != "bmp" || Matches(otherName) != true)
+        return std::nullopt;
+    const auto& start = Bytes();
+    if (start.size() < 6)
+        return std::nullopt;
+    // The file header's bfSize, little-endian after "BM".
+    const uint64_t stated = uint64_t{start[2]} | uint64_t{start[3]} << 8 | uint64_t{start[4]} << 16 |
+                            uint64_t{start[5]} << 24;
+    return stated == size;
+}
+
 bool FileOpening::HoldsAnything()
 {
     const auto& start = Bytes();

@@ -28,6 +28,9 @@ public:
     std::optional<bool> MatchesName(size_t limit = Length);
     // The same for another name that claims the unit.
     std::optional<bool> Matches(const std::string& otherName, size_t limit = Length);
+    // Where the bytes open as otherName's type and that opening states the
+    // file's length (bmp), whether it states size; else nullopt.
+    std::optional<bool> StatesSize(const std::string& otherName, uint64_t size);
     // Any byte but zero: a unit never written (or wiped) holds nothing of any file.
     bool HoldsAnything();
     // Looks like the file's own: its type's opening, or for a type of none, anything.

@@ -90,6 +90,8 @@ void NTFSDataRecovery::ClearScanState()
         namelessFiles.clear();
         unnamedDeleted.clear();
         deletedClaims.clear();
+        deletedStarts.clear();
+        freeDeleted.clear();
     }
     unplacedFiles.clear();
     mftAnchors.clear();

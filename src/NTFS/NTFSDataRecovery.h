@@ -179,23 +179,46 @@ private:
         bool live = false; // in use, data in clusters
     };
     void KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees = true);
+    // Whether a deleted file's runs (up to its size) reach a cluster $Bitmap
+    // marks free: a live file's run there is weighed against it (CutOverlappingRuns).
+    bool LiesInFreeClusters(const FileManagerSP::FileNode& node);
     // A deleted record of the $MFT claims the clusters of its runs (up to its
     // size): against a live file whose runs lie where $Bitmap marks free, it
-    // is the record the bitmap bears out.
-    void ClaimDeletedClusters(const FileManagerSP::FileNode& node);
+    // is the record the bitmap bears out. name: the record's, for its first cluster's opening.
+    void ClaimDeletedClusters(const FileManagerSP::FileNode& node, const std::string& name);
+    // A deleted record's first cluster (volume offset), its name and size.
+    struct DeletedStart {
+        uint64_t offset = 0;
+        std::string name;
+        uint64_t size = 0;
+    };
     // Where a live file's runs lie in clusters $Bitmap marks free and the
     // bitmap's sector there is borne out (it marks something, and every other
-    // live file's clusters in it): the first such run a deleted record claims
-    // (cut there, the deleted file keeps them), and whether any is unclaimed
-    // (the live file keeps them, guessed). byRun: per run, the free clusters'
-    // volume spans; freeBySector: which files' runs each bitmap sector leaves free.
+    // live file's clusters in it): the first such run a deleted record claims,
+    // weighed by the opening of its first cluster where it starts the live
+    // file: the live file's type alone opening there keeps it the live
+    // file's (guessed), the deleted file's alone leaves it the deleted
+    // file's; else the claims are equal and the clusters whole for neither
+    // (contested: the spans no file may take). The live file is cut at the
+    // first run it does not keep (lostAt); any other free run it keeps,
+    // guessed. byRun: per run, the free clusters' volume spans; freeBySector:
+    // which files' runs each bitmap sector leaves free.
     struct UnmarkedVerdict {
         size_t lostAt = SIZE_MAX;
         bool guessed = false;
+        std::vector<std::pair<uint64_t, uint64_t>> contested;
     };
     UnmarkedVerdict WeighUnmarkedRuns(const std::vector<std::vector<std::pair<uint64_t, uint64_t>>>& byRun,
-                                      size_t file, const std::map<uint64_t, std::set<size_t>>& freeBySector,
-                                      const std::vector<std::pair<uint64_t, uint64_t>>& claimed) const;
+                                      size_t file, const FileManagerSP::FileNode& node,
+                                      const std::map<uint64_t, std::set<size_t>>& freeBySector,
+                                      const std::vector<std::pair<uint64_t, uint64_t>>& claimed,
+                                      const std::vector<DeletedStart>& starts);
+    // Whose type alone opens at the volume offset at, where a live file's run
+    // lies that starts it (and, where the opening states a length, agrees
+    // with the file's size): the live file's, a deleted file's starting there, or neither's.
+    enum class Opening { Undecided, Live, Deleted };
+    Opening OpeningWeighs(const FileManagerSP::FileNode& node, size_t run, uint64_t at,
+                          const std::vector<DeletedStart>& starts);
     void ListRecycleItem(const FileManagerSP::FileNode& node, uint64_t folder);
     // listUnknown: a file no index names is listed under "Unknown" (a scan of
     // the whole volume, or its raw pass).
@@ -232,8 +255,12 @@ private:
     std::vector<NamelessFile> namelessFiles;
     // Deleted files no index names, listed under "Unknown" once the live files are known.
     std::vector<FileManagerSP::FileNode> unnamedDeleted;
+    // Deleted files over clusters $Bitmap marks free (LiesInFreeClusters), listed once the live files are weighed.
+    std::vector<FileManagerSP::FileNode> freeDeleted;
     // Volume (offset, length) spans the $MFT's deleted records claim (ClaimDeletedClusters).
     std::vector<std::pair<uint64_t, uint64_t>> deletedClaims;
+    // Each such deleted file's first cluster (volume offset), name and size.
+    std::vector<DeletedStart> deletedStarts;
     std::mutex liveMutex;
 
     struct RecycleHalf {

@@ -3,6 +3,8 @@
 // clusters are told apart before any of them is listed.
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
+#include "Drive/PartReader.h"
+#include "EngineBase/FileOpening.h"
 #include "NTFS/IndexEntry.h"
 #include "NTFS/MFT.h"
 #include "NTFS/NTFSDataRecovery.h"
@@ -197,9 +199,11 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
     }
     const auto first = NTFS::FindOverlappingRuns(std::move(claims), files.size());
     std::vector<std::pair<uint64_t, uint64_t>> claimed;
+    std::vector<DeletedStart> starts;
     {
         std::lock_guard lock(liveMutex);
         claimed = deletedClaims;
+        starts = deletedStarts;
     }
     std::sort(claimed.begin(), claimed.end());
     // Each span's end becomes the furthest end of the spans from there back.
@@ -217,11 +221,13 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             node.runs.resize(decodedFromRecord ? 0 : first[f]);
             node.dataState = DataCut;
         }
-        const auto verdict = WeighUnmarkedRuns(unmarked[f], f, freeBySector, claimed);
+        const auto verdict = WeighUnmarkedRuns(unmarked[f], f, node, freeBySector, claimed, starts);
         if (verdict.lostAt < node.runs.size()) {
             VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters $Bitmap marks free and a deleted record "
-                       "claims; those stay the deleted file's, this one is listed without the data from there.",
+                       "claims; this one is listed without the data from there.",
                        static_cast<unsigned long long>(files[f].record), verdict.lostAt);
+            for (const auto& [offset, length] : verdict.contested)
+                owners.AddOwned(offset, length);
             node.runs.resize(decodedFromRecord ? 0 : verdict.lostAt);
             node.dataState = node.runs.empty() ? DataNone : DataCut;
         } else if (verdict.guessed && node.dataState == DataWhole) {
@@ -242,8 +248,9 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
 
 NTFSDataRecovery::UnmarkedVerdict NTFSDataRecovery::WeighUnmarkedRuns(
     const std::vector<std::vector<std::pair<uint64_t, uint64_t>>>& byRun, size_t file,
-    const std::map<uint64_t, std::set<size_t>>& freeBySector,
-    const std::vector<std::pair<uint64_t, uint64_t>>& claimed) const
+    const FileManagerSP::FileNode& node, const std::map<uint64_t, std::set<size_t>>& freeBySector,
+    const std::vector<std::pair<uint64_t, uint64_t>>& claimed,
+    const std::vector<DeletedStart>& starts)
 {
     // A bitmap sector that marks nothing, or leaves free another live file's
     // clusters too, is damaged: its word weighs nothing.
@@ -274,12 +281,61 @@ NTFSDataRecovery::UnmarkedVerdict NTFSDataRecovery::WeighUnmarkedRuns(
         if (!borne)
             continue;
         if (contested) {
+            const auto opening = OpeningWeighs(node, r, byRun[r].front().first, starts);
+            if (opening == Opening::Live) {
+                verdict.guessed = true;
+                continue;
+            }
             verdict.lostAt = r;
+            if (opening != Opening::Deleted)
+                for (const auto& span : byRun[r])
+                    if (isClaimed(span.first, span.second))
+                        verdict.contested.push_back(span);
             return verdict;
         }
         verdict.guessed = true;
     }
     return verdict;
+}
+
+NTFSDataRecovery::Opening NTFSDataRecovery::OpeningWeighs(const FileManagerSP::FileNode& node, size_t run,
+                                                            uint64_t at,
+                                                            const std::vector<DeletedStart>& starts)
+{
+    // Only a file's first cluster opens as its type.
+    const auto& runs = node.runs;
+    const bool startsFile = std::none_of(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(run),
+                                         [](const DataRun& r) { return r.length != 0; }) &&
+                            runs[run].offset - std::min(runs[run].offset, RunShift()) == at;
+    if (!startsFile)
+        return Opening::Undecided;
+    FileOpening opening(node.name, [this, at] {
+        std::vector<uint8_t> block(FileOpening::Length);
+        try {
+            GetReader()->Read(at, block.data(), static_cast<uint32_t>(block.size()));
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const Exceptions::DiskException&) {
+            block.clear(); // unreadable: it opens as nothing
+        }
+        return block;
+    });
+    // Its type's opening, and the length it states agreeing if it states one;
+    // an opening stating another length is another file's.
+    const auto weight = [&](const std::string& name, uint64_t size) {
+        if (opening.Matches(name) != true)
+            return 0;
+        const auto sized = opening.StatesSize(name, size);
+        return sized ? (*sized ? 2 : 0) : 1;
+    };
+    int deleted = 0;
+    for (const auto& start : starts)
+        if (start.offset == at)
+            deleted = std::max(deleted, weight(start.name, start.size));
+    const int live = weight(node.name, node.size);
+    if (live == deleted)
+        return Opening::Undecided;
+    return live > deleted ? Opening::Live : Opening::Deleted;
 }
 
 void NTFSDataRecovery::DropRecordCopies(std::deque<LiveFile>& files)
@@ -298,11 +354,12 @@ void NTFSDataRecovery::DropRecordCopies(std::deque<LiveFile>& files)
 void NTFSDataRecovery::ReleaseLiveFiles(bool flushResolved)
 {
     std::deque<LiveFile> files;
-    std::vector<FileManagerSP::FileNode> deleted;
+    std::vector<FileManagerSP::FileNode> deleted, weighed;
     {
         std::lock_guard lock(liveMutex);
         files.swap(liveFiles);
         deleted.swap(unnamedDeleted);
+        weighed.swap(freeDeleted);
     }
     // The raw pass over a lost volume meets a record and its copies (the
     // mirror's, an old $MFT's): one file, whose clusters it does not share.
@@ -325,6 +382,12 @@ void NTFSDataRecovery::ReleaseLiveFiles(bool flushResolved)
             break;
         }
         files.pop_front();
+        if (flushResolved && listed % batch == 0)
+            ReportResolved();
+    }
+    // The deleted files over free clusters, now that every live run is weighed.
+    for (size_t listed = 1; listed <= weighed.size(); ++listed) {
+        AddFileNode(weighed[listed - 1]);
         if (flushResolved && listed % batch == 0)
             ReportResolved();
     }

@@ -64,7 +64,9 @@ void NTFSDataRecovery::ClaimClusters(const NTFS::MFTRecord& record, std::vector<
     if (!record.InUse())
         return;
     for (const auto& attribute : record.Attributes()) {
-        if (!attribute.nonResident)
+        // An attribute whose type is damaged is no stream the engine lists:
+        // its clusters, held by no file, are left to the carving.
+        if (!attribute.nonResident || !NTFS::IsDefinedAttributeType(attribute.type))
             continue;
         std::vector<NTFS::DataRun> runs;
         try {

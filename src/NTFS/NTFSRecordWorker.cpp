@@ -316,7 +316,7 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
         const bool live = inUse && data.front().header.nonResident;
         if (!inUse && data.front().header.nonResident)
-            ClaimDeletedClusters(node);
+            ClaimDeletedClusters(node, NameToUtf8(chosen && !constructed.fromRecycleBin ? chosen->name : constructed.name));
         if (constructed.fromRecycleBin) {
             node.name = NameToUtf8(constructed.name);
             node.deletedState = 2;
@@ -373,7 +373,7 @@ void NTFSDataRecovery::ListRecycleItem(const FileManagerSP::FileNode& node, uint
     recycleItems.emplace_back(node, folder);
 }
 
-void NTFSDataRecovery::ClaimDeletedClusters(const FileManagerSP::FileNode& node)
+void NTFSDataRecovery::ClaimDeletedClusters(const FileManagerSP::FileNode& node, const std::string& name)
 {
     const uint64_t shift = RunShift();
     std::vector<std::pair<uint64_t, uint64_t>> spans;
@@ -387,15 +387,39 @@ void NTFSDataRecovery::ClaimDeletedClusters(const FileManagerSP::FileNode& node)
             spans.emplace_back(run.offset - shift, length);
     }
     std::lock_guard lock(liveMutex);
+    if (!spans.empty() && spans.front().first + shift == node.runs.front().offset)
+        deletedStarts.push_back({spans.front().first, name, node.size});
     deletedClaims.insert(deletedClaims.end(), spans.begin(), spans.end());
 }
 
 void NTFSDataRecovery::KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees)
 {
     if (!live) {
-        AddFileNode(node);
+        if (!LiesInFreeClusters(node)) {
+            AddFileNode(node);
+            return;
+        }
+        // A live run over these free clusters may outweigh it: it waits for every live file.
+        std::lock_guard lock(liveMutex);
+        freeDeleted.push_back(std::move(node));
         return;
     }
     std::lock_guard lock(liveMutex);
     liveFiles.push_back({std::move(node), record, Listing::Store, 0, sizeAgrees});
+}
+
+bool NTFSDataRecovery::LiesInFreeClusters(const FileManagerSP::FileNode& node)
+{
+    if (!owners.KnowsAllocation())
+        return false;
+    const uint64_t shift = RunShift();
+    uint64_t left = node.size;
+    for (const auto& run : node.runs) {
+        const uint64_t length = std::min(run.length, left);
+        left -= length;
+        if (length != 0 && run.offset != sparseRunOffset && run.offset >= shift &&
+            !owners.Marks(run.offset - shift, length))
+            return true;
+    }
+    return false;
 }

@@ -39,4 +39,8 @@ enum AttributeType : uint32_t {
     AttrEnd = 0xFFFFFFFF,
 };
 
+// The types the format defines, $STANDARD_INFORMATION to $LOGGED_UTILITY_STREAM;
+// any other is a damaged type field.
+constexpr bool IsDefinedAttributeType(uint32_t type) { return type >= 0x10 && type <= 0x100 && type % 0x10 == 0; }
+
 }

@@ -13,6 +13,11 @@ void FileNameGone(VolumeBytes& v, std::initializer_list<uint64_t> inodes)
         v.PutInRecord(inode, v.Attribute(inode, 0x30), 0x31, 1);
 }
 
+void DataTypeZeroed(VolumeBytes& v, uint64_t inode)
+{
+    v.PutInRecord(inode, v.Attribute(inode, 0x80), 0, 1);
+}
+
 void RunInsideAnother(VolumeBytes& v, uint64_t host, uint64_t victim)
 {
     const auto [hostRuns, hostLcn] = FirstRun(v, host);
@@ -31,6 +36,17 @@ void RunMovedOnto(VolumeBytes& v, uint64_t victim, uint64_t target)
     const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
     ASSERT_LT(targetLcn, 1ull << (8 * offsetBytes - 1)) << "the new offset fits the run's field";
     v.PutInRecord(victim, runs + 1 + lengthBytes, targetLcn, offsetBytes);
+}
+
+void RunMovedOntoWithItsBytes(VolumeBytes& v, uint64_t victim, uint64_t target)
+{
+    const uint64_t targetLcn = FirstRun(v, target).second;
+    const auto [runs, lcn] = FirstRun(v, victim);
+    const uint64_t clusters = v.Field(victim, runs + 1, static_cast<int>(v.Field(victim, runs, 1) & 0x0F));
+    const auto from = v.bytes.begin() + static_cast<std::ptrdiff_t>(lcn * v.clusterSize);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(clusters * v.clusterSize),
+              v.bytes.begin() + static_cast<std::ptrdiff_t>(targetLcn * v.clusterSize));
+    RunMovedOnto(v, victim, target);
 }
 
 uint64_t MftClusters(const VolumeBytes& v)

@@ -22,6 +22,9 @@ void Record0Gone(VolumeBytes& volume);
 // file's, whose clusters $Bitmap marks free). Fails the test where the offset
 // field is too narrow.
 void RunMovedOnto(VolumeBytes& volume, uint64_t victim, uint64_t target);
+// The same with victim's bytes copied there first: the file really was moved
+// and its $Bitmap update lost, target's bytes gone.
+void RunMovedOntoWithItsBytes(VolumeBytes& volume, uint64_t victim, uint64_t target);
 // The clusters the $MFT's runs hold (a contiguous $MFT; else the test fails).
 uint64_t MftClusters(const VolumeBytes& volume);
 // The $MFT's record 0: its $DATA's runs cut to one run of the first clusters
@@ -34,5 +37,8 @@ void BitmapZeroed(VolumeBytes& volume);
 // The first sector of the record zeroed, as a failed write leaves it: the
 // record is gone, the clusters it held stay marked in use.
 void RecordZeroed(VolumeBytes& volume, uint64_t inode);
+// The type of the record's $DATA attribute zeroed, as one flipped byte leaves
+// it: the record keeps its runs under a type no stream has.
+void DataTypeZeroed(VolumeBytes& volume, uint64_t inode);
 
 }

@@ -278,6 +278,9 @@ struct Case {
     // Files whose record the damage leaves unreadable: their bytes, spared,
     // come back carved.
     std::set<uint32_t> carved = {};
+    // Files tsk_recover gives back exact that the engine rightly does not:
+    // the volume alone cannot show whose bytes they are.
+    std::set<uint32_t> peerBlind = {};
 };
 
 // Files over most of a 16 MiB volume: clusters numbered at a wrong cluster
@@ -525,7 +528,13 @@ const std::vector<Case>& Cases()
              EXPECT_EQ(scan.files.count("docs/lost picture.bmp"), 0u);
          },
          0, {2}},
-        // Without $Bitmap the records in use alone tell what is held: no live picture is carved again.
+        // The picture's $DATA type byte flipped to zero: its record lists no
+        // stream, and its spared clusters, held by no file, come back carved.
+        {"picture's $DATA type zeroed",
+         {{1, "docs/keep.bin", 20000}, {2, "docs/typeless picture.bmp", 30000}, {3, "docs/after.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { NtfsImage::DataTypeZeroed(v, inodes.at(2)); },
+         nullptr, 0, {2}},
         {"$Bitmap's record zeroed, live pictures",
          {{1, "docs/keep.bin", 20000}, {2, "pics/live picture.bmp", 30000}, {3, "pics/second.bmp", 12000}},
          "", "",
@@ -534,15 +543,26 @@ const std::vector<Case>& Cases()
              EXPECT_EQ(scan.carved, 0u) << "carved from live files' clusters";
          }},
         // moved.bin's run moved onto gone.bin's clusters, which $Bitmap marks
-        // free: the deleted record and the bitmap agree, so the bytes stay
-        // gone.bin's and moved.bin has none it can vouch for.
+        // free: a damaged run field, or a move whose bitmap update was lost
+        // over gone.bin's bytes. Neither type opens one way, so nothing tells
+        // whose bytes lie there: they are whole for neither.
         {"live file's run moved onto a deleted file's free clusters",
          {{80, "keep.bin", 20000}, {81, "gone.bin", 30000, true}, {82, "moved.bin", 30000}},
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
              NtfsImage::RunMovedOnto(v, inodes.at(82), inodes.at(81));
          },
-         States({{"keep.bin", 0}, {"gone.bin", 0}, {"moved.bin", 3}}),
+         States({{"keep.bin", 0}, {"gone.bin", 3}, {"moved.bin", 3}}),
+         2, {}, {81}},
+        // The same, the live picture's bytes copied there: they open as a
+        // picture of its size, not of the deleted one's, so they are its.
+        {"live picture moved onto a deleted picture's free clusters",
+         {{95, "keep.bin", 20000}, {96, "gone.bmp", 40000, true}, {97, "moved.bmp", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             NtfsImage::RunMovedOntoWithItsBytes(v, inodes.at(97), inodes.at(96));
+         },
+         States({{"keep.bin", 0}, {"gone.bmp", 3}, {"moved.bmp", 1}}),
          1},
         // A bitmap that marks nothing is no word against any live file.
         {"$Bitmap's clusters zeroed",
@@ -707,7 +727,8 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
         recoverable += inodes.at(file.id) != 0;
         if (engine.exactIds.count(file.id))
             continue;
-        EXPECT_FALSE(peer.ran && peer.exactIds.count(file.id)) << "tsk_recover gives it back exact, the engine not";
+        EXPECT_FALSE(peer.ran && peer.exactIds.count(file.id) && !c.peerBlind.count(file.id))
+            << "tsk_recover gives it back exact, the engine not";
         if (inodes.at(file.id) != 0)
             ExpectListedShort(scan, Paths(file, inodes, false), Content(file));
     }

@@ -4,6 +4,7 @@
 // claim: no deleted file or carve may take those clusters from it.
 #include "campaign/AimedWrites.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -97,7 +98,18 @@ Mutation RunOntoFree(const Seed& seed, size_t file, std::mt19937_64& random)
     const auto starts = FreeStarts(VolumeBitmap(seed.image, boot), boot, run->length, run->offsetBytes);
     if (starts.empty())
         throw std::runtime_error("run-onto-free: no free stretch holds " + f.path);
-    const uint64_t to = starts[random() % starts.size()];
+    // Half the cases land on a deleted file's clusters still free: the record
+    // in use outranks the deleted one's claim, as its bytes now lie there.
+    std::vector<uint64_t> overDeleted;
+    for (const uint64_t start : starts) {
+        const uint64_t begin = boot.volume + start * boot.clusterSize, end = begin + run->length * boot.clusterSize;
+        if (std::any_of(seed.files.begin(), seed.files.end(), [&](const SeedFile& g) {
+                return g.deleted && g.volume == f.volume && Overlaps(g.data, Ranges{{begin, end}});
+            }))
+            overDeleted.push_back(start);
+    }
+    const auto& from = random() % 2 == 0 && !overDeleted.empty() ? overDeleted : starts;
+    const uint64_t to = from[random() % from.size()];
     Mutation m;
     m.kind = "run-onto-free";
     Ranges now;
