@@ -1,6 +1,7 @@
 #include "campaign/Invariants.h"
 
 #include "campaign/BlockOwners.h"
+#include "campaign/NameClash.h"
 #include "campaign/PathMatch.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched,
         const SeedFile* file = Named(seed, output.path);
         const std::string why = file ? NotItsOwn(output.bytes, *file, owners, planted, OwnEntryHit(*file, touched))
                                      : owners.Mixed(output.bytes, planted);
-        if (!why.empty())
+        if (!why.empty() && !HitEntryNamesIt(seed, touched, run, output))
             verdict.foreign.push_back(output.group + "/" + output.path + ": " + why);
     }
     for (const auto& output : outputs.carved)
@@ -231,6 +232,7 @@ Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched,
         for (const auto& output : outputs.named)
             if (ExactUnder(output, *byPath[path]))
                 groups.insert(output.group);
+        groups.merge(GroupsBackUnderFreeName(outputs, *byPath[path]));
         if (groups.size() < needed)
             verdict.notBack.push_back(byPath[path]->path + ": spared" + (needed > 1 ? " in " + std::to_string(needed) + " volumes" : "") +
                                       ", back exact under its path from " + std::to_string(groups.size()) + " (" +

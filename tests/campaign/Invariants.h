@@ -13,6 +13,9 @@
 //       spared or the Sleuth Kit (tsk_recover) still reads it exact there;
 //       else exact by content if it is carvable;
 //   (d) a scan with surviving files lists some file.
+// Where a mutation gave a short entry a sibling's name, the hit entry's file
+// under that name is its own, and the spared sibling may come back under the
+// recovery's free name for the path (tests/campaign/NameClash.h).
 // A block the mutation wrote (a sector copied or swapped in) is not judged
 // where an output holds it: the output read what the image holds there. A
 // carve that starts at such a block began at a header the mutation put out of

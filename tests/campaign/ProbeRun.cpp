@@ -123,6 +123,7 @@ bool Step(ProbeRun& run, const std::string& name, const std::string& image, cons
 ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned stepSeconds)
 {
     ProbeRun run;
+    run.image = image;
     run.namedFolder = work + "/named";
     run.carvedFolder = work + "/carved";
     if (!Step(run, "list", image, "list", work, stepSeconds))

@@ -12,6 +12,7 @@
 namespace Campaign {
 
 struct ProbeRun {
+    std::string image;               // the image scanned
     std::vector<std::string> faults; // (a): "scan: crashed (status 134)", "recover: sanitizer report", ...
     std::vector<std::string> exits;  // (x): "recover-carved: exit status 1", a failure the probe did not explain
     size_t fileLines = 0;            // files the scan listed
