@@ -35,26 +35,35 @@ bool LabelPassesOver(const uint8_t* e, uint32_t now)
            EntryU16(e + 26) == 0 && PassesExtensionTest(e + 8);
 }
 
-bool LongNameChainTest(const uint8_t* block, uint64_t at, uint64_t length, const ShortEntryTest& plausible)
+// Where the short entry a long-name chain at at leads to lies (length where
+// the block ends first), the chain's entries in order and of one checksum; 0
+// where they are not.
+uint64_t LongNameChainEnd(const uint8_t* block, uint64_t at, uint64_t length)
 {
     const uint8_t checksum = block[at + 13];
     unsigned order = block[at] & ~0x40u;
     if (order == 0 || order > 20)
-        return false;
+        return 0;
     at += 32;
     while (order > 1) {
         if (at + 32 > length)
-            return true;
+            return length;
         const uint8_t* e = block + at;
         if (e[11] != longNameAttribute || EntryU16(e + 26) != 0 || e[13] != checksum || e[0] != order - 1)
-            return false;
+            return 0;
         --order;
         at += 32;
     }
-    if (at + 32 > length)
-        return true;
-    const uint8_t* shortEntry = block + at;
-    return ShortNameChecksum(shortEntry) == checksum && plausible(shortEntry);
+    return at + 32 > length ? length : at;
+}
+
+bool LongNameChainTest(const uint8_t* block, uint64_t at, uint64_t length, const ShortEntryTest& plausible)
+{
+    const uint64_t end = LongNameChainEnd(block, at, length);
+    if (end == 0 || end == length)
+        return end != 0;
+    const uint8_t* shortEntry = block + end;
+    return ShortNameChecksum(shortEntry) == block[at + 13] && plausible(shortEntry);
 }
 
 bool IsDotEntry(const uint8_t* e, const char* name11)
@@ -220,8 +229,20 @@ bool IsFAT32DirectoryBlock(const uint8_t* block, uint64_t length, const ShortEnt
             checksum = -1;
             continue;
         }
-        if (attribute == longNameAttribute && EntryU16(e + 26) == 0)
-            return LongNameChainTest(block, at, length, plausible);
+        if (attribute == longNameAttribute && EntryU16(e + 26) == 0) {
+            if (LongNameChainTest(block, at, length, plausible))
+                return true;
+            // A byte of the 8.3 name changed breaks only its tie to the chain:
+            // one damaged name, which leaves the entries after it to tell the block.
+            const uint64_t end = LongNameChainEnd(block, at, length);
+            if (end == 0 || end == length || !plausible(block + end) || !MostFrequentByteBelowHalf(block + end))
+                return false;
+            at = end;
+            if (++shortEntries >= half)
+                return true;
+            checksum = -1;
+            continue;
+        }
         if (plausible(e) && MostFrequentByteBelowHalf(e)) {
             if (++shortEntries >= half)
                 return true;

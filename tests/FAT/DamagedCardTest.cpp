@@ -400,6 +400,19 @@ const std::vector<CardCase>& Cases()
              Patch(disk, 0, std::vector<uint8_t>(512, 0));
          },
          {}},
+        // No partition table, and one byte of a folder's 8.3 name changed
+        // ("DOCS" reads "DOCS   \xA9"): its long name's checksum no longer
+        // ties to it, in the root's first block. That costs the folder's name
+        // at most, never the paths of the files and folders beside it.
+        {"Fat32NoTableFolderShortNameByte", Fs::Fat32,
+         [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
+             const uint64_t docs = FindEntry(disk, l, "Docs").offset;
+             ASSERT_EQ(ReadBytes(disk, docs, 8), std::vector<uint8_t>({'D', 'O', 'C', 'S', ' ', ' ', ' ', ' '}));
+             ASSERT_LT(docs - DirectoryClusters(disk, l, "").at(0), 512u) << "Docs is not in the root's first block";
+             SetEntryByte("Docs", 7, 0xA9)(card, l, disk, touched);
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
         {"Fat32ChainEndsEarly", Fs::Fat32,
          BreakChain(img7, [](auto&, const CardLayout& l, auto&) { return l.EndOfChain(); }), {img7}, false, {},
          {img7}, true},
