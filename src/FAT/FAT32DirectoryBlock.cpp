@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace FAT {
 
@@ -207,6 +208,7 @@ bool IsFAT32DirectoryBlock(const uint8_t* block, uint64_t length, const ShortEnt
     uint64_t shortEntries = 0;
     int checksum = -1;
     bool labelPassed = false;
+    bool damagedItem = false;
     for (uint64_t at = 0; at + 32 <= length; at += 32) {
         const uint8_t* e = block + at;
         const uint8_t attribute = e[11];
@@ -232,14 +234,19 @@ bool IsFAT32DirectoryBlock(const uint8_t* block, uint64_t length, const ShortEnt
         if (attribute == longNameAttribute && EntryU16(e + 26) == 0) {
             if (LongNameChainTest(block, at, length, plausible))
                 return true;
-            // A byte of the 8.3 name changed breaks only its tie to the chain:
-            // one damaged name, which leaves the entries after it to tell the block.
+            // Bytes of the 8.3 entry changed break its tie to the chain, or
+            // the entry itself: one damaged item, which leaves the entries
+            // after it to tell the block; a second makes it no folder's.
             const uint64_t end = LongNameChainEnd(block, at, length);
-            if (end == 0 || end == length || !plausible(block + end) || !MostFrequentByteBelowHalf(block + end))
+            if (end == 0 || end == length)
                 return false;
+            if (plausible(block + end) && MostFrequentByteBelowHalf(block + end)) {
+                if (++shortEntries >= half)
+                    return true;
+            } else if (std::exchange(damagedItem, true)) {
+                return false;
+            }
             at = end;
-            if (++shortEntries >= half)
-                return true;
             checksum = -1;
             continue;
         }
@@ -252,7 +259,7 @@ bool IsFAT32DirectoryBlock(const uint8_t* block, uint64_t length, const ShortEnt
             labelPassed = true;
             continue;
         }
-        return RestIsZero(block, at, length);
+        return RestIsZero(block, at, length) && (!damagedItem || shortEntries > 0);
     }
     return false;
 }
