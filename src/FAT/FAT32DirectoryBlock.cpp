@@ -58,6 +58,15 @@ uint64_t LongNameChainEnd(const uint8_t* block, uint64_t at, uint64_t length)
     return at + 32 > length ? length : at;
 }
 
+// Where the entry after the long-name entries from at lies (up to a chain's
+// 20), whatever their other fields hold; length where the block ends first.
+uint64_t PastLongNameEntries(const uint8_t* block, uint64_t at, uint64_t length)
+{
+    for (int n = 0; n < 20 && at + 32 <= length && block[at + 11] == longNameAttribute; ++n)
+        at += 32;
+    return at + 32 > length ? length : at;
+}
+
 bool LongNameChainTest(const uint8_t* block, uint64_t at, uint64_t length, const ShortEntryTest& plausible)
 {
     const uint64_t end = LongNameChainEnd(block, at, length);
@@ -231,21 +240,23 @@ bool IsFAT32DirectoryBlock(const uint8_t* block, uint64_t length, const ShortEnt
             checksum = -1;
             continue;
         }
-        if (attribute == longNameAttribute && EntryU16(e + 26) == 0) {
-            if (LongNameChainTest(block, at, length, plausible))
+        if (attribute == longNameAttribute) {
+            const bool whole = EntryU16(e + 26) == 0;
+            if (whole && LongNameChainTest(block, at, length, plausible))
                 return true;
             // Bytes of the 8.3 entry changed break its tie to the chain, or
-            // the entry itself: one damaged item, which leaves the entries
-            // after it to tell the block; a second makes it no folder's.
-            const uint64_t end = LongNameChainEnd(block, at, length);
-            if (end == 0 || end == length)
+            // the entry itself, or bytes of the chain break it: one damaged
+            // item, which leaves the entries after it to tell the block; a
+            // second makes it no folder's.
+            const uint64_t chainEnd = whole ? LongNameChainEnd(block, at, length) : 0;
+            const uint64_t end = chainEnd != 0 ? chainEnd : PastLongNameEntries(block, at, length);
+            if (end == length)
                 return false;
-            if (plausible(block + end) && MostFrequentByteBelowHalf(block + end)) {
-                if (++shortEntries >= half)
-                    return true;
-            } else if (std::exchange(damagedItem, true)) {
+            const bool shortHolds = plausible(block + end) && MostFrequentByteBelowHalf(block + end);
+            if ((chainEnd == 0 || !shortHolds) && std::exchange(damagedItem, true))
                 return false;
-            }
+            if (shortHolds && ++shortEntries >= half)
+                return true;
             at = end;
             checksum = -1;
             continue;
