@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace FAT {
 
@@ -35,26 +36,44 @@ bool LabelPassesOver(const uint8_t* e, uint32_t now)
            EntryU16(e + 26) == 0 && PassesExtensionTest(e + 8);
 }
 
-bool LongNameChainTest(const uint8_t* block, uint64_t at, uint64_t length, const ShortEntryTest& plausible)
+// Where the short entry a long-name chain at at leads to lies (length where
+// the block ends first), the chain's entries in order and of one checksum; 0
+// where they are not.
+uint64_t LongNameChainEnd(const uint8_t* block, uint64_t at, uint64_t length)
 {
     const uint8_t checksum = block[at + 13];
     unsigned order = block[at] & ~0x40u;
     if (order == 0 || order > 20)
-        return false;
+        return 0;
     at += 32;
     while (order > 1) {
         if (at + 32 > length)
-            return true;
+            return length;
         const uint8_t* e = block + at;
         if (e[11] != longNameAttribute || EntryU16(e + 26) != 0 || e[13] != checksum || e[0] != order - 1)
-            return false;
+            return 0;
         --order;
         at += 32;
     }
-    if (at + 32 > length)
-        return true;
-    const uint8_t* shortEntry = block + at;
-    return ShortNameChecksum(shortEntry) == checksum && plausible(shortEntry);
+    return at + 32 > length ? length : at;
+}
+
+// Where the entry after the long-name entries from at lies (up to a chain's
+// 20), whatever their other fields hold; length where the block ends first.
+uint64_t PastLongNameEntries(const uint8_t* block, uint64_t at, uint64_t length)
+{
+    for (int n = 0; n < 20 && at + 32 <= length && block[at + 11] == longNameAttribute; ++n)
+        at += 32;
+    return at + 32 > length ? length : at;
+}
+
+bool LongNameChainTest(const uint8_t* block, uint64_t at, uint64_t length, const ShortEntryTest& plausible)
+{
+    const uint64_t end = LongNameChainEnd(block, at, length);
+    if (end == 0 || end == length)
+        return end != 0;
+    const uint8_t* shortEntry = block + end;
+    return ShortNameChecksum(shortEntry) == block[at + 13] && plausible(shortEntry);
 }
 
 bool IsDotEntry(const uint8_t* e, const char* name11)
@@ -203,6 +222,7 @@ bool IsFAT32DirectoryBlock(const uint8_t* block, uint64_t length, const ShortEnt
     uint64_t shortEntries = 0;
     int checksum = -1;
     bool labelPassed = false;
+    bool damagedItem = false;
     for (uint64_t at = 0; at + 32 <= length; at += 32) {
         const uint8_t* e = block + at;
         const uint8_t attribute = e[11];
@@ -225,8 +245,27 @@ bool IsFAT32DirectoryBlock(const uint8_t* block, uint64_t length, const ShortEnt
             checksum = -1;
             continue;
         }
-        if (attribute == longNameAttribute && EntryU16(e + 26) == 0)
-            return LongNameChainTest(block, at, length, plausible);
+        if (attribute == longNameAttribute) {
+            const bool whole = EntryU16(e + 26) == 0;
+            if (whole && LongNameChainTest(block, at, length, plausible))
+                return true;
+            // Bytes of the 8.3 entry changed break its tie to the chain, or
+            // the entry itself, or bytes of the chain break it: one damaged
+            // item, which leaves the entries after it to tell the block; a
+            // second makes it no folder's.
+            const uint64_t chainEnd = whole ? LongNameChainEnd(block, at, length) : 0;
+            const uint64_t end = chainEnd != 0 ? chainEnd : PastLongNameEntries(block, at, length);
+            if (end == length)
+                return false;
+            const bool shortHolds = plausible(block + end) && MostFrequentByteBelowHalf(block + end);
+            if ((chainEnd == 0 || !shortHolds) && std::exchange(damagedItem, true))
+                return false;
+            if (shortHolds && ++shortEntries >= half)
+                return true;
+            at = end;
+            checksum = -1;
+            continue;
+        }
         if (plausible(e) && MostFrequentByteBelowHalf(e)) {
             if (++shortEntries >= half)
                 return true;
@@ -236,7 +275,7 @@ bool IsFAT32DirectoryBlock(const uint8_t* block, uint64_t length, const ShortEnt
             labelPassed = true;
             continue;
         }
-        return RestIsZero(block, at, length);
+        return RestIsZero(block, at, length) && (!damagedItem || shortEntries > 0);
     }
     return false;
 }

@@ -97,6 +97,27 @@ Damage SetEntryByte(const std::string& path, uint64_t at, uint8_t value, Part pa
     };
 }
 
+// Bytes from at of the root's "Docs" 8.3 entry (or of its long name's one
+// entry before it), in the root's first block; the partition table wiped.
+// Where the bytes leave the folder no name of its own, its files' path is
+// the damage's.
+enum class DocsPart { ShortEntry, LongName };
+Damage DocsEntryNoTable(uint64_t at, std::vector<uint8_t> bytes, bool costsName = false,
+                        DocsPart part = DocsPart::ShortEntry)
+{
+    return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
+        for (const auto& f : card.files)
+            if (costsName && f.path.starts_with("Docs/"))
+                touched.push_back(f.path);
+        const auto docs = FindEntry(disk, l, "Docs");
+        ASSERT_EQ(ReadBytes(disk, docs.offset, 8), std::vector<uint8_t>({'D', 'O', 'C', 'S', ' ', ' ', ' ', ' '}));
+        ASSERT_EQ(docs.longNames.size(), 1u);
+        ASSERT_LT(docs.offset - DirectoryClusters(disk, l, "").at(0), 512u) << "Docs is not in the root's first block";
+        Patch(disk, (part == DocsPart::ShortEntry ? docs.offset : docs.longNames.front()) + at, bytes);
+        Patch(disk, 0, std::vector<uint8_t>(512, 0));
+    };
+}
+
 // Breaks a file's chain at its third cluster: that cluster's entry becomes value(chain).
 Damage BreakChain(const std::string& path, std::function<uint32_t(const std::string&, const CardLayout&,
                                                                   const std::vector<uint64_t>&)> value)
@@ -438,6 +459,21 @@ const std::vector<CardCase>& Cases()
              Patch(disk, 0, std::vector<uint8_t>(512, 0));
          },
          {}},
+        // No partition table, and bytes of a folder's 8.3 entry changed, in
+        // the root's first block, after the folder's long name: one byte of
+        // its name ("DOCS" reads "DOCS   \xA9", which breaks the long name's
+        // checksum), its name's end and its attributes (garbage), or its
+        // dates (zeroed); or bytes of the long name itself. That costs the
+        // folder's name at most (its files come back under the garbage one,
+        // as fls gives them), never the paths of the files and folders
+        // beside it.
+        {"Fat32NoTableFolderShortNameByte", Fs::Fat32, DocsEntryNoTable(7, {0xA9}), {}},
+        {"Fat32NoTableFolderNameEndAndAttributes", Fs::Fat32,
+         DocsEntryNoTable(5, {0xF2, 0x41, 0x69, 0x30, 0xD5, 0xA1, 0x9E}, true), {}},
+        {"Fat32NoTableFolderDatesZeroed", Fs::Fat32, DocsEntryNoTable(19, std::vector<uint8_t>(7, 0)), {}},
+        // Its long name's cluster field, zero in every long-name entry, set.
+        {"Fat32NoTableFolderLongNameClusterField", Fs::Fat32,
+         DocsEntryNoTable(26, {0x73, 0x42}, false, DocsPart::LongName), {}},
         {"Fat32ChainEndsEarly", Fs::Fat32,
          BreakChain(img7, [](auto&, const CardLayout& l, auto&) { return l.EndOfChain(); }), {img7}, false, {},
          {img7}, true},

@@ -57,17 +57,40 @@ std::string NotItsOwn(const std::vector<uint8_t>& bytes, const SeedFile& file, c
         const size_t common = at < own.size() ? std::min(n, own.size() - at) : 0;
         const bool ownSoFar = std::equal(bytes.begin() + at, bytes.begin() + at + common, own.begin() + at);
         const auto place = n == blockSize ? owners.Of(bytes.data() + at) : std::nullopt;
+        const bool ownPlace = place && place->owner == Lower(file.path);
         if (ownSoFar && common == n)
             continue;
-        if (ownSoFar && entryHit && !(place && place->owner != Lower(file.path)))
+        if (ownSoFar && entryHit && (!place || ownPlace))
             continue;
         const std::string where = "block " + std::to_string(at / blockSize);
-        if (place)
+        // Its own last block read whole past its end is its tail, not a block out of place.
+        if (place && !(ownPlace && place->block == at / blockSize))
             return where + " is block " + std::to_string(place->block) + " of " + place->owner;
         return common < n && ownSoFar ? where + " runs past its " + std::to_string(own.size()) + " bytes"
                                       : where + " is not its own";
     }
     return "";
+}
+
+// NotItsOwn against each written file of file's path: a cloned volume holds
+// the same path, and which volume's entry an output came through (one hit, the
+// other spared) the path alone does not say. "" when it is one's own; else
+// why, told of a copy whose entry was hit first.
+std::string NotAnyOwn(const std::vector<uint8_t>& bytes, const Seed& seed, const SeedFile& file,
+                      const BlockOwners& owners, const std::set<std::string>& planted, const Ranges& touched)
+{
+    std::string first;
+    for (const bool hit : {true, false})
+        for (const auto& copy : seed.files) {
+            if (Lower(copy.path) != Lower(file.path) || copy.deleted != file.deleted || OwnEntryHit(copy, touched) != hit)
+                continue;
+            const std::string why = NotItsOwn(bytes, copy, owners, planted, hit);
+            if (why.empty())
+                return "";
+            if (first.empty())
+                first = why;
+        }
+    return first; // file is among them
 }
 
 std::string StateName(int state)
@@ -187,7 +210,7 @@ Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched,
     const BlockOwners owners(seed);
     for (const auto& output : outputs.named) {
         const SeedFile* file = Named(seed, output.path);
-        const std::string why = file ? NotItsOwn(output.bytes, *file, owners, planted, OwnEntryHit(*file, touched))
+        const std::string why = file ? NotAnyOwn(output.bytes, seed, *file, owners, planted, touched)
                                      : owners.Mixed(output.bytes, planted);
         if (!why.empty() && !HitEntryNamesIt(seed, touched, run, output))
             verdict.foreign.push_back(output.group + "/" + output.path + ": " + why);

@@ -3,8 +3,10 @@
 // the seed maker wrote (each file's bytes, where its data lies, which files
 // were deleted), never against the engine's own output:
 //   (b) a recovered file a path names (live or deleted) holds that file's
-//       bytes, or a prefix of them; any other recovered file holds no block
-//       of two files, nor one out of place;
+//       bytes, or a prefix of them (past them, where its entry was hit, only
+//       its own clusters' tails; of a path cloned volumes share, any one
+//       copy's); any other recovered file holds no block of two files, nor
+//       one out of place;
 //   (r) no listed file other than a live file itself has runs over that live
 //       file's data while its entry and data are spared (a carve may take a
 //       live file no line lists whole);
