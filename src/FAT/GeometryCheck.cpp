@@ -309,17 +309,19 @@ bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vec
 }
 
 // Whether a FAT copy's entry for the root cluster is a link inside the data
-// area, an end mark or free (a wiped entry): anything else is damage to that
-// copy. Each copy is a claim of its own: one whose entry holds is the
-// root's, and the chain is taken from the copy that bears it out later.
+// area (of a volume cut short: as its boot sector declares it), an end mark
+// or free (a wiped entry): anything else is damage to that copy. Each copy
+// is a claim of its own: one whose entry holds is the root's, and the chain
+// is taken from the copy that bears it out later.
 bool SomeCopyHoldsRoot(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)
 {
+    const uint64_t limit = ClusterLimit(g) + g.clustersPastEnd;
     for (uint32_t copy = 0; copy < std::max<uint32_t>(g.tableCount, 1); ++copy) {
         uint8_t entry[4];
         if (!ReadAt(reader, g.tableStart + copy * g.tableLength + 4 * uint64_t{g.rootCluster}, entry, 4, why))
             return false;
         const uint32_t next = EntryU32(entry) & 0x0FFFFFFF;
-        if (next != 0x0FFFFFF7 && (next == 0 || next >= 0x0FFFFFF8 || (next >= 2 && next < ClusterLimit(g)))) {
+        if (next != 0x0FFFFFF7 && (next == 0 || next >= 0x0FFFFFF8 || (next >= 2 && next < limit))) {
             if (copy != 0)
                 VLOG_INFO("the first FAT's entry for the root cluster %u is damaged; FAT %u holds it", g.rootCluster,
                           copy + 1);

@@ -482,6 +482,10 @@ const std::vector<CardCase>& Cases()
          [](auto&, const CardLayout& l, auto& disk, auto&) { SetFatEntry(disk, l, l.rootCluster, l.EndOfChain()); },
          {}, false, {}, {}, true},
         // The image ends inside a file: it is listed cut there, never whole.
+        // The root's chain goes on past the image's end: its first cluster and
+        // the files before the end stand.
+        {"Fat32ImageEndsInsideRootFile", Fs::Fat32, EndImageInside("Holiday picture 3.bmp"), {}, false, {},
+         {"Holiday picture 3.bmp"}, false, false, true},
         {"ExFatImageEndsInsideRootFile", Fs::ExFat, EndImageInside("root picture 9.bmp"), {}, false, {},
          {"root picture 9.bmp"}, false, false, true},
         {"ExFatImageEndsInsideFolderFile", Fs::ExFat, EndImageInside("Chained/Chained picture 11.bmp"), {}, false, {},
