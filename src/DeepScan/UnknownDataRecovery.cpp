@@ -511,7 +511,8 @@ bool UnknownDataRecovery::FitsFat32Geometry(uint64_t dataStart, uint64_t cluster
 std::optional<DeepScan::ClusterLayout> UnknownDataRecovery::OwnLayout() const
 {
     const auto* ownReader = ownType == 1 && volumeEngine ? volumeEngine->GetRawReader() : nullptr;
-    if (!ownReader)
+    // No data area: none of the own volume's layouts held.
+    if (!ownReader || volumeEngine->GetDataAreaOffset() == 0)
         return std::nullopt;
     return DeepScan::ClusterLayout{volumeEngine->GetDataAreaOffset(), ownReader->clusterSize};
 }

@@ -57,8 +57,10 @@ int FATDataRecovery::Start()
 
 uint64_t FATDataRecovery::GetDataAreaOffset()
 {
+    // A volume none of whose layouts holds has no known structures: the
+    // guess's data start would keep the carving off every byte before it.
     auto* table = GetTablePtr();
-    return table ? table->DataStart() : 0;
+    return table && table->Geometry().failure.empty() ? table->DataStart() : 0;
 }
 
 uint64_t FATDataRecovery::GetDataAreaEnd()

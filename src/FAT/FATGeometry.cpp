@@ -107,7 +107,10 @@ bool ParseFAT32BootSector(const uint8_t* s, uint64_t volumeLength, VolumeGeometr
         return false;
     out.clusterCount = DataClusters(out, totalSectors * sector, volumeLength);
     // The FAT cannot describe more clusters than it has entries for.
-    out.clusterCount = std::min<uint64_t>(out.clusterCount, out.tableLength / 4 > 2 ? out.tableLength / 4 - 2 : 0);
+    const uint64_t entries = out.tableLength / 4 > 2 ? out.tableLength / 4 - 2 : 0;
+    out.clusterCount = std::min<uint64_t>(out.clusterCount, entries);
+    const uint64_t declared = std::min<uint64_t>(DataClusters(out, totalSectors * sector, 0), entries);
+    out.clustersPastEnd = declared > out.clusterCount ? declared - out.clusterCount : 0;
     if (out.clusterCount == 0 || out.rootCluster < 2 || out.rootCluster >= ClusterLimit(out))
         return false;
     g = out;

@@ -22,6 +22,7 @@ struct VolumeGeometry {
     uint32_t tableCount = 2;
     uint64_t dataStart = 0;    // volume byte offset of cluster 2
     uint64_t clusterCount = 0; // clusters of the data area (numbered 2 .. clusterCount + 1)
+    uint64_t clustersPastEnd = 0; // clusters the boot sector declares past the volume's end (an image cut short)
     uint32_t rootCluster = 2;
     uint32_t serial = 0;
     uint64_t volumeLength = 0;

@@ -308,6 +308,30 @@ bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vec
     return false;
 }
 
+// Whether a FAT copy's entry for the root cluster is a link inside the data
+// area (of a volume cut short: as its boot sector declares it), an end mark
+// or free (a wiped entry): anything else is damage to that copy. Each copy
+// is a claim of its own: one whose entry holds is the root's, and the chain
+// is taken from the copy that bears it out later.
+bool SomeCopyHoldsRoot(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)
+{
+    const uint64_t limit = ClusterLimit(g) + g.clustersPastEnd;
+    for (uint32_t copy = 0; copy < std::max<uint32_t>(g.tableCount, 1); ++copy) {
+        uint8_t entry[4];
+        if (!ReadAt(reader, g.tableStart + copy * g.tableLength + 4 * uint64_t{g.rootCluster}, entry, 4, why))
+            return false;
+        const uint32_t next = EntryU32(entry) & 0x0FFFFFFF;
+        if (next != 0x0FFFFFF7 && (next == 0 || next >= 0x0FFFFFF8 || (next >= 2 && next < limit))) {
+            if (copy != 0)
+                VLOG_INFO("the first FAT's entry for the root cluster %u is damaged; FAT %u holds it", g.rootCluster,
+                          copy + 1);
+            return true;
+        }
+    }
+    why = "the FAT does not hold the root cluster " + std::to_string(g.rootCluster);
+    return false;
+}
+
 }
 
 bool FirstFatSectorNoise(Utils::PartReader& reader, const VolumeGeometry& g)
@@ -356,16 +380,8 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometr
     if (geometry.hasTable && !FatCopiesHold(reader, geometry, false, why))
         return false;
     const VolumeGeometry g = WithSoundFat(reader, geometry);
-    if (g.hasTable) {
-        uint8_t entry[4];
-        if (!ReadAt(reader, g.tableStart + 4 * uint64_t{g.rootCluster}, entry, 4, why))
-            return false;
-        const uint32_t next = EntryU32(entry) & 0x0FFFFFFF;
-        if (next == 0x0FFFFFF7 || (next != 0 && next < 0x0FFFFFF8 && (next < 2 || next >= ClusterLimit(g)))) {
-            why = "the FAT does not hold the root cluster " + std::to_string(g.rootCluster);
-            return false;
-        }
-    }
+    if (g.hasTable && !SomeCopyHoldsRoot(reader, g, why))
+        return false;
     std::vector<uint8_t> block;
     if (!ReadRootProbe(reader, g, block, why))
         return false;

@@ -14,8 +14,9 @@ class PartReader;
 namespace FAT {
 
 // FAT32: every FAT copy begins like a FAT (its media entry or the end mark of
-// entry 1) or repeats one that does, the FAT marks the root cluster no bad
-// cluster, the root cluster reads as a root directory (mostly entries), and
+// entry 1) or repeats one that does, a FAT copy gives the root cluster a link
+// inside the data area, an end mark or a free entry (no bad-cluster mark), the
+// root cluster reads as a root directory (mostly entries), and
 // the cluster size agrees with most of the root's folders (each "." names its
 // own cluster) and files (each chain counts the clusters its size needs). A
 // geometry without a table (a guess) must show root entries and nothing else.

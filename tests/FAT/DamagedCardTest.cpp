@@ -253,6 +253,20 @@ const std::vector<CardCase>& Cases()
          [](auto&, const CardLayout& l, auto& disk, auto&) { PatchByte(disk, l.EntryOffset(0, 1), 0xF0); }, {}},
         {"Fat32FirstFatMediaEntryZeroed", Fs::Fat32,
          [](auto&, const CardLayout& l, auto& disk, auto&) { PatchU32(disk, l.EntryOffset(0, 0), 0); }, {}},
+        // Noise over the root cluster's entry (and half the next) in the first
+        // FAT: the second's holds. Then in both: the boot sector's layout
+        // fails, and the raw search and the carving still read the volume.
+        {"Fat32FirstFatRootEntryNoise", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             Patch(disk, l.EntryOffset(l.rootCluster, 0), {0x8f, 0x8d, 0xb6, 0x80, 0x02, 0x4a});
+         },
+         {}},
+        {"Fat32BothFatsRootEntryNoise", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             for (uint64_t copy : {0, 1})
+                 Patch(disk, l.EntryOffset(l.rootCluster, copy), {0x8f, 0x8d, 0xb6, 0x80, 0x02, 0x4a});
+         },
+         {}, true, {}, {}, true},
         {"Fat32RootEntryAttributeFF", Fs::Fat32,
          SetEntryByte("README.TXT", 11, 0xFF), {}},
         {"Fat32WipedTableMediaEntry", Fs::Fat32,
@@ -542,6 +556,10 @@ const std::vector<CardCase>& Cases()
          [](auto&, const CardLayout& l, auto& disk, auto&) { SetFatEntry(disk, l, l.rootCluster, l.EndOfChain()); },
          {}, false, {}, {}, true},
         // The image ends inside a file: it is listed cut there, never whole.
+        // The root's chain goes on past the image's end: its first cluster and
+        // the files before the end stand.
+        {"Fat32ImageEndsInsideRootFile", Fs::Fat32, EndImageInside("Holiday picture 3.bmp"), {}, false, {},
+         {"Holiday picture 3.bmp"}, false, false, true},
         {"ExFatImageEndsInsideRootFile", Fs::ExFat, EndImageInside("root picture 9.bmp"), {}, false, {},
          {"root picture 9.bmp"}, false, false, true},
         {"ExFatImageEndsInsideFolderFile", Fs::ExFat, EndImageInside("Chained/Chained picture 11.bmp"), {}, false, {},

@@ -583,6 +583,18 @@ DamageCase FolderFirstClusterNoise()
     return c;
 }
 
+// Damage to the first FAT's entry for the root cluster alone, at that entry's image offset.
+DamageCase FirstFatRootEntry(const std::string& name, const std::function<void(const std::string&, uint64_t)>& damage)
+{
+    DamageCase c{name, Fs::Fat32, [damage](const Volume&, const std::string& img) {
+                     const auto l = Fat32Layout(img);
+                     damage(img, l.EntryOffset(l.rootCluster));
+                     ExpectFatsDiffer(img);
+                 }};
+    c.peerFigures = true;
+    return c;
+}
+
 const std::vector<DamageCase>& Cases()
 {
     static const std::vector<DamageCase> cases = {
@@ -657,6 +669,15 @@ const std::vector<DamageCase>& Cases()
              const auto l = Fat32Layout(img);
              Patch(img, l.fatStart + l.fatLength, Pattern(512, 5));
          }},
+        // The first FAT's entry for the root cluster points past the data area
+        // (six noise bytes over it and the next entry; one changed top byte):
+        // the second copy's entry holds, and every file with it.
+        FirstFatRootEntry("Fat32FirstFatRootEntryNoise", [](const std::string& img, uint64_t entry) {
+            Patch(img, entry, {0x8f, 0x8d, 0xb6, 0x80, 0x02, 0x4a});
+        }),
+        FirstFatRootEntry("Fat32FirstFatRootEntryTopByte", [](const std::string& img, uint64_t entry) {
+            PatchByte(img, entry + 3, static_cast<uint8_t>(ReadBytes(img, entry + 3, 1).at(0) ^ 0x0b));
+        }),
         // Noise over the root's first cluster past its folders (the entries of
         // its first three files): the root's other clusters stand.
         {"Fat32RootFirstClusterNoise", Fs::Fat32,
