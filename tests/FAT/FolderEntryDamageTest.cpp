@@ -1,7 +1,8 @@
 // A FAT32 volume of 4 KiB clusters (mkfs.fat + mtools) whose folder of
 // long-named files fits one cluster, damaged in one place of that folder: its
 // first 512 bytes zeroed, an order byte of a long name, two bytes of an 8.3
-// name, one of its sectors copied into free space. The structure walk and the
+// name, a reserved bit of a long-name entry's attribute, one of its sectors
+// copied into free space. The structure walk and the
 // raw pass together list every file the damage spares live, whole, with its
 // own bytes under its path, as fls and icat read it on the damaged volume, and
 // no other file (found again, deleted, orphaned) is given its bytes.
@@ -103,6 +104,19 @@ std::set<std::string> EntriesIn(const Fixture& f, const CardLayout& l, const std
     return hit;
 }
 
+// Sets bit 0x40 of the attribute of one of Beach(12)'s three long-name entries (0 the first on disk).
+Damage HighBitOnLongEntry(size_t index)
+{
+    return [index](const Fixture&, const CardLayout& l, const std::string& img) {
+        const auto place = FindEntry(img, l, Beach(12));
+        EXPECT_EQ(place.longNames.size(), 3u);
+        const uint64_t at = place.longNames.at(index);
+        EXPECT_EQ(ReadBytes(img, at + 11, 1).at(0), 0x0F);
+        Patch(img, at + 11, {0x4F});
+        return std::set<std::string>{};
+    };
+}
+
 const std::vector<DamageCase>& Cases()
 {
     static const std::vector<DamageCase> cases = {
@@ -133,6 +147,10 @@ const std::vector<DamageCase>& Cases()
              Patch(img, at + 9, {'L'});
              return std::set<std::string>{};
          }},
+        // A long-name entry's attribute gains a reserved bit (0x0F reads 0x4F):
+        // its order byte and checksum still tie it into its name, as fls reads it.
+        {"LongNameFirstEntryAttributeHighBit", HighBitOnLongEntry(0)},
+        {"LongNameMiddleEntryAttributeHighBit", HighBitOnLongEntry(1)},
         // A copy of the folder's second sector in a free cluster: the raw pass
         // meets its entries again, the first without its long name.
         {"FolderSectorCopiedIntoFreeSpace",
