@@ -74,6 +74,41 @@ std::optional<RawEntry> RestoreFirstByte(const uint8_t* e, const std::vector<Raw
     return restored;
 }
 
+bool DeletedChecksumsAgree(const std::vector<RawEntry>& longs, const uint8_t* shortEntry);
+
+// A long-name entry whose attribute gained a reserved bit (0x4F reads as
+// 0x0F): one still where its order byte has its place in the open name and
+// its checksum is that of every entry up to the 8.3 entry closing the name.
+bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t length, const DirItem& open)
+{
+    const uint8_t* e = block + at;
+    if ((e[11] & 0x3F) != longNameAttribute || EntryU16(e + 26) != 0)
+        return false;
+    if (!open.longs.empty() && open.longs.back()[13] != e[13])
+        return false;
+    if (e[0] != 0xE5) {
+        const unsigned order = e[0] & 0x3F;
+        const bool placed = open.longs.empty() ? (e[0] & 0x40) != 0 : (open.longs.back()[0] & 0x3F) == order + 1;
+        if (order == 0 || !placed)
+            return false;
+    }
+    std::vector<RawEntry> chain = open.longs;
+    chain.push_back(Copy(e));
+    for (uint64_t next = at + 32; next + 32 <= length; next += 32) {
+        const uint8_t* n = block + next;
+        if ((n[11] & 0x3F) == longNameAttribute && EntryU16(n + 26) == 0) {
+            if (n[13] != e[13])
+                return false;
+            chain.push_back(Copy(n));
+            continue;
+        }
+        if (n[0] == 0)
+            return false;
+        return n[0] == 0xE5 ? e[0] == 0xE5 && DeletedChecksumsAgree(chain, n) : ShortNameChecksum(n) == e[13];
+    }
+    return false;
+}
+
 // The items of a block. A zero first byte ends the directory only where
 // nothing but zeros follows it, or no valid entry does: one damaged entry
 // costs that entry, not the siblings after it.
@@ -107,7 +142,7 @@ std::vector<DirItem> SplitItems(const uint8_t* block, uint64_t length, const Sho
             at = after - 32;
             continue;
         }
-        if (e[11] == longNameAttribute) {
+        if (e[11] == longNameAttribute || LongEntryDespiteAttribute(block, at, length, open)) {
             open.longs.push_back(Copy(e));
             continue;
         }

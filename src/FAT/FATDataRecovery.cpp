@@ -7,7 +7,6 @@
 #include "EngineBase/FileOpening.h"
 #include "EngineBase/StartPath.h"
 #include "FAT/EntryBytes.h"
-#include "Utils/FileNameRules.h"
 #include "Drive/PartReader.h"
 
 #include <algorithm>
@@ -1395,9 +1394,10 @@ void FATDataRecovery::ProcessBlock(uint64_t offset, const uint8_t* block, uint64
     readingOrphans = false;
     if (raw) {
         TieFolderRuns(items);
-        // Found by the raw volume search: no live directory leads here.
+        // Found by the raw volume search: no live directory leads here. A
+        // damaged name (a long name's letter or end mark hit) still names a live entry.
         for (auto& item : items)
-            if (Utils::IsValidFileName(item.name)) {
+            if (!IsDotName(item.name)) {
                 item.entryInUse = item.deletedState == 0;
                 item.deletedState = 1;
             }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -112,11 +113,14 @@ void ExpectBothVolumes(const std::string& name, const TestSupport::TempDir& dir,
         SCOPED_TRACE(file.path);
         const auto named = ours.namedAs.find(file.path);
         ASSERT_TRUE(named != ours.namedAs.end()) << "listed:\n" << listing;
+        EXPECT_EQ(ours.StateOf(file.path), TestSupport::DataState::Whole) << "listed:\n" << listing;
         // In its folder, under its name or (a long name split over two clusters met apart) its 8.3 alias.
         for (const auto& path : named->second) {
             const size_t slash = file.path.rfind('/');
-            EXPECT_TRUE(path == file.path || (path.rfind(file.path.substr(0, slash + 1), 0) == 0 &&
-                                              path.find('~', slash) != std::string::npos))
+            const bool alias = std::find(file.alsoAt.begin(), file.alsoAt.end(), path) != file.alsoAt.end();
+            EXPECT_TRUE(path == file.path || alias ||
+                        (path.rfind(file.path.substr(0, slash + 1), 0) == 0 &&
+                         path.find('~', slash) != std::string::npos))
                 << "recovered as " << path;
         }
     }
@@ -150,26 +154,54 @@ std::string MakeNtfsDisk(const TestSupport::TempDir& dir, std::vector<TestSuppor
     return disk;
 }
 
-// Two FAT32 volumes made by mkfs.fat -i with one volume ID, in an MBR disk emptied by sfdisk.
-std::string MakeFat32Disk(const TestSupport::TempDir& dir, std::vector<TestSupport::WrittenFile>& files)
+// An MBR disk of two FAT32 partitions, to be emptied by sfdisk once the volumes are placed.
+std::string TwoPartitionMbrDisk(const TestSupport::TempDir& dir)
 {
     const std::string disk = dir / "disk.img";
     RunOrFail("truncate -s 88M " + Quote(disk));
     RunOrFail("printf 'start=" + std::to_string(starts[0] / 512) + ", size=" + std::to_string(partitionMiB * 2048) +
               ", type=c\\nstart=" + std::to_string(starts[1] / 512) + ", size=" + std::to_string(partitionMiB * 2048) +
               ", type=c\\n' | sfdisk -q " + Quote(disk));
+    return disk;
+}
+
+// A FAT32 volume made by mkfs.fat -i with one volume ID, holding files written under source.
+void MakeFat32Volume(const std::string& part, const std::string& source,
+                     const std::vector<TestSupport::WrittenFile>& files)
+{
+    RunOrFail("truncate -s " + std::to_string(partitionMiB) + "M " + Quote(part) + " && mkfs.fat -F 32 -i 12345678 " +
+              Quote(part) + " >/dev/null 2>&1");
+    RunOrFail("mmd -i " + Quote(part) + " ::Docs ::Pictures");
+    for (const auto& file : files)
+        RunOrFail("mcopy -i " + Quote(part) + " " + Quote(source + "/" + file.path) + " " + Quote("::" + file.path));
+}
+
+// Two FAT32 volumes with one volume ID, in an MBR disk emptied by sfdisk.
+std::string MakeFat32Disk(const TestSupport::TempDir& dir, std::vector<TestSupport::WrittenFile>& files)
+{
+    const std::string disk = TwoPartitionMbrDisk(dir);
     for (int v = 0; v < 2; ++v) {
         const std::string source = dir / ("src" + std::to_string(v));
         const auto written = SourceFiles(source, v);
         files.insert(files.end(), written.begin(), written.end());
         const std::string part = dir / ("part" + std::to_string(v) + ".img");
-        RunOrFail("truncate -s " + std::to_string(partitionMiB) + "M " + Quote(part) + " && mkfs.fat -F 32 -i 12345678 " +
-                  Quote(part) + " >/dev/null 2>&1");
-        RunOrFail("mmd -i " + Quote(part) + " ::Docs ::Pictures");
-        for (const auto& file : written)
-            RunOrFail("mcopy -i " + Quote(part) + " " + Quote(source + "/" + file.path) + " " + Quote("::" + file.path));
+        MakeFat32Volume(part, source, written);
         Place(disk, part, starts[v]);
     }
+    RunOrFail("sfdisk -q --delete " + Quote(disk));
+    return disk;
+}
+
+// One FAT32 volume and its byte-for-byte copy, as a copied partition has them, in an MBR disk emptied by sfdisk.
+std::string MakeFat32CloneDisk(const TestSupport::TempDir& dir, std::vector<TestSupport::WrittenFile>& files)
+{
+    const std::string disk = TwoPartitionMbrDisk(dir);
+    const std::string source = dir / "src";
+    files = SourceFiles(source, 1);
+    const std::string part = dir / "part.img";
+    MakeFat32Volume(part, source, files);
+    for (const uint64_t start : starts)
+        Place(disk, part, start);
     RunOrFail("sfdisk -q --delete " + Quote(disk));
     return disk;
 }
@@ -220,6 +252,85 @@ TEST(ClonedVolumes, Fat32WhoseSectorCountRunsIntoTheNextVolumeLeavesItItsFolders
 }
 
 namespace {
+
+// A live file's long name damaged on the second volume: its letters as
+// written (UTF-16) and what they become, with the name the damaged bytes now spell.
+struct LongNameCase {
+    std::string name;
+    std::string file;   // written path on the second volume
+    std::string letters; // a run of its long name's letters that one long-name entry holds
+    size_t hit;         // which of those letters is changed
+    std::vector<uint16_t> units; // the units put there
+    std::string spelled; // the path the damaged entry now names
+};
+
+void PrintTo(const LongNameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DamagedLongName : public ::testing::TestWithParam<LongNameCase> {};
+
+// The long-name letters found in the second volume, by byte offset.
+uint64_t FindLetters(const std::string& disk, const std::string& letters)
+{
+    std::ifstream in(disk, std::ios::binary);
+    std::string bytes(partitionMiB * MiB, '\0');
+    in.seekg(static_cast<std::streamoff>(starts[1]));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::string wide;
+    for (char c : letters)
+        wide += std::string{c, '\0'};
+    const size_t at = bytes.find(wide);
+    EXPECT_NE(at, std::string::npos) << letters;
+    EXPECT_EQ(bytes.find(wide, at + 1), std::string::npos) << letters << " twice";
+    return at == std::string::npos ? 0 : starts[1] + at;
+}
+
+// The file stays live and whole under the name its entry now spells (fls
+// reads it so): a damaged name is no reason to give its data to the carver.
+TEST_P(DamagedLongName, KeepsTheFileAndItsData)
+{
+    const LongNameCase& c = GetParam();
+    for (const char* tool : {"mkfs.fat", "mcopy", "sfdisk", "testdisk", "tsk_recover"})
+        REQUIRE_TOOL(tool);
+    TestSupport::TempDir dir;
+    std::vector<TestSupport::WrittenFile> files;
+    const std::string disk = MakeFat32CloneDisk(dir, files);
+    const uint64_t at = FindLetters(disk, c.letters);
+    ASSERT_NE(at, 0u);
+    std::string units;
+    for (uint16_t u : c.units)
+        units += std::string{static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    std::fstream image(disk, std::ios::binary | std::ios::in | std::ios::out);
+    image.seekp(static_cast<std::streamoff>(at + 2 * c.hit));
+    image.write(units.data(), static_cast<std::streamsize>(units.size()));
+    image.close();
+    ASSERT_FALSE(image.fail());
+    const auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.path == c.file; });
+    ASSERT_NE(file, files.end());
+    file->alsoAt.push_back(c.spelled);
+    const auto written = *file;
+    ExpectBothVolumes(c.name, dir, disk, files);
+    // The clone's file is whole under its damaged name, besides the first volume's under its own.
+    fs::create_directories(dir / "named");
+    const auto ours = TestSupport::ProbeTally({written}, disk, {0}, dir / "named");
+    const auto& paths = ours.namedAs.at(written.path);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), c.spelled), paths.end()) << ::testing::PrintToString(paths);
+    // fls reads the clone's entry under that name too, and icat its bytes whole.
+    fs::create_directories(dir / "tsk-clone");
+    const auto tsk = TestSupport::TskTally({written}, disk, starts[1], dir / "tsk-clone");
+    EXPECT_EQ(tsk.namedAs.at(written.path), std::vector<std::string>{c.spelled});
+}
+
+// "report 101.bin": its first long-name entry holds "repor" | "t 101." | "bi".
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedLongName,
+    ::testing::Values(LongNameCase{"LetterSetToFFFF", "Docs/report 101.bin", "t 101.", 3, {0xFFFF},
+                                   "Docs/report 1\xEF\xBF\xBF" "1.bin"},
+                      LongNameCase{"LettersZeroedEndTheNameAtItsDot", "Docs/report 103.bin", "t 103.", 7,
+                                   {0x0000, 0x0000}, "Docs/report 103."}),
+    [](const auto& info) { return info.param.name; });
 
 // A stray copy of a boot sector inside the second volume, whose own boot sector is zeroed and whose backup holds.
 struct StrayCase {

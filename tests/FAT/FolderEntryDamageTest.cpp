@@ -2,7 +2,8 @@
 // long-named files fits one cluster, damaged in one place of that folder: its
 // first 512 bytes zeroed, an order byte of a long name, two bytes of an 8.3
 // name, one byte of an 8.3 name that makes it a sibling's, "." or ".." (its
-// attribute and dates, a name byte, the whole entry), one of its sectors
+// attribute and dates, a name byte, the whole entry), a reserved bit of a
+// long-name entry's attribute, one of its sectors
 // copied into free space. The structure walk and the
 // raw pass together list every file the damage spares live, whole, with its
 // own bytes under its path, as fls and icat read it on the damaged volume, and
@@ -109,6 +110,19 @@ std::set<std::string> EntriesIn(const Fixture& f, const CardLayout& l, const std
     return hit;
 }
 
+// Sets bit 0x40 of the attribute of one of Beach(12)'s three long-name entries (0 the first on disk).
+Damage HighBitOnLongEntry(size_t index)
+{
+    return [index](const Fixture&, const CardLayout& l, const std::string& img) {
+        const auto place = FindEntry(img, l, Beach(12));
+        EXPECT_EQ(place.longNames.size(), 3u);
+        const uint64_t at = place.longNames.at(index);
+        EXPECT_EQ(ReadBytes(img, at + 11, 1).at(0), 0x0F);
+        Patch(img, at + 11, {0x4F});
+        return std::set<std::string>{};
+    };
+}
+
 const std::vector<DamageCase>& Cases()
 {
     static const std::vector<DamageCase> cases = {
@@ -187,6 +201,10 @@ const std::vector<DamageCase>& Cases()
              Patch(img, start + 32 + 11, {0x00});
              return std::set<std::string>{};
          }},
+        // A long-name entry's attribute gains a reserved bit (0x0F reads 0x4F):
+        // its order byte and checksum still tie it into its name, as fls reads it.
+        {"LongNameFirstEntryAttributeHighBit", HighBitOnLongEntry(0)},
+        {"LongNameMiddleEntryAttributeHighBit", HighBitOnLongEntry(1)},
         // A copy of the folder's second sector in a free cluster: the raw pass
         // meets its entries again, the first without its long name.
         {"FolderSectorCopiedIntoFreeSpace",
