@@ -426,7 +426,7 @@ const std::vector<CardCase>& Cases()
              Patch(disk, Boot(l, 0), std::vector<uint8_t>(512, 0));
              Patch(disk, Boot(l, 0, 6), std::vector<uint8_t>(512, 0));
          },
-         {img7}, false, {}, {}, false, false, {img7}},
+         {img7}, false, {}, {}, false, false, false, {img7}},
         {"Fat32BootSectorsAndFatsWipedFirstClusterOnFreeSpace", Fs::Fat32,
          [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
              TouchAcrossFirstCluster(card, l, disk, "", touched);
@@ -435,7 +435,7 @@ const std::vector<CardCase>& Cases()
              Patch(disk, Boot(l, 0, 6), std::vector<uint8_t>(512, 0));
              Patch(disk, l.fatStart, std::vector<uint8_t>(l.fatLength * l.fatCount, 0));
          },
-         {img7}, false, {}, {}, false, true, {img7}},
+         {img7}, false, {}, {}, false, true, false, {img7}},
         // No partition table: the volume is found by its boot sector. A
         // folder's first cluster zeroed: the files whose entries it held are
         // lost, those in its later clusters keep their path through its chain.
