@@ -18,18 +18,15 @@ const std::string somethingListed = "a scan lists some file where files survive"
 
 }
 
-// Found by the gating run (seed 20261213) on the engine of this commit; "gpt.*"
-// is every family of the seed (a found volume's live files are carved again
-// whatever the case hits).
+// Found by the campaign on the engine of this commit; "wiped.*" is every
+// family of the seed (a found volume's live files are carved again whatever
+// the case hits).
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
     static const std::vector<KnownOpen> list = {
         {"exfat.entry-set", 'c', sparedComesBack},
         {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
-        {"fat32.entry", 'c', sparedComesBack},
-        {"gpt.*", 'r', oneOwner},
         {"gpt.dir", 'c', sparedComesBack},
-        {"gpt.entry", 'c', sparedComesBack},
         {"wiped.*", 'r', oneOwner},
     };
     return list;
