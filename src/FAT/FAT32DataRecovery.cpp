@@ -523,8 +523,8 @@ bool FAT32DataRecovery::IsFolderAt(uint64_t cluster)
     GetReader()->Read(table->ClusterOffset(cluster), start, sizeof start);
     // The parent's entry says where the folder lies: a "." that names another
     // cluster, or none, is damage to that one field, as is damage to one of
-    // "." and "..".
-    if (!OpensWithADotEntry(start, sizeof start))
+    // "." and "..", even of both names while "." still links to its own cluster.
+    if (!OpensWithADotEntry(start, sizeof start) && !OpensWithASelfLink(start, sizeof start, cluster))
         return false;
     if (!OpensWithDotEntries(start, sizeof start)) {
         VLOG_INFO("Folder at cluster %llu: its \".\" or \"..\" entry is damaged",

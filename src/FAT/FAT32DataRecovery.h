@@ -100,7 +100,8 @@ private:
     // Whether the 512 bytes at offset read as a folder's later entries.
     bool ContinuesAFolderAt(uint64_t offset);
     // Whether a folder begins at cluster: it opens with "." and "..", one of
-    // which may be damaged (the folder is then noted in damagedDots).
+    // which may be damaged, or both while "." still names cluster (the folder
+    // is then noted in damagedDots).
     bool IsFolderAt(uint64_t cluster);
     // Where a live folder entry's cluster does not open with "." and "..": the
     // bytes of its damaged start (the 512-byte blocks that read as no entries),

@@ -182,6 +182,13 @@ bool OpensWithADotEntry(const uint8_t* block, uint64_t length)
     return length >= 64 && (IsDotEntry(block, ".          ") || IsDotEntry(block + 32, "..         "));
 }
 
+bool OpensWithASelfLink(const uint8_t* block, uint64_t length, uint64_t cluster)
+{
+    if (length < 32 || cluster == 0 || block[0] != '.' || !(block[11] & 0x10) || (block[11] & 0x08))
+        return false;
+    return (uint32_t{EntryU16(block + 20)} << 16 | EntryU16(block + 26)) == cluster;
+}
+
 bool IsFAT32DirectoryStart(const uint8_t* block, uint64_t length)
 {
     if (!OpensWithDotEntries(block, length))

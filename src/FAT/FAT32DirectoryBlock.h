@@ -41,6 +41,9 @@ EntryCount CountFAT32Entries(const uint8_t* block, uint64_t length);
 bool OpensWithDotEntries(const uint8_t* block, uint64_t length);
 // The same where one of the two is damaged: the other is whole at its place.
 bool OpensWithADotEntry(const uint8_t* block, uint64_t length);
+// Where both names are damaged: its first entry is still a folder's "."
+// naming cluster, the folder's own.
+bool OpensWithASelfLink(const uint8_t* block, uint64_t length, uint64_t cluster);
 // The block begins with a directory's "." and "..", its "." naming a data cluster.
 bool IsFAT32DirectoryStart(const uint8_t* block, uint64_t length);
 // The same, with its "." naming cluster: the folder an entry points to is one.

@@ -2,7 +2,7 @@
 // long-named files fits one cluster, damaged in one place of that folder: its
 // first 512 bytes zeroed, an order byte of a long name, two bytes of an 8.3
 // name, one byte of an 8.3 name that makes it a sibling's, "." or ".." (its
-// attribute and dates, a name byte, the whole entry), a reserved bit of a
+// attribute and dates, a name byte, the whole entry), name bytes of both, a reserved bit of a
 // long-name entry's attribute, one of its sectors
 // copied into free space. The structure walk and the
 // raw pass together list every file the damage spares live, whole, with its
@@ -199,6 +199,20 @@ const std::vector<DamageCase>& Cases()
              const uint64_t start = SummerCluster(img, l);
              EXPECT_EQ(ReadBytes(img, start + 32 + 11, 1).at(0), 0x10);
              Patch(img, start + 32 + 11, {0x00});
+             return std::set<std::string>{};
+         }},
+        // A name byte of "." and two of ".." hit (".       `" and ".,  !"):
+        // neither name holds, but "." still names the folder's own cluster.
+        {"BothDotEntryNames",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t start = SummerCluster(img, l);
+             const auto dot = ReadBytes(img, start, 11);
+             const auto dotDot = ReadBytes(img, start + 32, 11);
+             EXPECT_EQ(std::string(dot.begin(), dot.end()), ".          ");
+             EXPECT_EQ(std::string(dotDot.begin(), dotDot.end()), "..         ");
+             Patch(img, start + 9, {0x60});
+             Patch(img, start + 33, {','});
+             Patch(img, start + 36, {'!'});
              return std::set<std::string>{};
          }},
         // A long-name entry's attribute gains a reserved bit (0x0F reads 0x4F):
