@@ -619,6 +619,17 @@ const std::vector<Case>& Cases()
              v.PutInRecord(inodes.at(77), 0x20, 0x62d7796d11ull, 8);
          },
          States({{"docs/b.bin", 0}})},
+        // A zeroed size below the valid data length: the valid length sizes the
+        // data, guessed; the size alone would list nothing of it, whole.
+        {"$DATA's size zeroed, its valid data length left",
+         {{50, "docs/a.bin", 9000}, {51, "docs/sized.bmp", 11382}, {52, "docs/gone.bin", 7000, true},
+          {53, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             for (uint32_t id : {51u, 52u})
+                 v.PutInRecord(inodes.at(id), v.Attribute(inodes.at(id), 0x80) + 0x30, 0, 8);
+         },
+         States({{"docs/a.bin", 0}, {"docs/sized.bmp", 1}, {"docs/gone.bin", 1}})},
         {"folder record's sequence number changed",
          {{46, "docs/one.bin", 9000}, {47, "docs/two.txt", 700}, {48, "docs/sub/three.bin", 12000},
           {49, "docs/gone.bin", 5000, true, {"gone.bin"}}},
