@@ -180,6 +180,7 @@ private:
         FileManagerSP::FileNode node;
         uint64_t record = 0;
         bool live = false; // in use, data in clusters
+        bool sizeAgrees = true;
     };
     void KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees = true);
     // Whether a deleted file's runs (up to its size) reach a cluster $Bitmap

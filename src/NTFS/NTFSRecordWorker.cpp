@@ -352,6 +352,12 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         node.name = NameToUtf8(chosen->name);
         node.parentId = static_cast<uint32_t>(chosen->parentRecord);
         node.parentSequence = chosen->parentSequence;
+        if (chosen->damaged) {
+            // Its folder's index entry, a whole copy of the name, outranks it (NameNamelessFiles).
+            std::lock_guard lock(liveMutex);
+            namelessFiles.push_back({node, number, live, live && RunsCoverAllocation(data)});
+            return;
+        }
         KeepFile(std::move(node), number, live, live && RunsCoverAllocation(data));
         return;
     }
