@@ -8,23 +8,34 @@
 
 namespace NTFS {
 
-std::vector<DataRun> DecodeRunList(const uint8_t* bytes, size_t size)
+std::vector<DataRun> DecodeRunList(const uint8_t* bytes, size_t size, uint64_t listClusters)
 {
     std::vector<DataRun> runs;
     int64_t lcn = 0;
+    uint64_t clusters = 0;
+    // Once the runs hold the attribute's VCN range the list is done: a damaged
+    // end marker past them ends it instead of refusing the runs before.
+    const auto refuse = [&](const char* why) {
+        if (clusters < listClusters)
+            throw Exceptions::NTFSException(why);
+    };
     size_t pos = 0;
     while (pos < size && bytes[pos] != 0) {
         const unsigned lengthBytes = bytes[pos] & 0x0F;
         const unsigned offsetBytes = bytes[pos] >> 4;
-        if (lengthBytes == 0 || lengthBytes > 8 || offsetBytes > 8)
-            throw Exceptions::NTFSException("Invalid data run header.");
+        if (lengthBytes == 0 || lengthBytes > 8 || offsetBytes > 8) {
+            refuse("Invalid data run header.");
+            break;
+        }
         if (1 + lengthBytes + offsetBytes > size - pos)
             break;
         uint64_t length = 0;
         for (unsigned i = lengthBytes; i-- > 0;)
             length = (length << 8) | bytes[pos + 1 + i];
-        if (length == 0 || length > (1ull << 62))
-            throw Exceptions::NTFSException("Invalid data run length.");
+        if (length == 0 || length > (1ull << 62)) {
+            refuse("Invalid data run length.");
+            break;
+        }
         DataRun run;
         run.length = length;
         if (offsetBytes == 0) {
@@ -38,11 +49,16 @@ std::vector<DataRun> DecodeRunList(const uint8_t* bytes, size_t size)
                 delta = static_cast<int64_t>(raw | (~0ull << (8 * offsetBytes)));
             else
                 delta = static_cast<int64_t>(raw);
-            if (__builtin_add_overflow(lcn, delta, &lcn) || lcn < 0)
-                throw Exceptions::NTFSException("Invalid data run cluster.");
+            int64_t next = 0;
+            if (__builtin_add_overflow(lcn, delta, &next) || next < 0) {
+                refuse("Invalid data run cluster.");
+                break;
+            }
+            lcn = next;
             run.lcn = lcn;
         }
         runs.push_back(run);
+        clusters += std::min(length, UINT64_MAX - clusters);
         pos += 1 + lengthBytes + offsetBytes;
     }
     return runs;

@@ -17,8 +17,9 @@ struct DataRun {
 // Decodes a run list of size bytes. A zero header byte or the end of the bytes
 // ends the list (a run that does not fit is not decoded). A header with more
 // than eight length or offset bytes, a run of no clusters, or a cluster number
-// below 0 throws Exceptions::NTFSException.
-std::vector<DataRun> DecodeRunList(const uint8_t* bytes, size_t size);
+// below 0 throws Exceptions::NTFSException, but past runs that already hold
+// listClusters (the attribute's VCN range), where it ends the list.
+std::vector<DataRun> DecodeRunList(const uint8_t* bytes, size_t size, uint64_t listClusters = UINT64_MAX);
 
 // Refuses (Exceptions::NTFSException) a run that reaches past totalClusters.
 void CheckRunsInsideVolume(const std::vector<DataRun>& runs, uint64_t totalClusters);

@@ -146,7 +146,8 @@ std::vector<DataRun> MFTRecord::DecodeRuns(const AttributeHeader& a) const
     if (!a.nonResident)
         throw Exceptions::NTFSException("Resident Form.");
     const ByteSpan list = ViewOf(a).NonResidentContent();
-    auto runs = DecodeRunList(list.data(), list.size());
+    const uint64_t vcns = a.lastVcn >= a.startVcn ? a.lastVcn - a.startVcn + 1 : UINT64_MAX;
+    auto runs = DecodeRunList(list.data(), list.size(), vcns == 0 ? UINT64_MAX : vcns);
     CheckRunsInsideVolume(runs, TotalClusters());
     return runs;
 }

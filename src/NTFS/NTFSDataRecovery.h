@@ -78,6 +78,9 @@ public:
     // Whether a value's runs cover its allocated size, which holds its size
     // and its valid data length (a resident value: always).
     bool RunsCoverAllocation(const std::vector<NTFS::AttributePiece>& pieces) const;
+    // A size field below the valid data length its clusters hold: one of the
+    // two is damaged, and the data is sized by the valid length, guessed.
+    static bool SizeBelowValidLength(uint64_t realSize, uint64_t initializedSize, uint64_t runBytes);
     static std::pair<uint64_t, std::vector<DataRun>> ClusterRunsToBytes(const std::vector<NTFS::DataRun>& clusters,
                                                                         uint64_t realSize, uint64_t initializedSize,
                                                                         uint64_t clusterSize);
@@ -177,6 +180,7 @@ private:
         FileManagerSP::FileNode node;
         uint64_t record = 0;
         bool live = false; // in use, data in clusters
+        bool sizeAgrees = true;
     };
     void KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees = true);
     // Whether a deleted file's runs (up to its size) reach a cluster $Bitmap

@@ -67,8 +67,9 @@ void NTFSDataRecovery::NameNamelessFiles(bool listUnknown)
     std::vector<uint64_t> folders;
     if (mft) {
         std::lock_guard lock(nodeStore.idMutex);
+        // The start folder's node is the listing's top, not flagged a folder.
         for (const auto& [id, node] : nodeStore.idMap)
-            if (node.folderFlag && node.deletedState == 0)
+            if ((node.folderFlag || id == nodeStore.startId) && node.deletedState == 0)
                 folders.push_back(id);
     }
     std::sort(folders.begin(), folders.end());
@@ -106,7 +107,7 @@ void NTFSDataRecovery::NameNamelessFiles(bool listUnknown)
     size_t unnamed = 0;
     for (auto& file : files) {
         if (!file.node.name.empty()) {
-            KeepFile(std::move(file.node), file.record, file.live);
+            KeepFile(std::move(file.node), file.record, file.live, file.sizeAgrees);
             continue;
         }
         ++unnamed;

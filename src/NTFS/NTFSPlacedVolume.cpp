@@ -108,6 +108,8 @@ void NTFSDataRecovery::PlaceFoundFiles()
             runs[i].offset += holder->start + shift;
         }
         node.size = size;
+        if (size > file.realSize && node.dataState == DataWhole)
+            node.dataState = DataGuessed; // sized by its valid data length: its size field is damaged
         if (fromRecord && node.dataState == DataCut)
             node.runs.clear(); // its record would decode it from the same runs
         else

@@ -173,6 +173,8 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
     auto [size, runs] = GetAttributeRuns(data, locate);
     node.size = size;
     node.runs = std::move(runs);
+    if (data.front().header.nonResident && size > data.front().header.realSize)
+        node.dataState = DataGuessed; // sized by its valid data length: its size field is damaged
     if (!chosen && node.size == 0)
         return; // nothing to recover, no name to show
     const auto modified = record.StandardModifiedTime();

@@ -95,6 +95,11 @@ bool NTFSDataRecovery::RunsCoverAllocation(const std::vector<NTFS::AttributePiec
            header.initializedSize <= header.realSize;
 }
 
+bool NTFSDataRecovery::SizeBelowValidLength(uint64_t realSize, uint64_t initializedSize, uint64_t runBytes)
+{
+    return realSize < initializedSize && initializedSize <= runBytes;
+}
+
 std::pair<uint64_t, std::vector<DataRun>> NTFSDataRecovery::ClusterRunsToBytes(
     const std::vector<NTFS::DataRun>& clusters, uint64_t realSize, uint64_t initializedSize, uint64_t clusterSize)
 {
@@ -105,7 +110,10 @@ std::pair<uint64_t, std::vector<DataRun>> NTFSDataRecovery::ClusterRunsToBytes(
         runs.push_back({run.sparse ? sparseRunOffset : static_cast<uint64_t>(run.lcn) * clusterSize, bytes});
         total += bytes;
     }
-    const uint64_t size = std::min(realSize, total);
+    // NTFS keeps valid data length <= size: a size below it is the damaged
+    // field, and the valid length, where the clusters hold it, bounds the data.
+    const bool damagedSize = SizeBelowValidLength(realSize, initializedSize, total);
+    const uint64_t size = std::min(damagedSize ? initializedSize : realSize, total);
     // Past the initialized size the clusters hold stale bytes; NTFS reads zeros there.
     const uint64_t initialized = std::min(initializedSize, size);
     if (initialized < size) {
@@ -313,6 +321,8 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         auto [size, runs] = GetAttributeRuns(data, locate);
         node.size = size;
         node.runs = std::move(runs);
+        if (data.front().header.nonResident && size > data.front().header.realSize)
+            node.dataState = DataGuessed; // sized by its valid data length: its size field is damaged
         AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
         const bool live = inUse && data.front().header.nonResident;
         if (!inUse && data.front().header.nonResident)
@@ -342,6 +352,12 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         node.name = NameToUtf8(chosen->name);
         node.parentId = static_cast<uint32_t>(chosen->parentRecord);
         node.parentSequence = chosen->parentSequence;
+        if (chosen->damaged) {
+            // Its folder's index entry, a whole copy of the name, outranks it (NameNamelessFiles).
+            std::lock_guard lock(liveMutex);
+            namelessFiles.push_back({node, number, live, live && RunsCoverAllocation(data)});
+            return;
+        }
         KeepFile(std::move(node), number, live, live && RunsCoverAllocation(data));
         return;
     }

@@ -179,6 +179,7 @@ FileNameInfo AttributeView::FileNameValue() const
     info.changeTime = U64(v.data(), v.size(), 0x18);
     info.nameSpace = v[0x41];
     info.name = ReadUtf16(v.data(), v.size(), 0x42, std::min<size_t>(v[0x40], (v.size() - 0x42) / 2));
+    info.damaged = v.size() != 0x42 + 2u * v[0x40] || info.nameSpace > NameSpaceWin32AndDos;
     return info;
 }
 

@@ -32,6 +32,9 @@ struct FileNameInfo {
     uint8_t nameSpace = 0;
     uint64_t changeTime = 0;   // FILETIME at 0x18: the record's last change
     uint64_t modifiedTime = 0; // FILETIME at 0x10
+    // The name's length does not fill its value exactly, or its name space is
+    // none NTFS has: a damaged field, so the name may be cut or wrong.
+    bool damaged = false;
 };
 
 class FileRecordView {

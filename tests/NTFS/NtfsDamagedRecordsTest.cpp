@@ -619,6 +619,56 @@ const std::vector<Case>& Cases()
              v.PutInRecord(inodes.at(77), 0x20, 0x62d7796d11ull, 8);
          },
          States({{"docs/b.bin", 0}})},
+        // A zeroed size below the valid data length: the valid length sizes the
+        // data, guessed; the size alone would list nothing of it, whole.
+        {"$DATA's size zeroed, its valid data length left",
+         {{50, "docs/a.bin", 9000}, {51, "docs/sized.bmp", 11382}, {52, "docs/gone.bin", 7000, true},
+          {53, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             for (uint32_t id : {51u, 52u})
+                 v.PutInRecord(inodes.at(id), v.Attribute(inodes.at(id), 0x80) + 0x30, 0, 8);
+         },
+         States({{"docs/a.bin", 0}, {"docs/sized.bmp", 1}, {"docs/gone.bin", 1}})},
+        // The end marker after the last run becomes a header of no length
+        // bytes: the runs before already hold the attribute's VCNs.
+        {"$DATA's run list end marker damaged",
+         {{54, "docs/a.bin", 9000}, {55, "docs/one run.bmp", 7350}, {56, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(55);
+             const size_t run = NtfsImage::FirstRun(v, inode).first;
+             const uint64_t header = v.Field(inode, run, 1);
+             const size_t end = run + 1 + (header & 0x0F) + (header >> 4);
+             ASSERT_EQ(v.Field(inode, end, 1), 0u) << "one run, then the end marker";
+             v.PutInRecord(inode, end, 0x10, 1);
+         },
+         States({{"docs/one run.bmp", 0}})},
+        // A file in the root with no name of its own: the root's index names it.
+        {"$FILE_NAME gone in the root folder",
+         {{57, "docs/a.bin", 9000}, {58, "root picture.bmp", 7350}, {59, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { NtfsImage::FileNameGone(v, {inodes.at(58)}); },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+             ASSERT_EQ(scan.files.count("root picture.bmp"), 1u) << "named by the root's index entry";
+             EXPECT_EQ(scan.files.at("root picture.bmp")["pathState"], 0);
+             EXPECT_EQ(scan.files.at("root picture.bmp")["dataState"], 0);
+         }},
+        // The name's length byte and name space damaged: the name it gives is
+        // cut short; the folder's index entry holds it whole.
+        {"$FILE_NAME's length and name space damaged",
+         {{60, "docs/a.bin", 9000}, {61, "docs/a picture taken on the trip.bmp", 7158}, {62, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(61);
+             const size_t name = v.Attribute(inode, 0x30);
+             v.PutInRecord(inode, name + v.Field(inode, name + 0x14, 2) + 0x40, 0xE512, 2);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+             ASSERT_EQ(scan.files.count("docs/a picture taken on the trip.bmp"), 1u) << "named by its index entry";
+             EXPECT_EQ(scan.files.at("docs/a picture taken on the trip.bmp")["pathState"], 0);
+             EXPECT_EQ(scan.files.count("docs/a picture tak"), 0u) << "not under the cut name";
+         }},
         {"folder record's sequence number changed",
          {{46, "docs/one.bin", 9000}, {47, "docs/two.txt", 700}, {48, "docs/sub/three.bin", 12000},
           {49, "docs/gone.bin", 5000, true, {"gone.bin"}}},
