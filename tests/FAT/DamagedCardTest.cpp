@@ -457,6 +457,17 @@ const std::vector<CardCase>& Cases()
              Patch(disk, 0, std::vector<uint8_t>(512, 0));
          },
          {}},
+        // No partition table, and a folder's "." entry hit in its cluster
+        // high word and dates (month 14): ".." and the entries after the two
+        // still make the block the folder's, and its files keep their paths.
+        {"Fat32NoTableFolderDotEntryDamaged", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const uint64_t first = DirectoryClusters(disk, l, "DCIM/100CAM").at(0);
+             ASSERT_EQ(ReadBytes(disk, first, 2), std::vector<uint8_t>({'.', ' '}));
+             Patch(disk, first + 20, {0xBB, 0xBF, 0x61, 0xB1, 0xCA, 0x5D});
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
         // No partition table, and one entry whose dates no longer read as
         // dates: the search passes over the folder block holding it, yet the
         // folder's chain (its later cluster) or the boot sector (the root)
