@@ -204,12 +204,16 @@ bool LongNameWhole(const std::vector<RawEntry>& longs, bool deleted, bool opensB
     // An order byte zeroed alone (the entry's other fields stand) keeps its place.
     const auto zeroed = [](const RawEntry& l) { return IsZeroedLongNameEntry(l.data()); };
     const uint8_t count = static_cast<uint8_t>(longs.size());
-    if (!zeroed(longs.front()) && (!(longs.front()[0] & 0x40) || (longs.front()[0] & 0x3F) != count))
+    const bool frontPlaced =
+        zeroed(longs.front()) || ((longs.front()[0] & 0x40) && (longs.front()[0] & 0x3F) == count);
+    // The front's order byte alone hit: the name's end in it, and no entry of
+    // it in an earlier block, say the entries met are all of it.
+    if (!frontPlaced && (opensBlock || !HoldsLongNameEnd(longs.front())))
         return false;
     // The front's count fixes how many entries the name has; past it, one
     // order byte out of place is damage to that byte (the checksums, judged
     // apart, still tie every entry to the short one).
-    size_t misplaced = 0;
+    size_t misplaced = frontPlaced ? 0 : 1;
     for (size_t i = 1; i < longs.size(); ++i)
         if (!zeroed(longs[i]) && longs[i][0] != count - i)
             ++misplaced;

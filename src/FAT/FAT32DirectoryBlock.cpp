@@ -222,15 +222,22 @@ bool IsFAT32DirectoryBlock(const uint8_t* block, uint64_t length, const ShortEnt
 {
     if (length < 32 || block[0] == 0)
         return false;
-    if (block[0] == '.')
-        return IsFAT32DirectoryStart(block, length);
+    uint64_t first = 0;
+    if (block[0] == '.') {
+        if (IsFAT32DirectoryStart(block, length))
+            return true;
+        // One of "." and ".." damaged (a field of one entry): the entries after them tell the block.
+        if (!OpensWithADotEntry(block, length))
+            return false;
+        first = 64;
+    }
     const uint64_t half = length / 64;
     uint64_t deletedLongNames = 0;
     uint64_t shortEntries = 0;
     int checksum = -1;
     bool labelPassed = false;
     bool damagedItem = false;
-    for (uint64_t at = 0; at + 32 <= length; at += 32) {
+    for (uint64_t at = first; at + 32 <= length; at += 32) {
         const uint8_t* e = block + at;
         const uint8_t attribute = e[11];
         if (e[0] == 0xE5 && attribute == longNameAttribute) {

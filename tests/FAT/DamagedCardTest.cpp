@@ -118,6 +118,18 @@ Damage DocsEntryNoTable(uint64_t at, std::vector<uint8_t> bytes, bool costsName 
     };
 }
 
+// The order byte of a file's long name's first entry, the partition table wiped.
+Damage LongNameFrontNoTable(const std::string& path, uint8_t order)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const auto place = FindEntry(disk, l, path);
+        ASSERT_EQ(place.longNames.size(), 2u) << path;
+        ASSERT_EQ(ReadBytes(disk, place.longNames.front(), 1), std::vector<uint8_t>({0x42}));
+        PatchByte(disk, place.longNames.front(), order);
+        Patch(disk, 0, std::vector<uint8_t>(512, 0));
+    };
+}
+
 // Breaks a file's chain at its third cluster: that cluster's entry becomes value(chain).
 Damage BreakChain(const std::string& path, std::function<uint32_t(const std::string&, const CardLayout&,
                                                                   const std::vector<uint64_t>&)> value)
@@ -457,6 +469,17 @@ const std::vector<CardCase>& Cases()
              Patch(disk, 0, std::vector<uint8_t>(512, 0));
          },
          {}},
+        // No partition table, and a folder's "." entry hit in its cluster
+        // high word and dates (month 14): ".." and the entries after the two
+        // still make the block the folder's, and its files keep their paths.
+        {"Fat32NoTableFolderDotEntryDamaged", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const uint64_t first = DirectoryClusters(disk, l, "DCIM/100CAM").at(0);
+             ASSERT_EQ(ReadBytes(disk, first, 2), std::vector<uint8_t>({'.', ' '}));
+             Patch(disk, first + 20, {0xBB, 0xBF, 0x61, 0xB1, 0xCA, 0x5D});
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
         // No partition table, and one entry whose dates no longer read as
         // dates: the search passes over the folder block holding it, yet the
         // folder's chain (its later cluster) or the boot sector (the root)
@@ -488,6 +511,11 @@ const std::vector<CardCase>& Cases()
         // Its long name's cluster field, zero in every long-name entry, set.
         {"Fat32NoTableFolderLongNameClusterField", Fs::Fat32,
          DocsEntryNoTable(26, {0x73, 0x42}, false, DocsPart::LongName), {}},
+        // No partition table, and the order byte of a long name's front entry
+        // (0x42, the last of two) read as 0x14 or 0x43: the end mark in it and
+        // the entries after it in order still make the name whole.
+        {"Fat32NoTableLongNameFrontOrderLost", Fs::Fat32, LongNameFrontNoTable("Holiday picture 5.bmp", 0x14), {}},
+        {"Fat32NoTableLongNameFrontCountsThree", Fs::Fat32, LongNameFrontNoTable("Holiday picture 5.bmp", 0x43), {}},
         {"Fat32ChainEndsEarly", Fs::Fat32,
          BreakChain(img7, [](auto&, const CardLayout& l, auto&) { return l.EndOfChain(); }), {img7}, false, {},
          {img7}, true},
