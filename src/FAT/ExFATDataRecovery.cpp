@@ -162,6 +162,8 @@ void ExFATDataRecovery::LoadRootSpecials()
     std::vector<uint8_t> root(static_cast<size_t>(std::min<uint64_t>(runs[0].length, 64 * 1024)), 0);
     reader->Read(runs[0].offset, root.data(), static_cast<uint32_t>(root.size()));
     const auto tables = FindRootTables(root.data(), root.size());
+    const uint64_t first = std::min<uint64_t>(root.size(), GetTable()->ClusterSize());
+    rootStartLost = !tables.bitmap && !tables.upcase && !IsExFATDirectoryStart(root.data(), first);
     if (tables.upcase)
         LoadUpcase(tables.upcase->cluster, tables.upcase->length, tables.upcaseChecksum);
     if (tables.bitmap)
@@ -466,9 +468,71 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
         VLOG_INFO("ExFAT set at %llu has no name; not listed", static_cast<unsigned long long>(set.position));
         return false;
     }
+    if (rootStartLost && !deleted)
+        CutAtRootStart(node);
     ClaimRuns(node);
     items.push_back(std::move(node));
     return true;
+}
+
+bool ExFATDataRecovery::IsOwnRootStart(const uint8_t* block, uint64_t length)
+{
+    if (!IsExFATDirectoryStart(block, length))
+        return false;
+    const auto tables = FindRootTables(block, length);
+    auto table = GetTable();
+    if (!tables.upcase || !table->IsDataCluster(tables.upcase->cluster) || tables.upcase->length == 0 ||
+        tables.upcase->length > 2 * 65536)
+        return false;
+    const uint64_t at = table->ClusterOffset(tables.upcase->cluster);
+    if (at + tables.upcase->length > volumeSize)
+        return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(tables.upcase->length), 0);
+    GetReader()->Read(at, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return UpcaseTableChecksum(bytes.data(), bytes.size()) == tables.upcaseChecksum;
+}
+
+std::optional<uint64_t> ExFATDataRecovery::RootStartIn(const std::vector<DataRun>& runs)
+{
+    constexpr uint64_t block = 512;
+    constexpr uint64_t piece = 1024 * 1024;
+    std::vector<uint8_t> bytes;
+    for (const auto& run : runs) {
+        for (uint64_t at = 0; at + block <= run.length; at += piece) {
+            const uint64_t n = std::min(piece, run.length - at) / block * block;
+            if (run.offset + at + n > volumeSize)
+                return std::nullopt;
+            bytes.assign(static_cast<size_t>(n), 0);
+            GetReader()->Read(run.offset + at, bytes.data(), static_cast<uint32_t>(n));
+            for (uint64_t k = 0; k < n; k += block)
+                if (IsOwnRootStart(bytes.data() + k, block))
+                    return run.offset + at + k;
+        }
+    }
+    return std::nullopt;
+}
+
+void ExFATDataRecovery::CutAtRootStart(FileManagerSP::FileNode& node)
+{
+    const auto start = RootStartIn(node.runs);
+    if (!start)
+        return;
+    // Claimed, the block also cuts a stretch resolved later at that cluster.
+    AddVolumeExtent(*start, 512);
+    std::vector<DataRun> kept;
+    for (const auto& run : node.runs) {
+        if (*start >= run.offset && *start < run.offset + run.length) {
+            if (*start > run.offset)
+                kept.push_back({run.offset, *start - run.offset});
+            break;
+        }
+        kept.push_back(run);
+    }
+    VLOG_INFO("ExFAT file %s holds the root's first entries at %llu; cut before them", node.name.c_str(),
+              static_cast<unsigned long long>(*start));
+    node.runs = std::move(kept);
+    if (node.dataState != DataGuessed)
+        node.dataState = node.runs.empty() ? DataNone : DataCut;
 }
 
 void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node, uint64_t validLength)

@@ -114,6 +114,14 @@ private:
     // holds, or the FAT links elsewhere is held until every chain is known.
     void ContiguousFileRuns(FileManagerSP::FileNode& node, uint64_t validLength);
     bool StretchInDoubt(const FileManagerSP::FileNode& node);
+    // Whether a block reads as this volume's root start: its label, bitmap and
+    // up-case entries, the up-case table where it points giving its checksum.
+    bool IsOwnRootStart(const uint8_t* block, uint64_t length);
+    // The first block of the runs that is the root's lost start, if any.
+    std::optional<uint64_t> RootStartIn(const std::vector<DataRun>& runs);
+    // A live file whose runs hold the root's lost start: those bytes are the
+    // root's, the file keeps what lies before them, cut.
+    void CutAtRootStart(FileManagerSP::FileNode& node);
     // Builds the node of a whole set; false when it is no set.
     bool ProcessSet(const EntrySet& set, uint64_t inode, DirectoryItems& items);
     void ProcessTail(const EntrySet& tail, uint64_t inode, DirectoryItems& items);
@@ -123,6 +131,8 @@ private:
     std::shared_ptr<ExFATExplorer> explorer;
     bool tableToFind = false;
     uint64_t rootCluster = 0;
+    // The root's first cluster holds none of its own entries (moved, overwritten).
+    bool rootStartLost = false;
     std::vector<uint16_t> upcase;
     std::string upcaseSource;
     std::vector<uint8_t> bitmap;

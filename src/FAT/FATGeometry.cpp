@@ -185,6 +185,34 @@ uint64_t GuessFAT32DataStart(uint64_t L)
     return 12 * MiB;
 }
 
+bool ExFATBootRegionHolds(Utils::PartReader& reader, uint64_t first)
+{
+    uint8_t boot[512];
+    const uint64_t length = reader.Size();
+    try {
+        for (uint64_t size = 512; size <= 4096; size *= 2) {
+            const uint64_t at = first * size;
+            if (at + 12 * size > length)
+                return false;
+            reader.Read(at, boot, sizeof boot);
+            // A damaged shift field is any byte: only 9-12 name a sector size.
+            if (boot[108] < 9 || boot[108] > 12 || (uint64_t{1} << boot[108]) != size)
+                continue;
+            std::vector<uint8_t> region(static_cast<size_t>(12 * size), 0);
+            reader.Read(at, region.data(), static_cast<uint32_t>(region.size()));
+            uint32_t sum = 0;
+            for (uint64_t i = 0; i < 11 * size; ++i)
+                if (i != 106 && i != 107 && i != 112)
+                    sum = ((sum & 1) ? 0x80000000u : 0) + (sum >> 1) + region[i];
+            return DiskBytes::U32(region.data(), region.size(), 11 * size) == sum;
+        }
+    } catch (const Exceptions::DiskDisconnectedException&) {
+        throw;
+    } catch (const Exceptions::DiskException&) {
+    }
+    return false;
+}
+
 namespace {
 
 using Parser = bool (*)(const uint8_t*, uint64_t, VolumeGeometry&);
@@ -231,36 +259,6 @@ bool FindBootSector(Utils::PartReader& reader, Parser parse, Check holds, uint32
             return true;
     }
     return backupFirst && primary();
-}
-
-// Whether the exFAT boot region from sector first (0 main, 12 backup) matches
-// its checksum sector: a field changed in the main region alone is seen there.
-bool ExFATBootRegionHolds(Utils::PartReader& reader, uint64_t first)
-{
-    uint8_t boot[512];
-    const uint64_t length = reader.Size();
-    try {
-        for (uint64_t size = 512; size <= 4096; size *= 2) {
-            const uint64_t at = first * size;
-            if (at + 12 * size > length)
-                return false;
-            reader.Read(at, boot, sizeof boot);
-            // A damaged shift field is any byte: only 9-12 name a sector size.
-            if (boot[108] < 9 || boot[108] > 12 || (uint64_t{1} << boot[108]) != size)
-                continue;
-            std::vector<uint8_t> region(static_cast<size_t>(12 * size), 0);
-            reader.Read(at, region.data(), static_cast<uint32_t>(region.size()));
-            uint32_t sum = 0;
-            for (uint64_t i = 0; i < 11 * size; ++i)
-                if (i != 106 && i != 107 && i != 112)
-                    sum = ((sum & 1) ? 0x80000000u : 0) + (sum >> 1) + region[i];
-            return DiskBytes::U32(region.data(), region.size(), 11 * size) == sum;
-        }
-    } catch (const Exceptions::DiskDisconnectedException&) {
-        throw;
-    } catch (const Exceptions::DiskException&) {
-    }
-    return false;
 }
 
 void ApplyHints(VolumeGeometry& g, uint32_t clusterSizeHint, uint64_t dataStartHint)

@@ -57,6 +57,9 @@ bool ParseExFATBootSector(const uint8_t* sector, uint64_t volumeLength, VolumeGe
 VolumeGeometry ReadFAT32Geometry(Utils::PartReader& reader, uint32_t clusterSizeHint, uint64_t dataStartHint);
 VolumeGeometry ReadExFATGeometry(Utils::PartReader& reader, uint32_t clusterSizeHint, uint64_t dataStartHint);
 
+// Whether the exFAT boot region from sector first (0 main, 12 backup) matches
+// its checksum sector: a field changed in the main region alone is seen there.
+bool ExFATBootRegionHolds(Utils::PartReader& reader, uint64_t first);
 // Guessed data-area start of a FAT32 volume without a boot sector.
 uint64_t GuessFAT32DataStart(uint64_t volumeLength);
 

@@ -452,6 +452,49 @@ bool HeapBorneOut(Utils::PartReader& reader, const VolumeGeometry& g, const std:
     return false;
 }
 
+
+// A boot region whose checksum holds and whose boot sector gives this layout.
+bool BootRegionVouches(Utils::PartReader& reader, const VolumeGeometry& g)
+{
+    for (const uint64_t first : {0, 12}) {
+        uint8_t sector[512];
+        VolumeGeometry parsed;
+        std::string ignored;
+        if (ExFATBootRegionHolds(reader, first) &&
+            ReadAt(reader, first * g.sectorSize, sector, sizeof sector, ignored) &&
+            ParseExFATBootSector(sector, reader.Size(), parsed) && parsed.tableStart == g.tableStart &&
+            parsed.dataStart == g.dataStart && parsed.clusterSize == g.clusterSize &&
+            parsed.rootCluster == g.rootCluster && parsed.clusterCount == g.clusterCount)
+            return true;
+    }
+    return false;
+}
+
+// A cluster of the root after its first, as the FAT chains them, that holds
+// entries and nothing else, one set's checksum among them: the root's first
+// cluster lost (moved, overwritten) costs the entries it held, not the volume.
+bool ExFATLaterRootHolds(Utils::PartReader& reader, const VolumeGeometry& g)
+{
+    std::string ignored;
+    uint64_t cluster = g.rootCluster;
+    std::vector<uint8_t> block;
+    for (uint64_t step = 0; step < laterRootClusters; ++step) {
+        uint8_t entry[4];
+        if (!ReadAt(reader, g.tableStart + 4 * cluster, entry, 4, ignored))
+            return false;
+        const uint64_t next = EntryU32(entry);
+        if (next < 2 || next >= ClusterLimit(g) || next == g.rootCluster || next == cluster)
+            return false;
+        cluster = next;
+        if (!ReadClusterProbe(reader, g, cluster, block, ignored))
+            return false;
+        const auto count = CountExFATEntries(block.data(), block.size());
+        if (count.good > 0 && count.bad == 0 && count.sets > 0)
+            return true;
+    }
+    return false;
+}
+
 }
 
 bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)
@@ -506,7 +549,11 @@ bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& g, std:
     if (!own || !count.Holds()) {
         why = own ? "the root cluster holds " + std::to_string(count.bad) + " entries that are none"
                   : std::string("the root cluster holds no label, bitmap or up-case entry");
-        return false;
+        if (suspect || !BootRegionVouches(reader, g) || !ExFATLaterRootHolds(reader, g))
+            return false;
+        VLOG_INFO("the exFAT root cluster %u does not read as a folder (%s); a later cluster of the root does",
+                  g.rootCluster, why.c_str());
+        return true;
     }
     return !suspect || HeapBorneOut(reader, g, block, why);
 }

@@ -234,6 +234,33 @@ void StrayBytesPastRootEnd(const Card&, const CardLayout& l, const std::string& 
     Patch(disk, last + end + 3 * 32 + 3, {0xad, 0x47, 0x2d, 0xc1, 0xad, 0x21});
 }
 
+// The root's first cluster swapped with a sector of a file's second
+// cluster: the sets with a byte in that cluster are lost, and so is the file
+// whose sector now holds them; the root's later clusters stand.
+Damage SwapRootStartWithFileSector(const std::string& hit)
+{
+    return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
+        const auto root = DirectoryClusters(disk, l, "");
+        ASSERT_GT(root.size(), 1u) << "the root holds one cluster only";
+        ASSERT_EQ(l.clusterSize, 512u) << "the swap moves one sector: the root's whole first cluster";
+        for (const auto& f : card.files) {
+            if (f.path.find('/') != std::string::npos)
+                continue;
+            const uint64_t set = FindEntry(disk, l, f.path).offset; // its File entry: the rest follows it
+            if (set >= root[0] && set < root[0] + l.clusterSize)
+                touched.push_back(f.path);
+        }
+        touched.push_back(hit);
+        const auto file = FindEntry(disk, l, hit);
+        ASSERT_GT(file.size, 2 * l.clusterSize) << hit;
+        const uint64_t second = file.noFatChain ? l.ClusterOffset(file.firstCluster + 1)
+                                                : l.ClusterOffset(ChainOf(disk, l, file.firstCluster).at(1));
+        const auto start = ReadBytes(disk, root[0], 512);
+        Patch(disk, root[0], ReadBytes(disk, second, 512));
+        Patch(disk, second, start);
+    };
+}
+
 const char* img7 = "DCIM/100CAM/IMG_0007.BMP";
 const char* img9 = "DCIM/100CAM/IMG_0009.BMP";
 
@@ -602,6 +629,11 @@ const std::vector<CardCase>& Cases()
         {"ExFatNoiseInChainedFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Chained", 0), {}},
         {"ExFatNoiseInScatteredFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Sub", 0), {}},
         {"ExFatStrayBytesPastRootEnd", Fs::ExFat, StrayBytesPastRootEnd, {}},
+        // The root's first cluster moved into a file: the boot region's checksum
+        // and the root's later clusters keep the layout.
+        {"ExFatRootStartSwappedWithFileSector", Fs::ExFat, SwapRootStartWithFileSector("Sub/photo number 9.bmp"),
+         {}},
+        {"ExFatRootStartSwappedWithChainedFileSector", Fs::ExFat, SwapRootStartWithFileSector("FRAG.BMP"), {}},
         {"ExFatFragmentedFileChainBroken", Fs::ExFat,
          [](auto&, const CardLayout& l, auto& disk, auto&) {
              const auto frag = FindEntry(disk, l, "FRAG.BMP");
