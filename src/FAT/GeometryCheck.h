@@ -42,8 +42,10 @@ VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& geo
 // exFAT: the FAT begins like a FAT (or its first sector is wiped, or noise
 // while the up-case table bears the heap out, and the root shows both its
 // bitmap and up-case entries), and the root cluster reads as a root
-// directory: mostly entries, among them its label, bitmap or up-case entry. A
-// guess must show the bitmap and up-case entries, both pointing into the heap.
+// directory: mostly entries, among them its label, bitmap or up-case entry,
+// or (a boot region whose checksum holds giving the layout) a later cluster of
+// the root's chain holds entry sets. A guess must show the bitmap and up-case
+// entries, both pointing into the heap.
 bool ExFATGeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why);
 
 }
