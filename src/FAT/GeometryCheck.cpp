@@ -452,7 +452,6 @@ bool HeapBorneOut(Utils::PartReader& reader, const VolumeGeometry& g, const std:
     return false;
 }
 
-
 // A boot region whose checksum holds and whose boot sector gives this layout.
 bool BootRegionVouches(Utils::PartReader& reader, const VolumeGeometry& g)
 {
