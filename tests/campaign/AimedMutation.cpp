@@ -245,10 +245,14 @@ Mutation OntoDeleted(const Seed& seed, const Volume& v, size_t a, std::mt19937_6
     Mutation m;
     m.kind = "onto-deleted";
     const SeedFile& moved = seed.files[a];
-    const uint64_t shift = LeastShift(v.l.exfat) + (v.l.exfat ? random() % 2 : 0);
-    auto d = Partner(seed, a, random, [&](const SeedFile& x, const SeedFile& y) {
-        return RoomFor(x, y, shift, v.image, v.l.exfat);
-    });
+    uint64_t shift = LeastShift(v.l.exfat) + (v.l.exfat ? random() % 2 : 0);
+    const auto room = [&](const SeedFile& x, const SeedFile& y) { return RoomFor(x, y, shift, v.image, v.l.exfat); };
+    auto d = Partner(seed, a, random, room);
+    // The file was aimed at for room at the least shift; a longer one may fit no file.
+    if (!d && shift != LeastShift(v.l.exfat)) {
+        shift = LeastShift(v.l.exfat);
+        d = Partner(seed, a, random, room);
+    }
     if (!d)
         throw std::runtime_error("onto-deleted: no file has room for " + moved.path);
     const SeedFile& gone = seed.files[*d];
