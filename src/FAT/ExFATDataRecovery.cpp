@@ -73,6 +73,41 @@ unsigned SecondariesByChecksum(const uint8_t* block, uint64_t at, uint64_t lengt
     return EntrySetChecksum(set) == stated ? static_cast<unsigned>(set.size() - 1) : file[1];
 }
 
+// Whether the set's checksum holds over the secondaries its File entry states, all in the block.
+bool StatedSetHolds(const uint8_t* block, uint64_t at, uint64_t length, const ExFATDataRecovery::Entry& file)
+{
+    if (at + 32 * (file[1] + 1u) > length)
+        return false;
+    std::vector<ExFATDataRecovery::Entry> set(file[1] + 1u);
+    set[0] = file;
+    for (size_t k = 1; k < set.size(); ++k)
+        std::memcpy(set[k].data(), block + at + 32 * k, 32);
+    return EntrySetChecksum(set) == EntryU16(file.data() + 2);
+}
+
+// The secondaries a File entry's name gives it: its stream extension and the
+// name entries its name length needs, in its own state, the set ending there,
+// their characters hashing to the stream's NameHash. 0 where they do not.
+unsigned SecondariesByName(const uint8_t* block, uint64_t at, uint64_t length, const ExFATDataRecovery::Entry& file,
+                           const std::vector<uint16_t>& upcase)
+{
+    const uint8_t inUse = file[0] & 0x80;
+    if (at + 64 > length || block[at + 32] != (0x40 | inUse))
+        return 0;
+    const uint8_t* stream = block + at + 32;
+    const unsigned names = (stream[3] + 14u) / 15u;
+    const uint64_t end = at + 32 * (2 + names);
+    if (names == 0 || end > length || (end + 32 <= length && block[end] == (0x41 | inUse)))
+        return 0;
+    std::vector<ExFATDataRecovery::Entry> entries(names);
+    for (unsigned k = 0; k < names; ++k) {
+        std::memcpy(entries[k].data(), block + at + 32 * (2 + k), 32);
+        if (entries[k][0] != (0x41 | inUse))
+            return 0;
+    }
+    return NameHash(entries, stream[3], upcase) == EntryU16(stream + 4) ? 1 + names : 0;
+}
+
 int64_t Timestamp(uint32_t value)
 {
     return DosDateTimeToUnix(static_cast<uint16_t>(value >> 16), static_cast<uint16_t>(value & 0xFFFF));
@@ -410,7 +445,8 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     // A folder's first cluster holds entries; an entry whose cluster holds
     // none is a folder with a damaged start (its set's checksum and the entry
     // sets its next cluster holds say so), a file with a damaged attribute, or nothing.
-    bool folder = (attributes & 0x10) != 0;
+    // Attributes no checksum vouches for may be the damage's: never walked as a folder.
+    bool folder = (attributes & 0x10) != 0 && !set.byName;
     const bool chained = !deleted && flags == 1;
     const bool vouched = EntrySetChecksum(AllEntries(set)) == EntryU16(file + 2);
     std::vector<DataRun> runs;
@@ -457,6 +493,10 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
             throw;
         VLOG_INFO("ExFAT UpdateFileNodeDataInfo Exception: %s\n", e.what());
         return false;
+    }
+    if (set.byName && (node.dataState == DataWhole || node.dataState == DataGuessed)) {
+        node.dataState = DataGuessed;
+        unvouchedChains.insert(node.id);
     }
     if (node.size > volumeSize) {
         VLOG_INFO("ExFAT entry %s claims %llu bytes, more than the volume holds; not listed", node.name.c_str(),
@@ -812,7 +852,7 @@ void ExFATDataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
             repaired = true;
         }
         switch (type | 0x80) {
-        case 0x85:
+        case 0x85: {
             if (open.names > 0 || open.hasFile)
                 emit(open);
             if (const unsigned count = SecondariesByChecksum(block, at, length, entry); count != entry[1]) {
@@ -820,15 +860,29 @@ void ExFATDataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
                           static_cast<unsigned long long>(offset + at), entry[1], count);
                 entry[1] = static_cast<uint8_t>(count);
             }
+            // A count and a checksum both hit: the name its stream's hash vouches for still bounds the set.
+            bool byName = false;
+            if (!StatedSetHolds(block, at, length, entry)) {
+                if (const unsigned count = SecondariesByName(block, at, length, entry, upcase);
+                    count != 0 && count != entry[1]) {
+                    VLOG_INFO("ExFAT set at %llu states %u secondaries and fails its checksum; its name's %u hold "
+                              "its name hash",
+                              static_cast<unsigned long long>(offset + at), entry[1], count);
+                    entry[1] = static_cast<uint8_t>(count);
+                    byName = true;
+                }
+            }
             ignoring = entry[1] < 2 || entry[1] > 18; // no set has fewer or more secondaries
             if (!ignoring) {
                 open.file = entry;
                 open.position = offset + at;
                 open.hasFile = true;
                 open.verify = repaired || afterDamage;
+                open.byName = byName;
                 owed = entry[1];
             }
             continue;
+        }
         case 0xC0:
             if (ignoring)
                 continue;

@@ -701,6 +701,9 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
 {
     if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(node.id) != 0) {
         ResolveContiguous(node);
+        // An entry nothing vouches for gives a guess, however whole its stretch reads.
+        if (node.dataState == DataWhole && unvouchedChains.count(node.id) != 0)
+            node.dataState = DataGuessed;
         return;
     }
     auto* table = GetTablePtr();

@@ -252,7 +252,8 @@ protected:
     bool readingOrphans = false;
     // Held files by first cluster: those whose chain ended at its mark short
     // of their size, and those whose chain nothing vouches for (no copy of
-    // the table bears it out, or it is read on from a free first cluster).
+    // the table bears it out, or it is read on from a free first cluster, or
+    // its entry set alone fails its checksum).
     std::set<uint64_t> shortChains;
     std::set<uint64_t> unvouchedChains;
     // Held live files their entry says are contiguous (exFAT), whose stretch

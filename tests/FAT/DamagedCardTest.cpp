@@ -97,6 +97,21 @@ Damage SetEntryByte(const std::string& path, uint64_t at, uint8_t value, Part pa
     };
 }
 
+// A file's secondary count and set checksum both hit: its stream extension
+// and the name entries its name length asks for, whose characters hash to the
+// stream's name hash, still bound its set.
+Damage CountAndChecksumHit(const std::string& path, uint8_t count)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const auto place = FindEntry(disk, l, path);
+        const auto entry = ReadBytes(disk, place.offset, 4);
+        ASSERT_EQ(entry.at(0), 0x85) << path;
+        ASSERT_NE(entry.at(1), count) << path;
+        Patch(disk, place.offset + 1,
+              {count, static_cast<uint8_t>(entry.at(2) ^ 0x5A), static_cast<uint8_t>(entry.at(3) ^ 0xA5)});
+    };
+}
+
 // Bytes from at of the root's "Docs" 8.3 entry (or of its long name's one
 // entry before it), in the root's first block; the partition table wiped.
 // Where the bytes leave the folder no name of its own, its files' path is
@@ -408,6 +423,16 @@ const std::vector<CardCase>& Cases()
          {"DCIM/100CAM/IMG_0010.BMP"}},
         {"ExFatZeroStreamTypeInRoot", Fs::ExFat, SetEntryByte("root picture 5.bmp", 0, 0, Part::Stream), {}},
         {"ExFatZeroFileTypeInFolder", Fs::ExFat, SetEntryByte("Sub/photo number 7.bmp", 0, 0), {}},
+        // A set whose count and checksum were both hit, the count past its
+        // set (into the next one's entries), short of it, or no count a set
+        // has: it is the file its name says, its data guessed, and the sets
+        // after it are read as they were.
+        {"ExFatSetCountPastSetAndChecksumHit", Fs::ExFat, CountAndChecksumHit("root picture 4.bmp", 7), {}, false,
+         {"root picture 4.bmp"}},
+        {"ExFatSetCountShortAndChecksumHit", Fs::ExFat, CountAndChecksumHit("Sub/photo number 7.bmp", 2), {}, false,
+         {"Sub/photo number 7.bmp"}},
+        {"ExFatSetCountOutOfRangeAndChecksumHit", Fs::ExFat, CountAndChecksumHit("Album/Album picture 20.bmp", 0x13),
+         {}, false, {"Album/Album picture 20.bmp"}},
         // Entries whose damage would make file data read as a folder.
         {"Fat32FileAttribute1F", Fs::Fat32,
          SetEntryByte("DCIM/100CAM/IMG_0012.BMP", 11, 0x1F), {}},

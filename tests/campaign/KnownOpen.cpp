@@ -24,7 +24,6 @@ const std::string somethingListed = "a scan lists some file where files survive"
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
     static const std::vector<KnownOpen> list = {
-        {"exfat.entry-set", 'c', sparedComesBack},
         {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
         {"gpt.dir", 'c', sparedComesBack},
         {"wiped.*", 'r', oneOwner},
