@@ -687,7 +687,8 @@ const std::vector<Case>& Cases()
              parent(103, v.Field(file, 0x10, 2) << 48 | file);
          },
          [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
-             for (const char* path : {"docs/zeroed parent.bin", "docs/parent past the end.bin", "docs/parent a file.bmp"}) {
+             for (const char* path :
+                  {"docs/zeroed parent.bin", "docs/parent past the end.bin", "docs/parent a file.bmp"}) {
                  ASSERT_EQ(scan.files.count(path), 1u) << path << ": placed by its folder's index entry";
                  EXPECT_EQ(scan.files.at(path)["pathState"], 0) << path;
                  EXPECT_EQ(scan.files.at(path)["dataState"], 0) << path;
