@@ -78,6 +78,11 @@ public:
     // Whether a value's runs cover its allocated size, which holds its size
     // and its valid data length (a resident value: always).
     bool RunsCoverAllocation(const std::vector<NTFS::AttributePiece>& pieces) const;
+    // The bytes before the first hole of a value flagged neither sparse nor
+    // compressed, whose holes are damaged runs; none where it has no such hole.
+    std::optional<uint64_t> BytesBeforeDamagedHole(const std::vector<NTFS::AttributePiece>& pieces) const;
+    // Byte runs cut to their first bytes.
+    static void CutRunsTo(std::vector<DataRun>& runs, uint64_t bytes);
     // A size field below the valid data length its clusters hold: one of the
     // two is damaged, and the data is sized by the valid length, guessed.
     static bool SizeBelowValidLength(uint64_t realSize, uint64_t initializedSize, uint64_t runBytes);
@@ -227,6 +232,10 @@ private:
     // listUnknown: a file no index names is listed under "Unknown" (a scan of
     // the whole volume, or its raw pass).
     void NameNamelessFiles(bool listUnknown);
+    // Moves to files the live files whose name's parent reference names no
+    // folder in use (another kind of record, another sequence): damaged, so
+    // their folder's index entry places them where one does.
+    void DoubtDamagedParents(std::vector<NamelessFile>& files);
     // flushResolved: files whose paths are complete are reported a batch at a
     // time (the $MFT pass); the raw pass's end reports them itself.
     void ReleaseLiveFiles(bool flushResolved);

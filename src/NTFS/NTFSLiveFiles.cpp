@@ -14,6 +14,7 @@
 #include "Utils/TextConversion.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -57,13 +58,15 @@ void NTFSDataRecovery::NameNamelessFiles(bool listUnknown)
         std::lock_guard lock(liveMutex);
         files.swap(namelessFiles);
     }
+    // Without a readable $MFT no folder's index can be read.
+    auto mft = explorer->mft;
+    if (mft)
+        DoubtDamagedParents(files);
     if (files.empty())
         return;
     std::unordered_map<uint64_t, size_t> byRecord;
     for (size_t i = 0; i < files.size(); ++i)
         byRecord[files[i].record] = i;
-    // Without a readable $MFT no folder's index can be read.
-    auto mft = explorer->mft;
     std::vector<uint64_t> folders;
     if (mft) {
         std::lock_guard lock(nodeStore.idMutex);
@@ -126,6 +129,37 @@ void NTFSDataRecovery::NameNamelessFiles(bool listUnknown)
     }
     VLOG_INFO("NTFS: %zu records without a readable name, %zu named by their folder's index.", files.size(),
               files.size() - unnamed);
+}
+
+void NTFSDataRecovery::DoubtDamagedParents(std::vector<NamelessFile>& files)
+{
+    std::deque<LiveFile> live;
+    {
+        std::lock_guard lock(liveMutex);
+        live.swap(liveFiles);
+    }
+    std::deque<LiveFile> kept;
+    {
+        std::lock_guard lock(nodeStore.idMutex);
+        const auto inDoubt = [&](const FileManagerSP::FileNode& node) {
+            const auto parent = nodeStore.idMap.find(node.parentId);
+            if (parent == nodeStore.idMap.end())
+                return true;
+            const auto& folder = parent->second;
+            // The start folder's node is the listing's top, not flagged a folder.
+            const bool isFolder = folder.folderFlag || node.parentId == nodeStore.startId;
+            return !isFolder || folder.deletedState != 0 ||
+                   (node.parentSequence != 0 && folder.sequence != 0 && node.parentSequence != folder.sequence);
+        };
+        for (auto& file : live) {
+            if (file.listing == Listing::Store && inDoubt(file.node))
+                files.push_back({std::move(file.node), file.record, true, file.sizeAgrees});
+            else
+                kept.push_back(std::move(file));
+        }
+    }
+    std::lock_guard lock(liveMutex);
+    liveFiles.insert(liveFiles.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
 }
 
 void NTFSDataRecovery::ConfirmParentsByIndex()

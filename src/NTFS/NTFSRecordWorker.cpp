@@ -95,6 +95,32 @@ bool NTFSDataRecovery::RunsCoverAllocation(const std::vector<NTFS::AttributePiec
            header.initializedSize <= header.realSize;
 }
 
+void NTFSDataRecovery::CutRunsTo(std::vector<DataRun>& runs, uint64_t bytes)
+{
+    std::vector<DataRun> kept;
+    for (const auto& run : runs) {
+        if (bytes == 0)
+            break;
+        kept.push_back({run.offset, std::min(run.length, bytes)});
+        bytes -= kept.back().length;
+    }
+    runs.swap(kept);
+}
+
+std::optional<uint64_t> NTFSDataRecovery::BytesBeforeDamagedHole(const std::vector<NTFS::AttributePiece>& pieces) const
+{
+    constexpr uint16_t compressedOrSparse = 0x00FF | 0x8000;
+    if (pieces.empty() || !pieces.front().header.nonResident || (pieces.front().header.flags & compressedOrSparse))
+        return std::nullopt;
+    uint64_t clusters = 0;
+    for (const auto& run : pieces.front().record->JoinRuns(pieces)) {
+        if (run.sparse)
+            return clusters * clusterSize;
+        clusters += run.length;
+    }
+    return std::nullopt;
+}
+
 bool NTFSDataRecovery::SizeBelowValidLength(uint64_t realSize, uint64_t initializedSize, uint64_t runBytes)
 {
     return realSize < initializedSize && initializedSize <= runBytes;
@@ -323,6 +349,16 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         node.runs = std::move(runs);
         if (data.front().header.nonResident && size > data.front().header.realSize)
             node.dataState = DataGuessed; // sized by its valid data length: its size field is damaged
+        if (const auto kept = BytesBeforeDamagedHole(data); kept && *kept < node.size) {
+            VLOG_ERROR("NTFS record %llu: a hole in data neither sparse nor compressed, a damaged run; listed "
+                       "without the data from there.",
+                       static_cast<unsigned long long>(number));
+            // A record reference would decode the damaged runs again.
+            if (!node.runs.empty() && node.runs.front().length == 0)
+                node.runs.clear();
+            CutRunsTo(node.runs, *kept);
+            node.dataState = node.runs.empty() ? DataNone : DataCut;
+        }
         AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
         const bool live = inUse && data.front().header.nonResident;
         if (!inUse && data.front().header.nonResident)
@@ -352,7 +388,8 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         node.name = NameToUtf8(chosen->name);
         node.parentId = static_cast<uint32_t>(chosen->parentRecord);
         node.parentSequence = chosen->parentSequence;
-        if (chosen->damaged) {
+        const uint64_t records = explorer->GetMFT()->RecordCount();
+        if (chosen->damaged || (records != 0 && chosen->parentRecord >= records)) {
             // Its folder's index entry, a whole copy of the name, outranks it (NameNamelessFiles).
             std::lock_guard lock(liveMutex);
             namelessFiles.push_back({node, number, live, live && RunsCoverAllocation(data)});

@@ -669,6 +669,45 @@ const std::vector<Case>& Cases()
              EXPECT_EQ(scan.files.at("docs/a picture taken on the trip.bmp")["pathState"], 0);
              EXPECT_EQ(scan.files.count("docs/a picture tak"), 0u) << "not under the cut name";
          }},
+        // A name's parent reference zeroed, sent past the $MFT, or pointed at a
+        // file's record: the folder's index, which still names the file, places it.
+        {"$FILE_NAME's parent reference damaged",
+         {{100, "docs/a.bin", 9000}, {101, "docs/zeroed parent.bin", 12000},
+          {102, "docs/parent past the end.bin", 7000}, {103, "docs/parent a file.bmp", 7350}, {104, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const auto parent = [&](uint32_t id, uint64_t reference) {
+                 const uint64_t inode = inodes.at(id);
+                 const size_t name = v.Attribute(inode, 0x30);
+                 v.PutInRecord(inode, name + v.Field(inode, name + 0x14, 2), reference, 8);
+             };
+             const uint64_t file = inodes.at(104);
+             parent(101, 0);
+             parent(102, 0x0001000000FFFFF0ull);
+             parent(103, v.Field(file, 0x10, 2) << 48 | file);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
+             for (const char* path :
+                  {"docs/zeroed parent.bin", "docs/parent past the end.bin", "docs/parent a file.bmp"}) {
+                 ASSERT_EQ(scan.files.count(path), 1u) << path << ": placed by its folder's index entry";
+                 EXPECT_EQ(scan.files.at(path)["pathState"], 0) << path;
+                 EXPECT_EQ(scan.files.at(path)["dataState"], 0) << path;
+             }
+         }},
+        // The first run's header loses its offset field (0x21 to 0x01): the run
+        // reads as a hole, in data flagged neither sparse nor compressed.
+        {"$DATA's first run header without its offset field",
+         {{105, "docs/a.bin", 9000}, {106, "docs/holed.bin", 12000}, {107, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(106);
+             const size_t data = v.Attribute(inode, 0x80);
+             ASSERT_EQ(v.Field(inode, data + 0x0C, 2), 0u) << "neither sparse nor compressed";
+             const size_t run = NtfsImage::FirstRun(v, inode).first;
+             ASSERT_NE(v.Field(inode, run, 1) >> 4, 0u);
+             v.PutInRecord(inode, run, v.Field(inode, run, 1) & 0x0F, 1);
+         },
+         States({{"docs/a.bin", 0}, {"docs/holed.bin", 3}}), 1},
         {"folder record's sequence number changed",
          {{46, "docs/one.bin", 9000}, {47, "docs/two.txt", 700}, {48, "docs/sub/three.bin", 12000},
           {49, "docs/gone.bin", 5000, true, {"gone.bin"}}},
