@@ -472,7 +472,13 @@ int FAT32DataRecovery::ScanBlock(uint64_t offset, const uint8_t* block, size_t l
     if (tableToFind)
         FindLostTable(offset, block, length);
     CatchUpBefore(offset, block, length);
-    handedOver.insert(offset);
+    // Whether it ends its folder, so a chain's walk need not read it again.
+    std::optional<bool> ends;
+    if (bool ended = false; length >= 512) {
+        HoldsEntries(block, 512, &ended);
+        ends = ended;
+    }
+    handedOver[offset] = ends;
     return FATDataRecovery::ScanBlock(offset, block, length);
 }
 
@@ -853,6 +859,7 @@ void FAT32DataRecovery::FinishScan()
     damagedStarts.clear();
     damagedDots.clear();
     handedOver.clear();
+    chainWalks.clear();
     folderParents.clear();
     nodeStore.ClearPending();
 }

@@ -124,7 +124,8 @@ private:
     // Notes a folder's chain (GetDirectoryRuns) where ParentOfFolderAt holds and none is noted; true then.
     bool NoteFolderChain(uint64_t folder);
     // Reads the blocks of a folder's chain the raw search did not hand over,
-    // to its end marker, up to the block at before (the search's place).
+    // to its end marker, up to the block at before (the search's place); each
+    // block once, a later call going on where the last one stopped.
     void ReadBlocksNotHandedOver(uint64_t folder, const std::vector<DataRun>& runs, uint64_t before);
     // Before the raw search's block at offset: the blocks of its folder the
     // search passed over, in the chain's order, so a long name that runs on
@@ -164,8 +165,22 @@ private:
     std::unordered_map<uint64_t, uint64_t> damagedStarts;
     // Folders whose "." or ".." is damaged: those two slots are not read as entries.
     std::unordered_set<uint64_t> damagedDots;
-    // The volume offsets of the blocks the raw search handed over.
-    std::unordered_set<uint64_t> handedOver;
+    // The volume offsets of the blocks the raw search handed over, each with
+    // whether its first 512 bytes hold a folder's end marker (unknown where
+    // the block was shorter).
+    std::unordered_map<uint64_t, std::optional<bool>> handedOver;
+    // How far ReadBlocksNotHandedOver got along a folder's chain (by its first
+    // cluster): run index and offset in it, and the bytes left of the largest
+    // folder. passed: blocks read as no entries and not handed over; where
+    // another file claims one later, the chain ran out of the folder there.
+    struct ChainWalk {
+        size_t run = 0;
+        uint64_t at = 0;
+        uint64_t budget = 0;
+        bool ended = false;
+        std::vector<uint64_t> passed;
+    };
+    std::unordered_map<uint64_t, ChainWalk> chainWalks;
     // ParentOfFolderAt's answers, by cluster.
     std::unordered_map<uint64_t, std::optional<uint64_t>> folderParents;
     // The entries of the live files the last walk met, by first cluster (kept

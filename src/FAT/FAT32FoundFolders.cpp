@@ -96,34 +96,54 @@ void FAT32DataRecovery::CatchUpBefore(uint64_t offset, const uint8_t* block, siz
 
 void FAT32DataRecovery::ReadBlocksNotHandedOver(uint64_t folder, const std::vector<DataRun>& runs, uint64_t before)
 {
-    std::array<uint8_t, 512> block{};
-    uint64_t budget = MaxDirectoryBytes();
-    for (const auto& run : runs) {
-        for (uint64_t at = run.offset; at + block.size() <= run.offset + run.length && at + block.size() <= volumeSize;
-             at += block.size()) {
+    constexpr uint64_t blockSize = 512;
+    // Each block of the chain is read once: a later call goes on where the last one stopped.
+    auto [walked, added] = chainWalks.try_emplace(folder);
+    ChainWalk& walk = walked->second;
+    if (added)
+        walk.budget = MaxDirectoryBytes();
+    if (walk.ended)
+        return;
+    for (const uint64_t at : walk.passed)
+        if (!handedOver.count(at) && IsClaimed(at, blockSize))
+            return;
+    std::array<uint8_t, blockSize> block{};
+    for (; walk.run < runs.size(); ++walk.run, walk.at = 0) {
+        const DataRun& run = runs[walk.run];
+        for (; walk.at + blockSize <= run.length && run.offset + walk.at + blockSize <= volumeSize;
+             walk.at += blockSize) {
+            const uint64_t at = run.offset + walk.at;
             CheckRunState();
             // The search hands over what lies at and after before.
-            if (budget < block.size() || at >= before)
+            if (walk.budget < blockSize || at >= before)
                 return;
-            budget -= block.size();
-            const bool known = handedOver.count(at) != 0;
+            const auto known = handedOver.find(at);
             // Another file's chain holds it: the folder's chain ran out of the folder.
-            if (!known && IsClaimed(at, block.size()))
+            if (known == handedOver.end() && IsClaimed(at, blockSize))
                 return;
-            GetReader()->Read(at, block.data(), block.size());
             bool ended = false;
-            // The first block was checked already: the root by the geometry, a folder by its "." entry.
-            const bool holds = HoldsEntries(block.data(), block.size(), &ended) || at == runs.front().offset;
-            if (!known && holds) {
-                VLOG_INFO("Folder at cluster %llu: its block at %llu, which the search passed over, is read by its "
-                          "chain",
-                          static_cast<unsigned long long>(folder), static_cast<unsigned long long>(at));
-                handedOver.insert(at);
-                ProcessBlock(at, block.data(), block.size(), folder, true);
+            if (known != handedOver.end() && known->second) {
+                ended = *known->second;
+            } else {
+                GetReader()->Read(at, block.data(), block.size());
+                // The first block was checked already: the root by the geometry, a folder by its "." entry.
+                const bool holds = HoldsEntries(block.data(), block.size(), &ended) || at == runs.front().offset;
+                if (known == handedOver.end() && holds) {
+                    VLOG_INFO("Folder at cluster %llu: its block at %llu, which the search passed over, is read by "
+                              "its chain",
+                              static_cast<unsigned long long>(folder), static_cast<unsigned long long>(at));
+                    handedOver[at] = ended;
+                    ProcessBlock(at, block.data(), block.size(), folder, true);
+                } else if (known == handedOver.end()) {
+                    walk.passed.push_back(at);
+                }
+                block.fill(0);
             }
-            block.fill(0);
-            if (ended)
+            walk.budget -= blockSize;
+            if (ended) {
+                walk.ended = true;
                 return;
+            }
         }
     }
 }
