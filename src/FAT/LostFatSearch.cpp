@@ -28,6 +28,9 @@ constexpr uint64_t maxClusters = 0x0FFFFFF5;
 // The clusters of one folder's chain looked at.
 constexpr uint64_t maxFolderClusters = 64;
 constexpr uint64_t folderProbe = 4096;
+// How far before the nearest place that holds its true start may lie: a
+// run of sectors that each open with two end marks reads like a FAT's start.
+constexpr uint64_t lookBack = 64 * 1024;
 
 // A FAT32 table's first sector: the media entry, then the end mark of entry 1
 // (its two top flags may be cleared).
@@ -154,14 +157,53 @@ std::optional<VolumeGeometry> LostFatSearch::Search(const Witnesses& witnesses)
             const uint64_t length = dataStart - at;
             if (length / 4 <= 2 || !holds(Placed(at, length, 1)))
                 continue;
+            const uint64_t start = TrueStart(at, std::max(from, at - std::min(at, length)), witnesses);
+            const uint64_t copyLength = dataStart - start;
             // The copy nearest the data area holds; an equal one before it is the first.
-            const bool first = at >= length && BeginsLikeTableAt(at - length);
-            found = first ? Placed(at - length, length, 2) : Placed(at, length, 1);
+            const bool first = start >= copyLength && BeginsLikeTableAt(start - copyLength);
+            found = first ? Placed(start - copyLength, copyLength, 2) : Placed(start, copyLength, 1);
         }
         end = begin;
     }
     std::fill(chunk.begin(), chunk.end(), 0);
     return found;
+}
+
+uint64_t LostFatSearch::TrueStart(uint64_t nearest, uint64_t limit, const Witnesses& witnesses)
+{
+    const uint64_t dataStart = layout.dataStart / sector * sector;
+    const uint64_t from = std::max(limit, nearest - std::min(nearest, lookBack));
+    if (from >= nearest)
+        return nearest;
+    std::vector<uint8_t> before(static_cast<size_t>(nearest - from + sector), 0);
+    reader->ReadRun(from, before.data(), before.size());
+    const auto score = [](const Verdict& v) { return int64_t{v.agree} - int64_t{v.disagree}; };
+    // A chain's end mark opens a sector as the media entry does; the media entry of a disk is 0x0FFFFFF8.
+    const auto opensWithMedia = [&](uint64_t at) {
+        return (EntryU32(before.data() + (at - from)) & 0x0FFFFFFF) != 0x0FFFFFFF;
+    };
+    uint64_t best = nearest;
+    int64_t bestScore = score(Judge(Placed(nearest, dataStart - nearest, 1), witnesses));
+    size_t judged = 0;
+    for (uint64_t at = nearest; at >= from + sector && judged < maxCandidates;) {
+        at -= sector;
+        if (!BeginsLikeFat32Table(before.data() + (at - from)))
+            continue;
+        ++judged;
+        const Verdict verdict = Judge(Placed(at, dataStart - at, 1), witnesses);
+        const int64_t s = score(verdict);
+        if (verdict.Holds() && (s > bestScore || (s == bestScore && opensWithMedia(at) && !opensWithMedia(best)))) {
+            best = at;
+            bestScore = s;
+        }
+    }
+    std::fill(before.begin(), before.end(), 0);
+    if (best != nearest)
+        VLOG_INFO("FAT32 layout with its data area at %llu: the FAT starts at %llu, not at %llu, where its chains "
+                  "agree with more folders and files",
+                  static_cast<unsigned long long>(layout.dataStart), static_cast<unsigned long long>(best),
+                  static_cast<unsigned long long>(nearest));
+    return best;
 }
 
 LostFatSearch::Witnesses LostFatSearch::Gather(uint64_t position, const uint8_t* block, uint64_t length)

@@ -50,6 +50,10 @@ private:
     // The nearest place before the data area where one or two FAT copies end
     // at it and the witnesses bear their chains out.
     std::optional<VolumeGeometry> Search(const Witnesses& witnesses);
+    // Where the copy that holds at nearest starts: the sectors before it (not
+    // before limit) that open like a FAT are judged as well, the witnesses'
+    // strongest agreement wins.
+    uint64_t TrueStart(uint64_t nearest, uint64_t limit, const Witnesses& witnesses);
     VolumeGeometry Placed(uint64_t start, uint64_t length, uint32_t copies) const;
     bool BeginsLikeTableAt(uint64_t offset);
     Witnesses Gather(uint64_t position, const uint8_t* block, uint64_t length);
