@@ -7,6 +7,7 @@
 #include "FAT/FAT32DirectoryBlock.h"
 #include "FAT/FATRecognize.h"
 #include "FAT/FreeStretches.h"
+#include "FAT/GeometryCheck.h"
 #include "FAT/LostFatSearch.h"
 
 #include <algorithm>
@@ -319,6 +320,12 @@ void FAT32DataRecovery::RegisterRoot(uint64_t rootId)
 {
     // A walk begins; the raw pass after it holds its entries against this walk's live ones.
     liveEntries.clear();
+    // Noise over the root's first cluster: its bytes would read as entries naming other files' clusters.
+    auto table = GetTable();
+    if (rootId == table->Geometry().rootCluster && FAT32RootStartLost(*GetReader(), table->Geometry())) {
+        VLOG_INFO("the root's first cluster %llu holds no entries; not read", static_cast<unsigned long long>(rootId));
+        damagedStarts[rootId] = table->ClusterSize();
+    }
     FATDataRecovery::RegisterRoot(rootId);
 }
 

@@ -113,7 +113,8 @@ void FAT32DataRecovery::ReadBlocksNotHandedOver(uint64_t folder, const std::vect
             GetReader()->Read(at, block.data(), block.size());
             bool ended = false;
             // The first block was checked already: the root by the geometry, a folder by its "." entry.
-            const bool holds = HoldsEntries(block.data(), block.size(), &ended) || at == runs.front().offset;
+            const bool holds = HoldsEntries(block.data(), block.size(), &ended) ||
+                               (at == runs.front().offset && UnreadableStart(folder) == 0);
             if (!known && holds) {
                 VLOG_INFO("Folder at cluster %llu: its block at %llu, which the search passed over, is read by its "
                           "chain",

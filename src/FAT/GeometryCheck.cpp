@@ -308,6 +308,55 @@ bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vec
     return false;
 }
 
+// Whether every FAT copy ends the root's chain at an end mark within a few
+// links, each giving it the same clusters.
+bool CopiesAgreeOnRootChain(Utils::PartReader& reader, const VolumeGeometry& g)
+{
+    std::string ignored;
+    std::vector<uint64_t> agreed;
+    for (uint32_t copy = 0; copy < std::max<uint32_t>(g.tableCount, 1); ++copy) {
+        std::vector<uint64_t> chain{g.rootCluster};
+        for (;;) {
+            uint8_t entry[4];
+            if (chain.size() > laterRootClusters ||
+                !ReadAt(reader, g.tableStart + copy * g.tableLength + 4 * chain.back(), entry, 4, ignored))
+                return false;
+            const uint64_t next = EntryU32(entry) & 0x0FFFFFFF;
+            if (next >= 0x0FFFFFF8)
+                break;
+            if (next < 2 || next >= ClusterLimit(g) || std::find(chain.begin(), chain.end(), next) != chain.end())
+                return false;
+            chain.push_back(next);
+        }
+        if (copy == 0)
+            agreed = chain;
+        else if (chain != agreed)
+            return false;
+    }
+    return true;
+}
+
+// Whether both boot sectors give the same layout and root cluster: a wrong
+// field in one of them is not what made the root unreadable.
+bool BootSectorsAgree(Utils::PartReader& reader, const VolumeGeometry& g)
+{
+    uint8_t backup[512];
+    std::string ignored;
+    return ReadAt(reader, 6 * uint64_t{g.sectorSize}, backup, sizeof backup, ignored) &&
+           std::equal(reader.bootSector + 11, reader.bootSector + 48, backup + 11);
+}
+
+// Whether the root's first cluster, which reads as no root, is damage over a
+// layout the volume bears out: the FAT copies hold and agree on the root's
+// chain and both boot sectors on where it lies. Zeros are what a misplaced
+// data area mostly reads, and a folder's "." and ".." another folder: neither is taken.
+bool RootStartIsNoise(Utils::PartReader& reader, const VolumeGeometry& g, const std::vector<uint8_t>& block)
+{
+    return g.hasTable && !RestIsZero(block.data(), 0, block.size()) &&
+           !IsFAT32DirectoryStart(block.data(), block.size()) && BootSectorsAgree(reader, g) &&
+           CopiesAgreeOnRootChain(reader, g);
+}
+
 // Whether a FAT copy's entry for the root cluster is a link inside the data
 // area (of a volume cut short: as its boot sector declares it), an end mark
 // or free (a wiped entry): anything else is damage to that copy. Each copy
@@ -386,12 +435,25 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometr
     if (!ReadRootProbe(reader, g, block, why))
         return false;
     if (!ReadsAsFAT32Root(block.data(), block.size(), !g.hasTable, why)) {
-        if (!g.hasTable || !LaterRootBlock(reader, g, block))
+        if (g.hasTable && LaterRootBlock(reader, g, block))
+            VLOG_INFO("the root cluster %u does not read as a folder (%s); a later cluster of the root does",
+                      g.rootCluster, why.c_str());
+        else if (RootStartIsNoise(reader, g, block))
+            VLOG_INFO("the root cluster %u does not read as a folder (%s); the FATs and boot sectors agree on it: "
+                      "its entries are lost",
+                      g.rootCluster, why.c_str());
+        else
             return false;
-        VLOG_INFO("the root cluster %u does not read as a folder (%s); a later cluster of the root does",
-                  g.rootCluster, why.c_str());
     }
     return !g.hasTable || ClusterSizeHolds(reader, g, block.data(), block.size(), why);
+}
+
+bool FAT32RootStartLost(Utils::PartReader& reader, const VolumeGeometry& g)
+{
+    std::vector<uint8_t> block, later;
+    std::string why;
+    return g.hasTable && ReadRootProbe(reader, g, block, why) &&
+           !ReadsAsFAT32Root(block.data(), block.size(), false, why) && !LaterRootBlock(reader, g, later);
 }
 
 bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)

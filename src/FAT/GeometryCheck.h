@@ -16,13 +16,18 @@ namespace FAT {
 // FAT32: every FAT copy begins like a FAT (its media entry or the end mark of
 // entry 1) or repeats one that does, a FAT copy gives the root cluster a link
 // inside the data area, an end mark or a free entry (no bad-cluster mark), the
-// root cluster reads as a root directory (mostly entries), and
-// the cluster size agrees with most of the root's folders (each "." names its
+// root cluster reads as a root directory (mostly entries) or, where it is
+// noise, the FAT copies agree on the root's chain and the boot sectors on the
+// layout, and the cluster size agrees with most of the root's folders (each "." names its
 // own cluster) and files (each chain counts the clusters its size needs). A
 // geometry without a table (a guess) must show root entries and nothing else.
 // why: what did not hold. Disk errors other than a disconnection are a
 // geometry that does not hold.
 bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why);
+// FAT32: the root's first cluster, where a geometry that holds puts it,
+// does not read as a root (noise over it) and no later cluster of the root
+// does: its bytes are no entries.
+bool FAT32RootStartLost(Utils::PartReader& reader, const VolumeGeometry& geometry);
 // FAT32: the geometry holds, at least two of the root's folders and files
 // bear its cluster size out and none contradicts it: strong enough to take a
 // cluster size no boot sector gives.

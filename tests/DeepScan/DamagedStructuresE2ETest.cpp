@@ -1,5 +1,5 @@
 // Volumes made by the real tools whose directory structures were then damaged:
-// a FAT32 root cluster zeroed, an exFAT root's entry sets zeroed, an NTFS
+// a FAT32 root cluster zeroed or overwritten with noise, an exFAT root's entry sets zeroed, an NTFS
 // $MFT's first records zeroed with its mirror. A whole-volume scan (the
 // probe, as the program runs it) must either find the files the damage spared
 // (the raw search reads the folders and records it left) or end the volume
@@ -9,6 +9,7 @@
 // every case no listed file holds a live file's bytes (as listed, or as fls
 // and istat read the volume) or a block not its own.
 #include "DataRecovery/DataRecoveryInfo.h"
+#include "FAT/CardLayout.h"
 #include "FAT/FatImages.h"
 #include "NTFS/NtfsImage.h"
 #include "support/OneOwner.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <regex>
 
 using TestSupport::Quote;
@@ -38,6 +40,10 @@ struct Made {
     std::map<std::string, std::vector<uint8_t>> spared; // by leaf name: files the scan must find with their bytes
     std::string why;                                     // not empty: a tool, root or /dev/fuse is missing
     bool holdsFiles = true;                              // files were written to it
+    // Not empty: the volume before the damage, whose live files under these
+    // folders (as The Sleuth Kit reads them) no other file may be given.
+    std::string intact;
+    std::vector<std::string> intactFolders;
 };
 
 struct Row {
@@ -104,7 +110,18 @@ void WriteLocal(const std::string& path, const std::vector<uint8_t>& bytes)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-enum class Damage { None, Root };
+// The root cluster zeroed, or noise over it (one of whose slots may read as
+// an entry: doc2.bin's, under another name).
+enum class Damage { None, Root, RootNoise, RootNoiseNamingDoc };
+
+std::vector<uint8_t> Noise(size_t size)
+{
+    std::mt19937 random(1432187965);
+    std::vector<uint8_t> bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<uint8_t>(random());
+    return bytes;
+}
 
 Made Fat32(const TestSupport::TempDir& dir, bool folder, bool empty, Damage damage)
 {
@@ -124,12 +141,26 @@ Made Fat32(const TestSupport::TempDir& dir, bool folder, bool empty, Damage dama
         RunOrFail("mcopy -i " + Quote(m.image) + " " + Quote(dir / ("src/" + path)) + " " + Quote("::/" + path));
     }
     m.spared = ByLeaf(files);
-    if (damage == Damage::Root) {
+    if (damage != Damage::None) {
         const auto b = FatTest::ReadBytes(m.image, 0, 512);
         const uint64_t sector = b[11] | b[12] << 8;
         const uint64_t cluster = sector * b[13];
         const uint64_t dataStart = ((b[14] | b[15] << 8) + uint64_t{b[16]} * U32(b, 36)) * sector;
-        FatTest::Patch(m.image, dataStart + (U32(b, 44) - 2) * cluster, std::vector<uint8_t>(cluster, 0));
+        auto bytes = damage == Damage::Root ? std::vector<uint8_t>(cluster, 0) : Noise(cluster);
+        if (damage != Damage::Root) {
+            m.intact = dir / "intact.img";
+            std::filesystem::copy_file(m.image, m.intact);
+            m.intactFolders = {"Docs/"};
+        }
+        if (damage == Damage::RootNoiseNamingDoc) {
+            auto entry = FatTest::ReadBytes(
+                m.image, FatTest::FindEntry(m.image, FatTest::ReadCardLayout(m.image, 0, false), "Docs/doc2.bin").offset,
+                32);
+            const std::string name = "NOISE   BIN";
+            std::copy(name.begin(), name.end(), entry.begin());
+            std::copy(entry.begin(), entry.end(), bytes.begin() + 3 * 32);
+        }
+        FatTest::Patch(m.image, dataStart + (U32(b, 44) - 2) * cluster, bytes);
         m.spared = InDocs(files);
     }
     return m;
@@ -303,8 +334,17 @@ TEST_P(DamagedStructures, FindsTheSparedFilesOrFailsNeverAnEmptySuccess)
     for (const auto& line : lines)
         if (line.contains("runs") && line.contains("kind"))
             listed.push_back(TestSupport::Listed(line));
-    TestSupport::ExpectOneOwnerPerByte(lines, row.peerReads ? TestSupport::LiveFilesBySleuthKit(m.image)
-                                                            : std::vector<TestSupport::KnownLiveFile>{});
+    std::vector<TestSupport::KnownLiveFile> knownLive;
+    if (!m.intact.empty()) {
+        for (auto& file : TestSupport::LiveFilesBySleuthKit(m.intact))
+            if (std::any_of(m.intactFolders.begin(), m.intactFolders.end(),
+                            [&](const std::string& folder) { return file.path.starts_with(folder); }))
+                knownLive.push_back(std::move(file));
+        EXPECT_FALSE(knownLive.empty()) << "fls lists no file under the spared folders of the intact volume";
+    } else if (row.peerReads) {
+        knownLive = TestSupport::LiveFilesBySleuthKit(m.image);
+    }
+    TestSupport::ExpectOneOwnerPerByte(lines, knownLive);
     TestSupport::ExpectTaggedFilesTrue(
         listed,
         [&](const TestSupport::ListedFile& file) {
@@ -334,6 +374,13 @@ INSTANTIATE_TEST_SUITE_P(
             [](const TestSupport::TempDir& d) { return Fat32(d, false, false, Damage::Root); }, 5},
         Row{"Fat32RootZeroedFolderSpared", [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::Root); },
             -1},
+        // The root of one cluster (one sector) is noise: the boot sectors and
+        // both FATs still place it, and Docs's files, found raw, are no
+        // other file's, nor a carve's.
+        Row{"Fat32OneClusterRootNoiseFolderSpared",
+            [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::RootNoise); }, 0, false},
+        Row{"Fat32OneClusterRootNoiseReadingAsAnEntry",
+            [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::RootNoiseNamingDoc); }, 0, false},
         Row{"Fat32Undamaged", [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::None); }, 0},
         Row{"Fat32Empty", [](const TestSupport::TempDir& d) { return Fat32(d, false, true, Damage::None); }, 0},
         Row{"Fat32OnlySystemVolumeInformation", [](const TestSupport::TempDir& d) { return Fat32OnlySystemFolder(d); },
