@@ -56,6 +56,8 @@ struct Row {
     // live files are the independent live set. Not where the $MFT's first
     // records are gone (it reads no NTFS volume without them).
     bool peerReads = true;
+    // The spared files' entries and chains are intact: each is listed whole.
+    bool sparedWhole = false;
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -359,6 +361,8 @@ TEST_P(DamagedStructures, FindsTheSparedFilesOrFailsNeverAnEmptySuccess)
         EXPECT_EQ(line["fileSize"].get<uint64_t>(), bytes.size());
         // Whole with its own bytes, or (cut, guessed) a prefix of them: never another file's.
         const auto got = RunBytes(m.image, line["runs"], bytes.size());
+        if (row.sparedWhole)
+            EXPECT_EQ(line["dataState"], DataWhole) << "not listed whole";
         if (line["dataState"] == DataWhole) {
             EXPECT_TRUE(got == bytes) << "not its own bytes";
         } else {
@@ -378,9 +382,11 @@ INSTANTIATE_TEST_SUITE_P(
         // both FATs still place it, and Docs's files, found raw, are no
         // other file's, nor a carve's.
         Row{"Fat32OneClusterRootNoiseFolderSpared",
-            [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::RootNoise); }, 0, false},
+            [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::RootNoise); }, 0, false,
+            true},
         Row{"Fat32OneClusterRootNoiseReadingAsAnEntry",
-            [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::RootNoiseNamingDoc); }, 0, false},
+            [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::RootNoiseNamingDoc); },
+            0, false, true},
         Row{"Fat32Undamaged", [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::None); }, 0},
         Row{"Fat32Empty", [](const TestSupport::TempDir& d) { return Fat32(d, false, true, Damage::None); }, 0},
         Row{"Fat32OnlySystemVolumeInformation", [](const TestSupport::TempDir& d) { return Fat32OnlySystemFolder(d); },
