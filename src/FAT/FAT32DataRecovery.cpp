@@ -409,7 +409,9 @@ std::vector<DataRun> FAT32DataRecovery::LiveChain(const FileManagerSP::FileNode&
                       node.name.c_str(), node.id, first ? "each" : "neither");
             *vouched = false;
         }
-        if (*vouched && both->LinksIntoFreeOfOther(runs, fromSecond ? *GetTablePtr() : both->Second())) {
+        FATTable& ownCopy = fromSecond ? both->Second() : *GetTablePtr();
+        FATTable& otherCopy = fromSecond ? *GetTablePtr() : both->Second();
+        if (*vouched && both->LinksIntoFreeOfOther(runs, ownCopy, otherCopy)) {
             VLOG_INFO("File %s at cluster %u: its chain links into a cluster the other FAT copy marks free; guessed",
                       node.name.c_str(), node.id);
             *vouched = false;

@@ -30,7 +30,7 @@ FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeom
     const uint64_t used = std::min<uint64_t>(g.tableLength, 4 * ClusterLimit(g));
     std::vector<uint8_t> one(static_cast<size_t>(std::min(comparePiece, used)));
     std::vector<uint8_t> two(second ? one.size() : 0);
-    std::vector<bool> linked(static_cast<size_t>(ClusterLimit(g)), false); // a link of the first copy leads here
+    linkedInFirst.assign(static_cast<size_t>(ClusterLimit(g)), false);
     if (second)
         linkedInSecond.assign(static_cast<size_t>(ClusterLimit(g)), false);
     uint64_t open = 0; // first cluster of the stretch being met, 0 for none
@@ -50,9 +50,9 @@ FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeom
             const uint64_t cluster = (at + k) / 4;
             const uint64_t next = EntryU32(&one[k]) & 0x0FFFFFFF;
             if (cluster >= 2 && next >= 2 && next < ClusterLimit(g) && next != cluster) {
-                if (linked[next])
+                if (linkedInFirst[next])
                     joins.insert(next);
-                linked[next] = true;
+                linkedInFirst[next] = true;
             }
             if (!second)
                 continue;
@@ -89,7 +89,13 @@ bool FatCopies::JumpsIntoJoin(const std::vector<DataRun>& runs) const
     return false;
 }
 
-bool FatCopies::LinksIntoFreeOfOther(const std::vector<DataRun>& runs, FATTable& other) const
+bool FatCopies::StartsAnotherChain(FATTable& own, uint64_t cluster) const
+{
+    const auto& linked = &own == second.get() ? linkedInSecond : linkedInFirst;
+    return own.IsDataCluster(cluster) && cluster < linked.size() && !linked[cluster] && !own.IsFree(cluster);
+}
+
+bool FatCopies::LinksIntoFreeOfOther(const std::vector<DataRun>& runs, FATTable& own, FATTable& other) const
 {
     const uint64_t cs = geometry.clusterSize;
     uint64_t before = 0; // the cluster met last, 0 for none
@@ -103,12 +109,22 @@ bool FatCopies::LinksIntoFreeOfOther(const std::vector<DataRun>& runs, FATTable&
         for (uint64_t c = first; c < end; ++c) {
             // A free entry at the link is that copy's damage, not a word against it.
             if (before != 0 && DifferAt(before) && !other.IsFree(before) && other.NextCluster(before) != c &&
-                other.IsFree(c))
+                other.IsFree(c) && !LinkIsDamage(own, other, before))
                 return true;
             before = c;
         }
     }
     return false;
+}
+
+bool FatCopies::LinkIsDamage(FATTable& own, FATTable& other, uint64_t cluster) const
+{
+    // Neither an end mark nor a cluster of the data area; or a jump onto where
+    // another chain of the sound copy begins: no file's chain ever read so.
+    const uint32_t said = other.NextCluster(cluster);
+    if (other.IsEndOfChain(said))
+        return false;
+    return !other.IsDataCluster(said) || StartsAnotherChain(own, said);
 }
 
 void FatCopies::NoteOlderChain(const std::vector<DataRun>& runs)

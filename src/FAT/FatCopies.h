@@ -38,18 +38,27 @@ public:
     // Whether a chain's runs jump (a link to other than the next cluster) into
     // a cluster another link of the first copy leads to as well.
     bool JumpsIntoJoin(const std::vector<DataRun>& runs) const;
-    // Whether a chain's runs, as one copy links them, link into a cluster the
-    // other copy marks free where the other's entry at the link says otherwise
-    // (an end mark, a link elsewhere): that link stands on one copy's word.
     // Whether a link of the second copy leads to a cluster: one no link leads to starts a chain there.
     bool SecondLinksInto(uint64_t cluster) const;
-    bool LinksIntoFreeOfOther(const std::vector<DataRun>& runs, FATTable& other) const;
+    // Whether a chain's runs, as one copy (own) links them, link into a
+    // cluster the other copy marks free where the other's entry at the link
+    // says otherwise (an end mark, a link elsewhere): that link stands on one
+    // copy's word. An entry there that is itself damage (see LinkIsDamage)
+    // says nothing against it.
+    bool LinksIntoFreeOfOther(const std::vector<DataRun>& runs, FATTable& own, FATTable& other) const;
 
 private:
+    // Whether the other copy's entry of a cluster is no link of any chain: it
+    // leads out of the data area, or to where a chain of own copy begins.
+    bool LinkIsDamage(FATTable& own, FATTable& other, uint64_t cluster) const;
+    // Whether a cluster own copy holds in use is one no link of it leads to.
+    bool StartsAnotherChain(FATTable& own, uint64_t cluster) const;
+
     const VolumeGeometry geometry;
     std::shared_ptr<FAT32Table> second;
     std::map<uint64_t, uint64_t> differing; // first cluster -> one past the last, of each stretch
     std::unordered_set<uint64_t> joins;
+    std::vector<bool> linkedInFirst;  // a link of the first copy leads here
     std::vector<bool> linkedInSecond; // a link of the second copy leads here
     mutable std::mutex olderMutex;
     std::map<uint64_t, uint64_t> olderChains; // first cluster -> one past the last, of each run

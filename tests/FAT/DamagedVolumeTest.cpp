@@ -514,6 +514,38 @@ DamageCase ChainEndsDisagree(const std::string& name, bool firstShorter)
     return c;
 }
 
+// The first FAT's entry of a middle cluster of a file's chain rewritten and
+// the next cluster's entry zeroed; the second FAT keeps the chain. An entry
+// that reads as no link of any chain (onto where another file begins, out of
+// the data area) is damage: the file is whole. An end mark there ends the
+// chain in one copy: the file is a guess.
+enum class FirstFatLink { IntoAnotherFilesStart, PastTheDataArea, EndMark };
+
+DamageCase FirstFatLinkRewritten(const std::string& name, FirstFatLink link)
+{
+    const std::string path = "Docs/after four.bin";
+    DamageCase c{name, Fs::Fat32,
+                 [link, path](const Volume&, const std::string& img) {
+                     const auto l = Fat32Layout(img);
+                     const auto card = ReadCardLayout(img, 0, false);
+                     const auto chain = Chain(img, l, FindEntry(img, card, path).firstCluster);
+                     ASSERT_EQ(chain.size(), 6u);
+                     const uint64_t other = FindEntry(img, card, "Pics/photo number 1 taken.jpg").firstCluster;
+                     const uint32_t value = link == FirstFatLink::IntoAnotherFilesStart ? static_cast<uint32_t>(other)
+                                            : link == FirstFatLink::PastTheDataArea
+                                                ? static_cast<uint32_t>(l.clusterCount + 2 + 5)
+                                                : l.endOfChain;
+                     PatchU32(img, l.EntryOffset(chain[2]), value);
+                     PatchU32(img, l.EntryOffset(chain[3]), 0);
+                     ExpectFatsDiffer(img);
+                 },
+                 0, "", 0};
+    if (link == FirstFatLink::EndMark)
+        c.verdicts = {{path, Verdict::NotWhole}};
+    c.peerFigures = true;
+    return c;
+}
+
 // The files deleted after the second FAT was copied, which was then put back.
 const std::vector<std::string>& DeletedUnderOlderCopy()
 {
@@ -901,6 +933,9 @@ const std::vector<DamageCase>& Cases()
           {"root file 5.bin", Verdict::NoData}}},
         ChainEndsDisagree("Fat32FirstFatEndsAChainEarly", true),
         ChainEndsDisagree("Fat32SecondFatEndsAChainEarly", false),
+        FirstFatLinkRewritten("Fat32FirstFatLinksOntoAnotherFilesStart", FirstFatLink::IntoAnotherFilesStart),
+        FirstFatLinkRewritten("Fat32FirstFatLinksPastTheDataArea", FirstFatLink::PastTheDataArea),
+        FirstFatLinkRewritten("Fat32FirstFatEndsAChainBeforeAFreedEntry", FirstFatLink::EndMark),
         SecondFatOlderThanDeletions(),
         DotEntryClusterZero(),
         // Two entries in use on one chain, as long as both their sizes: the

@@ -9,8 +9,6 @@ const std::string recoveryWorks =
     "every listed file's recovery succeeds: a file whose runs pass the image's end is listed cut there, not whole";
 const std::string ownBytesOnly =
     "a file listed under a written file's path holds only that file's bytes or a prefix of them, in any state";
-const std::string oneOwner = "no other file (deleted, raw-found, carved) is given a unit of a live file whose entry and "
-                             "data were spared, on the scanned volume or on one the search found";
 const std::string sparedComesBack =
     "a live file whose entry and data were spared comes back exact under its path: damage to one structure costs "
     "what it held";
@@ -18,15 +16,12 @@ const std::string somethingListed = "a scan lists some file where files survive"
 
 }
 
-// Found by the campaign on the engine of this commit; "wiped.*" is every
-// family of the seed (a found volume's live files are carved again whatever
-// the case hits).
+// Found by the campaign on the engine of this commit.
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
     static const std::vector<KnownOpen> list = {
         {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
         {"gpt.dir", 'c', sparedComesBack},
-        {"wiped.*", 'r', oneOwner},
     };
     return list;
 }
