@@ -110,6 +110,26 @@ bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t lengt
     return false;
 }
 
+// Where the items go on past a zero first byte met at with noise from after:
+// noise in that slot's own sector is a damaged sector, which says nothing of
+// the sectors after it; the first of them that begins an item, 0 where none
+// does before another zero first byte or the block's end.
+uint64_t SectorResumingItems(const uint8_t* block, uint64_t at, uint64_t after, uint64_t length,
+                             const ShortEntryTest& plausible)
+{
+    constexpr uint64_t sector = 512;
+    const uint64_t sectorEnd = (at / sector + 1) * sector;
+    if (after >= sectorEnd)
+        return 0;
+    for (uint64_t s = sectorEnd; s + 32 <= length; s += sector) {
+        if (block[s] == 0)
+            return 0;
+        if (BeginsDirectoryItem(block, s, length, plausible))
+            return s;
+    }
+    return 0;
+}
+
 // The items of a block. A zero first byte ends the directory only where
 // nothing but zeros follows it, or no valid entry does: one damaged entry
 // costs that entry, not the siblings after it.
@@ -138,9 +158,14 @@ std::vector<DirItem> SplitItems(const uint8_t* block, uint64_t length, const Sho
             uint64_t after = at + 32;
             while (after + 32 <= length && block[after] == 0)
                 after += 32;
-            if (after + 32 > length || !BeginsDirectoryItem(block, after, length, plausible))
+            if (after + 32 <= length && BeginsDirectoryItem(block, after, length, plausible)) {
+                at = after - 32;
+                continue;
+            }
+            const uint64_t resume = SectorResumingItems(block, at, after, length, plausible);
+            if (resume == 0)
                 break;
-            at = after - 32;
+            at = resume - 32;
             continue;
         }
         if (e[11] == longNameAttribute || LongEntryDespiteAttribute(block, at, length, open)) {

@@ -1,10 +1,10 @@
 // A FAT32 volume of 4 KiB clusters (mkfs.fat + mtools) whose folder of
 // long-named files fits one cluster, damaged in one place of that folder: its
-// first 512 bytes zeroed, an order byte of a long name, two bytes of an 8.3
-// name, one byte of an 8.3 name that makes it a sibling's, "." or ".." (its
-// attribute and dates, a name byte, the whole entry), name bytes of both, a reserved bit of a
-// long-name entry's attribute, one of its sectors
-// copied into free space. The structure walk and the
+// first 512 bytes zeroed, its second sector a zero byte then noise, an order
+// byte of a long name, two bytes of an 8.3 name, one byte of an 8.3 name that
+// makes it a sibling's, "." or ".." (its attribute and dates, a name byte, the
+// whole entry), name bytes of both, a reserved bit of a long-name entry's
+// attribute, one of its sectors copied into free space. The structure walk and the
 // raw pass together list every file the damage spares live, whole, with its
 // own bytes under its path, as fls and icat read it on the damaged volume, and
 // no other file (found again, deleted, orphaned) is given its bytes.
@@ -132,6 +132,17 @@ const std::vector<DamageCase>& Cases()
              const uint64_t start = SummerCluster(img, l);
              const auto costs = EntriesIn(f, l, img, start, 512);
              Patch(img, start, std::vector<uint8_t>(512, 0));
+             return costs;
+         }},
+        // The folder's second sector reads a zero first byte, then noise: not
+        // the folder's end, so the entries of the sectors after it stand.
+        {"SecondSectorZeroByteThenNoise",
+         [](const Fixture& f, const CardLayout& l, const std::string& img) {
+             const uint64_t sector = SummerCluster(img, l) + 512;
+             const auto costs = EntriesIn(f, l, img, sector, 512);
+             auto noise = PatternBytes(512, 25);
+             noise[0] = 0;
+             Patch(img, sector, noise);
              return costs;
          }},
         // The order byte of a long name's last entry (1) reads 3: its checksums still tie it to its short entry.
