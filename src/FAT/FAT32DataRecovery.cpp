@@ -254,8 +254,21 @@ bool NamedDespiteDamage(const std::vector<RawEntry>& longs, const uint8_t* e)
     if (longs.empty() || !ChecksumsAgree(longs, longs.front()[13]))
         return false;
     size_t changed = 0;
-    const RawEntry restored = ShortNameByLongName(e, LongName(longs), &changed);
-    return changed >= 1 && changed <= 2 && ShortNameChecksum(restored.data()) == longs.front()[13];
+    RawEntry restored = ShortNameByLongName(e, LongName(longs), &changed);
+    const uint8_t wanted = longs.front()[13];
+    if (changed >= 1 && changed <= 2 && ShortNameChecksum(restored.data()) == wanted)
+        return true;
+    // The digit after "~" is a tail the long name does not imply: a hit there is one more changed byte.
+    const uint8_t* tilde = std::find(e, e + 7, '~');
+    if (tilde == e + 7 || changed > 1)
+        return false;
+    const size_t digit = static_cast<size_t>(tilde - e) + 1;
+    for (uint8_t d = '1'; d <= '9'; ++d) {
+        restored[digit] = d;
+        if (d != e[digit] && ShortNameChecksum(restored.data()) == wanted)
+            return true;
+    }
+    return false;
 }
 
 // The long-name entries of an earlier block's end that begin the name of a

@@ -164,6 +164,16 @@ const std::vector<DamageCase>& Cases()
              Patch(img, at + 9, {'L'});
              return std::set<std::string>{};
          }},
+        // The tail digit of an 8.3 name ("BEACHD~9.BMP" reads "BEACHD~1.BMP", a
+        // sibling's): the long name does not imply the tail, its checksum does.
+        {"ShortNameTailDigit",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t at = FindEntry(img, l, Beach(9)).offset;
+             const auto name = ReadBytes(img, at, 11);
+             EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
+             Patch(img, at + 7, {'1'});
+             return std::set<std::string>{};
+         }},
         // One byte of an 8.3 name without a long name ("NOTE1   TXT" reads
         // "NOTE2   TXT"): two entries of one name, each its own file; nothing
         // tells which name was damaged, so both are listed, neither given the other's bytes.

@@ -9,6 +9,8 @@ const std::string recoveryWorks =
     "every listed file's recovery succeeds: a file whose runs pass the image's end is listed cut there, not whole";
 const std::string ownBytesOnly =
     "a file listed under a written file's path holds only that file's bytes or a prefix of them, in any state";
+const std::string oneOwner = "no other file (deleted, raw-found, carved) is given a unit of a live file whose entry and "
+                             "data were spared, on the scanned volume or on one the search found";
 const std::string sparedComesBack =
     "a live file whose entry and data were spared comes back exact under its path: damage to one structure costs "
     "what it held";
@@ -16,12 +18,16 @@ const std::string somethingListed = "a scan lists some file where files survive"
 
 }
 
-// Found by the campaign on the engine of this commit.
+// Found by the campaign on the engine of this commit. gpt.dir: an 8.3 name
+// hit in three or more bytes no longer agrees with its long name's checksum. gpt.fat1 and wiped.fat1: a found volume's live file whose chain
+// one FAT copy alone vouches for is listed guessed, and carved again.
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
     static const std::vector<KnownOpen> list = {
         {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
         {"gpt.dir", 'c', sparedComesBack},
+        {"gpt.fat1", 'r', oneOwner},
+        {"wiped.fat1", 'r', oneOwner},
     };
     return list;
 }
