@@ -361,3 +361,127 @@ TEST(CarvingFaults, PictureInIsoBoxesEndsAtABoxOfUnknownType)
     EXPECT_TRUE(outcome.finished && outcome.valid);
     EXPECT_EQ(outcome.info.size, heic.size());
 }
+
+namespace {
+
+void Put16(std::vector<uint8_t>& to, uint32_t value)
+{
+    to.push_back(static_cast<uint8_t>(value));
+    to.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void Put32(std::vector<uint8_t>& to, uint32_t value)
+{
+    Put16(to, value & 0xFFFF);
+    Put16(to, value >> 16);
+}
+
+// A stored two-member archive. statedExtra replaces the second member's
+// extra-field length (the first's when first is set); where it does,
+// memberEnds gives where each member's local record ends as written.
+std::vector<uint8_t> TwoMemberZip(const std::vector<uint8_t>& extra, std::optional<uint16_t> statedExtra, bool first,
+                                  std::vector<size_t>& memberEnds)
+{
+    std::vector<uint8_t> zip;
+    std::vector<uint32_t> offsets;
+    const std::string names[] = {"a.txt", "b.txt"};
+    for (int member = 0; member < 2; ++member) {
+        offsets.push_back(static_cast<uint32_t>(zip.size()));
+        Put32(zip, 0x04034B50);
+        Put16(zip, 10);
+        Put16(zip, 0);
+        Put16(zip, 0);
+        Put32(zip, 0);
+        Put32(zip, 0);
+        Put32(zip, 2);
+        Put32(zip, 2);
+        Put16(zip, static_cast<uint32_t>(names[member].size()));
+        const bool damaged = statedExtra && first == (member == 0);
+        Put16(zip, damaged ? *statedExtra : static_cast<uint32_t>(extra.size()));
+        Append(zip, Bytes(names[member]));
+        Append(zip, extra);
+        Append(zip, Bytes("hi"));
+        memberEnds.push_back(zip.size());
+    }
+    const size_t directory = zip.size();
+    for (int member = 0; member < 2; ++member) {
+        Put32(zip, 0x02014B50);
+        Put16(zip, 20);
+        Put16(zip, 10);
+        Put16(zip, 0);
+        Put16(zip, 0);
+        Put32(zip, 0);
+        Put32(zip, 0);
+        Put32(zip, 2);
+        Put32(zip, 2);
+        Put16(zip, static_cast<uint32_t>(names[member].size()));
+        Put16(zip, static_cast<uint32_t>(extra.size()));
+        Put16(zip, 0);
+        Put16(zip, 0);
+        Put16(zip, 0);
+        Put32(zip, 0);
+        Put32(zip, offsets[member]);
+        Append(zip, Bytes(names[member]));
+        Append(zip, extra);
+    }
+    const size_t directoryBytes = zip.size() - directory;
+    Put32(zip, 0x06054B50);
+    Put32(zip, 0);
+    Put16(zip, 2);
+    Put16(zip, 2);
+    Put32(zip, static_cast<uint32_t>(directoryBytes));
+    Put32(zip, static_cast<uint32_t>(directory));
+    Put16(zip, 0);
+    return zip;
+}
+
+}
+
+// A local header's extra field is (id, size) records that fill its stated
+// length. Where a hit length leaves them short of it, the archive is cut at
+// that header, never carried over the bytes after it.
+TEST(CarvingFaults, ZipExtraFieldRecordsMustFillItsLength)
+{
+    const std::vector<uint8_t> timestamp = {0x55, 0x54, 5, 0, 1, 0x10, 0x20, 0x30, 0x40};
+    const std::vector<uint8_t> zipalign = {0, 0, 0};
+    enum class Want { Whole, CutAfterFirstName, CutAfterFirstMember };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> extra;
+        std::optional<uint16_t> statedExtra;
+        bool first;
+        Want want;
+    };
+    const Case cases[] = {
+        {"no extra fields", {}, std::nullopt, false, Want::Whole},
+        {"a timestamp record", timestamp, std::nullopt, false, Want::Whole},
+        {"zero padding after the records", zipalign, std::nullopt, false, Want::Whole},
+        {"second member's length hit", timestamp, 62971, false, Want::CutAfterFirstMember},
+        {"second member's length hit to one byte short", timestamp, 8, false, Want::CutAfterFirstMember},
+        {"first member's length hit", timestamp, 62971, true, Want::CutAfterFirstName},
+        {"first member's length hit past one record", timestamp, 0x7F, true, Want::CutAfterFirstName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<size_t> memberEnds;
+        auto volume = TwoMemberZip(c.extra, c.statedExtra, c.first, memberEnds);
+        const size_t length = volume.size();
+        volume.resize(length + 128 * 1024, 0x55);
+        const Outcome outcome = Carve(volume, 0);
+        EXPECT_TRUE(outcome.finished && outcome.valid);
+        switch (c.want) {
+        case Want::Whole:
+            EXPECT_EQ(outcome.info.size, length);
+            EXPECT_FALSE(outcome.info.cut);
+            break;
+        case Want::CutAfterFirstName:
+            EXPECT_EQ(outcome.info.size, 30u + 5u);
+            EXPECT_TRUE(outcome.info.cut);
+            break;
+        case Want::CutAfterFirstMember:
+            EXPECT_EQ(outcome.info.size, memberEnds[0]);
+            EXPECT_TRUE(outcome.info.cut);
+            break;
+        }
+    }
+}

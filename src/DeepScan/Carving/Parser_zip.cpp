@@ -130,13 +130,21 @@ class Parser_zip : public StreamParser {
             return Finish(false);
         if (header.size() < fixedEnd + nameLength + extraLength)
             return CollectTo(fixedEnd + nameLength + extraLength);
+        const auto extra = std::span<const uint8_t>(header).subspan(fixedEnd + nameLength, extraLength);
+        // A damaged extra-field length would carry the member over what follows:
+        // where its records do not fill it the archive is cut at this header
+        // (after the fixed part and name of a first one, which still say ZIP).
+        if (!ExtraFieldWhole(extra)) {
+            if (info.size == 0)
+                Grow(info, fixedEnd + nameLength);
+            return End(info);
+        }
         if (!refined)
             Refine(info, std::string_view(reinterpret_cast<const char*>(header.data()) + fixedEnd, nameLength));
         uint64_t compressed = LE32(header, 4 + 14);
         const bool zip64 = compressed == unknown32 || LE32(header, 4 + 18) == unknown32;
         if (zip64) {
             // The real sizes are in the ZIP64 extra field: original, then compressed.
-            const auto extra = std::span<const uint8_t>(header).subspan(fixedEnd + nameLength, extraLength);
             bool found = false;
             for (size_t at = 0; at + 4 <= extra.size(); at += 4 + LE16(extra, at + 2)) {
                 if (LE16(extra, at) == 0x0001 && LE16(extra, at + 2) >= 16) {
@@ -159,6 +167,19 @@ class Parser_zip : public StreamParser {
             return End(info);
         Skip(compressed);
         Collect(4);
+    }
+
+    // (id, size) records filling the field exactly; fewer than four zero bytes
+    // after them are alignment padding some writers (zipalign) leave.
+    static bool ExtraFieldWhole(std::span<const uint8_t> extra)
+    {
+        size_t at = 0;
+        while (at + 4 <= extra.size())
+            at += 4 + size_t{LE16(extra, at + 2)};
+        if (at > extra.size())
+            return false;
+        return std::all_of(extra.begin() + static_cast<std::ptrdiff_t>(at), extra.end(),
+                           [](uint8_t byte) { return byte == 0; });
     }
 
     void Found(ST_FileInfo& info, uint64_t matchStart) override
