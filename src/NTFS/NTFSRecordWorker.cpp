@@ -100,6 +100,47 @@ bool NTFSDataRecovery::SizeBelowValidLength(uint64_t realSize, uint64_t initiali
     return realSize < initializedSize && initializedSize <= runBytes;
 }
 
+bool NTFSDataRecovery::ValidLengthDoubtful(const std::vector<NTFS::AttributePiece>& pieces, uint64_t size,
+                                           std::vector<DataRun>& runs)
+{
+    const auto& header = pieces.front().header;
+    constexpr uint16_t compressedOrSparse = 0x00FF | 0x8000;
+    if (!header.nonResident || (header.flags & compressedOrSparse) || header.initializedSize >= size)
+        return false;
+    auto whole = ClusterRunsToBytes(
+        NTFS::CutRunsTo(pieces.front().record->JoinRuns(pieces), std::max(header.allocatedSize, header.realSize),
+                        clusterSize),
+        size, size, clusterSize);
+    AddVolumeOffset(whole.second);
+    // Clusters past the valid length that NTFS never wrote read as zeros; a
+    // bounded look keeps a huge preallocated file cheap.
+    constexpr uint64_t lookLimit = 1 << 20;
+    const uint64_t end = std::min(size, header.initializedSize + lookLimit);
+    std::vector<uint8_t> block;
+    bool written = false;
+    for (uint64_t at = 0; const auto& run : whole.second) {
+        const uint64_t from = std::max(at, header.initializedSize);
+        const uint64_t to = std::min(at + run.length, end);
+        at += run.length;
+        if (from >= to || run.offset == sparseRunOffset)
+            continue;
+        block.assign(to - from, 0);
+        try {
+            GetReader()->ReadRun(run.offset - RunShift() + (from - (at - run.length)), block.data(), block.size());
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const Exceptions::DiskException&) {
+            continue;
+        }
+        written = std::any_of(block.begin(), block.end(), [](uint8_t b) { return b != 0; });
+        if (written)
+            break;
+    }
+    if (written)
+        runs = std::move(whole.second);
+    return written;
+}
+
 std::pair<uint64_t, std::vector<DataRun>> NTFSDataRecovery::ClusterRunsToBytes(
     const std::vector<NTFS::DataRun>& clusters, uint64_t realSize, uint64_t initializedSize, uint64_t clusterSize)
 {
@@ -323,6 +364,8 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         node.runs = std::move(runs);
         if (data.front().header.nonResident && size > data.front().header.realSize)
             node.dataState = DataGuessed; // sized by its valid data length: its size field is damaged
+        if (ValidLengthDoubtful(data, size, node.runs))
+            node.dataState = DataGuessed; // its valid data length is damaged: its clusters' bytes are read
         AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
         const bool live = inUse && data.front().header.nonResident;
         if (!inUse && data.front().header.nonResident)
