@@ -86,6 +86,12 @@ public:
     // A size field below the valid data length its clusters hold: one of the
     // two is damaged, and the data is sized by the valid length, guessed.
     static bool SizeBelowValidLength(uint64_t realSize, uint64_t initializedSize, uint64_t runBytes);
+    // A valid data length below the size of a file that opens as its name's
+    // type stating that size, while the clusters past it hold bytes (not the
+    // zeros of unwritten clusters): the field is damaged, so runs become the
+    // clusters' bytes, guessed. size: the data size in use.
+    bool ValidLengthDoubtful(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces, uint64_t size,
+                             std::vector<DataRun>& runs);
     static std::pair<uint64_t, std::vector<DataRun>> ClusterRunsToBytes(const std::vector<NTFS::DataRun>& clusters,
                                                                         uint64_t realSize, uint64_t initializedSize,
                                                                         uint64_t clusterSize);

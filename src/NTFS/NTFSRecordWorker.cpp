@@ -1,6 +1,7 @@
 // The per-record worker of the structure scan and the Recycle Bin pairing.
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
+#include "EngineBase/FileOpening.h"
 #include "NTFS/ExtensionRecord.h"
 #include "NTFS/MFT.h"
 #include "NTFS/NTFSDataRecovery.h"
@@ -124,6 +125,65 @@ std::optional<uint64_t> NTFSDataRecovery::BytesBeforeDamagedHole(const std::vect
 bool NTFSDataRecovery::SizeBelowValidLength(uint64_t realSize, uint64_t initializedSize, uint64_t runBytes)
 {
     return realSize < initializedSize && initializedSize <= runBytes;
+}
+
+bool NTFSDataRecovery::ValidLengthDoubtful(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces,
+                                           uint64_t size, std::vector<DataRun>& runs)
+{
+    const auto& header = pieces.front().header;
+    constexpr uint16_t compressedOrSparse = 0x00FF | 0x8000;
+    if (!header.nonResident || (header.flags & compressedOrSparse) || header.initializedSize >= size)
+        return false;
+    auto whole = ClusterRunsToBytes(
+        NTFS::CutRunsTo(pieces.front().record->JoinRuns(pieces), std::max(header.allocatedSize, header.realSize),
+                        clusterSize),
+        size, size, clusterSize);
+    AddVolumeOffset(whole.second);
+    // Unwritten clusters past a true valid length hold stale bytes too: only
+    // the file's own opening, stating this very size, says the field is damaged.
+    if (whole.second.empty() || whole.second.front().offset == sparseRunOffset)
+        return false;
+    const uint64_t first = whole.second.front().offset - RunShift();
+    FileOpening opening(name, [this, first] {
+        std::vector<uint8_t> block(FileOpening::Length);
+        try {
+            GetReader()->ReadRun(first, block.data(), block.size());
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const Exceptions::DiskException&) {
+            block.clear();
+        }
+        return block;
+    });
+    if (opening.Matches(name) != true || opening.StatesSize(name, size) != true)
+        return false;
+    // Clusters past the valid length that NTFS never wrote read as zeros; a
+    // bounded look keeps a huge preallocated file cheap.
+    constexpr uint64_t lookLimit = 1 << 20;
+    const uint64_t end = std::min(size, header.initializedSize + lookLimit);
+    std::vector<uint8_t> block;
+    bool written = false;
+    for (uint64_t at = 0; const auto& run : whole.second) {
+        const uint64_t from = std::max(at, header.initializedSize);
+        const uint64_t to = std::min(at + run.length, end);
+        at += run.length;
+        if (from >= to || run.offset == sparseRunOffset)
+            continue;
+        block.assign(to - from, 0);
+        try {
+            GetReader()->ReadRun(run.offset - RunShift() + (from - (at - run.length)), block.data(), block.size());
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const Exceptions::DiskException&) {
+            continue;
+        }
+        written = std::any_of(block.begin(), block.end(), [](uint8_t b) { return b != 0; });
+        if (written)
+            break;
+    }
+    if (written)
+        runs = std::move(whole.second);
+    return written;
 }
 
 std::pair<uint64_t, std::vector<DataRun>> NTFSDataRecovery::ClusterRunsToBytes(
@@ -358,6 +418,8 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
                 node.runs.clear();
             CutRunsTo(node.runs, *kept);
             node.dataState = node.runs.empty() ? DataNone : DataCut;
+        } else if (ValidLengthDoubtful(node.name, data, size, node.runs)) {
+            node.dataState = DataGuessed; // its valid data length is damaged: its clusters' bytes are read
         }
         AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
         const bool live = inUse && data.front().header.nonResident;

@@ -630,6 +630,17 @@ const std::vector<Case>& Cases()
                  v.PutInRecord(inodes.at(id), v.Attribute(inodes.at(id), 0x80) + 0x30, 0, 8);
          },
          States({{"docs/a.bin", 0}, {"docs/sized.bmp", 1}, {"docs/gone.bin", 1}})},
+        // A zeroed valid data length while the clusters past it hold the
+        // picture: the field is damaged, the clusters' bytes come back, guessed.
+        {"$DATA's valid data length zeroed, its clusters written",
+         {{90, "docs/a.bin", 9000}, {91, "docs/valid.bmp", 19638}, {92, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const size_t valid = v.Attribute(inodes.at(91), 0x80) + 0x38;
+             ASSERT_EQ(v.Field(inodes.at(91), valid, 8), 19638u) << "written whole";
+             v.PutInRecord(inodes.at(91), valid, 0, 8);
+         },
+         States({{"docs/a.bin", 0}, {"docs/valid.bmp", 1}, {"c.bin", 0}})},
         // The end marker after the last run becomes a header of no length
         // bytes: the runs before already hold the attribute's VCNs.
         {"$DATA's run list end marker damaged",
