@@ -141,9 +141,11 @@ bool NTFSDataRecovery::ValidLengthDoubtful(const std::string& name, const std::v
     AddVolumeOffset(whole.second);
     // Unwritten clusters past a true valid length hold stale bytes too: only
     // the file's own opening, stating this very size, says the field is damaged.
-    if (whole.second.empty() || whole.second.front().offset == sparseRunOffset)
+    const auto data = std::find_if(whole.second.begin(), whole.second.end(),
+                                   [](const DataRun& run) { return run.length != 0; });
+    if (data == whole.second.end() || data->offset == sparseRunOffset)
         return false;
-    const uint64_t first = whole.second.front().offset - RunShift();
+    const uint64_t first = data->offset - RunShift();
     FileOpening opening(name, [this, first] {
         std::vector<uint8_t> block(FileOpening::Length);
         try {
@@ -418,7 +420,9 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
                 node.runs.clear();
             CutRunsTo(node.runs, *kept);
             node.dataState = node.runs.empty() ? DataNone : DataCut;
-        } else if (ValidLengthDoubtful(node.name, data, size, node.runs)) {
+        } else if (ValidLengthDoubtful(NameToUtf8(chosen && !constructed.fromRecycleBin ? chosen->name
+                                                                                    : constructed.name),
+                                       data, size, node.runs)) {
             node.dataState = DataGuessed; // its valid data length is damaged: its clusters' bytes are read
         }
         AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
