@@ -817,9 +817,10 @@ TEST(NtfsDamagedRecordsTruncated, FilesPastTheImagesEndAreListedWithoutData)
     for (const auto& [path, line] : scan.files) {
         const int state = line["dataState"];
         const auto written = scan.recovered.find(path);
-        if (state == 2)
+        if (state == 2) {
             EXPECT_TRUE(written != scan.recovered.end() && !written->second.empty())
                 << path << " is listed cut, yet nothing of it is written";
+        }
     }
     for (const auto& file : files) {
         ASSERT_EQ(scan.files.count(file.path), 1u) << file.path << ": its record is in the image";
