@@ -254,7 +254,7 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             // Runs after a damaged one are placed from it, and a record reference
             // would decode the damaged runs: only the runs before it are kept.
             node.runs.resize(decodedFromRecord ? 0 : first[f]);
-            node.dataState = DataCut;
+            node.dataState = node.runs.empty() ? DataNone : DataCut;
         }
         const auto verdict = WeighUnmarkedRuns(unmarked[f], f, node, freeBySector, claimed, starts);
         if (verdict.lostAt < node.runs.size()) {

@@ -344,13 +344,15 @@ std::function<void(const ScanOutput&, const std::map<uint32_t, uint64_t>&)> Stat
     };
 }
 
-// The check of two files whose runs overlap: the damaged one listed cut, the other whole.
-std::function<void(const ScanOutput&, const std::map<uint32_t, uint64_t>&)> CutBeside(std::string cut,
-                                                                                      std::string whole)
+// The check of two files whose runs overlap, the damaged one's first run in
+// the other's clusters: it is listed without data (nothing comes before that
+// run; "cut" would promise bytes its recovery cannot write), the other whole.
+std::function<void(const ScanOutput&, const std::map<uint32_t, uint64_t>&)> NoDataBeside(std::string cut,
+                                                                                         std::string whole)
 {
     return [cut, whole](const ScanOutput& scan, const std::map<uint32_t, uint64_t>&) {
         ASSERT_EQ(scan.files.count(cut), 1u) << "listed, as damaged";
-        EXPECT_EQ(scan.files.at(cut)["dataState"], 2);
+        EXPECT_EQ(scan.files.at(cut)["dataState"], 3);
         ASSERT_EQ(scan.files.count(whole), 1u);
         EXPECT_EQ(scan.files.at(whole)["dataState"], 0);
     };
@@ -480,7 +482,7 @@ const std::vector<Case>& Cases()
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
              NtfsImage::RunInsideAnother(v, inodes.at(40), inodes.at(41));
          },
-         CutBeside("small.bin", "big.bin"),
+         NoDataBeside("small.bin", "big.bin"),
          1},
         // small.bin's run made longer than its allocated size, over the start
         // of third.bin written after it: the clusters past its size hold none
@@ -515,7 +517,7 @@ const std::vector<Case>& Cases()
              v.PutInRecord(inodes.at(51), run.runs + 1, run.length + 1, 1);
              v.PutInRecord(inodes.at(51), run.runs + 2, run.thirdLcn - 2, run.offsetBytes);
          },
-         CutBeside("small.bin", "third.bin"),
+         NoDataBeside("small.bin", "third.bin"),
          1},
         // docs' record header gets another sequence number: its children's
         // references to it no longer agree, but its index still names them.
@@ -867,9 +869,10 @@ TEST(NtfsDamagedRecordsTruncated, FilesPastTheImagesEndAreListedWithoutData)
     for (const auto& [path, line] : scan.files) {
         const int state = line["dataState"];
         const auto written = scan.recovered.find(path);
-        if (state == 2)
+        if (state == 2) {
             EXPECT_TRUE(written != scan.recovered.end() && !written->second.empty())
                 << path << " is listed cut, yet nothing of it is written";
+        }
     }
     for (const auto& file : files) {
         ASSERT_EQ(scan.files.count(file.path), 1u) << file.path << ": its record is in the image";

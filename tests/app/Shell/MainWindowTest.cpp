@@ -16,6 +16,7 @@
 #include "HangGuard.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -43,6 +44,8 @@ public slots:
     {
         if (uri == TaskbarProgress::AppUri)
             updates_ << properties;
+        else if (uri == flushUri)
+            flushed_ = true;
     }
 
 private slots:
@@ -67,6 +70,22 @@ private:
     QProcess bus_;
     QString address_;
     QList<QVariantMap> updates_;
+    bool flushed_ = false;
+    static constexpr const char* flushUri = "application://flush.desktop";
+
+    // Earlier tests' windows announced themselves on the same connection: a
+    // bus under load may deliver those late. A marker sent after them arrives
+    // after them, so once it is in, what follows is this test's own.
+    void drainUpdates()
+    {
+        flushed_ = false;
+        QDBusMessage marker =
+            QDBusMessage::createSignal("/com/pelvane/OstrelWindowsData", "com.canonical.Unity.LauncherEntry", "Update");
+        marker << QString(flushUri) << QVariantMap();
+        QVERIFY(QDBusConnection::sessionBus().send(marker));
+        QTRY_VERIFY_WITH_TIMEOUT(flushed_, kHangGuardMs);
+        updates_.clear();
+    }
 };
 
 void MainWindowTest::initTestCase()
@@ -165,7 +184,9 @@ void MainWindowTest::dialogsDimTheWindowButNotTheSpinner()
 
 void MainWindowTest::launcherEntryProgress()
 {
-    updates_.clear();
+    drainUpdates();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(QString(TaskbarProgress::AppUri),
              QString("application://%1.desktop").arg(AppManager::desktopFileName()));
     MainWindow window;
