@@ -77,13 +77,14 @@ std::optional<RawEntry> RestoreFirstByte(const uint8_t* e, const std::vector<Raw
 
 bool DeletedChecksumsAgree(const std::vector<RawEntry>& longs, const uint8_t* shortEntry);
 
-// A long-name entry whose attribute gained a reserved bit (0x4F reads as
-// 0x0F): one still where its order byte has its place in the open name and
-// its checksum is that of every entry up to the 8.3 entry closing the name.
+// A long-name entry whose attribute gained another bit (0x4F, 0x2F: no 8.3
+// entry holds the volume-label bit with read-only, hidden and system): one
+// still where its order byte has its place in the open name and its checksum
+// is that of every entry up to the 8.3 entry closing the name.
 bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t length, const DirItem& open)
 {
     const uint8_t* e = block + at;
-    if ((e[11] & 0x3F) != longNameAttribute || EntryU16(e + 26) != 0)
+    if ((e[11] & 0x0F) != longNameAttribute || EntryU16(e + 26) != 0)
         return false;
     if (!open.longs.empty() && open.longs.back()[13] != e[13])
         return false;
@@ -97,7 +98,7 @@ bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t lengt
     chain.push_back(Copy(e));
     for (uint64_t next = at + 32; next + 32 <= length; next += 32) {
         const uint8_t* n = block + next;
-        if ((n[11] & 0x3F) == longNameAttribute && EntryU16(n + 26) == 0) {
+        if ((n[11] & 0x0F) == longNameAttribute && EntryU16(n + 26) == 0) {
             if (n[13] != e[13])
                 return false;
             chain.push_back(Copy(n));

@@ -111,14 +111,14 @@ std::set<std::string> EntriesIn(const Fixture& f, const CardLayout& l, const std
 }
 
 // Sets bit 0x40 of the attribute of one of Beach(12)'s three long-name entries (0 the first on disk).
-Damage HighBitOnLongEntry(size_t index)
+Damage HighBitOnLongEntry(size_t index, uint8_t attribute = 0x4F)
 {
-    return [index](const Fixture&, const CardLayout& l, const std::string& img) {
+    return [index, attribute](const Fixture&, const CardLayout& l, const std::string& img) {
         const auto place = FindEntry(img, l, Beach(12));
         EXPECT_EQ(place.longNames.size(), 3u);
         const uint64_t at = place.longNames.at(index);
         EXPECT_EQ(ReadBytes(img, at + 11, 1).at(0), 0x0F);
-        Patch(img, at + 11, {0x4F});
+        Patch(img, at + 11, {attribute});
         return std::set<std::string>{};
     };
 }
@@ -240,6 +240,7 @@ const std::vector<DamageCase>& Cases()
         // its order byte and checksum still tie it into its name, as fls reads it.
         {"LongNameFirstEntryAttributeHighBit", HighBitOnLongEntry(0)},
         {"LongNameMiddleEntryAttributeHighBit", HighBitOnLongEntry(1)},
+        {"LongNameFirstEntryArchiveBit", HighBitOnLongEntry(0, 0x2F)},
         // A copy of the folder's second sector in a free cluster: the raw pass
         // meets its entries again, the first without its long name.
         {"FolderSectorCopiedIntoFreeSpace",
