@@ -197,7 +197,6 @@ uint64_t LostFatSearch::TrueStart(uint64_t nearest, uint64_t limit, const Witnes
             bestScore = s;
         }
     }
-    std::fill(before.begin(), before.end(), 0);
     if (best != nearest)
         VLOG_INFO("FAT32 layout with its data area at %llu: the FAT starts at %llu, not at %llu, where its chains "
                   "agree with more folders and files",

@@ -96,6 +96,11 @@ bool NTFSDataRecovery::RunsCoverAllocation(const std::vector<NTFS::AttributePiec
            header.initializedSize <= header.realSize;
 }
 
+namespace {
+// The attribute flags under which a hole is no damage: compression, sparseness.
+constexpr uint16_t compressedOrSparse = 0x00FF | 0x8000;
+}
+
 void NTFSDataRecovery::CutRunsTo(std::vector<DataRun>& runs, uint64_t bytes)
 {
     std::vector<DataRun> kept;
@@ -110,7 +115,6 @@ void NTFSDataRecovery::CutRunsTo(std::vector<DataRun>& runs, uint64_t bytes)
 
 std::optional<uint64_t> NTFSDataRecovery::BytesBeforeDamagedHole(const std::vector<NTFS::AttributePiece>& pieces) const
 {
-    constexpr uint16_t compressedOrSparse = 0x00FF | 0x8000;
     if (pieces.empty() || !pieces.front().header.nonResident || (pieces.front().header.flags & compressedOrSparse))
         return std::nullopt;
     uint64_t clusters = 0;
@@ -131,7 +135,6 @@ bool NTFSDataRecovery::ValidLengthDoubtful(const std::string& name, const std::v
                                            uint64_t size, std::vector<DataRun>& runs)
 {
     const auto& header = pieces.front().header;
-    constexpr uint16_t compressedOrSparse = 0x00FF | 0x8000;
     if (!header.nonResident || (header.flags & compressedOrSparse) || header.initializedSize >= size)
         return false;
     auto whole = ClusterRunsToBytes(
