@@ -216,11 +216,13 @@ private:
     // file's; else the claims are equal and the clusters whole for neither
     // (contested: the spans no file may take). The live file is cut at the
     // first run it does not keep (lostAt); any other free run it keeps,
-    // guessed. byRun: per run, the free clusters' volume spans; freeBySector:
+    // guessed, unless those clusters hold nothing of it (FreeRunDisowned:
+    // disowned). byRun: per run, the free clusters' volume spans; freeBySector:
     // which files' runs each bitmap sector leaves free.
     struct UnmarkedVerdict {
         size_t lostAt = SIZE_MAX;
         bool guessed = false;
+        bool disowned = false;
         std::vector<std::pair<uint64_t, uint64_t>> contested;
     };
     UnmarkedVerdict WeighUnmarkedRuns(const std::vector<std::vector<std::pair<uint64_t, uint64_t>>>& byRun,
@@ -228,6 +230,13 @@ private:
                                       const std::map<uint64_t, std::set<size_t>>& freeBySector,
                                       const std::vector<std::pair<uint64_t, uint64_t>>& claimed,
                                       const std::vector<DeletedStart>& starts);
+    // Whether a run over free clusters no deleted record claims (spans: all
+    // its free ones) holds nothing of its file: as the file's first, it does
+    // not open as the file's type does; or every cluster it holds of the file
+    // is free and reads as zeros (a damaged run lands in unwritten space far
+    // likelier than a damaged bitmap frees a file's zeros).
+    bool FreeRunDisowned(const FileManagerSP::FileNode& node, size_t run,
+                         const std::vector<std::pair<uint64_t, uint64_t>>& spans);
     // Whose type alone opens at the volume offset at, where a live file's run
     // lies that starts it (and, where the opening states a length, agrees
     // with the file's size): the live file's, a deleted file's starting there, or neither's.

@@ -258,9 +258,14 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
         }
         const auto verdict = WeighUnmarkedRuns(unmarked[f], f, node, freeBySector, claimed, starts);
         if (verdict.lostAt < node.runs.size()) {
-            VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters $Bitmap marks free and a deleted record "
-                       "claims; this one is listed without the data from there.",
-                       static_cast<unsigned long long>(files[f].record), verdict.lostAt);
+            if (verdict.disowned)
+                VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters $Bitmap marks free that hold nothing of "
+                           "it (zeros, or another type's opening); listed without the data from there.",
+                           static_cast<unsigned long long>(files[f].record), verdict.lostAt);
+            else
+                VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters $Bitmap marks free and a deleted record "
+                           "claims; this one is listed without the data from there.",
+                           static_cast<unsigned long long>(files[f].record), verdict.lostAt);
             for (const auto& [offset, length] : verdict.contested)
                 owners.AddOwned(offset, length);
             node.runs.resize(decodedFromRecord ? 0 : verdict.lostAt);
@@ -328,9 +333,59 @@ NTFSDataRecovery::UnmarkedVerdict NTFSDataRecovery::WeighUnmarkedRuns(
                         verdict.contested.push_back(span);
             return verdict;
         }
+        if (FreeRunDisowned(node, r, byRun[r])) {
+            verdict.lostAt = r;
+            verdict.disowned = true;
+            return verdict;
+        }
         verdict.guessed = true;
     }
     return verdict;
+}
+
+bool NTFSDataRecovery::FreeRunDisowned(const FileManagerSP::FileNode& node, size_t run,
+                                       const std::vector<std::pair<uint64_t, uint64_t>>& spans)
+{
+    const auto read = [this](uint64_t at, size_t length) {
+        std::vector<uint8_t> block(length);
+        try {
+            GetReader()->Read(at, block.data(), static_cast<uint32_t>(block.size()));
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const Exceptions::DiskException&) {
+            block.clear(); // unreadable: it shows nothing either way
+        }
+        return block;
+    };
+    const auto& runs = node.runs;
+    const bool startsFile = std::none_of(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(run),
+                                         [](const DataRun& r) { return r.length != 0; }) &&
+                            runs[run].offset - std::min(runs[run].offset, RunShift()) == spans.front().first;
+    if (startsFile) {
+        const auto start = read(spans.front().first, FileOpening::Length);
+        FileOpening opening(node.name, [&] { return start; });
+        // An unreadable cluster is no evidence against it.
+        if (!start.empty() && opening.MatchesName() == false)
+            return true;
+    }
+    // The run's clusters that hold the file's bytes (up to its size), each of them free and zero.
+    uint64_t left = (node.size + clusterSize - 1) / clusterSize * clusterSize;
+    for (size_t r = 0; r < run; ++r)
+        left -= std::min(runs[r].length, left);
+    uint64_t freeBytes = 0;
+    for (const auto& span : spans)
+        freeBytes += span.second;
+    if (freeBytes < std::min(runs[run].length, left))
+        return false;
+    constexpr uint64_t chunk = 1 << 20;
+    for (const auto& [offset, length] : spans)
+        for (uint64_t at = offset; at < offset + length; at += chunk) {
+            PollRunState(*scanState);
+            const auto block = read(at, static_cast<size_t>(std::min(chunk, offset + length - at)));
+            if (block.empty() || std::any_of(block.begin(), block.end(), [](uint8_t b) { return b != 0; }))
+                return false;
+        }
+    return true;
 }
 
 NTFSDataRecovery::Opening NTFSDataRecovery::OpeningWeighs(const FileManagerSP::FileNode& node, size_t run,

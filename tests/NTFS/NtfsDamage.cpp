@@ -28,14 +28,19 @@ void RunInsideAnother(VolumeBytes& v, uint64_t host, uint64_t victim)
     v.PutInRecord(victim, runs + 1 + lengthBytes, hostLcn + 2, offsetBytes);
 }
 
-void RunMovedOnto(VolumeBytes& v, uint64_t victim, uint64_t target)
+void RunMovedTo(VolumeBytes& v, uint64_t victim, uint64_t targetLcn)
 {
-    const uint64_t targetLcn = FirstRun(v, target).second;
     const auto [runs, lcn] = FirstRun(v, victim);
     const uint64_t header = v.Field(victim, runs, 1);
     const int lengthBytes = header & 0x0F, offsetBytes = static_cast<int>(header >> 4);
+    ASSERT_GT(offsetBytes, 0) << "the run has an offset field";
     ASSERT_LT(targetLcn, 1ull << (8 * offsetBytes - 1)) << "the new offset fits the run's field";
     v.PutInRecord(victim, runs + 1 + lengthBytes, targetLcn, offsetBytes);
+}
+
+void RunMovedOnto(VolumeBytes& v, uint64_t victim, uint64_t target)
+{
+    RunMovedTo(v, victim, FirstRun(v, target).second);
 }
 
 void RunMovedOntoWithItsBytes(VolumeBytes& v, uint64_t victim, uint64_t target)

@@ -18,6 +18,9 @@ void RunInsideAnother(VolumeBytes& volume, uint64_t host, uint64_t victim);
 // Record 0 in the $MFT and its copy in $MFTMirr marked "BAAD": no copy of it
 // is left to place the volume.
 void Record0Gone(VolumeBytes& volume);
+// The first run of victim's $DATA moved to cluster lcn, as a flipped bit in
+// its offset field moves it. Fails the test where the field is too narrow.
+void RunMovedTo(VolumeBytes& volume, uint64_t victim, uint64_t lcn);
 // The first run of victim's $DATA moved onto target's first run (a deleted
 // file's, whose clusters $Bitmap marks free). Fails the test where the offset
 // field is too narrow.

@@ -344,6 +344,23 @@ std::function<void(const ScanOutput&, const std::map<uint32_t, uint64_t>&)> Stat
     };
 }
 
+// Clusters past every file, before the volume's end, that $Bitmap marks free
+// (as blkstat reads the undamaged image) and nothing ever wrote.
+uint64_t UnwrittenFreeClusters(const Volume& v, uint64_t count = 8)
+{
+    constexpr uint64_t first = 3500;
+    for (uint64_t cluster = first; cluster < first + count; ++cluster) {
+        std::string status;
+        RunCommand("blkstat " + Quote(v.image) + " " + std::to_string(cluster), &status);
+        EXPECT_NE(status.find("Not Allocated"), std::string::npos) << status;
+    }
+    const auto from = v.bytes.begin() + static_cast<std::ptrdiff_t>(first * v.clusterSize);
+    EXPECT_TRUE(std::all_of(from, from + static_cast<std::ptrdiff_t>(count * v.clusterSize),
+                            [](uint8_t b) { return b == 0; }))
+        << "the free clusters hold zeros";
+    return first;
+}
+
 // The check of two files whose runs overlap, the damaged one's first run in
 // the other's clusters: it is listed without data (nothing comes before that
 // run; "cut" would promise bytes its recovery cannot write), the other whole.
@@ -565,6 +582,26 @@ const std::vector<Case>& Cases()
              NtfsImage::RunMovedOntoWithItsBytes(v, inodes.at(97), inodes.at(96));
          },
          States({{"keep.bin", 0}, {"gone.bmp", 3}, {"moved.bmp", 1}}),
+         1},
+        // A flipped bit in a live file's run offset moves its run into clusters
+        // $Bitmap marks free and nothing ever wrote: zeros are no file's bytes,
+        // and a picture's never open so. It is listed without data, never
+        // guessed over them.
+        {"live picture's run moved into free, never written clusters",
+         {{610, "keep.bin", 20000}, {611, "pics/moved.bmp", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             NtfsImage::RunMovedTo(v, inodes.at(611), UnwrittenFreeClusters(v));
+         },
+         States({{"keep.bin", 0}, {"pics/moved.bmp", 3}}),
+         1},
+        {"live file's run moved into free, never written clusters",
+         {{612, "keep.bin", 20000}, {613, "moved.bin", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             NtfsImage::RunMovedTo(v, inodes.at(613), UnwrittenFreeClusters(v));
+         },
+         States({{"keep.bin", 0}, {"moved.bin", 3}}),
          1},
         // A bitmap that marks nothing is no word against any live file.
         {"$Bitmap's clusters zeroed",
@@ -881,8 +918,10 @@ TEST(NtfsDamagedRecordsTruncated, FilesPastTheImagesEndAreListedWithoutData)
     }
 }
 
-// A live file's run moved onto free clusters no record claims: nothing
-// contradicts it but the bitmap, so it keeps them, guessed, never whole.
+// A live file moved with its bytes onto free clusters no record claims (its
+// $Bitmap update lost): nothing contradicts it but the bitmap, so it keeps
+// them, guessed, never whole. (Free clusters that hold only zeros hold none
+// of its bytes: the table's rows over never written clusters.)
 TEST(NtfsDamagedRecordsFree, RunOnUnclaimedFreeClustersIsGuessed)
 {
     REQUIRE_NTFS_TOOLS();
@@ -893,22 +932,24 @@ TEST(NtfsDamagedRecordsFree, RunOnUnclaimedFreeClustersIsGuessed)
     MakeVolume(image, dir / "staging", files, "");
     ASSERT_FALSE(HasFatalFailure());
     const auto inodes = Inodes(image, files);
-    constexpr uint64_t freeCluster = 3500; // past every file, before the volume's end
-    for (uint64_t cluster = freeCluster; cluster < freeCluster + 8; ++cluster) {
-        std::string status;
-        RunCommand("blkstat " + Quote(image) + " " + std::to_string(cluster), &status);
-        ASSERT_NE(status.find("Not Allocated"), std::string::npos) << status;
-    }
     Volume volume(image);
-    const auto [runs, lcn] = NtfsImage::FirstRun(volume, inodes.at(91));
-    const uint64_t header = volume.Field(inodes.at(91), runs, 1);
-    ASSERT_GE(header >> 4, 2u) << "the offset field holds the free cluster";
-    volume.PutInRecord(inodes.at(91), runs + 1 + (header & 0x0F), freeCluster, static_cast<int>(header >> 4));
+    const uint64_t freeCluster = UnwrittenFreeClusters(volume);
+    ASSERT_FALSE(HasFailure());
+    const uint64_t lcn = NtfsImage::FirstRun(volume, inodes.at(91)).second;
+    const uint64_t length = (files[1].size + volume.clusterSize - 1) / volume.clusterSize * volume.clusterSize;
+    std::copy_n(volume.bytes.begin() + static_cast<std::ptrdiff_t>(lcn * volume.clusterSize), length,
+                volume.bytes.begin() + static_cast<std::ptrdiff_t>(freeCluster * volume.clusterSize));
+    NtfsImage::RunMovedTo(volume, inodes.at(91), freeCluster);
+    ASSERT_FALSE(HasFatalFailure());
     volume.Save();
 
     const auto scan = ScanAndRecover(TestSupport::ProbePath(), image, dir.Path().string());
     ASSERT_EQ(scan.files.count("moved.bin"), 1u);
     EXPECT_EQ(scan.files.at("moved.bin")["dataState"], 1);
+    EXPECT_EQ(scan.recovered.count("moved.bin"), 1u);
+    if (scan.recovered.count("moved.bin")) {
+        EXPECT_TRUE(scan.recovered.at("moved.bin") == Content(files[1])) << "its bytes, where they were moved";
+    }
     ASSERT_EQ(scan.files.count("keep.bin"), 1u);
     EXPECT_EQ(scan.files.at("keep.bin")["dataState"], 0);
     EXPECT_EQ(Classify(files, inodes, scan.folder, false).foreign, 0u);
