@@ -247,6 +247,38 @@ bool LongNameWhole(const std::vector<RawEntry>& longs, bool deleted, bool opensB
     return misplaced <= 1;
 }
 
+// A byte no system writes into an 8.3 name: a control byte, one outside
+// ASCII where the long name implies ASCII, a lower-case letter (8.3 names are
+// stored upper-case) or a character 8.3 names forbid.
+bool NeverInShortName(uint8_t b)
+{
+    return b < 0x20 || b >= 0x7F || (b >= 'a' && b <= 'z') || std::strchr("\"*+,./:;<=>?[\\]|", b) != nullptr;
+}
+
+// Whether a long name is whole as written: its entries in use, numbered N down
+// to 1, the first met flagged last.
+bool LongNameInOrder(const std::vector<RawEntry>& longs)
+{
+    for (size_t i = 0; i < longs.size(); ++i)
+        if (longs[i][0] != ((longs.size() - i) | (i == 0 ? 0x40u : 0u)))
+            return false;
+    return true;
+}
+
+// Three or more 8.3 name bytes unlike the ones the long name implies: a system
+// that wrote no long name and renamed the file (or wrote another into its
+// slot) leaves a name of valid characters, so only where every unlike byte is
+// one no 8.3 name holds, and most bytes stand, was the name hit.
+bool HitBeyondRename(const std::vector<RawEntry>& longs, const uint8_t* e, const RawEntry& restored, size_t changed)
+{
+    if (changed < 3 || changed * 2 > 11 || !LongNameInOrder(longs))
+        return false;
+    for (size_t i = 0; i < 11; ++i)
+        if (e[i] != restored[i] && !NeverInShortName(e[i]))
+            return false;
+    return true;
+}
+
 // A live short entry whose name bytes were damaged: its long name still
 // names it where the bytes that name implies give back the checksum every
 // long entry keeps (another file's long name gives another's).
@@ -258,6 +290,8 @@ bool NamedDespiteDamage(const std::vector<RawEntry>& longs, const uint8_t* e)
     RawEntry restored = ShortNameByLongName(e, LongName(longs), &changed);
     const uint8_t wanted = longs.front()[13];
     if (changed >= 1 && changed <= 2 && ShortNameChecksum(restored.data()) == wanted)
+        return true;
+    if (HitBeyondRename(longs, e, restored, changed) && ShortNameChecksum(restored.data()) == wanted)
         return true;
     // The digit after "~" is a tail the long name does not imply: a hit there is one more changed byte.
     const uint8_t* tilde = std::find(e, e + 7, '~');

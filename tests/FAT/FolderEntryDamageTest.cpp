@@ -1,8 +1,9 @@
 // A FAT32 volume of 4 KiB clusters (mkfs.fat + mtools) whose folder of
 // long-named files fits one cluster, damaged in one place of that folder: its
 // first 512 bytes zeroed, its second sector a zero byte then noise, an order
-// byte of a long name, two bytes of an 8.3 name, one byte of an 8.3 name that
-// makes it a sibling's, "." or ".." (its attribute and dates, a name byte, the
+// byte of a long name, two or three bytes of an 8.3 name (or of the folder's
+// own), another 8.3 name of valid characters under a long name, one byte of
+// an 8.3 name that makes it a sibling's, "." or ".." (its attribute and dates, a name byte, the
 // whole entry), name bytes of both, a reserved bit of a long-name entry's
 // attribute, one of its sectors copied into free space. The structure walk and the
 // raw pass together list every file the damage spares live, whole, with its
@@ -80,6 +81,8 @@ struct DamageCase {
     Damage damage;
     // A hit entry that now reads another path: its file, listed whole there as fls reads it.
     std::map<std::string, std::string> renamed = {};
+    // Where fls reads such a file elsewhere: it takes a long name whatever checksum the 8.3 entry gives.
+    std::map<std::string, std::string> peerReads = {};
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out)
@@ -120,6 +123,19 @@ Damage HighBitOnLongEntry(size_t index, uint8_t attribute = 0x4F)
         EXPECT_EQ(ReadBytes(img, at + 11, 1).at(0), 0x0F);
         Patch(img, at + 11, {attribute});
         return std::set<std::string>{};
+    };
+}
+
+// Beach(9)'s 8.3 name as a system that writes no long names leaves it (a
+// rename, or another file written into its slot): its long name stays before it.
+Damage WrittenWithoutLongName(const std::string& name11)
+{
+    return [name11](const Fixture&, const CardLayout& l, const std::string& img) {
+        const uint64_t at = FindEntry(img, l, Beach(9)).offset;
+        const auto name = ReadBytes(img, at, 11);
+        EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
+        Patch(img, at, std::vector<uint8_t>(name11.begin(), name11.end()));
+        return std::set<std::string>{Beach(9)};
     };
 }
 
@@ -164,6 +180,33 @@ const std::vector<DamageCase>& Cases()
              Patch(img, at + 9, {'L'});
              return std::set<std::string>{};
          }},
+        // Three bytes of a folder's 8.3 name hit ("SUMMER" reads "SUMà╡╚"), and
+        // of a file's (a byte outside ASCII, a lower-case letter, DEL): bytes no 8.3
+        // name holds, so the long name before each still names it.
+        {"FolderShortNameThreeBytes",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t at = FindEntry(img, l, "Summer").offset;
+             const auto name = ReadBytes(img, at, 11);
+             EXPECT_EQ(std::string(name.begin(), name.end()), "SUMMER     ");
+             Patch(img, at + 3, {0x85, 0xB5, 0xC8});
+             return std::set<std::string>{};
+         }},
+        {"ShortNameThreeBytes",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t at = FindEntry(img, l, Beach(9)).offset;
+             const auto name = ReadBytes(img, at, 11);
+             EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
+             Patch(img, at + 1, {0xE9});
+             Patch(img, at + 4, {'h'});
+             Patch(img, at + 9, {0x7F});
+             return std::set<std::string>{};
+         }},
+        // Another name of valid characters where Beach(9)'s 8.3 name stood:
+        // the long name left before it does not rename it.
+        {"ShortNameWrittenWithoutLongName", WrittenWithoutLongName("HOLIDAY BMP"),
+         {{Beach(9), "Summer/HOLIDAY.BMP"}}, {{"Summer/HOLIDAY.BMP", Beach(9)}}},
+        {"ShortNameExtensionRenamedWithoutLongName", WrittenWithoutLongName("BEACHD~9TXT"),
+         {{Beach(9), "Summer/BEACHD~9.TXT"}}, {{"Summer/BEACHD~9.TXT", Beach(9)}}},
         // The tail digit of an 8.3 name ("BEACHD~9.BMP" reads "BEACHD~1.BMP", a
         // sibling's): the long name does not imply the tail, its checksum does.
         {"ShortNameTailDigit",
@@ -323,8 +366,9 @@ TEST_P(FolderEntryDamage, ListsEverySparedFileOnceUnderItsPath)
     std::vector<std::pair<FlsEntry, const Reported*>> spared;
     for (const auto& [from, to] : c.renamed) {
         const auto& bytes = f.files.at(from);
-        const auto entry = peerOf(to, bytes.size());
-        ASSERT_TRUE(entry) << c.name << ": fls does not list " << from << " as " << to;
+        const std::string peerPath = c.peerReads.count(to) ? c.peerReads.at(to) : to;
+        const auto entry = peerOf(peerPath, bytes.size());
+        ASSERT_TRUE(entry) << c.name << ": fls does not list " << from << " as " << peerPath;
         auto& lines = live[to];
         const auto it = std::find_if(lines.begin(), lines.end(), [&](const Reported* r) {
             return r->dataState == DataWhole && RunBytes(image, r->runs, r->size) == bytes;
