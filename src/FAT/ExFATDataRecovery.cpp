@@ -483,9 +483,19 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
         return true;
     }
     node.time = Timestamp(EntryU32(file + 12));
+    const uint64_t validLength = EntryU64(stream + 8);
+    if (!vouched && validLength != 0 && validLength < node.size) {
+        // Either length may be the damage's: only the bytes both give are the file's
+        // (a valid length of 0, no byte written, is no bound a file of data leaves).
+        VLOG_INFO("ExFAT set %s fails its checksum and states %llu bytes, %llu of them valid; read to the valid length",
+                  node.name.c_str(), static_cast<unsigned long long>(node.size),
+                  static_cast<unsigned long long>(validLength));
+        node.size = validLength;
+    }
     try {
+        // A second length field no checksum vouches for bears nothing out.
         if (noFatChain)
-            ContiguousFileRuns(node, EntryU64(stream + 8));
+            ContiguousFileRuns(node, vouched ? validLength : 0);
         else
             UpdateFileNodeDataInfo(node);
     } catch (const std::exception& e) {
@@ -494,7 +504,9 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
         VLOG_INFO("ExFAT UpdateFileNodeDataInfo Exception: %s\n", e.what());
         return false;
     }
-    if (set.byName && (node.dataState == DataWhole || node.dataState == DataGuessed)) {
+    // A set whose checksum fails had some byte changed: its length, first
+    // cluster or flags may be the damage's, so its data is at best guessed.
+    if ((set.byName || !vouched) && (node.dataState == DataWhole || node.dataState == DataGuessed)) {
         node.dataState = DataGuessed;
         unvouchedChains.insert(node.id);
     }

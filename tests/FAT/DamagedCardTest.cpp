@@ -50,9 +50,9 @@ struct CardCase {
     // begins first) where read on from their first cluster.
     bool fatsGone = false;
     bool imageEndsEarly = false; // fls stops at the first block past the end: no peer reads it
-    // Files whose first-cluster field the damage changed: under their names
-    // only their own bytes, or a beginning of them, in any state.
-    Touched startHit = {};
+    // Files whose first-cluster or length field the damage changed: under
+    // their names only their own bytes, or a beginning of them, in any state.
+    Touched fieldHit = {};
 };
 
 void PrintTo(const CardCase& c, std::ostream* out)
@@ -109,6 +109,40 @@ Damage CountAndChecksumHit(const std::string& path, uint8_t count)
         ASSERT_NE(entry.at(1), count) << path;
         Patch(disk, place.offset + 1,
               {count, static_cast<uint8_t>(entry.at(2) ^ 0x5A), static_cast<uint8_t>(entry.at(3) ^ 0xA5)});
+    };
+}
+
+// A file's set checksum alone hit: nothing tells which byte of the set changed.
+Damage ChecksumHit(const std::string& path)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const auto place = FindEntry(disk, l, path);
+        const auto checksum = ReadBytes(disk, place.offset + 2, 2);
+        Patch(disk, place.offset + 2, {static_cast<uint8_t>(checksum.at(0) ^ 0x5A), checksum.at(1)});
+    };
+}
+
+// A contiguous file's stream length hit, its set checksum left as it was:
+// stretched over the live file that starts right after its clusters, or zeroed.
+enum class LengthHit { OverNeighbour, Zeroed };
+Damage StreamLengthHit(const std::string& path, LengthHit hit)
+{
+    return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched&) {
+        const auto place = FindEntry(disk, l, path);
+        ASSERT_TRUE(place.noFatChain) << path;
+        uint64_t length = 0;
+        if (hit == LengthHit::OverNeighbour) {
+            const uint64_t after = place.firstCluster + (place.size + l.clusterSize - 1) / l.clusterSize;
+            const auto next = std::find_if(card.files.begin(), card.files.end(), [&](const CardFile& f) {
+                return FindEntry(disk, l, f.path).firstCluster == after;
+            });
+            ASSERT_NE(next, card.files.end()) << "no file starts right after " << path;
+            length = (after - place.firstCluster) * l.clusterSize + FindEntry(disk, l, next->path).size;
+        }
+        std::vector<uint8_t> bytes(8);
+        for (size_t k = 0; k < bytes.size(); ++k)
+            bytes[k] = static_cast<uint8_t>(length >> (8 * k));
+        Patch(disk, place.streamOffset + 24, bytes);
     };
 }
 
@@ -433,6 +467,17 @@ const std::vector<CardCase>& Cases()
          {"Sub/photo number 7.bmp"}},
         {"ExFatSetCountOutOfRangeAndChecksumHit", Fs::ExFat, CountAndChecksumHit("Album/Album picture 20.bmp", 0x13),
          {}, false, {"Album/Album picture 20.bmp"}},
+        // A set whose checksum fails had some byte changed, which its entries
+        // do not tell: its file is never listed whole. Its checksum alone hit,
+        // it is guessed, its bytes as they were; its length hit, it holds
+        // only a beginning of its own bytes and its neighbour stands.
+        {"ExFatSetChecksumAloneHit", Fs::ExFat, ChecksumHit("root picture 10.bmp"), {}, false,
+         {"root picture 10.bmp"}},
+        {"ExFatStreamLengthOverNeighbourChecksumStale", Fs::ExFat,
+         StreamLengthHit("root picture 8.bmp", LengthHit::OverNeighbour), {"root picture 8.bmp"}, false, {}, {},
+         false, false, false, {"root picture 8.bmp"}},
+        {"ExFatStreamLengthZeroedChecksumStale", Fs::ExFat, StreamLengthHit("root picture 8.bmp", LengthHit::Zeroed),
+         {"root picture 8.bmp"}, false, {}, {}, false, false, false, {"root picture 8.bmp"}},
         // Entries whose damage would make file data read as a folder.
         {"Fat32FileAttribute1F", Fs::Fat32,
          SetEntryByte("DCIM/100CAM/IMG_0012.BMP", 11, 0x1F), {}},
@@ -832,7 +877,7 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
         EXPECT_TRUE(Has(touched, f.path) || byName(f.path))
             << f.path << " is spared by the damage, it comes back " << OutcomeName(run.tally.OutcomeOf(f.path))
             << "\nlisted:\n" << listing;
-    for (const auto& path : c.startHit) {
+    for (const auto& path : c.fieldHit) {
         const auto* file = card.File(path);
         ASSERT_NE(file, nullptr) << path;
         const std::string own(file->bytes.begin(), file->bytes.end());
@@ -840,7 +885,7 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
             if (!output.named || !SameIgnoringCase(output.path, path))
                 continue;
             EXPECT_TRUE(own.compare(0, output.bytes.size(), output.bytes) == 0 && output.bytes.size() <= own.size())
-                << path << ": its first-cluster field was hit, yet it is listed " << DataStateName(output.state)
+                << path << ": its entry was hit, yet it is listed " << DataStateName(output.state)
                 << " with " << output.bytes.size() << " bytes, not a beginning of its own";
         }
     }

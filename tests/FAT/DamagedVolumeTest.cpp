@@ -893,13 +893,15 @@ const std::vector<DamageCase>& Cases()
              Patch(img, bitmap + bit / 8, {static_cast<uint8_t>(byte & ~(1u << (bit % 8)))});
          },
          0, "root file 9.bin", 700 + 300 * 9, {{"root file 9.bin", Verdict::NotWhole}}},
-        // A zeroed name length (its set's checksum failing with it): the name entries still name the file.
+        // A zeroed name length (its set's checksum failing with it): the name
+        // entries still name the file; its data is guessed, no checksum vouching for the set.
         {"ExFatNameLengthZero", Fs::ExFat,
          [](const Volume&, const std::string& img) {
              const auto set = FindEntry(img, ReadCardLayout(img, 0, true), "root file 2.bin");
              ASSERT_NE(set.offset, 0u);
              PatchByte(img, set.streamOffset + 3, 0);
-         }},
+         },
+         0, "", 0, {{"root file 2.bin", Verdict::Guess}}},
         // A secondary count one short and one over (its set's checksum failing with it): the secondaries
         // that follow, which the checksum holds with, make the set.
         {"ExFatSecondaryCountOffByOne", Fs::ExFat,
