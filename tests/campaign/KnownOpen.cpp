@@ -20,16 +20,11 @@ const std::string somethingListed = "a scan lists some file where files survive"
 
 // Found by the campaign on the engine of this commit. gpt.dir: an 8.3 name
 // hit in three or more bytes no longer agrees with its long name's checksum.
-// gpt.fat1, gpt.fat2 and wiped.fat1: a found volume's live file whose chain
-// one FAT copy alone vouches for is listed guessed, and carved again.
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
     static const std::vector<KnownOpen> list = {
         {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
         {"gpt.dir", 'c', sparedComesBack},
-        {"gpt.fat1", 'r', oneOwner},
-        {"gpt.fat2", 'r', oneOwner},
-        {"wiped.fat1", 'r', oneOwner},
     };
     return list;
 }
