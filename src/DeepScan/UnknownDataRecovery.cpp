@@ -647,7 +647,8 @@ DataRecoveryCallback UnknownDataRecovery::SparingOwnFiles()
 DataRecoveryCallback UnknownDataRecovery::ClaimingListedFiles(DataRecoveryCallback callback)
 {
     return [this, volume = building, callback = std::move(callback)](const DataRecoveryInfo& record) {
-        const bool guessed = record.dataState == DataGuessed;
+        // A FAT32 or exFAT engine holds what links of its table give a guessed file.
+        const bool guessed = record.dataState == DataGuessed && (record.kind == Fat32File || record.kind == ExFatFile);
         if (volume && (record.dataState == DataWhole || guessed) && record.runs) {
             std::lock_guard lock(listedMutex);
             for (uint8_t r = 0; r < record.runCount; ++r) {
@@ -692,7 +693,9 @@ void UnknownDataRecovery::OwnHeldOfGuess(const ListedRun& run)
     for (uint64_t at = from; at < from + run.length;) {
         uint64_t length = 0;
         const bool held = engine->GetClusterState(at, &length);
-        length = std::min(std::max<uint64_t>(length, 1), from + run.length - at);
+        if (length == 0)
+            length = blockSize - at % blockSize;
+        length = std::min(length, from + run.length - at);
         if (held)
             listedWhole.AddOwned(run.volume->start + at, length);
         at += length;
