@@ -647,12 +647,14 @@ DataRecoveryCallback UnknownDataRecovery::SparingOwnFiles()
 DataRecoveryCallback UnknownDataRecovery::ClaimingListedFiles(DataRecoveryCallback callback)
 {
     return [this, volume = building, callback = std::move(callback)](const DataRecoveryInfo& record) {
-        if (volume && record.dataState == DataWhole && record.runs) {
+        // A FAT32 or exFAT engine holds what links of its table give a guessed file.
+        const bool guessed = record.dataState == DataGuessed && (record.kind == Fat32File || record.kind == ExFatFile);
+        if (volume && (record.dataState == DataWhole || guessed) && record.runs) {
             std::lock_guard lock(listedMutex);
             for (uint8_t r = 0; r < record.runCount; ++r) {
                 const DataRun& run = record.runs[r];
                 if (run.length != 0 && run.offset != DataRecoveryEntity::sparseRunOffset)
-                    listedRuns.push_back({run.offset, run.length, record.deletedState == 0, volume});
+                    listedRuns.push_back({run.offset, run.length, record.deletedState == 0, guessed, volume});
             }
         }
         callback(record);
@@ -663,6 +665,10 @@ void UnknownDataRecovery::OwnListedRuns()
 {
     std::lock_guard lock(listedMutex);
     for (const auto& run : listedRuns) {
+        if (run.guessed) {
+            OwnHeldOfGuess(run);
+            continue;
+        }
         bool inUse = run.live;
         if (!inUse && run.volume->engine && run.offset >= run.volume->start) {
             const auto* volumeReader = run.volume->engine->GetRawReader();
@@ -676,6 +682,24 @@ void UnknownDataRecovery::OwnListedRuns()
             listedWhole.AddOwned(run.offset, run.length);
     }
     listedRuns.clear();
+}
+
+void UnknownDataRecovery::OwnHeldOfGuess(const ListedRun& run)
+{
+    auto* engine = run.volume->engine;
+    if (!engine || run.offset < run.volume->start)
+        return;
+    const uint64_t from = run.offset - run.volume->start;
+    for (uint64_t at = from; at < from + run.length;) {
+        uint64_t length = 0;
+        const bool held = engine->GetClusterState(at, &length);
+        if (length == 0)
+            length = blockSize - at % blockSize;
+        length = std::min(length, from + run.length - at);
+        if (held)
+            listedWhole.AddOwned(run.volume->start + at, length);
+        at += length;
+    }
 }
 
 bool UnknownDataRecovery::BuildEarlierLayout(const DeepScan::ClusterLayout& layout)

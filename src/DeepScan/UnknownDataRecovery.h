@@ -165,9 +165,13 @@ private:
     struct ListedRun {
         uint64_t offset = 0; // in the scanned volume's frame
         uint64_t length = 0;
-        bool live = false; // listed in use
+        bool live = false;    // listed in use
+        bool guessed = false; // listed guessed: only what its volume's engine holds of it is its own
         std::shared_ptr<ListedVolume> volume;
     };
+    // Gives listedWhole the bytes of a guessed file's run that its volume's
+    // engine holds (a live chain's links), not those it reached by a guess.
+    void OwnHeldOfGuess(const ListedRun& run);
     std::mutex listedMutex;
     std::vector<ListedRun> listedRuns;
     // The bytes of those volumes' files listed whole in use, in the scanned volume's frame.

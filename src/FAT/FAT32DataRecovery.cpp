@@ -457,10 +457,11 @@ FatCopies* FAT32DataRecovery::Copies()
 }
 
 std::vector<DataRun> FAT32DataRecovery::LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending,
-                                                  bool* vouched)
+                                                  bool* vouched, uint64_t* linked)
 {
     *vouched = true;
     auto runs = GetTablePtr()->GetClusterRuns(node.id, ending);
+    *linked = RunBytes(runs);
     FatCopies* both = Copies();
     if (!both)
         return runs;
@@ -489,6 +490,9 @@ std::vector<DataRun> FAT32DataRecovery::LiveChain(const FileManagerSP::FileNode&
                       node.name.c_str(), node.id);
             *vouched = false;
         }
+        *linked = both->UncontradictedBytes(runs, ownCopy, otherCopy);
+    } else {
+        *linked = both->UncontradictedBytes(runs, *GetTablePtr(), *GetTablePtr());
     }
     if (*vouched && both->JumpsIntoJoin(runs)) {
         VLOG_INFO("File %s at cluster %u: its chain jumps into clusters another link leads to as well",

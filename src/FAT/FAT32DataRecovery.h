@@ -61,7 +61,8 @@ public:
     // Where the FAT copies differ on a live file's chain, the copy whose chain
     // bears the file out: its mark after the clusters its size needs, none
     // of them another file's or a folder's.
-    std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched) override;
+    std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched,
+                                   uint64_t* linked) override;
     bool ChainRunsInto(uint64_t cluster) override;
     // In use where either copy of the FAT says so, but for the clusters of a
     // deleted file's own chain that only the second copy still holds.

@@ -204,6 +204,17 @@ void FATDataRecovery::AddExtent(uint64_t offset, uint64_t length)
     owners.AddHeld(offset, length);
 }
 
+void FATDataRecovery::KeepFromCarving(const std::vector<DataRun>& runs, uint64_t bytes)
+{
+    for (const auto& run : runs) {
+        if (bytes == 0)
+            return;
+        const uint64_t length = std::min(bytes, run.length);
+        AddInterval(extents, run.offset, length);
+        bytes -= length;
+    }
+}
+
 void FATDataRecovery::AddVolumeExtent(uint64_t offset, uint64_t length)
 {
     AddInterval(volumeExtents, offset, length);
@@ -324,12 +335,14 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         }
         ChainEnd end = ChainEnd::Broken;
         bool vouched = true;
-        auto runs = LiveChain(node, &end, &vouched);
+        uint64_t linked = 0;
+        auto runs = LiveChain(node, &end, &vouched, &linked);
         const uint64_t sum = RunBytes(runs);
         node.runs = std::move(runs);
-        if (!vouched)
+        if (!vouched) {
             unvouchedChains.insert(node.id);
-        else if (end == ChainEnd::Mark && sum >= node.size && sum - node.size < table->ClusterSize())
+            linkedChains[node.id] = linked;
+        } else if (end == ChainEnd::Mark && sum >= node.size && sum - node.size < table->ClusterSize())
             return;
         // A mark short of the size ends the file there, unless the chain got
         // to it through a link into another file's chain: held until every
@@ -358,6 +371,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             // cluster still opens as its name says: read on from it as a guess,
             // never whole.
             unvouchedChains.insert(node.id);
+            linkedChains.erase(node.id);
             node.runs = ContiguousRuns(node.id, node.size);
         } else {
             node.runs = CutRuns(std::move(node.runs), node.size);
@@ -697,14 +711,14 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     node.dataState = DataCut;
 }
 
-void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete)
+uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete)
 {
     if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(node.id) != 0) {
         ResolveContiguous(node);
         // An entry nothing vouches for gives a guess, however whole its stretch reads.
         if (node.dataState == DataWhole && unvouchedChains.count(node.id) != 0)
             node.dataState = DataGuessed;
-        return;
+        return 0;
     }
     auto* table = GetTablePtr();
     const uint64_t cs = table->ClusterSize();
@@ -749,6 +763,12 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
                   node.name.c_str(), node.id, static_cast<unsigned long long>(have));
     const uint64_t chained = have;
     const bool unvouched = unvouchedChains.count(node.id) != 0;
+    // What links of the table hold of it: a guess past them, or from a free first cluster, has none.
+    uint64_t linked = deleted || chainless ? 0 : chained;
+    if (unvouched) {
+        const auto link = linkedChains.find(node.id);
+        linked = link == linkedChains.end() ? 0 : std::min(linked, link->second);
+    }
     if (!crossed && shortChains.count(node.id) != 0) {
         // The chain says where the file's data ends: past it lie other files'
         // clusters. The entry's size stands; the file is cut.
@@ -756,7 +776,7 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
                   node.id, static_cast<unsigned long long>(node.size), static_cast<unsigned long long>(have));
         node.runs = std::move(kept);
         node.dataState = DataCut;
-        return;
+        return linked;
     }
     // Past the last good cluster, over those no chain claims (as deleted files go on).
     const bool startClaimed = (crossed && kept.empty()) || entered;
@@ -773,17 +793,17 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
     node.runs = std::move(kept);
     if (have >= node.size && have == chained && !chainless && !unvouched) {
         node.dataState = DataWhole; // a chain longer than its size, nothing of it claimed
-        return;
+        return linked;
     }
     if (have >= node.size && chainless) {
         node.dataState = DataGuessed; // whole only where it is not fragmented
-        return;
+        return linked;
     }
     if (have >= node.size && have == chained) {
         VLOG_INFO("File %s at cluster %u: nothing vouches for its chain; guessed", node.name.c_str(),
                   node.id);
         node.dataState = DataGuessed;
-        return;
+        return linked;
     }
     if (have >= node.size) {
         VLOG_INFO("File %s at cluster %u: its chain gives %llu of %llu bytes; the rest guessed over the clusters "
@@ -791,18 +811,19 @@ void FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComp
                   node.name.c_str(), node.id, static_cast<unsigned long long>(chained),
                   static_cast<unsigned long long>(node.size));
         node.dataState = DataGuessed;
-        return;
+        return linked;
     }
     if (have == 0) {
         // Its first cluster is another file's: nothing locates its data.
         VLOG_INFO("File %s at cluster %u: its first cluster is another file's; it has no data", node.name.c_str(),
                   node.id);
         node.dataState = DataNone;
-        return;
+        return linked;
     }
     VLOG_INFO("File %s at cluster %u: %llu of %llu bytes found; cut", node.name.c_str(), node.id,
               static_cast<unsigned long long>(have), static_cast<unsigned long long>(node.size));
     node.dataState = node.runs.empty() ? DataNone : DataCut;
+    return linked;
 }
 
 uint64_t FATDataRecovery::TakeCluster(std::vector<DataRun>& runs, uint64_t offset, uint64_t left)
@@ -887,20 +908,26 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     });
     for (auto& node : held) {
         CheckRunState();
-        ResolveHeld(node, claimsComplete);
+        const uint64_t linked = ResolveHeld(node, claimsComplete);
         ClaimRuns(node);
         // Its entry is in use: its guess outranks any deleted file's claim.
         if (node.deletedState == 0 && node.dataState == DataGuessed)
             for (const auto& run : node.runs)
                 owners.AddGuessed(run.offset, run.length);
+        // An entry in use met raw (a found volume's) is listed as deleted, yet its links are its own.
+        if ((node.deletedState == 0 || node.entryInUse) && node.dataState == DataGuessed)
+            KeepFromCarving(node.runs, linked);
         PassOn(node);
     }
 }
 
-std::vector<DataRun> FATDataRecovery::LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched)
+std::vector<DataRun> FATDataRecovery::LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched,
+                                                uint64_t* linked)
 {
     *vouched = true;
-    return GetTablePtr()->GetClusterRuns(node.id, ending);
+    auto runs = GetTablePtr()->GetClusterRuns(node.id, ending);
+    *linked = RunBytes(runs);
+    return runs;
 }
 
 bool FATDataRecovery::KnowsAllocation()
@@ -1098,6 +1125,7 @@ void FATDataRecovery::ClearPassState()
     jumpingChains.clear();
     shortChains.clear();
     unvouchedChains.clear();
+    linkedChains.clear();
     contiguousFiles.clear();
     lengthVouched.clear();
     systemFolderSeen = false;

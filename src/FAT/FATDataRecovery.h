@@ -90,7 +90,10 @@ public:
     virtual void UpdateFileNodeDataInfo(FileManagerSP::FileNode& node);
     // The chain of a live file from its first cluster, as GetClusterRuns
     // gives it; *vouched false: no copy of the table bears the file out.
-    virtual std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched);
+    // *linked: the bytes from its start that a copy's links hold with no
+    // link of the other copy against them (all of a vouched chain).
+    virtual std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched,
+                                           uint64_t* linked);
     // Whether the cluster before a cluster links to it: a chain runs on into it (FAT32).
     virtual bool ChainRunsInto(uint64_t) { return false; }
     // Whether the volume says which clusters are in use (FAT32: its table;
@@ -148,6 +151,9 @@ protected:
     // carving skips them) and held in the volume's owners: a directory's, or
     // a live file's (its chain claims them).
     void AddExtent(uint64_t offset, uint64_t length);
+    // Accounts for the first bytes of a guessed live file's runs, those its
+    // table's links hold: no carve is given them, yet no chain is cut by them.
+    void KeepFromCarving(const std::vector<DataRun>& runs, uint64_t bytes);
     // The same for the volume's own structures, read when the engine is built: they stay accounted for in every scan.
     void AddVolumeExtent(uint64_t offset, uint64_t length);
     // Whether any of [offset, offset + length) is a directory's, a structure's
@@ -256,6 +262,8 @@ protected:
     // its entry set alone fails its checksum).
     std::set<uint64_t> shortChains;
     std::set<uint64_t> unvouchedChains;
+    // Of those whose chain LiveChain gave, the bytes from its start its links hold, uncontradicted.
+    std::map<uint64_t, uint64_t> linkedChains;
     // Held live files their entry says are contiguous (exFAT), whose stretch
     // may hold clusters not theirs.
     std::set<uint64_t> contiguousFiles;
@@ -269,7 +277,8 @@ protected:
 private:
     // A file on its way to the pending nodes, through the Recycle Bin pairing.
     void PassOn(const FileManagerSP::FileNode& file);
-    void ResolveHeld(FileManagerSP::FileNode& file, bool claimsComplete);
+    // Returns the bytes from its runs' start that links of the table hold.
+    uint64_t ResolveHeld(FileManagerSP::FileNode& file, bool claimsComplete);
     void NoteLiveStart(uint64_t cluster, uint64_t size);
     // Appends a cluster at offset, at most left bytes of it, to runs; the bytes taken.
     uint64_t TakeCluster(std::vector<DataRun>& runs, uint64_t offset, uint64_t left);

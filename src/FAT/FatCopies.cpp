@@ -117,6 +117,32 @@ bool FatCopies::LinksIntoFreeOfOther(const std::vector<DataRun>& runs, FATTable&
     return false;
 }
 
+uint64_t FatCopies::UncontradictedBytes(const std::vector<DataRun>& runs, FATTable& own, FATTable& other) const
+{
+    const uint64_t cs = geometry.clusterSize;
+    uint64_t bytes = 0;
+    uint64_t before = 0; // the cluster met last, 0 for none
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const DataRun& run = runs[k];
+        if (run.offset < geometry.dataStart || run.length == 0)
+            return bytes;
+        const uint64_t first = (run.offset - geometry.dataStart) / cs + 2;
+        if (k != 0 && joins.count(first) != 0)
+            return bytes;
+        for (uint64_t at = run.offset; at < run.offset + run.length; at += cs) {
+            const uint64_t c = first + (at - run.offset) / cs;
+            if (before != 0) {
+                const uint32_t said = other.NextCluster(before);
+                if (said != c && other.IsDataCluster(said) && !LinkIsDamage(own, other, before))
+                    return bytes;
+            }
+            before = c;
+            bytes += std::min(cs, run.offset + run.length - at);
+        }
+    }
+    return bytes;
+}
+
 bool FatCopies::LinkIsDamage(FATTable& own, FATTable& other, uint64_t cluster) const
 {
     // Neither an end mark nor a cluster of the data area; or a jump onto where

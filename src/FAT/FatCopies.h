@@ -46,6 +46,11 @@ public:
     // copy's word. An entry there that is itself damage (see LinkIsDamage)
     // says nothing against it.
     bool LinksIntoFreeOfOther(const std::vector<DataRun>& runs, FATTable& own, FATTable& other) const;
+    // The bytes of a chain's runs, as own links them, before the first link
+    // other contradicts with a link of its own to another cluster (see
+    // LinkIsDamage for one that says nothing) or that jumps into a cluster
+    // another link leads to as well: what own's word alone holds for the file.
+    uint64_t UncontradictedBytes(const std::vector<DataRun>& runs, FATTable& own, FATTable& other) const;
 
 private:
     // Whether the other copy's entry of a cluster is no link of any chain: it

@@ -18,20 +18,16 @@ const std::string somethingListed = "a scan lists some file where files survive"
 
 }
 
-// Found by the campaign on the engine of this commit. gpt.dir: an 8.3 name
-// hit in valid 8.3 characters under a standing long name reads as a rename by
-// a system that writes no long names (fls, which checks no checksum, keeps the
-// long name). gpt.fat1, gpt.fat2 and wiped.fat1: a found volume's live file
-// whose chain one FAT copy alone vouches for is listed guessed, and carved
-// again.
+// Found by the campaign on the engine of this commit. fat32-4k.onto-deleted:
+// nothing on the disk tells the moved file from the deleted one under it.
+// gpt.dir: an 8.3 name hit in valid 8.3 characters under a standing long name
+// reads as a rename by a system that writes no long names (fls, which checks
+// no checksum, keeps the long name).
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
     static const std::vector<KnownOpen> list = {
         {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
         {"gpt.dir", 'c', sparedComesBack},
-        {"gpt.fat1", 'r', oneOwner},
-        {"gpt.fat2", 'r', oneOwner},
-        {"wiped.fat1", 'r', oneOwner},
     };
     return list;
 }
