@@ -436,8 +436,9 @@ VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& g)
     return sound;
 }
 
-bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why)
+bool FAT32GeometryHolds(Utils::PartReader& reader, VolumeGeometry& geometry, std::string& why)
 {
+    geometry.rootStartLost.reset();
     if (geometry.hasTable && !FatCopiesHold(reader, geometry, false, why))
         return false;
     const VolumeGeometry g = WithSoundFat(reader, geometry);
@@ -446,29 +447,39 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometr
     std::vector<uint8_t> block;
     if (!ReadRootProbe(reader, g, block, why))
         return false;
+    bool startLost = false;
     if (!ReadsAsFAT32Root(block.data(), block.size(), !g.hasTable, why)) {
-        if (g.hasTable && LaterRootBlock(reader, g, block))
+        if (g.hasTable && LaterRootBlock(reader, g, block)) {
             VLOG_INFO("the root cluster %u does not read as a folder (%s); a later cluster of the root does",
                       g.rootCluster, why.c_str());
-        else if (RootStartIsNoise(reader, g, block))
+        } else if (RootStartIsNoise(reader, g, block)) {
             VLOG_INFO("the root cluster %u does not read as a folder (%s); the FATs and boot sectors agree on it: "
                       "its entries are lost",
                       g.rootCluster, why.c_str());
-        else
+            startLost = true;
+        } else {
             return false;
+        }
     }
-    return !g.hasTable || ClusterSizeHolds(reader, g, block.data(), block.size(), why);
+    if (!g.hasTable)
+        return true;
+    if (!ClusterSizeHolds(reader, g, block.data(), block.size(), why))
+        return false;
+    geometry.rootStartLost = startLost;
+    return true;
 }
 
 bool FAT32RootStartLost(Utils::PartReader& reader, const VolumeGeometry& g)
 {
+    if (g.rootStartLost)
+        return *g.rootStartLost;
     std::vector<uint8_t> block, later;
     std::string why;
     return g.hasTable && ReadRootProbe(reader, g, block, why) &&
            !ReadsAsFAT32Root(block.data(), block.size(), false, why) && !LaterRootBlock(reader, g, later);
 }
 
-bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)
+bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, VolumeGeometry& g, std::string& why)
 {
     if (!g.hasTable || !FAT32GeometryHolds(reader, g, why))
         return false;
