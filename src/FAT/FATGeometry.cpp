@@ -216,12 +216,12 @@ bool ExFATBootRegionHolds(Utils::PartReader& reader, uint64_t first)
 namespace {
 
 using Parser = bool (*)(const uint8_t*, uint64_t, VolumeGeometry&);
-using Check = bool (*)(Utils::PartReader&, const VolumeGeometry&, std::string&);
 
 // The primary sector the reader copied, then the backup at backupSector for
 // each sector size the backup's own geometry may claim (backupFirst: the
 // other way round); the first whose geometry holds. What did not hold goes to
 // rejected.
+template <typename Check>
 bool FindBootSector(Utils::PartReader& reader, Parser parse, Check holds, uint32_t backupSector, VolumeGeometry& g,
                     std::string& rejected, bool backupFirst = false)
 {
@@ -279,6 +279,7 @@ void ApplyHints(VolumeGeometry& g, uint32_t clusterSizeHint, uint64_t dataStartH
 
 // A volume with a boot sector none of whose geometries held: the guess is
 // taken when it holds, else the volume's structures cannot be read.
+template <typename Check>
 void CheckGuess(Utils::PartReader& reader, Check holds, const std::string& rejected, VolumeGeometry& g)
 {
     if (rejected.empty())

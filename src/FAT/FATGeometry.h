@@ -3,6 +3,7 @@
 // geometry agrees with the volume (the primary, else the backup), or guessed
 // from the volume length.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Utils {
@@ -31,6 +32,10 @@ struct VolumeGeometry {
     bool fieldsDamaged = false;
     // The FAT's first bytes are noise over it (exFAT): their entries read as free, as wiped ones do.
     uint64_t tableLostBytes = 0;
+    // FAT32: whether the root's first cluster reads as no root while no later
+    // cluster of the root does, as the check that took this geometry (with its
+    // table) read them; unset where no check did (a guess, a layout, a FAT found later).
+    std::optional<bool> rootStartLost;
     // Not empty: the volume has a boot sector, but neither its geometry nor
     // the backup's nor the guess agrees with what the volume holds.
     std::string failure;

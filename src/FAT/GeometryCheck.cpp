@@ -285,10 +285,12 @@ bool ReadRootProbe(Utils::PartReader& reader, const VolumeGeometry& g, std::vect
 // The root clusters after its first looked at when the first does not read as one.
 constexpr uint64_t laterRootClusters = 16;
 
-// A cluster of the root after its first, as the FAT chains them, that holds
-// entries and nothing else: one damaged cluster of the root (a sector of
-// noise) is what it held, not the volume. False when none does.
-bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vector<uint8_t>& block)
+// Whether a cluster of the root after its first, as the first FAT chains
+// them (each entry read through mask), has a probe that holds: one damaged
+// cluster of the root is what it held, not the volume. block: the last probe
+// read. False when none of the first few does.
+bool LaterRootClusterHolds(Utils::PartReader& reader, const VolumeGeometry& g, uint32_t mask,
+                           bool (*holds)(const std::vector<uint8_t>& block), std::vector<uint8_t>& block)
 {
     std::string ignored;
     uint64_t cluster = g.rootCluster;
@@ -296,16 +298,26 @@ bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vec
         uint8_t entry[4];
         if (!ReadAt(reader, g.tableStart + 4 * cluster, entry, 4, ignored))
             return false;
-        const uint64_t next = EntryU32(entry) & 0x0FFFFFFF;
+        const uint64_t next = EntryU32(entry) & mask;
         if (next < 2 || next >= ClusterLimit(g) || next == g.rootCluster || next == cluster)
             return false;
         cluster = next;
         if (!ReadClusterProbe(reader, g, cluster, block, ignored))
             return false;
-        if (ReadsAsFAT32Root(block.data(), block.size(), true, ignored))
+        if (holds(block))
             return true;
     }
     return false;
+}
+
+// FAT32: a later cluster of the root that holds entries and nothing else (a
+// sector of noise over the first costs its entries).
+bool LaterRootBlock(Utils::PartReader& reader, const VolumeGeometry& g, std::vector<uint8_t>& block)
+{
+    return LaterRootClusterHolds(reader, g, 0x0FFFFFFF, [](const std::vector<uint8_t>& probe) {
+        std::string ignored;
+        return ReadsAsFAT32Root(probe.data(), probe.size(), true, ignored);
+    }, block);
 }
 
 // Whether every FAT copy ends the root's chain at an end mark within a few
@@ -424,8 +436,9 @@ VolumeGeometry WithSoundFat(Utils::PartReader& reader, const VolumeGeometry& g)
     return sound;
 }
 
-bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why)
+bool FAT32GeometryHolds(Utils::PartReader& reader, VolumeGeometry& geometry, std::string& why)
 {
+    geometry.rootStartLost.reset();
     if (geometry.hasTable && !FatCopiesHold(reader, geometry, false, why))
         return false;
     const VolumeGeometry g = WithSoundFat(reader, geometry);
@@ -434,29 +447,39 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometr
     std::vector<uint8_t> block;
     if (!ReadRootProbe(reader, g, block, why))
         return false;
+    bool startLost = false;
     if (!ReadsAsFAT32Root(block.data(), block.size(), !g.hasTable, why)) {
-        if (g.hasTable && LaterRootBlock(reader, g, block))
+        if (g.hasTable && LaterRootBlock(reader, g, block)) {
             VLOG_INFO("the root cluster %u does not read as a folder (%s); a later cluster of the root does",
                       g.rootCluster, why.c_str());
-        else if (RootStartIsNoise(reader, g, block))
+        } else if (RootStartIsNoise(reader, g, block)) {
             VLOG_INFO("the root cluster %u does not read as a folder (%s); the FATs and boot sectors agree on it: "
                       "its entries are lost",
                       g.rootCluster, why.c_str());
-        else
+            startLost = true;
+        } else {
             return false;
+        }
     }
-    return !g.hasTable || ClusterSizeHolds(reader, g, block.data(), block.size(), why);
+    if (!g.hasTable)
+        return true;
+    if (!ClusterSizeHolds(reader, g, block.data(), block.size(), why))
+        return false;
+    geometry.rootStartLost = startLost;
+    return true;
 }
 
 bool FAT32RootStartLost(Utils::PartReader& reader, const VolumeGeometry& g)
 {
+    if (g.rootStartLost)
+        return *g.rootStartLost;
     std::vector<uint8_t> block, later;
     std::string why;
     return g.hasTable && ReadRootProbe(reader, g, block, why) &&
            !ReadsAsFAT32Root(block.data(), block.size(), false, why) && !LaterRootBlock(reader, g, later);
 }
 
-bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& g, std::string& why)
+bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, VolumeGeometry& g, std::string& why)
 {
     if (!g.hasTable || !FAT32GeometryHolds(reader, g, why))
         return false;
@@ -531,29 +554,16 @@ bool BootRegionVouches(Utils::PartReader& reader, const VolumeGeometry& g)
     return false;
 }
 
-// A cluster of the root after its first, as the FAT chains them, that holds
-// entries and nothing else, one set's checksum among them: the root's first
-// cluster lost (moved, overwritten) costs the entries it held, not the volume.
+// A cluster of the root after its first that holds entries and nothing
+// else, one set's checksum among them: the root's first cluster lost (moved,
+// overwritten) costs the entries it held, not the volume.
 bool ExFATLaterRootHolds(Utils::PartReader& reader, const VolumeGeometry& g)
 {
-    std::string ignored;
-    uint64_t cluster = g.rootCluster;
     std::vector<uint8_t> block;
-    for (uint64_t step = 0; step < laterRootClusters; ++step) {
-        uint8_t entry[4];
-        if (!ReadAt(reader, g.tableStart + 4 * cluster, entry, 4, ignored))
-            return false;
-        const uint64_t next = EntryU32(entry);
-        if (next < 2 || next >= ClusterLimit(g) || next == g.rootCluster || next == cluster)
-            return false;
-        cluster = next;
-        if (!ReadClusterProbe(reader, g, cluster, block, ignored))
-            return false;
-        const auto count = CountExFATEntries(block.data(), block.size());
-        if (count.good > 0 && count.bad == 0 && count.sets > 0)
-            return true;
-    }
-    return false;
+    return LaterRootClusterHolds(reader, g, 0xFFFFFFFF, [](const std::vector<uint8_t>& probe) {
+        const auto count = CountExFATEntries(probe.data(), probe.size());
+        return count.good > 0 && count.bad == 0 && count.sets > 0;
+    }, block);
 }
 
 }

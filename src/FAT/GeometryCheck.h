@@ -22,16 +22,18 @@ namespace FAT {
 // own cluster) and files (each chain counts the clusters its size needs). A
 // geometry without a table (a guess) must show root entries and nothing else.
 // why: what did not hold. Disk errors other than a disconnection are a
-// geometry that does not hold.
-bool FAT32GeometryHolds(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why);
+// geometry that does not hold. A geometry with a table that holds keeps in
+// rootStartLost what the check read at its root.
+bool FAT32GeometryHolds(Utils::PartReader& reader, VolumeGeometry& geometry, std::string& why);
 // FAT32: the root's first cluster, where a geometry that holds puts it,
 // does not read as a root (noise over it) and no later cluster of the root
-// does: its bytes are no entries.
+// does: its bytes are no entries. Read again only where the geometry keeps no
+// rootStartLost.
 bool FAT32RootStartLost(Utils::PartReader& reader, const VolumeGeometry& geometry);
 // FAT32: the geometry holds, at least two of the root's folders and files
 // bear its cluster size out and none contradicts it: strong enough to take a
 // cluster size no boot sector gives.
-bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, const VolumeGeometry& geometry, std::string& why);
+bool FAT32ClusterSizeConfirmed(Utils::PartReader& reader, VolumeGeometry& geometry, std::string& why);
 // exFAT: whether the first FAT's first sector is noise over a FAT that lies
 // where the boot sector puts it (neither zeros nor a FAT start, and no FAT
 // start in the 16 sectors after it or a FAT's length before it, as a FAT

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+class FileOpening;
+
 namespace NTFS {
 class MFT;
 class NTFSExplorer;
@@ -241,6 +243,10 @@ private:
     // lies that starts it (and, where the opening states a length, agrees
     // with the file's size): the live file's, a deleted file's starting there, or neither's.
     enum class Opening { Undecided, Live, Deleted };
+    // The opening of the unit at own, a volume offset in this engine's own
+    // frame (a reported run's offset less RunShift()); read as a run is, so
+    // the shared window stays where the scan has it. Unreadable: it opens as nothing.
+    FileOpening OpeningAt(const std::string& name, uint64_t own);
     Opening OpeningWeighs(const FileManagerSP::FileNode& node, size_t run, uint64_t at,
                           const std::vector<DeletedStart>& starts);
     void ListRecycleItem(const FileManagerSP::FileNode& node, uint64_t folder);

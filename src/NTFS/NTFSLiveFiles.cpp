@@ -388,6 +388,21 @@ bool NTFSDataRecovery::FreeRunDisowned(const FileManagerSP::FileNode& node, size
     return true;
 }
 
+FileOpening NTFSDataRecovery::OpeningAt(const std::string& name, uint64_t own)
+{
+    return FileOpening(name, [this, own] {
+        std::vector<uint8_t> block(FileOpening::Length);
+        try {
+            GetReader()->ReadRun(own, block.data(), block.size());
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const Exceptions::DiskException&) {
+            block.clear(); // unreadable: it opens as nothing
+        }
+        return block;
+    });
+}
+
 NTFSDataRecovery::Opening NTFSDataRecovery::OpeningWeighs(const FileManagerSP::FileNode& node, size_t run,
                                                             uint64_t at,
                                                             const std::vector<DeletedStart>& starts)
@@ -399,17 +414,7 @@ NTFSDataRecovery::Opening NTFSDataRecovery::OpeningWeighs(const FileManagerSP::F
                             runs[run].offset - std::min(runs[run].offset, RunShift()) == at;
     if (!startsFile)
         return Opening::Undecided;
-    FileOpening opening(node.name, [this, at] {
-        std::vector<uint8_t> block(FileOpening::Length);
-        try {
-            GetReader()->Read(at, block.data(), static_cast<uint32_t>(block.size()));
-        } catch (const Exceptions::DiskDisconnectedException&) {
-            throw;
-        } catch (const Exceptions::DiskException&) {
-            block.clear(); // unreadable: it opens as nothing
-        }
-        return block;
-    });
+    auto opening = OpeningAt(node.name, at);
     // Its type's opening, and the length it states agreeing if it states one;
     // an opening stating another length is another file's.
     const auto weight = [&](const std::string& name, uint64_t size) {

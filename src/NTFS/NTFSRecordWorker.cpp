@@ -148,18 +148,7 @@ bool NTFSDataRecovery::ValidLengthDoubtful(const std::string& name, const std::v
                                    [](const DataRun& run) { return run.length != 0; });
     if (data == whole.second.end() || data->offset == sparseRunOffset)
         return false;
-    const uint64_t first = data->offset - RunShift();
-    FileOpening opening(name, [this, first] {
-        std::vector<uint8_t> block(FileOpening::Length);
-        try {
-            GetReader()->ReadRun(first, block.data(), block.size());
-        } catch (const Exceptions::DiskDisconnectedException&) {
-            throw;
-        } catch (const Exceptions::DiskException&) {
-            block.clear();
-        }
-        return block;
-    });
+    auto opening = OpeningAt(name, data->offset - RunShift());
     if (opening.Matches(name) != true || opening.StatesSize(name, size) != true)
         return false;
     // Clusters past the valid length that NTFS never wrote read as zeros; a
