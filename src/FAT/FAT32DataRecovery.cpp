@@ -79,20 +79,32 @@ bool DeletedChecksumsAgree(const std::vector<RawEntry>& longs, const uint8_t* sh
 
 // A long-name entry whose attribute gained another bit (0x4F, 0x2F: no 8.3
 // entry holds the volume-label bit with read-only, hidden and system): one
-// still where its order byte has its place in the open name and its checksum
-// is that of every entry up to the 8.3 entry closing the name.
+// still where its order byte has its place in the open name, its cluster
+// field is zero and its checksum is that of every entry up to the 8.3 entry
+// closing the name. One of order byte and cluster field may be hit too where
+// the open name's first entry, flagged last, counts the entries up to that 8.3
+// entry: the position then tells the order.
 bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t length, const DirItem& open)
 {
     const uint8_t* e = block + at;
-    if ((e[11] & 0x0F) != longNameAttribute || EntryU16(e + 26) != 0)
+    if ((e[11] & 0x0F) != longNameAttribute)
         return false;
     if (!open.longs.empty() && open.longs.back()[13] != e[13])
         return false;
+    bool placed = true;
     if (e[0] != 0xE5) {
         const unsigned order = e[0] & 0x3F;
-        const bool placed = open.longs.empty() ? (e[0] & 0x40) != 0 : (open.longs.back()[0] & 0x3F) == order + 1;
-        if (order == 0 || !placed)
+        placed = order != 0 &&
+                 (open.longs.empty() ? (e[0] & 0x40) != 0 : (open.longs.back()[0] & 0x3F) == order + 1);
+    }
+    const bool clusterZero = EntryU16(e + 26) == 0;
+    if (!placed && !clusterZero)
+        return false;
+    size_t counted = 0;
+    if (!placed || !clusterZero) {
+        if (e[0] == 0xE5 || e[12] != 0 || open.longs.empty() || !(open.longs.front()[0] & 0x40))
             return false;
+        counted = open.longs.front()[0] & 0x3F;
     }
     std::vector<RawEntry> chain = open.longs;
     chain.push_back(Copy(e));
@@ -105,6 +117,8 @@ bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t lengt
             continue;
         }
         if (n[0] == 0)
+            return false;
+        if (counted != 0 && chain.size() != counted)
             return false;
         return n[0] == 0xE5 ? e[0] == 0xE5 && DeletedChecksumsAgree(chain, n) : ShortNameChecksum(n) == e[13];
     }

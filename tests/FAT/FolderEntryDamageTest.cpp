@@ -5,7 +5,7 @@
 // own), another 8.3 name of valid characters under a long name, one byte of
 // an 8.3 name that makes it a sibling's, "." or ".." (its attribute and dates, a name byte, the
 // whole entry), name bytes of both, a reserved bit of a long-name entry's
-// attribute, one of its sectors copied into free space. The structure walk and the
+// attribute (alone, or with its order byte or cluster field), one of its sectors copied into free space. The structure walk and the
 // raw pass together list every file the damage spares live, whole, with its
 // own bytes under its path, as fls and icat read it on the damaged volume, and
 // no other file (found again, deleted, orphaned) is given its bytes.
@@ -113,15 +113,18 @@ std::set<std::string> EntriesIn(const Fixture& f, const CardLayout& l, const std
     return hit;
 }
 
-// Sets bit 0x40 of the attribute of one of Beach(12)'s three long-name entries (0 the first on disk).
-Damage HighBitOnLongEntry(size_t index, uint8_t attribute = 0x4F)
+// Sets bit 0x40 of the attribute of one of Beach(12)'s three long-name entries
+// (0 the first on disk), and writes the given bytes of that entry too.
+Damage HighBitOnLongEntry(size_t index, uint8_t attribute = 0x4F, std::map<uint64_t, uint8_t> alsoHit = {})
 {
-    return [index, attribute](const Fixture&, const CardLayout& l, const std::string& img) {
+    return [index, attribute, alsoHit](const Fixture&, const CardLayout& l, const std::string& img) {
         const auto place = FindEntry(img, l, Beach(12));
         EXPECT_EQ(place.longNames.size(), 3u);
         const uint64_t at = place.longNames.at(index);
         EXPECT_EQ(ReadBytes(img, at + 11, 1).at(0), 0x0F);
         Patch(img, at + 11, {attribute});
+        for (const auto& [field, value] : alsoHit)
+            Patch(img, at + field, {value});
         return std::set<std::string>{};
     };
 }
@@ -284,6 +287,11 @@ const std::vector<DamageCase>& Cases()
         {"LongNameFirstEntryAttributeHighBit", HighBitOnLongEntry(0)},
         {"LongNameMiddleEntryAttributeHighBit", HighBitOnLongEntry(1)},
         {"LongNameFirstEntryArchiveBit", HighBitOnLongEntry(0, 0x2F)},
+        // Two hits in the name's last entry: its attribute and its order byte
+        // (1 reads 9), or its attribute and its cluster field (0 reads 1). The
+        // entry flagged last counts three, so the position still gives the order.
+        {"LongNameLastEntryAttributeAndOrderByte", HighBitOnLongEntry(2, 0x4F, {{0, 0x09}})},
+        {"LongNameLastEntryAttributeAndClusterField", HighBitOnLongEntry(2, 0x1F, {{26, 0x01}})},
         // A copy of the folder's second sector in a free cluster: the raw pass
         // meets its entries again, the first without its long name.
         {"FolderSectorCopiedIntoFreeSpace",
