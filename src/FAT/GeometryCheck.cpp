@@ -449,7 +449,9 @@ bool FAT32GeometryHolds(Utils::PartReader& reader, VolumeGeometry& geometry, std
         return false;
     bool startLost = false;
     if (!ReadsAsFAT32Root(block.data(), block.size(), !g.hasTable, why)) {
-        if (g.hasTable && LaterRootBlock(reader, g, block)) {
+        // The walk reads into a buffer of its own: where no later cluster holds, the first is what is judged.
+        if (std::vector<uint8_t> later; g.hasTable && LaterRootBlock(reader, g, later)) {
+            block = std::move(later);
             VLOG_INFO("the root cluster %u does not read as a folder (%s); a later cluster of the root does",
                       g.rootCluster, why.c_str());
         } else if (RootStartIsNoise(reader, g, block)) {
