@@ -317,6 +317,62 @@ bool PlaceEntryAt(const std::string& devicePath, SectorReader& reader, VolumeInf
     return true;
 }
 
+// Where partitioners begin volumes: on megabyte and cylinder (63-sector
+// track) boundaries, farther than the near search reaches from the entry's
+// start, nearest first; back, the stretch up to the volume before the entry,
+// ahead, the entry's own extent; a bounded count each way.
+std::vector<uint64_t> AlignedVolumeStarts(const std::vector<VolumeInfoItem>& volumes, const VolumeInfoItem& entry,
+                                          uint64_t diskNumber, bool back)
+{
+    constexpr uint64_t sector = 512, nearBytes = 2048 * sector, maxSteps = 4096;
+    std::vector<uint64_t> starts;
+    for (const uint64_t grid : {uint64_t{2048} * sector, uint64_t{16065} * sector}) {
+        for (uint64_t step = 1; step <= maxSteps; ++step) {
+            uint64_t at = 0;
+            if (back) {
+                if (entry.offset <= nearBytes)
+                    break;
+                const uint64_t below = (entry.offset - nearBytes - 1) / grid;
+                if (step - 1 > below)
+                    break;
+                at = (below - (step - 1)) * grid;
+                if (at == 0)
+                    at = 63 * sector; // the first cylinder begins a track in
+            } else {
+                at = (entry.offset + nearBytes) / grid * grid + step * grid;
+                if (at - entry.offset >= entry.length)
+                    break;
+            }
+            if (InsideAnother(volumes, entry, at, diskNumber))
+                break;
+            starts.push_back(at);
+        }
+    }
+    std::sort(starts.begin(), starts.end(), [&](uint64_t a, uint64_t b) {
+        return back ? a > b : a < b;
+    });
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+// A partition entry whose start or size was damaged past the near search
+// (bits of its first sector hit): the volume whose boot sector lies on a
+// partitioner's boundary before the entry, and whose own length reaches into
+// it, or on one inside the entry, is the entry's, checked as a near one is.
+// Without this the entry's bogus extent hid that volume from every scan.
+bool PlaceEntryAtAlignedBootSector(const std::string& devicePath, SectorReader& reader,
+                                   const std::vector<VolumeInfoItem>& volumes, VolumeInfoItem& entry,
+                                   uint64_t diskNumber, uint64_t diskSize)
+{
+    for (const uint64_t at : AlignedVolumeStarts(volumes, entry, diskNumber, true))
+        if (PlaceEntryAt(devicePath, reader, entry, at, entry.offset - at, diskSize))
+            return true;
+    for (const uint64_t at : AlignedVolumeStarts(volumes, entry, diskNumber, false))
+        if (PlaceEntryAt(devicePath, reader, entry, at, 0, diskSize))
+            return true;
+    return false;
+}
+
 // A partition entry with no file system at its start whose volume's boot
 // sector lies near it (a table written off by some sectors, up to a
 // megabyte, either way): the volume is read from its boot sector, not from
@@ -343,6 +399,7 @@ void MoveEntriesToTheirBootSectors(const std::string& devicePath, std::vector<Vo
                     !InsideAnother(volumes, entry, entry.offset + distance, diskNumber);
             placed = placed || (ahead && PlaceEntryAt(devicePath, reader, entry, entry.offset + distance, 0, diskSize));
         }
+        placed = placed || PlaceEntryAtAlignedBootSector(devicePath, reader, volumes, entry, diskNumber, diskSize);
         if (placed)
             BeginRegionsAfter(volumes, from, entry.offset, entry.offset + entry.length);
     }

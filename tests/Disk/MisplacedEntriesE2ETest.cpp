@@ -3,7 +3,8 @@
 // exfat-fuse), behind MBR entries
 // patched off: a second entry overlapping it one sector on or one sector
 // before, a lone entry up to a megabyte on or from before the volume, a
-// duplicated entry, an entry half the volume's length, an exFAT entry
+// duplicated entry, an entry half the volume's length, an entry whose start
+// and size were hit (megabytes into the volume, shorter than it), an exFAT entry
 // beginning at the volume's cluster heap (its range scanned, the heap's
 // layout found from its root), an entry running past the disk's end. Every volume the listing offers is scanned: every file comes
 // back whole under its name and none holds another file's bytes (read from
@@ -145,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(Ntfs, MisplacedEntries,
                                            Case{"OneEntryFromSector63", {63}, {2048}},
                                            Case{"DuplicatedEntry", {2048, 2048}, {2048}},
                                            Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::Ntfs,
-                                                volumeSectors / 2}),
+                                                volumeSectors / 2},
+                                           // Bits of the entry's start and size hit: it begins three
+                                           // megabytes into the volume and claims less than it.
+                                           Case{"EntryStartAndSizeHit", {6146}, {2048, 83968}, Fs::Ntfs, 32768}),
                          [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Fat32, MisplacedEntries,
@@ -158,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Fat32, MisplacedEntries,
 
 INSTANTIATE_TEST_SUITE_P(ExFat, MisplacedEntries,
                          ::testing::Values(Case{"OneEntryAMegabyteOn", {4096}, {2048}, Fs::ExFat},
-                                           // mkfs.exfat puts the heap 4096 sectors in: the entry's range
-                                           // begins at it, the FAT and the boot region lie before.
-                                           Case{"OneEntryAtTheHeap", {6144}, {6144}, Fs::ExFat},
+                                           // mkfs.exfat puts the heap 4096 sectors in: the entry begins
+                                           // at it, and the boot sector on the megabyte before places it.
+                                           Case{"OneEntryAtTheHeap", {6144}, {2048}, Fs::ExFat},
                                            Case{"OneEntryFromSector63", {63}, {2048}, Fs::ExFat},
                                            Case{"EntryHalfTheVolume", {2048}, {2048, 83968}, Fs::ExFat,
                                                 volumeSectors / 2},
