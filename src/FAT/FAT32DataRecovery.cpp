@@ -293,6 +293,42 @@ bool HitBeyondRename(const std::vector<RawEntry>& longs, const uint8_t* e, const
     return true;
 }
 
+// Three or more bytes hit, the "~" among them: the long name implies the
+// basis and the checksum the tail; a hit byte no 8.3 name holds tells the
+// damage from a rename.
+bool NamedByTailDespiteHits(const std::vector<RawEntry>& longs, const uint8_t* e, uint8_t wanted)
+{
+    if (!LongNameInOrder(longs))
+        return false;
+    const std::string name = LongName(longs);
+    RawEntry blank;
+    blank.fill(' ');
+    size_t ignored = 0;
+    const RawEntry bare = ShortNameByLongName(blank.data(), name, &ignored);
+    size_t baseLength = 8;
+    while (baseLength > 0 && bare[baseLength - 1] == ' ')
+        --baseLength;
+    const size_t tilde = std::min<size_t>(6, baseLength);
+    for (uint8_t d = '1'; d <= '9'; ++d) {
+        RawEntry form;
+        std::memcpy(form.data(), e, form.size());
+        form[tilde] = '~';
+        form[tilde + 1] = d;
+        std::fill(form.begin() + static_cast<std::ptrdiff_t>(tilde) + 2, form.begin() + 8, ' ');
+        const RawEntry restored = ShortNameByLongName(form.data(), name, &ignored);
+        size_t unlike = 0;
+        bool damage = false;
+        for (size_t i = 0; i < 11; ++i)
+            if (restored[i] != e[i]) {
+                ++unlike;
+                damage = damage || NeverInShortName(e[i]);
+            }
+        if (unlike >= 3 && damage && ShortNameChecksum(restored.data()) == wanted)
+            return true;
+    }
+    return false;
+}
+
 // A live short entry whose name bytes were damaged: its long name still
 // names it where the bytes that name implies give back the checksum every
 // long entry keeps (another file's long name gives another's).
@@ -306,6 +342,8 @@ bool NamedDespiteDamage(const std::vector<RawEntry>& longs, const uint8_t* e)
     if (changed >= 1 && changed <= 2 && ShortNameChecksum(restored.data()) == wanted)
         return true;
     if (HitBeyondRename(longs, e, restored, changed) && ShortNameChecksum(restored.data()) == wanted)
+        return true;
+    if (std::find(e, e + 8, '~') == e + 8 && NamedByTailDespiteHits(longs, e, wanted))
         return true;
     // The digit after "~" is a tail the long name does not imply: a hit there is one more changed byte.
     const uint8_t* tilde = std::find(e, e + 7, '~');

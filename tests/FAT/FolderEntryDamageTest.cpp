@@ -204,6 +204,15 @@ const std::vector<DamageCase>& Cases()
              Patch(img, at + 9, {0x7F});
              return std::set<std::string>{};
          }},
+        // Eight bytes hit, the "~" and tail digit among them: the checksum gives the tail back.
+        {"ShortNameEightBytesTildeAmongThem",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const uint64_t at = FindEntry(img, l, Beach(9)).offset;
+             const auto name = ReadBytes(img, at, 11);
+             EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
+             Patch(img, at + 3, {0xE3, 0xD5, 0x5A, 0x6A, 0xD8, 0x97, 0x5A, 0x2D});
+             return std::set<std::string>{};
+         }},
         // Another name of valid characters where Beach(9)'s 8.3 name stood:
         // the long name left before it does not rename it.
         {"ShortNameWrittenWithoutLongName", WrittenWithoutLongName("HOLIDAY BMP"),
