@@ -2,6 +2,7 @@
 // second start does, that a killed primary blocks nobody, that other users
 // are apart, and how the primary treats raw peers on its socket.
 
+#include "HangGuard.h"
 #include "InstanceBlock.h"
 #include "InstanceWire.h"
 
@@ -29,11 +30,6 @@
 namespace {
 
 const QString kProbe = QStringLiteral(VELMORA_BINARY_DIR "/tests/app/Application/ostrel-guard-probe");
-
-// What a test waits for it waits for as such (a line, an exit, a byte); this
-// bound only keeps a broken guard from hanging the run, so it is far beyond
-// anything a loaded machine or a sanitizer build needs.
-constexpr int kHangGuardMs = 120000;
 
 struct Primary {
     qint64 pid = 0;

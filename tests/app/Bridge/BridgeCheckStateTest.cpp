@@ -2,6 +2,7 @@
 // folder aggregates in both trees, filters and search mode; after every step the
 // stored totals equal a recount of the checked files.
 #include "DocumentManager.h"
+#include "HangGuard.h"
 #include "ModelTestSupport.h"
 
 #include "NameTable.h"
@@ -15,7 +16,6 @@ using namespace ModelTest;
 
 namespace {
 
-constexpr int idleTimeout = 20000;
 constexpr int folderView = 1, typeView = 2, searchView = 4;
 
 class CheckStateFixture {
@@ -32,7 +32,7 @@ public:
         f.path = path;
         f.size = size;
         manager->onEngineEvent(mountedVolume(), f.info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         sizes += size;
     }
     DocumentInfo* file(const QString& path) const
@@ -53,7 +53,7 @@ public:
         FileTreeNode* node = manager->findFolderNode(folder);
         return node ? int(node->record->checkState(search)) : -1;
     }
-    bool wait() { return manager->waitForIdle(idleTimeout); }
+    bool wait() { return manager->waitForIdle(kHangGuardMs); }
     // The stored totals of a view against a fresh count.
     bool totalsAgree(bool search = false) const
     {

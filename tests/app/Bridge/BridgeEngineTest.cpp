@@ -66,7 +66,7 @@ bool run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(kHangGuardMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // Holds the bridge's starter while it builds the engine object, until released.
@@ -104,7 +104,7 @@ public:
     }
     bool started() const { return started_; }
     // Bounded only against a hang.
-    bool waitFor(const QString& line, int timeoutMs = 60000)
+    bool waitFor(const QString& line, int timeoutMs = kHangGuardMs)
     {
         return QTest::qWaitFor(
             [&] {
@@ -223,17 +223,17 @@ class BridgeEngineTest : public QObject {
         gone.diskName = gone.volumePath = dir_.filePath(QStringLiteral("unplugged.img"));
         StorageDataRecoverMgr::instance()->startWholeDiskScan({list[0], gone}, WholeDisk);
         // The bounds only keep a lost start from hanging the test.
-        return QTest::qWaitFor([&] { return hold.held(); }, 60000)
+        return QTest::qWaitFor([&] { return hold.held(); }, kHangGuardMs)
                && DocumentManager::instance()->state() == DocumentManager::Scanning
                && !StorageDataRecoverMgr::instance()->hasEngine();
     }
 
     bool waitForScan(ScanLog& log, int finishes = 1)
     {
-        if (!QTest::qWaitFor([&] { return log.finishedCount() >= finishes; }, 30000))
+        if (!QTest::qWaitFor([&] { return log.finishedCount() >= finishes; }, kHangGuardMs))
             return false;
-        return StorageDataRecoverMgr::instance()->waitForStarters(30000)
-               && DocumentManager::instance()->waitForIdle(30000);
+        return StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs)
+               && DocumentManager::instance()->waitForIdle(kHangGuardMs);
     }
 
     // An NTFS image with files written on an ntfs-3g mount and two deleted;
@@ -277,7 +277,7 @@ class BridgeEngineTest : public QObject {
         if (sectorOffset)
             arguments << "-o" << QString::number(sectorOffset);
         fls.start(QStringLiteral("fls"), arguments << image);
-        *ok = fls.waitForFinished(60000) && fls.exitStatus() == QProcess::NormalExit && fls.exitCode() == 0;
+        *ok = fls.waitForFinished(kHangGuardMs) && fls.exitStatus() == QProcess::NormalExit && fls.exitCode() == 0;
         for (const QString& line : QString::fromUtf8(fls.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             const QStringList fields = line.split(QLatin1Char('\t'));
             if (fields.size() < 7 || !fields[0].contains(QLatin1String("/r")))
@@ -710,7 +710,7 @@ private slots:
             QFile file(logFolder + QStringLiteral("/AppLog.log"));
             text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
             return text.contains(marker);
-        }, 10000));
+        }, kHangGuardMs));
         QVERIFY2(!text.contains(QLatin1String("Using empty disk info")), qPrintable(text));
 
         QCOMPARE(StorageDataRecoverMgr::instance()->currentScanTarget().diskIndex, scanned->diskIndex);
@@ -739,7 +739,7 @@ private slots:
         });
         ScanLog log;
         StorageDataRecoverMgr::instance()->startVolumeScan(list[0], Volume);
-        QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(30000));
+        QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs));
         StorageDeviceManager::instance().setLister({});
         QCOMPARE(listings.load(), 2);
         QCOMPARE(log.inits(), QList<bool>{false});
@@ -761,8 +761,8 @@ private slots:
         QVERIFY(startBehindAVanishedVolume(image, hold));
         bridge->stopScan();
         hold.release();
-        QVERIFY(bridge->waitForStarters(60000));
-        QVERIFY(DocumentManager::instance()->waitForIdle(30000));
+        QVERIFY(bridge->waitForStarters(kHangGuardMs));
+        QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
         QCOMPARE(log.inits(), QList<bool>{true});
         int total = 0;
         modelFiles(QString(), &total);
@@ -828,7 +828,7 @@ private slots:
         });
         ScanLog log;
         bridge->startVolumeScan(list[0], Volume);
-        QVERIFY(QTest::qWaitFor([&] { return announcement.Arrived(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return announcement.Arrived(); }, kHangGuardMs));
         QVERIFY(bridge->hasEngine());
         bridge->pauseScan();
         announcement.Release();
@@ -836,10 +836,10 @@ private slots:
         QCOMPARE(runsLetThrough.load(), 0);
         QCOMPARE(log.inits(), QList<bool>{true});
         bridge->stopScan();
-        QVERIFY(bridge->waitForStarters(30000));
+        QVERIFY(bridge->waitForStarters(kHangGuardMs));
         // The stop ended the hold without letting the run through.
         QCOMPARE(runsLetThrough.load(), 0);
-        QVERIFY(DocumentManager::instance()->waitForIdle(30000));
+        QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
         int total = 0;
         modelFiles(QString(), &total);
         QCOMPARE(total, 0);
@@ -903,8 +903,8 @@ private slots:
             }
             changed.notify_all();
         }
-        QVERIFY(bridge->waitForStarters(60000));
-        QVERIFY(DocumentManager::instance()->waitForIdle(30000));
+        QVERIFY(bridge->waitForStarters(kHangGuardMs));
+        QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
         bridge->setTestHooks({});
         QCOMPARE(finishedEvents, 1);
         QCOMPARE(stopCodes, betweenCheckAndRun ? QList<int>{14} : QList<int>{});
@@ -915,7 +915,7 @@ private slots:
     {
         ScanLog log;
         StorageDataRecoverMgr::instance()->startPathScan({}, Folder);
-        QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(30000));
+        QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs));
         QCOMPARE(log.inits(), QList<bool>{false});
     }
 
@@ -940,7 +940,7 @@ private slots:
             StorageDataRecoverMgr::instance()->startVolumeScan(list[0], Volume);
             // The second start releases the first engine object (its finish may
             // be dropped with its data); the second scan finishes.
-            QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(30000));
+            QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs));
             QVERIFY(waitForScan(log));
             QCOMPARE(log.inits(), (QList<bool>{true, true}));
             QVERIFY(StorageDataRecoverMgr::instance()->hasEngine());
@@ -1067,7 +1067,7 @@ private slots:
         QVERIFY(sfdisk.waitForStarted());
         sfdisk.write("label: dos\nstart=2048, size=65536, type=7\nstart=67584, size=81920, type=c\n");
         sfdisk.closeWriteChannel();
-        QVERIFY(sfdisk.waitForFinished(30000) && sfdisk.exitStatus() == QProcess::NormalExit && sfdisk.exitCode() == 0);
+        QVERIFY(sfdisk.waitForFinished(kHangGuardMs) && sfdisk.exitStatus() == QProcess::NormalExit && sfdisk.exitCode() == 0);
         QVERIFY(run(QStringLiteral("dd"), {"if=" + ntfs, "of=" + disk, "bs=512", "seek=2048", "conv=notrunc", "status=none"}));
         QVERIFY(run(QStringLiteral("dd"), {"if=" + fat, "of=" + disk, "bs=512", "seek=67584", "conv=notrunc", "status=none"}));
         bool flsRan = false;
@@ -1174,7 +1174,7 @@ private slots:
             model->setExportWriterCount(0);
         });
         model->exportAllDocumentsToDisk(exportFolder, false);
-        QVERIFY(model->waitForIdle(60000));
+        QVERIFY(model->waitForIdle(kHangGuardMs));
         QCOMPARE(calls.load(), 3);
         QVERIFY2(!swapped.isEmpty(), "the user could not swap the folder");
 

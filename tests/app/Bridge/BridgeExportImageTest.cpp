@@ -1,5 +1,7 @@
 // End to end: a FAT32 image made by mkfs.fat and mtools is scanned and exported
 // by the probe tool; The Sleuth Kit's tsk_recover is the oracle for the bytes.
+#include "HangGuard.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "HangGuard.h"
 #include "DamagedCard.h"
 #include "FileHash.h"
 #include "MountSupport.h"
@@ -26,7 +29,7 @@ bool run(const QString& program, const QStringList& args, QByteArray* output = n
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, args);
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(kHangGuardMs))
         return false;
     if (output)
         *output = process.readAllStandardOutput();
@@ -66,7 +69,7 @@ QJsonObject exportImage(const QString& image, const QString& out, int* handled, 
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(OSTREL_BRIDGE_TOOL, QStringList{"scan", "--disk", "0", "--volume", "0", "--export", out} + extra);
-    process.waitForFinished(120000);
+    process.waitForFinished(kHangGuardMs);
     *output = process.readAllStandardOutput();
     QJsonObject completed;
     *handled = 0;

@@ -1,6 +1,7 @@
 // The export through a fake engine call: the request records, the order and
 // selection of files, the outcome of every result code, stops and stale records.
 #include "DocumentManager.h"
+#include "HangGuard.h"
 #include "ModelTestSupport.h"
 #include "NodeTypeCode.h"
 #include "RecoveryFailureTable.h"
@@ -23,8 +24,6 @@
 using namespace ModelTest;
 
 namespace {
-
-constexpr int idleTimeout = 20000;
 
 struct Call {
     QString folder;
@@ -215,7 +214,7 @@ void addFolders(DocumentManager* manager, int folders, int files)
         manager->onEngineEvent(mountedVolume(),
                                onVolume(QStringLiteral("\\d%1\\f%2.bin").arg(i % folders).arg(i).toStdString(), 0)
                                    .info());
-    QVERIFY(manager->waitForIdle(idleTimeout));
+    QVERIFY(manager->waitForIdle(kHangGuardMs));
     checkAll(manager);
 }
 
@@ -232,9 +231,9 @@ private slots:
         auto manager = newManager();
         FakeEngine engine(manager.get());
         manager->onEngineEvent(mountedVolume(), onVolume("\\a.txt", 0).info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QVERIFY(engine.calls().isEmpty());
         QCOMPARE(engine.completed(), QList<QVariantList>{outcome(0, "", 0)});
     }
@@ -287,7 +286,7 @@ private slots:
             const QVariantList row = v.toList();
             const quint8 volume = quint8(row[1].toInt());
             manager->onEngineEvent(mountedVolume(0, volume), onVolume(row[0].toString().toStdString(), volume).info());
-            QVERIFY(manager->waitForIdle(idleTimeout));
+            QVERIFY(manager->waitForIdle(kHangGuardMs));
         }
         const QVector<DocumentInfo*> records = manager->allFileRecords();
         QCOMPARE(records.size(), files.size());
@@ -298,7 +297,7 @@ private slots:
         }
         checkAll(manager.get());
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(inFolderOrder(engine.calledPaths()), inFolderOrder(order.mid(0, calls)));
         QCOMPARE(engine.completed(), QList<QVariantList>{expected});
     }
@@ -317,10 +316,10 @@ private slots:
         for (int i = 0; i < 255; ++i)
             f.runs.push_back({quint64(i) * 8192, 512});
         manager->onEngineEvent(mountedVolume(2, 3), f.info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         checkAll(manager.get());
         manager->exportAllDocumentsToDisk("/out/here", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const QList<Call> calls = engine.calls();
         QCOMPARE(calls.size(), 1);
         const Call& call = calls.first();
@@ -352,10 +351,10 @@ private slots:
         const int count = 2000;
         for (int i = 0; i < count; ++i)
             manager->onEngineEvent(mountedVolume(), onVolume("\\f" + std::to_string(i) + ".bin", 0).info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         checkAll(manager.get());
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(engine.calls().size(), count);
         const QList<QVariantList> progress = engine.progress();
         QVERIFY2(progress.size() >= 2 && progress.size() < count / 10, qPrintable(QString::number(progress.size())));
@@ -379,10 +378,10 @@ private slots:
         lost.lostFlag = 1;
         lost.lostNumber = 1;
         manager->onEngineEvent(mountedVolume(), lost.info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         checkAll(manager.get());
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QStringList paths = engine.calledPaths();
         paths.sort();
         QCOMPARE(paths, (QStringList{"sdb1/Lost Partition - 1 (NTFS)/b.txt", "sdb1/Trip (E:)/a.jpg"}));
@@ -396,10 +395,10 @@ private slots:
         FakeEngine engine(manager.get());
         for (const char* p : {"\\d\\..", "\\..\\x", "\\a\\..\\..\\evil", "\\d\\.x"})
             manager->onEngineEvent(mountedVolume(), onVolume(p, 0).info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         checkAll(manager.get());
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QStringList paths = engine.calledPaths();
         paths.sort();
         QCOMPARE(paths, (QStringList{"sdb1/_../x", "sdb1/a/_../_../evil", "sdb1/d/.x", "sdb1/d/_.."}));
@@ -411,14 +410,14 @@ private slots:
         FakeEngine engine(manager.get());
         for (const char* p : {"\\a.txt", "\\b.txt", "\\c.txt"})
             manager->onEngineEvent(mountedVolume(), onVolume(p, 0).info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QVector<DocumentInfo*> records = manager->allFileRecords();
         checkAll(manager.get());
         records[0]->setFlagBits(DocumentInfo::SearchModeBit);
         records[1]->setFlagBits(DocumentInfo::SearchModeBit);
         manager->setAllCheckStates({records[0], records[2]}, Qt::Checked, true, false);
         manager->exportAllDocumentsToDisk("/out", true);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(engine.calledPaths(), QStringList{DocumentInfo::filePath(records[0])});
     }
 
@@ -428,7 +427,7 @@ private slots:
         FakeEngine engine(manager.get());
         for (int i = 0; i < 20; ++i)
             manager->onEngineEvent(mountedVolume(), onVolume(QStringLiteral("\\f%1.txt").arg(i).toStdString(), 0).info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         checkAll(manager.get());
         DocumentManager* raw = manager.get();
         engine.onCall = [raw](int n) {
@@ -436,13 +435,13 @@ private slots:
                 raw->setStopRecovery(true);
         };
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(engine.calls().size(), 3);
         QCOMPARE(engine.completed().size(), 1);
         // The next run clears the flag.
         engine.onCall = {};
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(engine.calls().size(), 23);
     }
 
@@ -451,11 +450,11 @@ private slots:
         auto manager = newManager();
         FakeEngine engine(manager.get());
         manager->onEngineEvent(mountedVolume(), onVolume("\\one.txt", 0).info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         DocumentInfo* record = manager->allFileRecords().first();
         engine.codes["sdb1/one.txt"] = 10;
         manager->exportSingleDocumentToDisk("/out", record);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(engine.calledPaths(), QStringList{"sdb1/one.txt"});
         QCOMPARE(engine.progress(), (QList<QVariantList>{{"sdb1/one.txt", 1ull, 1ull}}));
         QCOMPARE(engine.completed(), QList<QVariantList>{outcome(3, "Vol0", 1)});
@@ -482,10 +481,10 @@ private slots:
             manager->onEngineEvent(mountedVolume(), found.info());
             engine.codes[QStringLiteral("sdb1/") + QString::fromLatin1(file.path + 1)] = file.code;
         }
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         checkAll(manager.get());
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         // The engine's request carries each record's state back; the file without data is not asked for.
         QMap<QString, int> states;
         for (const auto& call : engine.calls())
@@ -512,7 +511,7 @@ private slots:
             if (name == QLatin1String("cut.jpg") || name == QLatin1String("none.jpg"))
                 manager->exportSingleDocumentToDisk("/out", record);
         }
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(engine.incompleteCounts(), (QList<int>{6, 1, 1}));
         QCOMPARE(engine.calls().size(), 7);
         QCOMPARE(engine.completed().mid(1), (QList<QVariantList>{outcome(0, "", 0), outcome(0, "", 0)}));
@@ -535,15 +534,15 @@ private slots:
         });
         manager->onEngineEvent(mountedVolume(), onVolume("\\a.txt", 0).info());
         manager->onEngineEvent(mountedVolume(), onVolume("\\b.txt", 0).info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         checkAll(manager.get());
         manager->exportAllDocumentsToDisk("/out/all", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         kept = 3;
         manager->exportAllDocumentsToDisk("/out/kept", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         manager->exportSingleDocumentToDisk("/out/one", manager->allFileRecords().first());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(handedOver, (QStringList{"/out/all", "/out/kept", "/out/one"}));
         QCOMPARE(engine.notHandedOverCounts(), (QList<int>{0, 3, 3}));
         // The files were written: no volume failed.
@@ -576,7 +575,7 @@ private slots:
         for (const auto& file : files)
             manager->onEngineEvent(mountedVolume(0, file.volume),
                                    onVolume(std::string("\\") + file.name, file.volume).info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QStringList asked;
         for (DocumentInfo* record : manager->allFileRecords()) {
             const QString path = DocumentInfo::filePath(record);
@@ -593,7 +592,7 @@ private slots:
         checkAll(manager.get());
         for (int run = 0; run < 2; ++run) {
             manager->exportAllDocumentsToDisk("/out", false);
-            QVERIFY(manager->waitForIdle(idleTimeout));
+            QVERIFY(manager->waitForIdle(kHangGuardMs));
         }
         // Each run on its own: the gone disk is checked again in the second.
         QStringList called = engine.calledPaths();
@@ -616,11 +615,11 @@ private slots:
         auto manager = newManager();
         FakeEngine engine(manager.get());
         manager->onEngineEvent(mountedVolume(), onVolume("\\one.txt", 0).info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         DocumentInfo* record = manager->allFileRecords().first();
         manager->clearDocumentCache();
         manager->exportSingleDocumentToDisk("/out", record);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QVERIFY(engine.calls().isEmpty());
         QCOMPARE(engine.completed().size(), 1);
         QVERIFY(engine.completed().first()[0].toInt() != 0);
@@ -668,7 +667,7 @@ private slots:
         for (DocumentInfo* record : manager->allFileRecords())
             order.append(DocumentInfo::filePath(record));
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const QStringList called = engine.calledPaths();
         QCOMPARE(called.size(), 480);
         QCOMPARE(QSet<QString>(called.begin(), called.end()).size(), 480);
@@ -688,7 +687,7 @@ private slots:
         FakeEngine engine(manager.get());
         addFolders(manager.get(), 6, 50);
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(engine.calls().size(), 300);
         const auto sequence = engine.sequence();
         const auto lastCall = std::find_if(sequence.rbegin(), sequence.rend(), [](const FakeEngine::Step& s) {
@@ -731,10 +730,10 @@ private slots:
             file.size = 10 * mib;
             manager->onEngineEvent(mountedVolume(), file.info());
         }
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         // Selected as the page selects: the checked bytes are the run's total.
         manager->selectionDocumentNodeState(Qt::Checked, 1);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(manager->selectedSizeAndCount(), qMakePair(20 * mib, quint64(2)));
         DocumentManager* raw = manager.get();
         const auto report = [raw](DataRecoveryInfoKind kind, quint64 bytes) {
@@ -764,11 +763,11 @@ private slots:
                 bStart.Release();
             });
             manager->exportAllDocumentsToDisk("/out", false);
-            QVERIFY(QTest::qWaitFor([&] { return aHalf.Arrived() && bStart.Arrived(); }, idleTimeout));
+            QVERIFY(QTest::qWaitFor([&] { return aHalf.Arrived() && bStart.Arrived(); }, kHangGuardMs));
             bStart.Release();
-            QVERIFY(QTest::qWaitFor([&] { return bEnded.Arrived(); }, idleTimeout));
+            QVERIFY(QTest::qWaitFor([&] { return bEnded.Arrived(); }, kHangGuardMs));
             aHalf.Release();
-            QVERIFY(manager->waitForIdle(idleTimeout));
+            QVERIFY(manager->waitForIdle(kHangGuardMs));
             // 5 of 20 MiB; then 5 + 1; then both whole.
             QCOMPARE(engine.percents().mid(3 * run), (QList<int>{25, 30, 100}));
         }
@@ -789,13 +788,13 @@ private slots:
                 raw->setStopRecovery(true);
         };
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const int stoppedAt = int(engine.calls().size());
         QVERIFY2(stoppedAt >= 20 && stoppedAt <= 22, qPrintable(QString::number(stoppedAt)));
         QCOMPARE(engine.completed().size(), 1);
         engine.onCall = {};
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(int(engine.calls().size()), stoppedAt + 270);
         QCOMPARE(engine.completed().size(), 2);
         QCOMPARE(engine.completed().last(), outcome(0, "", 0));
@@ -819,7 +818,7 @@ private slots:
         engine.codes[DocumentInfo::filePath(records[110])] = 10;
         for (int run = 0; run < 3; ++run) {
             manager->exportAllDocumentsToDisk("/out", false);
-            QVERIFY(manager->waitForIdle(idleTimeout));
+            QVERIFY(manager->waitForIdle(kHangGuardMs));
         }
         QCOMPARE(engine.calls().size(), 360);
         for (const QVariantList& result : engine.completed())
@@ -829,9 +828,9 @@ private slots:
                                                 {DocumentInfo::filePath(records[60]), int(DataNone)}}));
         // One picked file: written, or refused by the full disk.
         manager->exportSingleDocumentToDisk("/out", records[5]);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         manager->exportSingleDocumentToDisk("/out", records[110]);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(engine.writtenCounts(), (QList<qulonglong>{117, 117, 117, 1, 0}));
     }
 

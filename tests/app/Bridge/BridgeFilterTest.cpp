@@ -2,6 +2,7 @@
 // passing counts, the totals it leaves behind, and setters racing a running task.
 #include "DocumentManager.h"
 #include "FileFilterManager.h"
+#include "HangGuard.h"
 #include "ModelTestSupport.h"
 #include "NodeTypeCode.h"
 
@@ -17,8 +18,6 @@
 using namespace ModelTest;
 
 namespace {
-
-constexpr int idleTimeout = 20000;
 
 struct RecordFree {
     void operator()(DocumentInfo* record) const { freeRecord(record); }
@@ -168,21 +167,21 @@ private slots:
             f.path = p;
             manager->onEngineEvent(mountedVolume(), f.info());
         }
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         manager->selectionDocumentNodeState(Qt::Checked, 1);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         // Search view: two files checked there.
         QVector<DocumentInfo*> all = manager->allFileRecords();
         for (DocumentInfo* r : all)
             r->setFlagBits(DocumentInfo::SearchModeBit);
         manager->updateDocumentNodeState(QString(), all.mid(0, 2), Qt::Checked, 0, 4);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(manager->searchSelectedSizeAndCount().second, 2ull);
 
         FileFilterManager* filters = FileFilterManager::instance();
         filters->setFileTypeFilter(0x1, {});
         manager->setFilterCriteriaUpdated(1);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         // Search-view states were cleared, and so are their totals.
         QCOMPARE(manager->searchSelectedSizeAndCount().second, 0ull);
         QCOMPARE(manager->recountCheckedFiles(true).first, 0ull);
@@ -209,13 +208,13 @@ private slots:
             return 0;
         });
         manager->exportAllDocumentsToDisk("/out", false);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         exported.sort();
         QCOMPARE(exported, (QStringList{"sdb1/g.jpg", "sdb1/p/a.jpg", "sdb1/p/b.jpg"}));
 
         filters->resetFilters(false);
         manager->setFilterCriteriaUpdated(1);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(manager->selectedSizeAndCount().second, 5ull);
         QCOMPARE(manager->recountCheckedFiles(false).first, 5ull);
         manager->setRecoverFunction({});
@@ -247,12 +246,12 @@ private slots:
             f.path = QStringLiteral("\\late\\x%1.jpg").arg(i).toStdString();
             manager->onEngineEvent(mountedVolume(), f.info());
         }
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         done = true;
         setter.join();
         filters->resetFilters(false);
         manager->setFilterCriteriaUpdated(1);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(manager->pathTreeRoot()->passingCount, 340u);
     }
 };

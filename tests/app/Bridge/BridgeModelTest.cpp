@@ -7,6 +7,7 @@
 #include "FileTypeClassifier.h"
 #include "FolderCategory.h"
 #include "FoundPath.h"
+#include "HangGuard.h"
 #include "NodeTypeCode.h"
 #include "ModelTestSupport.h"
 #include "VolumeFailure.h"
@@ -27,8 +28,6 @@
 using namespace ModelTest;
 
 namespace {
-
-constexpr int idleTimeout = 20000;
 
 std::unique_ptr<DocumentManager> newManager(const ScanTargetInfo& target = volumeTarget())
 {
@@ -85,7 +84,7 @@ private slots:
                                 "\\README", "\\x\\notes."};
         for (const QString& path : paths)
             send(manager.get(), file(path.toStdString()));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const QStringList expected{"sdb1/README", "sdb1/Users/ann/a.jpg", "sdb1/Users/ann/b.docx",
                                    "sdb1/Users/bo/song.mp3", "sdb1/x/notes."};
         QCOMPARE(folderTreeFiles(manager.get()), expected);
@@ -117,7 +116,7 @@ private slots:
             f.time = cases[i].second;
             send(manager.get(), f);
         }
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         for (int i = 0; i < cases.size(); ++i) {
             const FileTreeNode* folder = manager->findFolderNode(QStringLiteral("sdb1/t"));
             QVERIFY(folder);
@@ -157,7 +156,7 @@ private slots:
         send(manager.get(), third, card);
         send(manager.get(), third, relabelled);
         send(manager.get(), first, renamed);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(folderTreeFiles(manager.get()),
                  (QStringList{"CAM - 3/c.txt", "CARD - 3/c.txt", "sdb1/a.txt", "sdb1/d.txt", "sdb2/b.txt",
                               "sdc1/a.txt"}));
@@ -177,7 +176,7 @@ private slots:
             {QString::fromUtf8("f.X\xC3\x89Z"), QString::fromUtf8("x\xC3\xA9z")}};
         for (const auto& [name, extension] : cases)
             send(manager.get(), file(("\\e\\" + name).toStdString()));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         for (const auto& [name, extension] : cases) {
             const QString type = englishTypeName(classifyFileType(driveAnchoredPath("e/" + name)));
             const FileTreeNode* node = manager->findFolderNode("All Files/" + type + "/" + extension);
@@ -193,7 +192,7 @@ private slots:
         auto manager = newManager();
         send(manager.get(), file("\\Users\\ann\\AppData\\Roaming\\Microsoft\\Word\\report.asd"));
         send(manager.get(), file("\\Old\\Users\\ann\\AppData\\Roaming\\Microsoft\\Word\\r.asd"));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(manager->findFolderNode(QStringLiteral("All Files/Unsaved File/asd"))->fileCount, 1u);
         QCOMPARE(manager->findFolderNode(QStringLiteral("All Files/Document/asd"))->fileCount, 1u);
     }
@@ -203,7 +202,7 @@ private slots:
         auto manager = newManager();
         send(manager.get(), file("\\z.zip"));
         send(manager.get(), file("\\a.eml"));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const QStringList expected{"All Files/Photo",  "All Files/Video",   "All Files/Audio",
                                    "All Files/Document", "All Files/Email", "All Files/Archive",
                                    "All Files/Others", "All Files/Extensionless File", "All Files/Unsaved File"};
@@ -252,7 +251,7 @@ private slots:
             f.kind = quint32(v[5].toInt());
             send(manager.get(), f);
         }
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(folderTreeFiles(manager.get()), files);
         QCOMPARE(typeTreeFiles(manager.get()).size(), files.size());
     }
@@ -267,7 +266,7 @@ private slots:
         FoundFile nameLost = file("\\x.png");
         nameLost.pathState = 2;
         send(manager.get(), nameLost);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(manager->findFolderNode(QStringLiteral("sdb1/Lost Partition - 1 (NTFS)"))->record->typeCode,
                  quint16(LostPartitionFolder));
         QCOMPARE(manager->findFolderNode(QStringLiteral("sdb1/File Name Lost"))->record->typeCode,
@@ -287,7 +286,7 @@ private slots:
         auto manager = newManager(target);
         send(manager.get(), file("\\Photo\\x.jpg"), allFiles);
         send(manager.get(), file("\\Photo\\jpg\\y.jpg"), allFiles);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const QStringList expected{"All Files/Photo/jpg/y.jpg", "All Files/Photo/x.jpg"};
         QCOMPARE(folderTreeFiles(manager.get()), expected);
         QCOMPARE(typeTreeFiles(manager.get()), expected);
@@ -314,7 +313,7 @@ private slots:
         auto manager = newManager();
         send(manager.get(), file("a\\..\\..\\x.txt"));
         send(manager.get(), file("\\x\\.\\y.txt"));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(folderTreeFiles(manager.get()), (QStringList{"sdb1/a/../../x.txt", "sdb1/x/./y.txt"}));
     }
 
@@ -327,7 +326,7 @@ private slots:
         item.path = QStringLiteral("sdb1/") + QString(70000, QLatin1Char('d')) + QStringLiteral("/name.txt");
         item.volumeName = QStringLiteral("Data (sdb1)");
         manager->enqueueEvent(item);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(folderTreeFiles(manager.get()), QStringList{"sdb1/File Path Lost/name.txt"});
         QCOMPARE(manager->findFolderNode(QStringLiteral("sdb1/File Path Lost"))->record->typeCode,
                  quint16(FilePathLostFolder));
@@ -335,7 +334,7 @@ private slots:
         EngineEventItem huge = item;
         huge.path = QStringLiteral("sdb1/") + QString(33000, QChar(0x00E9)) + QStringLiteral(".txt");
         manager->enqueueEvent(huge);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const QVector<DocumentInfo*> records = manager->allFileRecords();
         QCOMPARE(records.size(), 2);
         for (const DocumentInfo* record : records) {
@@ -358,7 +357,7 @@ private slots:
         send(manager.get(), file("\\d\\a.txt"));
         send(manager.get(), file("\\d\\b.jpg"));
         send(manager.get(), file("\\d\\c.jpg"));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(visible.load(), 1);
         FileTreeNode* d = manager->findFolderNode(QStringLiteral("sdb1/d"));
         QCOMPARE(d->passingCount, 2u);
@@ -370,7 +369,7 @@ private slots:
     {
         auto manager = newManager();
         send(manager.get(), file("\\d\\a.txt"));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         FileTreeNode* d = manager->findFolderNode(QStringLiteral("sdb1/d"));
         {
             std::unique_lock lock(manager->treeLock());
@@ -384,7 +383,7 @@ private slots:
             },
             d, false);
         send(manager.get(), file("\\d\\b.txt"));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(changed.load(), 1);
         QCOMPARE(d->record->checkState(false), quint32(Qt::PartiallyChecked));
     }
@@ -407,7 +406,7 @@ private slots:
             send(manager.get(), file("\\f\\" + std::to_string(i) + ".txt"));
         manager->onEngineEvent(mountedVolume(), finishEvent());
         manager->setResumed();
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(taskRuns.load(), 1);
         QCOMPARE(folderTreeFiles(manager.get()).size(), 25);
         QCOMPARE(manager->state(), int(DocumentManager::ScanDone));
@@ -491,7 +490,7 @@ private slots:
         for (int i = 0; i + 1 < codes.size(); i += 2)
             manager->onEngineEvent(mountedVolume(0, quint64(codes[i])), failureEvent(0, quint8(codes[i]), codes[i + 1]));
         manager->onEngineEvent(mountedVolume(), finishEvent());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const auto finished = log.take(QStringLiteral("scanFinished"));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toInt(), errorType);
@@ -509,7 +508,7 @@ private slots:
         for (int i = 0; i < count; ++i)
             send(manager.get(), file("\\d" + std::to_string(i % 7) + "\\f" + std::to_string(i) + ".bin"));
         manager->onEngineEvent(mountedVolume(), finishEvent());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const auto shown = log.take(QStringLiteral("fileProgressUpdated"));
         QVERIFY2(shown.size() >= 1 && shown.size() < count / 100, qPrintable(QString::number(shown.size())));
         QCOMPARE(shown.last()[0].toString(), QLocale().toString(count));
@@ -525,7 +524,7 @@ private slots:
         send(manager.get(), file("\\b.txt"));
         manager->onEngineEvent(mountedVolume(), finishEvent());
         manager->onEngineEvent(mountedVolume(), progressEvent(0, 0.5));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(folderTreeFiles(manager.get()), QStringList{"sdb1/a.txt"});
         QCOMPARE(log.count(QStringLiteral("scanFinished")), 1);
         QCOMPARE(log.count(QStringLiteral("progressUpdated")), 0);
@@ -540,7 +539,7 @@ private slots:
             manager->onEngineEvent(mountedVolume(), odd);
         }
         send(manager.get(), file("\\a.txt"));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(folderTreeFiles(manager.get()), QStringList{"sdb1/a.txt"});
         QCOMPARE(DocumentManager::eventKindName(12), QStringLiteral("Unknown"));
         QCOMPARE(DocumentManager::eventKindName(10), QStringLiteral("ExFAT"));
@@ -553,7 +552,7 @@ private slots:
         manager->onEngineEvent(mountedVolume(), progressEvent(0, 0.0));
         manager->onEngineEvent(mountedVolume(), progressEvent(1, 0.4949));
         manager->onEngineEvent(mountedVolume(), progressEvent(2, 1.5));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const auto progress = log.take(QStringLiteral("progressUpdated"));
         QCOMPARE(progress.size(), 3);
         QCOMPARE(progress[0], (QVariantList{0, 0, "300:00:00"}));
@@ -573,7 +572,7 @@ private slots:
         manager->onEngineEvent(mountedVolume(), progressEvent(0, 0.1));
         for (int step = 0; step <= 88; ++step)
             manager->onEngineEvent(mountedVolume(), progressEvent(1, 0.1 + 0.01 * step));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         const auto progress = log.take(QStringLiteral("progressUpdated"));
         QCOMPARE(progress.size(), 90);
         for (const QVariantList& update : progress) {
@@ -608,13 +607,13 @@ private slots:
         // has run and the thread is idle, it has passed the events by.
         std::atomic<bool> ran{false};
         manager->postTask(DocumentManager::Unknown, [&] { ran = true; });
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QVERIFY(ran);
         QCOMPARE(log.count(QStringLiteral("fileProgressUpdated")), 0);
         QCOMPARE(log.count(QStringLiteral("progressUpdated")), 0);
         QCOMPARE(manager->queuedEventCount(), 31);
         manager->setResumed();
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(manager->totalFoundSizeAndCount(), qMakePair(quint64(30 * 512), quint64(30)));
         // scanResume comes from the resuming thread, the batches' signals from the model's: no order between them.
         QCOMPARE(log.names().value(0), QStringLiteral("scanPaused"));
@@ -630,7 +629,7 @@ private slots:
             send(manager.get(), file("\\r\\" + std::to_string(round) + ".txt"));
             manager->setResumed();
         }
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(folderTreeFiles(manager.get()).size(), 200);
     }
 
@@ -654,7 +653,7 @@ private slots:
         done = true;
         engine.join();
         manager->clearDocumentCache();
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(manager->totalFoundSizeAndCount(), qMakePair(quint64(0), quint64(0)));
     }
 
@@ -698,7 +697,7 @@ private slots:
         auto manager = newManager();
         for (int i = 0; i < files; ++i)
             send(manager.get(), file("\\d\\" + std::to_string(i) + (i % 2 ? ".jpg" : ".txt")));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
 
         std::atomic<int> calls{0};
         manager->setFilter([&](const DocumentInfo* r) {
@@ -737,7 +736,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             send(manager.get(), file("\\d\\e\\" + std::to_string(i) + ".txt"));
         send(manager.get(), file("\\d\\top.txt"));
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(manager->setSubtreeCheckState(QStringLiteral("sdb1/none"), Qt::Checked, false, false),
                  qMakePair(qint64(0), qint64(0)));
         QCOMPARE(manager->setSubtreeCheckState(QStringLiteral("sdb1/d"), Qt::Checked, false, false),
@@ -768,7 +767,7 @@ private slots:
         // Files still arriving until the engine's Start returns.
         send(manager.get(), file("\\s\\late.txt"));
         manager->onEngineEvent(mountedVolume(), finishEvent());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(folderTreeFiles(manager.get()).size(), 41);
         const auto finished = log.take(QStringLiteral("scanFinished"));
         QCOMPARE(finished.size(), 1);
@@ -782,7 +781,7 @@ private slots:
         auto manager = newManager();
         SignalLog log(manager.get());
         manager->onEngineEvent(mountedVolume(), finishEvent());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         manager->stopScanSession();
         QCOMPARE(log.count(QStringLiteral("scanFinished")), 1);
         QCOMPARE(manager->state(), int(DocumentManager::ScanDone));
@@ -793,7 +792,7 @@ private slots:
         auto manager = newManager();
         send(manager.get(), file("\\a.txt"));
         manager->onEngineEvent(mountedVolume(), finishEvent());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(folderTreeFiles(manager.get()), QStringList{"sdb1/a.txt"});
     }
 };

@@ -2,6 +2,7 @@
 // device list through the bridge (the log shows the refresh and the image's
 // volume), the main window follows it, and SIGTERM then ends the program with
 // exit code 0 through the quit sequence.
+#include "HangGuard.h"
 #include "MountSupport.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ private slots:
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(VELMORA_BINARY_DIR "/app/OstrelWindowsData"), QStringList());
-        QVERIFY(program.waitForStarted(30000));
+        QVERIFY(program.waitForStarted(kHangGuardMs));
 
         const QString log = home.filePath(QStringLiteral("data/pelvane/Ostrel Windows Data Recovery/log/AppLog.log"));
         auto logText = [&] {
@@ -45,7 +46,7 @@ private slots:
         };
         // The refresh's end line comes after every line of the refresh.
         const bool refreshed = QTest::qWaitFor(
-            [&] { return logText().contains(QLatin1String("========== Refresh Disk info End ==========")); }, 60000);
+            [&] { return logText().contains(QLatin1String("========== Refresh Disk info End ==========")); }, kHangGuardMs);
         if (!refreshed)
             qWarning().noquote() << logText() << program.readAll();
         QVERIFY(refreshed);
@@ -54,12 +55,12 @@ private slots:
 
         // The main window is shown once the splash has ended; SIGTERM is then heard by its relay.
         const bool shown =
-            QTest::qWaitFor([&] { return logText().contains(QLatin1String("Main window shown")); }, 60000);
+            QTest::qWaitFor([&] { return logText().contains(QLatin1String("Main window shown")); }, kHangGuardMs);
         if (!shown)
             qWarning().noquote() << logText() << program.readAll();
         QVERIFY(shown);
         ::kill(pid_t(program.processId()), SIGTERM);
-        QVERIFY(program.waitForFinished(60000));
+        QVERIFY(program.waitForFinished(kHangGuardMs));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(logText().contains(QLatin1String("Destroy Data Recovery Multi End")));

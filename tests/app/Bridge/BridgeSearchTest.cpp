@@ -1,6 +1,7 @@
 // Search and find over a synthetic tree, and the search panel's state.
 #include "DocumentManager.h"
 #include "FileFilterManager.h"
+#include "HangGuard.h"
 #include "ModelTestSupport.h"
 #include "NameMatcher.h"
 #include "SearchDataPanelMgr.h"
@@ -19,8 +20,6 @@ using namespace ModelTest;
 
 namespace {
 
-constexpr int idleTimeout = 20000;
-
 using CancelFlag = QSharedPointer<QAtomicInteger<bool>>;
 
 struct Fixture {
@@ -34,7 +33,7 @@ struct Fixture {
             f.size = 100;
             manager->onEngineEvent(mountedVolume(), f.info());
         }
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QObject::connect(manager.get(), &DocumentManager::searchDocumentsCompleted, manager.get(), [this] {
             std::lock_guard lock(mutex);
             ++searches;
@@ -55,7 +54,7 @@ struct Fixture {
     QStringList search(const QString& text)
     {
         manager->startDocumentSearch(text, CancelFlag::create(false));
-        [&] { QVERIFY(manager->waitForIdle(idleTimeout)); }();
+        [&] { QVERIFY(manager->waitForIdle(kHangGuardMs)); }();
         return names(manager->findResults());
     }
     // Holds the thread in a task until the returned promise is set.
@@ -130,7 +129,7 @@ private slots:
         kelvin.path = "\\docs\\\xE2\x84\xAA" "elvin.txt";
         kelvin.size = 5;
         f.manager->onEngineEvent(mountedVolume(), kelvin.info());
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         QCOMPARE(f.search("kel"), (QStringList{QString::fromUtf8("\xE2\x84\xAA" "elvin.txt")}));
     }
 
@@ -150,7 +149,7 @@ private slots:
             if (name.contains(QLatin1String("77")))
                 wanted.append(name);
         }
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         const QStringList first = f.search("77");
         QStringList found = first;
         found.sort();
@@ -167,7 +166,7 @@ private slots:
         Fixture f;
         f.search("2");
         f.manager->startDocumentSearch("x", CancelFlag::create(true));
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         QCOMPARE(f.searches, 1);
         // The old results were cleared.
         QVERIFY(f.manager->findResults().isEmpty());
@@ -180,16 +179,16 @@ private slots:
         // A given list comes back reversed, whatever the column.
         QVector<DocumentInfo*> three = f.manager->allFileRecords().mid(0, 3);
         f.manager->findDocuments("any", 1, 3, Qt::AscendingOrder, 7, three);
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         QCOMPARE(f.finds.size(), 1);
         QCOMPARE(f.finds[0].first, (QVector<DocumentInfo*>{three[2], three[1], three[0]}));
         QCOMPARE(f.finds[0].second, QVariant(7));
         // A folder's children in natural order; an unknown path answers empty.
         f.manager->findDocuments("sdb1/docs", 1, 0, Qt::AscendingOrder);
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         QCOMPARE(f.names(f.finds[1].first), (QStringList{"a2b.pdf", "File2.txt", "file10.txt"}));
         f.manager->findDocuments("sdb1/nowhere", 1, 0, Qt::AscendingOrder);
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         QVERIFY(f.finds[2].first.isEmpty());
     }
 
@@ -201,10 +200,10 @@ private slots:
         f.search("2");
         FileFilterManager::instance()->setFileTypeFilter(0x8, {});  // documents
         f.manager->setFilterCriteriaUpdated(4);
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         SearchDataPanelMgr::instance()->setSearchData("2");
         f.manager->findDocuments(QString(), 4, 0, Qt::AscendingOrder);
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         QCOMPARE(f.names(f.finds.last().first), (QStringList{"2.txt", "a2b.pdf", "File2.txt"}));
         FileFilterManager::instance()->resetFilters(false);
         SearchDataPanelMgr::instance()->setSearchData(QString());
@@ -218,7 +217,7 @@ private slots:
         f.manager->findDocuments("sdb1/docs", 1);
         f.manager->startDocumentSearch("x", CancelFlag::create(false));
         gate->set_value();
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         QCOMPARE(f.finds.size(), 0);
         QCOMPARE(f.searches, 1);
 
@@ -228,11 +227,11 @@ private slots:
         std::thread release([&] { f.manager->clearDocumentCache(); });
         // The release has begun (it waits for the find held at the gate) before the find goes on.
         const bool releasing = QTest::qWaitFor([&] { return f.manager->state() == DocumentManager::Released; },
-                                               idleTimeout);
+                                               kHangGuardMs);
         gate->set_value();
         release.join();
         QVERIFY(releasing);
-        QVERIFY(f.manager->waitForIdle(idleTimeout));
+        QVERIFY(f.manager->waitForIdle(kHangGuardMs));
         QCOMPARE(f.finds.size(), 0);
     }
 

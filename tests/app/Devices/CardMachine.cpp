@@ -1,5 +1,7 @@
 #include "CardMachine.h"
 
+#include "HangGuard.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,7 +26,7 @@ void run(const QString& program, const QStringList& arguments, const QByteArray&
     if (!input.isEmpty())
         process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(kHangGuardMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error((program + " " + arguments.join(' ') + ": " + process.readAllStandardError())
                                      .toStdString());
 }

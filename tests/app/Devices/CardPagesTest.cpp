@@ -219,7 +219,7 @@ QStringList CardPagesTest::takeEvents(const QString& waitFor)
                 return true;
         return false;
     };
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(arrived(), 30000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(arrived(), kHangGuardMs); }();
     return newEvents();
 }
 
@@ -229,7 +229,7 @@ QStringList CardPagesTest::takeEvents(int count)
     const bool arrived = QTest::qWaitFor([&] {
         events += newEvents();
         return events.size() >= count;
-    }, 30000);
+    }, kHangGuardMs);
     if (!arrived)
         return events;
     drainEvents();
@@ -267,7 +267,7 @@ void CardPagesTest::drainEvents()
             seen += counted(QUrlQuery(QUrl::fromEncoded(request.target)).queryItemValue("en"));
         return seen;
     };
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(onServer() >= sent, 30000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(onServer() >= sent, kHangGuardMs); }();
     seenRequests_ = int(analytics_->requests.size());
     drained_ = sent;
 }
@@ -286,7 +286,7 @@ QList<quint64> CardPagesTest::startAndWait(const std::function<void()>& start)
     QObject receiver;
     connect(bridge, &StorageDataRecoverMgr::initCfgFinished, &receiver, [&](bool ok) { started << ok; });
     start();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 30000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), kHangGuardMs); }();
     if (started != QList<bool>({true}))
         return {};
     QList<quint64> keys = bridge->diskVolumeHash().keys();
@@ -298,7 +298,7 @@ void CardPagesTest::finishScan()
 {
     StorageDataRecoverMgr* bridge = StorageDataRecoverMgr::instance();
     bridge->stopScan();
-    QVERIFY(bridge->waitForStarters(30000));
+    QVERIFY(bridge->waitForStarters(kHangGuardMs));
     bridge->releaseScanData();
 }
 
@@ -407,14 +407,14 @@ void CardPagesTest::cardHotPlugThroughTheNotifier()
 
     machine.plugCard();
     DeviceNotifier::instance().noteDeviceEvent(DeviceNotifier::DeviceArrival);
-    QTRY_COMPARE_WITH_TIMEOUT(cards()->model()->rowCount(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(cards()->model()->rowCount(), 1, kHangGuardMs);
     QCOMPARE(cards()->stack()->currentIndex(), 0);
     QVERIFY(cards()->model()->index(0, 0).data(SDCardSelectDelegate::CardRole).value<QDiskAndVolumeInfo>().diskModel
                 .startsWith(QLatin1String("Extreme PRO")));
 
     machine.unplugCard();
     DeviceNotifier::instance().noteDeviceEvent(DeviceNotifier::DeviceRemoveComplete);
-    QTRY_COMPARE_WITH_TIMEOUT(cards()->model()->rowCount(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(cards()->model()->rowCount(), 0, kHangGuardMs);
     QCOMPARE(cards()->stack()->currentIndex(), 1);
     QVERIFY(cards()->startButton()->isHidden());
 }
@@ -464,7 +464,7 @@ void CardPagesTest::checkDialogFlows(SelectionHelpDialogs* dialogs, QAbstractBut
     refresh->click();
     QVERIFY(dialog);
     QCOMPARE(dialogs->refreshDialog(), dialog.data());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), kHangGuardMs);
     QVERIFY(rows() > before);
 
     RefreshDiskDialog::setStartDelayMs(3600000);
@@ -895,7 +895,7 @@ void CardPagesTest::cleanupTestCase()
     setGaEventRecorder({});
     if (!analytics_)
         return;
-    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(60000));
+    QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs));
     QThreadPool::globalInstance()->waitForDone();
     CardMachine::useNone();
     AppManager::instance()->registerWidget(0, nullptr);

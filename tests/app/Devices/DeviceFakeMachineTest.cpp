@@ -432,7 +432,7 @@ bool DeviceFakeMachineTest::startAndWait(HardDiskAndFolderSelectPage& page, cons
 {
     page.listView()->setCurrentIndex(tile);
     page.startScan();
-    const bool answered = QTest::qWaitFor([this] { return !started_.isEmpty(); }, 60000);
+    const bool answered = QTest::qWaitFor([this] { return !started_.isEmpty(); }, kHangGuardMs);
     QCoreApplication::processEvents();
     return answered;
 }
@@ -441,7 +441,7 @@ void DeviceFakeMachineTest::stopScan()
 {
     StorageDataRecoverMgr* bridge = StorageDataRecoverMgr::instance();
     bridge->stopScan();
-    QVERIFY(bridge->waitForStarters(60000));
+    QVERIFY(bridge->waitForStarters(kHangGuardMs));
     bridge->releaseScanData();
 }
 
@@ -485,7 +485,7 @@ void DeviceFakeMachineTest::volumeTilesStartTheirVolume()
     QCOMPARE(frame.volIndex, target.volIndex);
     QCOMPARE(recorder_.flags, QList<int>({AppEvent::ShowBusy}));
     stopScan();
-    QTRY_VERIFY_WITH_TIMEOUT(heard(analytics_).mid(heardBefore).contains("DiskRecovery/Scanning"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(heard(analytics_).mid(heardBefore).contains("DiskRecovery/Scanning"), kHangGuardMs);
     const QStringList events = heard(analytics_).mid(heardBefore);
     QVERIFY(events.indexOf("DiskRecovery/StartScan") >= 0);
     QVERIFY(events.indexOf("DiskRecovery/StartScan") < events.indexOf("DiskRecovery/Scanning"));
@@ -704,7 +704,7 @@ void DeviceFakeMachineTest::unpluggedChoiceFallsBack()
         return shown ? shown->listView()->currentIndex().data(RecordRole).value<QDiskAndVolumeInfo>().volumeLetter
                      : QString();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("/media/user/CARD"), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("/media/user/CARD"), kHangGuardMs);
     auto* shown = qobject_cast<HardDiskAndFolderSelectPage*>(page.currentSelectionPage());
     QCOMPARE(shown->model()->rowCount(), after.size() + 6);
 }
@@ -724,7 +724,7 @@ void DeviceFakeMachineTest::pluggedStickAppears()
     QElapsedTimer clock;
     clock.start();
     DeviceNotifier::instance().noteDeviceEvent(DeviceNotifier::DeviceArrival);
-    QTRY_VERIFY_WITH_TIMEOUT(names().contains("USB Drive (sdc1)"), 120000);  // a loaded machine lists slowly: a bound against hangs only
+    QTRY_VERIFY_WITH_TIMEOUT(names().contains("USB Drive (sdc1)"), kHangGuardMs);  // a loaded machine lists slowly: a bound against hangs only
     // The notifier waits for the burst to settle.
     QVERIFY(clock.elapsed() >= 1400);
     QCOMPARE(names().size(), machine_->probeRows().size() + 6);
@@ -740,7 +740,7 @@ void DeviceFakeMachineTest::dialogsSendTheirEvents()
     page.showNoLocalDiskDialog();
     page.noLocalDiskDialog()->close();
     QTRY_COMPARE_WITH_TIMEOUT(heard(analytics_).mid(before).filter("DiskRecovery/"),
-                              QStringList({"DiskRecovery/Refresh", "DiskRecovery/RefreshInvalid"}), 20000);
+                              QStringList({"DiskRecovery/Refresh", "DiskRecovery/RefreshInvalid"}), kHangGuardMs);
 }
 
 void DeviceFakeMachineTest::noDrivesSelectTheRecycleBin()
@@ -768,9 +768,9 @@ void DeviceFakeMachineTest::noDrivesSelectTheRecycleBin()
 void DeviceFakeMachineTest::cleanupTestCase()
 {
     StorageDataRecoverMgr* bridge = StorageDataRecoverMgr::instance();
-    QVERIFY(bridge->waitForStarters(60000));
+    QVERIFY(bridge->waitForStarters(kHangGuardMs));
     // The collection server answers on this thread: drain the events before blocking it.
-    waitForGaEvents(20000);
+    waitForGaEvents(kHangGuardMs);
     QThreadPool::globalInstance()->waitForDone();
     bridge->releaseDataRecovery();
 }

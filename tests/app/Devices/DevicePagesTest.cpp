@@ -389,9 +389,9 @@ void DevicePagesTest::recycleBinStartsItsScan()
     QCOMPARE(frame.pageType, 0u);
     QCOMPARE(frame.itemKind, 3);
     QCOMPARE(frame.itemId, 3);
-    QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), kHangGuardMs);
     QCOMPARE(started, QList<bool>({false}));
-    QVERIFY(bridge->waitForStarters(20000));
+    QVERIFY(bridge->waitForStarters(kHangGuardMs));
     linuxOnly_ = false;
 }
 
@@ -433,7 +433,7 @@ void DevicePagesTest::volumeTileStartsItsScan()
     QCOMPARE(tile.data(SectionRole).toInt(), int(ExternalDrives));
     page.listView()->setCurrentIndex(tile);
     page.startScan();
-    QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), kHangGuardMs);
     QCOMPARE(started, QList<bool>({true}));
     QCOMPARE(int(bridge->currentDeviceType()), 0);
     QCOMPARE(bridge->diskVolumeHash().keys(), QList<quint64>({disk << 32}));
@@ -445,7 +445,7 @@ void DevicePagesTest::volumeTileStartsItsScan()
     QCoreApplication::processEvents();
     QCOMPARE(recorder_.flags, QList<int>({4}));
     bridge->stopScan();
-    QVERIFY(bridge->waitForStarters(30000));
+    QVERIFY(bridge->waitForStarters(kHangGuardMs));
     bridge->releaseScanData();
     std::lock_guard lock(imageMutex_);
     image_.clear();
@@ -495,7 +495,7 @@ void DevicePagesTest::unreadableTileIsMarkedAndRefused()
     QCoreApplication::processEvents();
     QCOMPARE(recorder_.flags, QList<int>());
     QVERIFY(!UIFrame::isStored());
-    QVERIFY(bridge->waitForStarters(20000));
+    QVERIFY(bridge->waitForStarters(kHangGuardMs));
     QCOMPARE(starts, 0);
 }
 
@@ -556,7 +556,7 @@ void DevicePagesTest::unreadableLocationsAreRefused()
     // Refused before the busy indicator; a folder's after its picker closed.
     QCOMPARE(recorder_.flags, itemId == FolderId ? QList<int>({4, 5, 8, 2}) : QList<int>());
     QVERIFY(!UIFrame::isStored());
-    QVERIFY(bridge->waitForStarters(20000));
+    QVERIFY(bridge->waitForStarters(kHangGuardMs));
     QCOMPARE(starts, 0);
 }
 
@@ -701,7 +701,7 @@ void DevicePagesTest::hotPlugThroughTheNotifier()
     QElapsedTimer clock;
     clock.start();
     DeviceNotifier::instance().noteDeviceEvent(DeviceNotifier::DeviceArrival);
-    QTRY_COMPARE_WITH_TIMEOUT(tiles(), 12, 120000); // a loaded machine lists slowly
+    QTRY_COMPARE_WITH_TIMEOUT(tiles(), 12, kHangGuardMs); // a loaded machine lists slowly
     QVERIFY(clock.elapsed() >= 1400);
     QVERIFY(page.reloadCount() > reloads);
 
@@ -710,17 +710,17 @@ void DevicePagesTest::hotPlugThroughTheNotifier()
     QPointer<QWidget> shown = page.currentSelectionPage();
     auto* hardDisk = qobject_cast<HardDiskAndFolderSelectPage*>(shown.data());
     // The rebuilt page restores its selection in a queued call: choose only after it.
-    QTRY_COMPARE_WITH_TIMEOUT(hardDisk->listView()->currentIndex().row(), 1, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(hardDisk->listView()->currentIndex().row(), 1, kHangGuardMs);
     hardDisk->listView()->setCurrentIndex(hardDisk->model()->index(7, 0));
     const int before = page.reloadCount();
     DeviceNotifier::instance().noteDeviceEvent(DeviceNotifier::DevNodesChanged);
-    QTRY_VERIFY_WITH_TIMEOUT(page.reloadCount() > before, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.reloadCount() > before, kHangGuardMs);
     QCOMPARE(page.currentSelectionPage(), shown.data());
     QCOMPARE(hardDisk->listView()->currentIndex().row(), 7);
 
     plugged_ = false;
     DeviceNotifier::instance().noteDeviceEvent(DeviceNotifier::DeviceRemoveComplete);
-    QTRY_COMPARE_WITH_TIMEOUT(tiles(), 10, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(tiles(), 10, kHangGuardMs);
     QTRY_COMPARE_WITH_TIMEOUT(hardDisk->listView()->currentIndex().row(), 1, kHangGuardMs);
 }
 
@@ -737,7 +737,7 @@ void DevicePagesTest::refreshDialog()
     page.showRefreshDialog();
     QCOMPARE(page.refreshDialog(), dialog.data());
     QVERIFY(dialog && dialog->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), kHangGuardMs);
     QVERIFY(shown.elapsed() >= 3500);
     QCOMPARE(listings_ - before, 1);
     RefreshDiskDialog::setStartDelayMs(50);
@@ -756,13 +756,13 @@ void DevicePagesTest::refreshDialogClosedEarly()
     QPointer<RefreshDiskDialog> dialog = page.refreshDialog();
     int finished = 0;
     connect(dialog, &RefreshDiskDialog::refreshDiskFinshSignal, this, [&] { ++finished; });
-    QTRY_VERIFY_WITH_TIMEOUT(listings_ - before == 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(listings_ - before == 1, kHangGuardMs);
     dialog->close();
     QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), kHangGuardMs);
     holdListings(false);
-    QTRY_VERIFY_WITH_TIMEOUT(listingsDone_ - doneBefore == 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(listingsDone_ - doneBefore == 1, kHangGuardMs);
     // The reload has ended on the pool and what it posted to this thread is delivered.
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(kHangGuardMs));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(listings_ - before, 1);
     QCOMPARE(finished, 0);
@@ -807,7 +807,7 @@ void DevicePagesTest::exitQuestion()
 void DevicePagesTest::cleanupTestCase()
 {
     StorageDataRecoverMgr* bridge = StorageDataRecoverMgr::instance();
-    QVERIFY(bridge->waitForStarters(60000));
+    QVERIFY(bridge->waitForStarters(kHangGuardMs));
     QThreadPool::globalInstance()->waitForDone();
     bridge->releaseDataRecovery();
     StorageDeviceManager::instance().setLister({});

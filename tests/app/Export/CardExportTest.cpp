@@ -6,6 +6,7 @@
 #include "DamagedCard.h"
 #include "ExportTestSupport.h"
 #include "FileHash.h"
+#include "HangGuard.h"
 #include "MountSupport.h"
 #include "PageFixture.h"
 
@@ -26,8 +27,6 @@
 using namespace ExportTest;
 
 namespace {
-
-constexpr int kWait = 60000;
 
 // What the completion showed: the dialog's or message box's class, its title,
 // its count line and the list of files that are not whole.
@@ -115,7 +114,7 @@ class CardExportTest : public QObject {
             complete->okButton()->click();
         });
         start(flow);
-        QTest::qWaitFor([&] { return answer.done() || message.done(); }, kWait);
+        QTest::qWaitFor([&] { return answer.done() || message.done(); }, kHangGuardMs);
         disconnect(done);
         return seen;
     }
@@ -141,7 +140,7 @@ private slots:
         QCOMPARE(recordNamed("CUT.JPG")->dataState(), quint32(DataCut));
         QCOMPARE(recordNamed("GUESSED.JPG")->dataState(), quint32(DataGuessed));
         DocumentManager::instance()->selectionDocumentNodeState(Qt::Checked, 1);
-        QVERIFY(DocumentManager::instance()->waitForIdle(kWait));
+        QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
         const QString folder = dir_.filePath("all");
         QDir().mkpath(folder);
         const Completion seen = runExport([](ResultsExportFlow& flow) { flow.exportCheckedDocuments(); }, folder);
@@ -181,7 +180,7 @@ private slots:
         const int state = manager->state();
         manager->setState(DocumentManager::Scanning);
         manager->onEngineEvent(volume, info);
-        QVERIFY(manager->waitForIdle(kWait));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         manager->setState(state);
         DocumentInfo* photo = recordNamed("DSC0187.JPG");
         QVERIFY(photo);

@@ -140,11 +140,11 @@ private slots:
             disks = summary->disksLabel()->isVisibleTo(summary) ? summary->disksLabel()->text() : QString();
             // Every line shows whole: the summary grows to the lines' height.
             XLabel* label = summary->failuresLabel();
-            QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+            QTRY_VERIFY_WITH_TIMEOUT(label->height() >= label->heightForWidth(label->width()), kHangGuardMs);
             QCOMPARE(summary->filesLabel()->text(), QStringLiteral("Files: ") + QLocale().toString(12345));
             QPointer<ScanCompleteDialog> closed = summary;
             summary->checkButton()->click();
-            QTRY_VERIFY(!closed);
+            QTRY_VERIFY_WITH_TIMEOUT(!closed, kHangGuardMs);
         }
         QVERIFY(!message.shownByNow());
         QCOMPARE(failures, heading + QLatin1Char('\n') + lines.join('\n'));
@@ -785,7 +785,7 @@ private slots:
         auto box = answerMessage(1);
         dialog.checkButton()->click();
         // The opener's process is the dialog's child until it has ended and been reported.
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.findChildren<QProcess*>().isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.findChildren<QProcess*>().isEmpty(), kHangGuardMs);
         QCOMPARE(box->done(), message);
         if (message)
             QVERIFY2(box->answer()->text.contains(folder), qPrintable(box->answer()->text));

@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(exported.size(), 1);
         QVERIFY(exported.first().startsWith(chosen + QStringLiteral("/Ostrel_")));
         flow.onRecoveryCompleted(99, QString(), 0);
-        QTRY_VERIFY(!window_.busyShown && !window_.shadeShown);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_.busyShown && !window_.shadeShown, kHangGuardMs);
     }
 
     void readOnlyPromptNamesTheFolderLiterally()

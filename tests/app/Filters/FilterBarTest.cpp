@@ -4,6 +4,7 @@
 #include "AdvanceFilterComboBox.h"
 #include "AppManager.h"
 #include "CheckableHeaderView.h"
+#include "HangGuard.h"
 #include "XApplication.h"
 #include "FileFilterManager.h"
 #include "FileSizeComboBox.h"
@@ -39,9 +40,6 @@
 #include <memory>
 
 namespace {
-
-// Only a bound against hangs: every wait ends as soon as its condition holds.
-constexpr int settleMs = 30000;
 
 // True while a drop-down of the panel still has a choice to hand on: with
 // none, no notice is left to come.
@@ -135,7 +133,7 @@ class FilterBarTest : public QObject {
     {
         // Whatever was posted to this thread has run, and all it sent has arrived.
         QCoreApplication::sendPostedEvents();
-        waitForGaEvents(30000);
+        waitForGaEvents(kHangGuardMs);
         QStringList events;
         for (const auto& request : analytics_->requests) {
             if (queryValue(request.target, QStringLiteral("en")) == QLatin1String("SearchFilter"))
@@ -177,7 +175,7 @@ private slots:
         clickRow(box, 1);
         clickRow(box, 3);
         QCOMPARE(spy.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kHangGuardMs);
         // No pause left running: no second notice can follow.
         QVERIFY(!box.debounceTimer()->isActive());
         QCOMPARE(stored().typeMask, 1u | 2u | 8u);
@@ -193,12 +191,12 @@ private slots:
         QSignalSpy spy(filters(), &FileFilterManager::filterOptionsChanged);
         clickRow(box, 0);
         clickRow(box, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kHangGuardMs);
         QCOMPARE(stored().exclusionFlags, 3u);
         QCOMPARE(box.popup()->size(), size);
         clickRow(box, 0);
         clickRow(box, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, kHangGuardMs);
         QCOMPARE(stored().exclusionFlags, 0u);
         QVERIFY(!filters()->isFilterActive());
     }
@@ -232,7 +230,7 @@ private slots:
         QTest::mouseClick(box.arrow(), Qt::LeftButton);
         QVERIFY(!box.popup()->isVisible());
         QVERIFY(box.reopenGuard()->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!box.reopenGuard()->isActive(), settleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!box.reopenGuard()->isActive(), kHangGuardMs);
         QTest::mouseClick(box.arrow(), Qt::LeftButton);
         QVERIFY(box.popup()->isVisible());
         box.popup()->hide();
@@ -334,7 +332,7 @@ private slots:
         FileSizeComboBox box;
         openPopup(box);
         clickRow(box, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(stored().sizePreset, 1, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stored().sizePreset, 1, kHangGuardMs);
         QCOMPARE(plain(box.faceLabel()->text()), QStringLiteral("File Size: <500 kb"));
         QCOMPARE(stored().sizeMax, 512000);
         box.popup()->hide();
@@ -348,7 +346,7 @@ private slots:
         clickRow(box, 0);
         QCOMPARE(checkedValue(box), 0);
         // The pause still runs and hands "No Limit" over.
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kHangGuardMs);
         QCOMPARE(stored().datePreset, 0);
         box.popup()->hide();
     }
@@ -400,7 +398,7 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(stored().sizePreset, 0);
         QCOMPARE(plain(type.faceLabel()->text()), QStringLiteral("File Type"));
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, kHangGuardMs);
         QCOMPARE(stored().typeMask, 0u);
         QVERIFY(!filters()->isFilterActive());
         type.popup()->hide();
@@ -445,7 +443,7 @@ private slots:
         box.extensionField()->setFocus();
         QTest::keyClicks(box.extensionField(), typed);
         QTest::keyClick(box.extensionField(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kHangGuardMs);
         QCOMPARE(stored().extensions, extensions);
         QCOMPARE(stored().typeMask, mask);
         QCOMPARE(box.extensionField()->text(), typed);
@@ -548,7 +546,7 @@ private slots:
         clickRow(box, 6);
         QSignalSpy spy(filters(), &FileFilterManager::filterOptionsChanged);
         QTest::keyClick(box.maximumBox()->numberField(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!box.debounceTimer()->isActive(), settleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!box.debounceTimer()->isActive(), kHangGuardMs);
         QCOMPARE(spy.count(), preset == 6 ? 1 : 0);
         QCOMPARE(stored().sizePreset, preset);
         QCOMPARE(stored().sizeMin, low);
@@ -582,7 +580,7 @@ private slots:
         ModifiedDateComboBox box;
         openPopup(box);
         clickRow(box, row);
-        QTRY_COMPARE_WITH_TIMEOUT(stored().datePreset, row, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stored().datePreset, row, kHangGuardMs);
         QCOMPARE(stored().dateFrom, from);
         QCOMPARE(stored().dateTo, to);
         box.popup()->hide();
@@ -617,7 +615,7 @@ private slots:
         box.toBox()->setDate(toDay);
         openPopup(box);
         clickRow(box, 5);
-        QTRY_COMPARE_WITH_TIMEOUT(stored().datePreset, 5, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stored().datePreset, 5, kHangGuardMs);
         QCOMPARE(stored().dateFrom, from);
         QCOMPARE(stored().dateTo, to);
         QCOMPARE(plain(box.faceLabel()->text()), QStringLiteral("Date Modified: Customize"));
@@ -653,7 +651,7 @@ private slots:
         openPopup(box);
         QSignalSpy spy(filters(), &FileFilterManager::filterOptionsChanged);
         clickRow(box, row);
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kHangGuardMs);
         const QStringList expected = sent ? QStringList{"FilterDateCustom|Label1|2021/03/27",
                                                         "FilterDateCustom|Label2|2021/03/28"}
                                           : QStringList{};
@@ -670,7 +668,7 @@ private slots:
         box.extensionField()->setFocus();
         QTest::keyClicks(box.extensionField(), QStringLiteral(" *.DOC; pptx"));
         QTest::keyClick(box.extensionField(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(stored().extensions, (QStringList{"doc", "pptx"}), settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stored().extensions, (QStringList{"doc", "pptx"}), kHangGuardMs);
         QCOMPARE(takeFilterEvents(), QStringList{"FilterTypeCustom| *.DOC; pptx|"});
         box.popup()->hide();
     }
@@ -689,7 +687,7 @@ private slots:
         box.fromBox()->setDate(QDate(2021, 3, 1));
         openPopup(box);
         clickRow(box, 5);
-        QTRY_COMPARE_WITH_TIMEOUT(stored().datePreset, 5, settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stored().datePreset, 5, kHangGuardMs);
         XDateEdit& edit = *box.fromBox();
         QSignalSpy picked(&edit, &XDateEdit::dateSelected);
         QTest::mousePress(edit.dateField(), Qt::LeftButton);
@@ -714,7 +712,7 @@ private slots:
         QCOMPARE(edit.dateField()->text(), QStringLiteral("2021/03/15"));
         QTRY_COMPARE_WITH_TIMEOUT(stored().dateFrom,
                                   QDateTime(QDate(2021, 3, 15), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(),
-                                  settleMs);
+                                  kHangGuardMs);
         box.popup()->hide();
     }
 };

@@ -4,6 +4,7 @@
 // the ones awk picks from The Sleuth Kit's body file (fls -r -p -m /).
 #include "AdvanceFilterComboBox.h"
 #include "AppManager.h"
+#include "HangGuard.h"
 #include "XApplication.h"
 #include "DocumentManager.h"
 #include "FileFilterManager.h"
@@ -49,12 +50,12 @@ bool run(const QString& program, const QStringList& arguments, QByteArray* out =
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted(30000))
+    if (!process.waitForStarted(kHangGuardMs))
         return false;
     if (!input.isEmpty())
         process.write(input);
     process.closeWriteChannel();
-    const bool finished = process.waitForFinished(120000);
+    const bool finished = process.waitForFinished(kHangGuardMs);
     if (out)
         *out = process.readAllStandardOutput();
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -173,9 +174,9 @@ class FilterEndToEndTest : public QObject {
         const auto connection = QObject::connect(DocumentManager::instance(), &DocumentManager::scanFinished,
                                                  [&](int, const QString&, int) { ++finished; });
         StorageDataRecoverMgr::instance()->startVolumeScan(volume, Volume);
-        const bool ok = QTest::qWaitFor([&] { return finished.load() > 0; }, 60000)
-                        && StorageDataRecoverMgr::instance()->waitForStarters(30000)
-                        && DocumentManager::instance()->waitForIdle(30000);
+        const bool ok = QTest::qWaitFor([&] { return finished.load() > 0; }, kHangGuardMs)
+                        && StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs)
+                        && DocumentManager::instance()->waitForIdle(kHangGuardMs);
         QObject::disconnect(connection);
         return ok;
     }
@@ -184,7 +185,7 @@ class FilterEndToEndTest : public QObject {
     static QStringList passing(const QString& prefix)
     {
         DocumentManager::instance()->setFilterCriteriaUpdated(1);
-        if (!DocumentManager::instance()->waitForIdle(30000))
+        if (!DocumentManager::instance()->waitForIdle(kHangGuardMs))
             return {QStringLiteral("filter task did not finish")};
         QStringList files;
         for (const DocumentInfo* record : DocumentManager::instance()->allFileRecords()) {
@@ -301,12 +302,12 @@ class FilterEndToEndTest : public QObject {
         QStringList all;
         for (const Case& c : cases) {
             panel.resetAllFilters();
-            QTRY_VERIFY_WITH_TIMEOUT(applied(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(applied(), kHangGuardMs);
             const int before = changed.count();
             c.apply();
             for (FilterComboBox* box : boxes)
                 box->popup()->hide();
-            QTRY_VERIFY_WITH_TIMEOUT(applied(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(applied(), kHangGuardMs);
             QVERIFY2(c.cond == QLatin1String("1") || changed.count() > before, c.name);
             QStringList expected = awkPicks(body, c.cond);
             QStringList actual = passing(prefix);

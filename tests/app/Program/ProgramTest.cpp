@@ -3,6 +3,7 @@
 // its start events, a second start hands over and exits, SIGTERM runs the quit
 // sequence with exit code 0, and the next start is primary again.
 
+#include "HangGuard.h"
 #include "LocalHttpServer.h"
 
 #include <QDirIterator>
@@ -21,8 +22,6 @@
 namespace {
 
 const QString kProgram = QStringLiteral(VELMORA_BINARY_DIR "/app/OstrelWindowsData");
-// Far beyond what a loaded machine or a sanitizer build needs.
-constexpr int kHangGuardMs = 120000;
 
 } // namespace
 

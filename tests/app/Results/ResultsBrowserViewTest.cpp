@@ -47,7 +47,6 @@ using namespace ModelTest;
 
 namespace {
 
-constexpr int idleTimeout = 20000;
 constexpr int folderView = 1, searchView = 4;
 
 // The lists the found-file model answers find requests with. Taken on the
@@ -67,7 +66,7 @@ public:
     ~FindListener() { QObject::disconnect(connection_); }
     QVector<DocumentInfo*> wait()
     {
-        QDeadlineTimer deadline(idleTimeout);
+        QDeadlineTimer deadline(kHangGuardMs);
         while (!deadline.hasExpired()) {
             {
                 std::lock_guard lock(mutex_);
@@ -95,7 +94,7 @@ QVector<DocumentInfo*> addPictures(DocumentManager* manager, int count)
         f.path = "\\pics\\p" + std::to_string(1000 + i) + ".jpg";
         manager->onEngineEvent(mountedVolume(), f.info());
     }
-    if (!manager->waitForIdle(idleTimeout))
+    if (!manager->waitForIdle(kHangGuardMs))
         return {};
     FindListener finds(manager);
     manager->findDocuments("sdb1/pics", folderView);
@@ -112,7 +111,7 @@ struct Fixture {
         add("\\A\\B\\b1.txt", 500);
         add("\\A\\a3.jpg", 2000);
         add("\\c.txt", 700);
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
     }
     void add(const char* path, quint64 size)
     {
@@ -137,7 +136,7 @@ struct Fixture {
         FileTreeNode* node = manager->findFolderNode(name);  // takes the tree lock itself
         return node ? node->record : nullptr;
     }
-    bool wait() { return manager->waitForIdle(idleTimeout); }
+    bool wait() { return manager->waitForIdle(kHangGuardMs); }
 
     std::unique_ptr<DocumentManager> manager = std::make_unique<DocumentManager>();
 };
@@ -269,7 +268,7 @@ private slots:
         view.setDocuments(f.listing("sdb1/A"));
         LostTipWidget* tip = view.lostTip();
         tip->setKind(quint8(kind));
-        QTRY_VERIFY(tip->isVisible() && tip->height() >= tip->heightForWidth(tip->width()));
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible() && tip->height() >= tip->heightForWidth(tip->width()), kHangGuardMs);
         for (const PaintedText& text : tip->paintedTexts())
             QVERIFY2(text.needed <= text.available, qPrintable(QStringLiteral("%1: %2 of %3").arg(text.text).arg(text.needed).arg(text.available)));
         // The close button keeps its corner.
@@ -444,7 +443,7 @@ private slots:
         QCOMPARE(a1->checkState(false), 0u);
         // Whatever the uncheck posted to this thread has run, and all it sent has arrived.
         QCoreApplication::sendPostedEvents();
-        waitForGaEvents(30000);
+        waitForGaEvents(kHangGuardMs);
         QCOMPARE(analytics_.events("ScanInformation").size(), 2);
 
         const QPoint box(view.header()->sectionPosition(0) + 12 + 7, view.header()->height() / 2);
@@ -674,21 +673,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.setIconMode(true);
         view.setDocuments(docs);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->getThumbnail(docs.at(0)).state != NomoThumbCache::NotLoaded, idleTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getThumbnail(docs.at(0)).state != NomoThumbCache::NotLoaded, kHangGuardMs);
         const int columns = view.listView()->viewport()->width() / (136 + 10);
         const int rows = (view.listView()->viewport()->height() + 142) / 143;
         const int last = rows * columns + rows;  // visible cells, then one row of look-ahead
-        QTRY_VERIFY_WITH_TIMEOUT(engine->getThumbnail(docs.at(last)).state != NomoThumbCache::NotLoaded, idleTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getThumbnail(docs.at(last)).state != NomoThumbCache::NotLoaded, kHangGuardMs);
         for (int i = last + 1; i < docs.size(); ++i)
             QCOMPARE(engine->getThumbnail(docs.at(i)).state, int(NomoThumbCache::NotLoaded));
 
         // The grid is laid out in batches: scroll once the last cell has its place,
         // or the bottom of the first batch is taken for the bottom of the list.
         const QModelIndex lastCell = view.proxy()->index(docs.size() - 1, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(view.listView()->visualRect(lastCell).isValid(), idleTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(view.listView()->visualRect(lastCell).isValid(), kHangGuardMs);
         view.listView()->scrollToBottom();
         QVERIFY(view.thumbnailTimer()->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(engine->getThumbnail(docs.last()).state != NomoThumbCache::NotLoaded, idleTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getThumbnail(docs.last()).state != NomoThumbCache::NotLoaded, kHangGuardMs);
         engine->clearCache();
     }
 
@@ -727,17 +726,17 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(view.get()));
             view->setIconMode(true);
             view->setDocuments(docs);
-            QTRY_VERIFY_WITH_TIMEOUT(engine->taskCount() > 0, idleTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(engine->taskCount() > 0, kHangGuardMs);
             QVERIFY(disk.waitUntilHeld());
             // The worker took a task; the grid's next cells may still be on their way to the queue.
-            QTRY_VERIFY_WITH_TIMEOUT(engine->taskCount() > 0, idleTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(engine->taskCount() > 0, kHangGuardMs);
             view.reset();
             if (round % 2)
                 manager.reset();
             else
                 manager->resetForScan(volumeTarget());
             disk.openGate();
-            QTRY_VERIFY_WITH_TIMEOUT(lastAnnounced.load() && engine->taskCount() == 0, idleTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(lastAnnounced.load() && engine->taskCount() == 0, kHangGuardMs);
             // As the release does: the next records may take these addresses.
             engine->clearCache();
         }

@@ -32,7 +32,7 @@ QVector<DocumentInfo*> records(DocumentManager* manager, int count, const std::s
 {
     for (int i = 0; i < count; ++i)
         send(manager, "\\" + dir + "\\file" + std::to_string(i) + ".jpg");
-    manager->waitForIdle(idleTimeout);
+    manager->waitForIdle(kHangGuardMs);
     QVector<DocumentInfo*> all = manager->allFileRecords();
     std::sort(all.begin(), all.end(), [](DocumentInfo* a, DocumentInfo* b) {
         return naturalLessThan(DocumentInfo::fileName(a), DocumentInfo::fileName(b));
@@ -173,7 +173,7 @@ private slots:
         auto manager = newManager();
         send(manager.get(), "\\docs\\<b>x<b> & y report report.txt");
         send(manager.get(), "\\docs\\README");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         QVector<DocumentInfo*> docs = manager->allFileRecords();
         std::sort(docs.begin(), docs.end(), [](auto* a, auto* b) { return DocumentInfo::fileName(a) < DocumentInfo::fileName(b); });
         FileTreeNode* folder = manager->findFolderNode(QStringLiteral("sdb1/docs"));
@@ -281,7 +281,7 @@ private slots:
         auto manager = newManager();
         send(manager.get(), "\\a\\b\\c\\early.jpg");
         send(manager.get(), "\\a\\x.doc");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         FileSystemPathTreeModel model(manager.get());
         TreeEventBatcher batcher(manager.get(), [&](const QVector<TreeEvent>& events) {
             QVector<FileTreeNode*> created;
@@ -301,7 +301,7 @@ private slots:
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         for (int i = 0; i < 40; ++i)
             send(manager.get(), "\\a\\many\\d" + std::to_string(i) + "\\f.jpg");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         QTRY_COMPARE_WITH_TIMEOUT(batcher.postedFlushes(), 0, kHangGuardMs);
         QCOMPARE(model.rowCount(model.indexForPath(QStringLiteral("sdb1/a/many"))), 40);
         // "many" under "a", then its 40 folders: two inserts.
@@ -318,7 +318,7 @@ private slots:
         for (const char* name : {"dir10", "dir2", "Dir1", "b"})
             send(manager.get(), std::string("\\") + name + "\\f.jpg");
         send(manager.get(), "\\x\\f.mp3");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         FileSystemPathTreeModel model(manager.get());
         FileSystemPathTreeProxyModel proxy;
         proxy.setSourceModel(&model);
@@ -352,7 +352,7 @@ private slots:
         QVERIFY(!model.indexForPath(QStringLiteral("sdb1")).isValid());
         manager.resetForScan(volumeTarget());
         send(&manager, "\\late\\f.jpg");
-        manager.waitForIdle(idleTimeout);
+        manager.waitForIdle(kHangGuardMs);
         model.addExistingNodes();
         QCOMPARE(model.rowCount(), 2);
         QVERIFY(model.indexForPath(QStringLiteral("sdb1/late")).isValid());

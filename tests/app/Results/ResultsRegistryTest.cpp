@@ -124,10 +124,10 @@ private slots:
         batcher.watchAll();
         for (int i = 0; i < 20; ++i)
             send(manager.get(), "\\d" + std::to_string(i) + "\\f.jpg");
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QVERIFY(batcher.postedFlushes() == 1);
         manager->clearDocumentCache();
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QTRY_COMPARE_WITH_TIMEOUT(batcher.postedFlushes(), 0, kHangGuardMs);
         QCOMPARE(delivered, 0);
     }
@@ -140,7 +140,7 @@ private slots:
         batcher.watchAll();
         for (int i = 0; i < 50; ++i)
             send(manager.get(), "\\d" + std::to_string(i) + "\\f.jpg");
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCOMPARE(batcher.postedFlushes(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(batcher.postedFlushes(), 0, kHangGuardMs);
         int total = 0;
@@ -161,7 +161,7 @@ private slots:
         }
         QCOMPARE(registry().size(), 0);
         send(manager.get(), "\\late\\f.jpg");
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QCoreApplication::processEvents();
     }
 };

@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(searched.size(), 1);
         // Whatever the click posted to this thread has run, and all it sent has arrived.
         QCoreApplication::sendPostedEvents();
-        waitForGaEvents(30000);
+        waitForGaEvents(kHangGuardMs);
         QCOMPARE(analytics_.events("SearchFilter"), QStringList{"SearchBackHome/"});
 
         panel.searchBox()->lineEdit()->setText("x");

@@ -8,9 +8,6 @@
 
 namespace ResultsTest {
 
-// Longest wait for the model thread to go idle.
-inline constexpr int idleTimeout = 20000;
-
 inline std::unique_ptr<DocumentManager> newManager()
 {
     auto manager = std::make_unique<DocumentManager>();

@@ -39,7 +39,7 @@ bool run(const QString& program, const QStringList& arguments, QByteArray* out =
 {
     QProcess process;
     process.start(program, arguments);
-    const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+    const bool ok = process.waitForFinished(kHangGuardMs) && process.exitStatus() == QProcess::NormalExit
                     && process.exitCode() == 0;
     if (out)
         *out = process.readAllStandardOutput();
@@ -89,13 +89,13 @@ private slots:
     {
         auto manager = newManager();
         send(manager.get(), "\\early\\deep\\a.jpg");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         FileSystemPathNavigato navigator(manager.get());
         const FileSystemPathTreeModel& model = *navigator.tree()->model();
         QVERIFY(model.indexForPath(QStringLiteral("sdb1/early/deep")).isValid());
         send(manager.get(), "\\late\\b.jpg");
         send(manager.get(), "\\early\\deep\\deeper\\c.jpg");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         QTRY_VERIFY_WITH_TIMEOUT(model.indexForPath(QStringLiteral("sdb1/early/deep/deeper")).isValid(), kHangGuardMs);
         QCOMPARE(folderPaths(model, model.index(0, 0)),
                  (QStringList{"sdb1/early", "sdb1/early/deep", "sdb1/early/deep/deeper", "sdb1/late"}));
@@ -107,11 +107,11 @@ private slots:
         auto navigator = std::make_unique<FileSystemPathNavigato>(manager.get());
         QCOMPARE(FileTreeNodeObserverRegistry::instance().size(), 1);
         send(manager.get(), "\\x\\a.jpg");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         navigator.reset();  // a flush is still queued for it
         QCOMPARE(FileTreeNodeObserverRegistry::instance().size(), 0);
         send(manager.get(), "\\y\\a.jpg");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         QCoreApplication::processEvents();
     }
 
@@ -119,7 +119,7 @@ private slots:
     {
         auto manager = newManager();
         send(manager.get(), "\\d\\a.jpg");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         FileSystemPathNavigato navigator(manager.get());
         QSignalSpy selected(&navigator, &FileSystemPathNavigato::itemSelectedChanged);
         navigator.pathButton()->click();
@@ -156,7 +156,7 @@ private slots:
         auto manager = newManager();
         send(manager.get(), "\\d\\a.jpg");
         send(manager.get(), "\\e\\b.jpg");
-        manager->waitForIdle(idleTimeout);
+        manager->waitForIdle(kHangGuardMs);
         FileSystemPathNavigato navigator(manager.get());
         FileSystemPathTreeView* view = navigator.tree();
         QSignalSpy requested(view, &FileSystemPathTreeView::nodeCheckStateRequested);
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(requested.count(), 2);
 
         // A row counting no files cannot be checked (the document manager is done with the requests first).
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         e->storeFileCount(0);
         QVERIFY(press("sdb1/e", box));
         QCOMPARE(requested.count(), 2);
@@ -263,13 +263,13 @@ private slots:
         const auto onFinish = connect(manager, &DocumentManager::scanFinished, manager, [&] { ++finished; },
                                       Qt::DirectConnection);
         StorageDataRecoverMgr::instance()->startVolumeScan(list[0], Volume);
-        QVERIFY(QTest::qWaitFor([&] { return started.load() > 0; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return started.load() > 0; }, kHangGuardMs));
         FileSystemPathNavigato navigator(manager);
-        QVERIFY(QTest::qWaitFor([&] { return finished.load() > 0; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.load() > 0; }, kHangGuardMs));
         disconnect(onStart);
         disconnect(onFinish);
-        QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(30000));
-        QVERIFY(manager->waitForIdle(30000));
+        QVERIFY(StorageDataRecoverMgr::instance()->waitForStarters(kHangGuardMs));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         // The idle thread's signals to this one are posted: delivered here, then flushed.
         QCoreApplication::sendPostedEvents();
         navigator.flushTreeEvents();

@@ -42,8 +42,6 @@ using namespace ModelTest;
 
 namespace {
 
-constexpr int idleTimeout = 20000;
-
 QString plain(const QString& html)
 {
     QTextDocument document;
@@ -285,7 +283,7 @@ private slots:
         FoundFile text;
         text.path = "\\notes.zzz";
         manager->onEngineEvent(mountedVolume(), text.info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         DocumentInfo* jpg = nullptr;
         DocumentInfo* other = nullptr;
         for (DocumentInfo* r : manager->allFileRecords())
@@ -372,7 +370,7 @@ private slots:
         photo.path = "\\DCIM\\DSC0187.JPG";
         photo.dataState = quint8(state);
         manager->onEngineEvent(mountedVolume(), photo.info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         DocumentInfo* record = manager->allFileRecords().value(0);
         QVERIFY(record);
         QCOMPARE(int(record->dataState()), state);
@@ -434,7 +432,7 @@ private slots:
         FoundFile f;
         f.path = "\\a\\b.jpg";
         manager->onEngineEvent(mountedVolume(), f.info());
-        QVERIFY(manager->waitForIdle(idleTimeout));
+        QVERIFY(manager->waitForIdle(kHangGuardMs));
         QListView list;
         FileBrowserModel model(&list);
         model.setDocuments(manager->allFileRecords());

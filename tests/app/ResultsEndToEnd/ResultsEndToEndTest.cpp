@@ -69,7 +69,6 @@
 using namespace ExportTest;
 
 namespace {
-constexpr int kWait = 60000;
 
 // Style sheets Qt could not parse while the program ran: each one leaves a widget unstyled.
 std::atomic<int> styleSheetErrors{0};
@@ -343,8 +342,8 @@ void ResultsEndToEndTest::initTestCase()
     // Tours off: this is the user's tenth time.
     CuteSettings::instance().setValue("storageTourGuide", 0, CuteSettings::Default);
     CuteSettings::instance().setValue("recoveryToolkitTourGuide", 0, CuteSettings::Default);
-    QTRY_VERIFY_WITH_TIMEOUT(program_->window()->isVisible(), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(!StorageDeviceManager::instance().diskList().isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(program_->window()->isVisible(), kHangGuardMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!StorageDeviceManager::instance().diskList().isEmpty(), kHangGuardMs);
     shot("device-page");
 }
 
@@ -358,7 +357,7 @@ void ResultsEndToEndTest::openScannedVolume(const PageFixture::FatImage& image, 
         QCoreApplication::processEvents();
     }
     if (RecoveryStoragePage* left = resultsPage()) {
-        QVERIFY(DocumentManager::instance()->waitForIdle(kWait));
+        QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
         goHome(left);
     }
     const QDiskAndVolumeInfo volume = volumeOf(image.path);
@@ -367,15 +366,15 @@ void ResultsEndToEndTest::openScannedVolume(const PageFixture::FatImage& image, 
     // The volume's tile on the device page, double-clicked as a user does.
     // Emitted on the model thread.
     LockedSpy finished(DocumentManager::instance(), &DocumentManager::scanFinished);
-    QTRY_VERIFY_WITH_TIMEOUT(program_->window()->findChild<HardDiskAndFolderSelectPage*>(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(program_->window()->findChild<HardDiskAndFolderSelectPage*>(), kHangGuardMs);
     auto* devices = program_->window()->findChild<HardDiskAndFolderSelectPage*>();
     QModelIndex tile;
-    QTRY_VERIFY_WITH_TIMEOUT((tile = tileOf(devices, volume)).isValid(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT((tile = tileOf(devices, volume)).isValid(), kHangGuardMs);
     devices->listView()->scrollTo(tile);
     const QPoint centre = devices->listView()->visualRect(tile).center();
     QTest::mouseClick(devices->listView()->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(devices->listView()->viewport(), Qt::LeftButton, {}, centre);
-    QTRY_VERIFY_WITH_TIMEOUT(resultsPage(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(resultsPage(), kHangGuardMs);
     RecoveryStoragePage* page = resultsPage();
     if (!shotsDir.isEmpty() && finished.isEmpty()) {
         // Pictures only: the pause lets the page draw; no check depends on it.
@@ -384,14 +383,14 @@ void ResultsEndToEndTest::openScannedVolume(const PageFixture::FatImage& image, 
         shot(name + "-paused-mid-scan");
         page->displayData()->onPauseButtonClicked();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, kHangGuardMs);
     QCOMPARE(finished.at(0).at(0).toInt(), 0);
     if (newUser) {
         // The results tour is on screen; the scan's end, delivered to the page,
         // opens nothing over it until the user has gone through it.
         GuideManagement* tour = RecoveryToolkitGuideManagement::instance();
         QVERIFY(tour->overlay()->isVisible());
-        QVERIFY(DocumentManager::instance()->waitForIdle(kWait));
+        QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
         QCoreApplication::processEvents();
         QVERIFY(!QApplication::activeModalWidget());
         shot(name + "-tour-after-the-scan");
@@ -406,11 +405,11 @@ void ResultsEndToEndTest::openScannedVolume(const PageFixture::FatImage& image, 
                                                       ? QLatin1String(QApplication::activeModalWidget()->metaObject()->className())
                                                       : QLatin1String("none"))
                                              .arg(DocumentManager::instance()->state())),
-                              kWait);
+                              kHangGuardMs);
     shot(name + "-scan-summary");
     QApplication::activeModalWidget()->close();
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kHangGuardMs);
-    QVERIFY(DocumentManager::instance()->waitForIdle(kWait));
+    QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
     *opened = page;
 }
 
@@ -421,7 +420,7 @@ void ResultsEndToEndTest::selectAllThroughThePrompt(RecoveryStoragePage* page)
     page->progressPanel()->recoverButton()->click();
     QVERIFY(selectAll->done());
     QVERIFY(selectAll->answer()->text.contains("Please select the files you want to recover."));
-    QTRY_VERIFY_WITH_TIMEOUT(DocumentManager::instance()->selectedSizeAndCount().second > 0, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentManager::instance()->selectedSizeAndCount().second > 0, kHangGuardMs);
     QVERIFY(page->progressPanel()->recoverButton()->isEnabled());
 }
 
@@ -447,7 +446,7 @@ void ResultsEndToEndTest::recoverChecked(RecoveryStoragePage* page, const QStrin
     // (private, not scanned) home folder.
     QCOMPARE(started, lastChosen_.isEmpty() ? QDir::homePath() : lastChosen_);
     lastChosen_ = target;
-    QTRY_VERIFY_WITH_TIMEOUT(completion.seen(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(completion.seen(), kHangGuardMs);
     QVERIFY2(completion.text().contains("Recovery successful."), qPrintable(completion.text()));
     QVERIFY(page->progressPanel()->recoverButton()->isEnabled());
 
@@ -531,8 +530,8 @@ void ResultsEndToEndTest::goHome(RecoveryStoragePage* page)
 {
     auto home = answerMessage(1);
     page->displayData()->onBackHomeButtonClicked();
-    QTRY_COMPARE_WITH_TIMEOUT(ModuleManager::instance()->currentModule(), ModuleManager::StorageDevice, kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(!resultsPage(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(ModuleManager::instance()->currentModule(), ModuleManager::StorageDevice, kHangGuardMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!resultsPage(), kHangGuardMs);
 }
 
 void ResultsEndToEndTest::recoverImage(const PageFixture::FatImage& image, const QString& writtenDir,
@@ -638,7 +637,7 @@ void ResultsEndToEndTest::saveOntoTheScannedDisk(const PageFixture::FatImage& im
     // A second export of the function: the picker opens in the folder of the first.
     QVERIFY(!lastChosen_.isEmpty());
     QCOMPARE(started, lastChosen_);
-    QTRY_VERIFY_WITH_TIMEOUT(warning.seen(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(warning.seen(), kHangGuardMs);
     QVERIFY2(warning.text().contains("will overwrite the data"), qPrintable(warning.text()));
     QCoreApplication::processEvents();
     QVERIFY(!QApplication::activeModalWidget());
@@ -682,8 +681,8 @@ void ResultsEndToEndTest::tickTreeFolder(RecoveryStoragePage* page, const QStrin
     });
     QVERIFY(row->isValid());
     clickTreeBox(page, *row);
-    QTRY_COMPARE_WITH_TIMEOUT(row->data(FileSystemPathTreeModel::CheckStateRole).toInt(), 2, kWait);
-    QVERIFY(DocumentManager::instance()->waitForIdle(kWait));
+    QTRY_COMPARE_WITH_TIMEOUT(row->data(FileSystemPathTreeModel::CheckStateRole).toInt(), 2, kHangGuardMs);
+    QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
 }
 
 // A tick on one folder's box in the tree checks exactly that folder's files.
@@ -749,8 +748,8 @@ void ResultsEndToEndTest::typeBoxInTheTypeView()
     });
     QVERIFY(photos.isValid());
     clickTreeBox(page, photos);
-    QTRY_COMPARE_WITH_TIMEOUT(photos.data(FileSystemPathTreeModel::CheckStateRole).toInt(), 2, kWait);
-    QVERIFY(DocumentManager::instance()->waitForIdle(kWait));
+    QTRY_COMPARE_WITH_TIMEOUT(photos.data(FileSystemPathTreeModel::CheckStateRole).toInt(), 2, kHangGuardMs);
+    QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
     const QString exportFolder = [&] {
         QString folder;
         recoverChecked(page, "fat-type", &folder);
@@ -779,7 +778,7 @@ void ResultsEndToEndTest::filterEndsWithItsScan()
         return;
     FileFilterManager::instance()->setFileTypeFilter(0x1, {});
     DocumentManager::instance()->setFilterCriteriaUpdated(1);
-    QVERIFY(DocumentManager::instance()->waitForIdle(kWait));
+    QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
     goHome(page);
     if (QTest::currentTestFailed())
         return;

@@ -1,6 +1,7 @@
 #include "PageFixture.h"
 
 #include "DocumentManager.h"
+#include "HangGuard.h"
 #include "ImageResources.h"
 #include "NameTable.h"
 #include "StorageDataRecoverMgr.h"
@@ -21,7 +22,7 @@ bool run(const QString& program, const QStringList& arguments, QByteArray* outpu
     environment.insert("MTOOLS_SKIP_CHECK", "1");
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+    const bool ok = process.waitForFinished(kHangGuardMs) && process.exitStatus() == QProcess::NormalExit &&
                     process.exitCode() == 0;
     if (output)
         *output = process.readAllStandardOutput();
@@ -113,9 +114,9 @@ bool scanImage(const QString& image)
     bridge->setModuleSwitcher([](int) {});
     QSignalSpy finished(DocumentManager::instance(), &DocumentManager::scanFinished);
     bridge->startVolumeScan(list[0], 0);
-    if (!QTest::qWaitFor([&] { return finished.count() > 0; }, 60000))
+    if (!QTest::qWaitFor([&] { return finished.count() > 0; }, kHangGuardMs))
         return false;
-    return bridge->waitForStarters(30000) && DocumentManager::instance()->waitForIdle(30000);
+    return bridge->waitForStarters(kHangGuardMs) && DocumentManager::instance()->waitForIdle(kHangGuardMs);
 }
 
 QString prepareScannedImage(const QString& dir, FatImage& image)

@@ -173,7 +173,7 @@ private slots:
     {
         RecoveryStoragePage page(&host_);
         DocumentManager::instance()->selectionDocumentNodeState(Qt::Unchecked, 1);
-        QVERIFY(DocumentManager::instance()->waitForIdle(20000));
+        QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
         XPushButton* recover = page.progressPanel()->recoverButton();
         bool disabledWhileOpen = false;
         auto box = std::make_unique<ModalAnswerer<XMessageBox>>([&](XMessageBox* message) {

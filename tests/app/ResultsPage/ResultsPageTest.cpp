@@ -34,7 +34,6 @@
 using namespace ExportTest;
 
 namespace {
-constexpr int kWait = 20000;
 
 SearchConfig currentConfig() { return SearchDataPanelMgr::instance()->currentPath().value<SearchConfig>(); }
 
@@ -75,7 +74,7 @@ void closeVisible(const char* className)
 bool waitForListing(FileBrowserView* browser, const QString& path)
 {
     return QTest::qWaitFor(
-        [&] { return browser->currentPath() == path && DocumentManager::instance()->waitForIdle(0); }, kWait);
+        [&] { return browser->currentPath() == path && DocumentManager::instance()->waitForIdle(0); }, kHangGuardMs);
 }
 
 DocumentInfo* recordNamed(const QVector<DocumentInfo*>& records, const QString& name)
@@ -169,7 +168,7 @@ private slots:
         const QString folder = base_ + "/DCIM";
         p->onTreeViewItemSelectedChanged(1, folder);
         QVERIFY(waitForListing(p->browser(), folder));
-        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "sunset.jpg"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "sunset.jpg"), kHangGuardMs);
         QCOMPARE(currentConfig().pathParts, (QStringList{root_, "DCIM"}));
         QCOMPARE(currentConfig().text, folder);
     }
@@ -183,10 +182,10 @@ private slots:
         crumb.text = base_ + "/docs";
         // One part: the part is the path (the first crumb).
         SearchDataPanelMgr::instance()->setFileSystemTreePath(QVariant::fromValue(crumb));
-        QTRY_COMPARE_WITH_TIMEOUT(p->browser()->currentPath(), root_, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(p->browser()->currentPath(), root_, kHangGuardMs);
         crumb.pathParts = QStringList{root_, "docs"};
         SearchDataPanelMgr::instance()->setFileSystemTreePath(QVariant::fromValue(crumb));
-        QTRY_COMPARE_WITH_TIMEOUT(p->browser()->currentPath(), base_ + "/docs", kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(p->browser()->currentPath(), base_ + "/docs", kHangGuardMs);
     }
 
     void searchAnalytics_data()
@@ -208,8 +207,8 @@ private slots:
         QVERIFY(p->navigator()->isHidden());
         QCOMPARE(p->browser()->viewDisplayMode(), 4);
         QCOMPARE(int(currentConfig().kind), 4);
-        QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0, kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!recorded.events.isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0, kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!recorded.events.isEmpty(), kHangGuardMs);
         QTEST(recorded.take(), "events");
         QTEST(int(currentConfig().matchCount), "matches");
         // Picking a navigator item under the results changes nothing.
@@ -225,23 +224,23 @@ private slots:
     {
         FileSystemPathDisplayData* p = page();
         SearchDataPanelMgr::instance()->setSearchData("txt");
-        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0 && DocumentManager::instance()->waitForIdle(0), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0 && DocumentManager::instance()->waitForIdle(0), kHangGuardMs);
         auto rows = [&] { return p->browser()->model()->rowCount(); };
-        QTRY_COMPARE_WITH_TIMEOUT(rows(), int(currentConfig().matchCount), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), int(currentConfig().matchCount), kHangGuardMs);
         const int all = rows();
         QCOMPARE(all, 3);  // one.txt, report.txt and the deleted "old notes.txt"
         auto countFollows = [&](int expected) {
             return QTest::qWaitFor([&] {
                 return DocumentManager::instance()->waitForIdle(0) && rows() == expected
                        && int(currentConfig().matchCount) == expected;
-            }, kWait);
+            }, kHangGuardMs);
         };
         // Every filter's end reaches the page before the search is left.
         QSignalSpy filtered(DocumentManager::instance(), &DocumentManager::filterCompleted);
         auto restore = qScopeGuard([&] {
             const int before = filtered.count();
             FileFilterManager::instance()->setFileStateFilter(false);
-            QTest::qWaitFor([&] { return filtered.count() > before; }, kWait);
+            QTest::qWaitFor([&] { return filtered.count() > before; }, kHangGuardMs);
             QCoreApplication::processEvents();
             SearchDataPanelMgr::instance()->setSearchData(QString());
         });
@@ -258,7 +257,7 @@ private slots:
         p->onTreeViewItemSelectedChanged(1, base_ + "/docs");
         QVERIFY(waitForListing(p->browser(), base_ + "/docs"));
         SearchDataPanelMgr::instance()->setSearchData("txt");
-        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0, kHangGuardMs);
         QSignalSpy summary(DocumentManager::instance(), &DocumentManager::selectedDocumentChanged);
         SearchDataPanelMgr::instance()->setSearchData(QString());
         QVERIFY(!p->navigator()->isHidden());
@@ -266,7 +265,7 @@ private slots:
         QCOMPARE(summary.count(), 1);
         const QPair<QString, QString> expected = DocumentManager::instance()->selectedSummaryText();
         QCOMPARE(summary.at(0).at(0).toString(), expected.first);
-        QTRY_COMPARE_WITH_TIMEOUT(p->browser()->currentPath(), base_ + "/docs", kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(p->browser()->currentPath(), base_ + "/docs", kHangGuardMs);
         QVERIFY(!p->splitter()->isCollapsible(0));
     }
 
@@ -279,18 +278,18 @@ private slots:
         p->navigator()->selectPath(folder, true);
         QVERIFY(waitForListing(p->browser(), folder));
         SearchDataPanelMgr::instance()->setSearchData("txt");
-        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0 && DocumentManager::instance()->waitForIdle(0), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0 && DocumentManager::instance()->waitForIdle(0), kHangGuardMs);
         QSignalSpy filtered(DocumentManager::instance(), &DocumentManager::filterCompleted);
         for (const bool on : {true, false}) {
             const int before = filtered.count();
             FileFilterManager::instance()->setFileStateFilter(on);
-            QVERIFY(QTest::qWaitFor([&] { return filtered.count() > before; }, kWait));
+            QVERIFY(QTest::qWaitFor([&] { return filtered.count() > before; }, kHangGuardMs));
         }
         QCoreApplication::processEvents();
         SearchDataPanelMgr::instance()->setSearchData(QString());
         QVERIFY(!p->navigator()->isHidden());
         QCOMPARE(p->navigator()->currentPath(), folder);
-        QTRY_COMPARE_WITH_TIMEOUT(p->browser()->currentPath(), folder, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(p->browser()->currentPath(), folder, kHangGuardMs);
         QVERIFY(waitForListing(p->browser(), folder));
     }
 
@@ -298,8 +297,8 @@ private slots:
     {
         FileSystemPathDisplayData* p = page();
         SearchDataPanelMgr::instance()->setSearchData("badge");
-        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount == 1, kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "badge.png"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount == 1, kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "badge.png"), kHangGuardMs);
         DocumentInfo* badge = recordNamed(p->browser()->documents(false, 2, 0), "badge.png");
         QSignalSpy cleared(p, &FileSystemPathDisplayData::clearSearchTextSignal);
         emit p->browser()->viewActionTriggered(QVariant::fromValue(badge));
@@ -312,8 +311,8 @@ private slots:
         QCOMPARE(currentConfig().text, folder);
         QCOMPARE(currentConfig().pathParts, (QStringList{root_, "DCIM", "2024"}));
         // The listing that arrives selects the file.
-        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "badge.png"), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(p->browser()->listView()->currentIndex().isValid(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "badge.png"), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(p->browser()->listView()->currentIndex().isValid(), kHangGuardMs);
         QCOMPARE(DocumentInfo::fileName(p->browser()->listView()->currentIndex().data(263).value<DocumentInfo*>()),
                  QString("badge.png"));
     }
@@ -324,21 +323,21 @@ private slots:
     {
         FileSystemPathDisplayData* p = page();
         SearchDataPanelMgr::instance()->setSearchData("2024");
-        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount > 0, kHangGuardMs);
         DocumentInfo* folder = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((folder = recordNamed(p->browser()->documents(false, 2, 2), "2024")), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT((folder = recordNamed(p->browser()->documents(false, 2, 2), "2024")), kHangGuardMs);
         p->onItemDoubleClicked(QVariant::fromValue(folder));
         QCOMPARE(p->browser()->viewDisplayMode(), 4);
         QCOMPARE(currentConfig().text, DocumentInfo::filePath(folder));
         QCOMPARE(currentConfig().pathParts, QStringList{"2024"});
-        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "badge.png"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "badge.png"), kHangGuardMs);
         QVERIFY(p->navigator()->isHidden());
 
         SearchConfig all = currentConfig();
         all.pathParts.clear();
         all.text.clear();
         SearchDataPanelMgr::instance()->setFileSystemTreePath(QVariant::fromValue(all));
-        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 2), "2024"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 2), "2024"), kHangGuardMs);
         QVERIFY(currentConfig().pathParts.isEmpty());
         SearchDataPanelMgr::instance()->setSearchData(QString());
     }
@@ -351,7 +350,7 @@ private slots:
         SearchDataPanelMgr::instance()->setSearchData(QString());
         p->onTreeViewItemSelectedChanged(1, base_ + "/docs");
         QVERIFY(waitForListing(p->browser(), base_ + "/docs"));
-        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "report.txt"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(false, 2, 0), "report.txt"), kHangGuardMs);
         const QVector<DocumentInfo*> before = p->browser()->documents(false, 2, 3);
         const QVector<DocumentInfo*> other{DocumentManager::instance()->pathTreeRoot()->record};
         RecordedEvents recorded;
@@ -383,7 +382,7 @@ private slots:
         FileSystemPathDisplayData* p = page();
         p->onTreeViewItemSelectedChanged(1, base_ + "/DCIM");
         QVERIFY(waitForListing(p->browser(), base_ + "/DCIM"));
-        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(true, 2, 0), "sunset.jpg"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(recordNamed(p->browser()->documents(true, 2, 0), "sunset.jpg"), kHangGuardMs);
         DocumentInfo* photo = recordNamed(p->browser()->documents(true, 2, 0), "sunset.jpg");
         p->onItemDoubleClicked(QVariant::fromValue(photo));
         QVERIFY(p->previewDialog());
@@ -475,7 +474,7 @@ private slots:
         QSignalSpy samples(monitor, &MemoryMonitor::memoryStatsUpdated);
         p->onPauseButtonClicked();
         QCOMPARE(DocumentManager::instance()->state(), int(DocumentManager::ScanResumed));
-        QVERIFY(samples.wait(120000));
+        QVERIFY(samples.wait(kHangGuardMs));
         QVERIFY(p->memoryWarningDialog());
         QCOMPARE(paused.count(), 2);
         p->memoryWarningDialog()->close();
@@ -525,7 +524,7 @@ private slots:
     {
         FileSystemPathDisplayData* p = page();
         SearchDataPanelMgr::instance()->setSearchData("report");
-        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount == 1, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(currentConfig().matchCount == 1, kHangGuardMs);
         QSignalSpy picked(p->navigator(), &FileSystemPathNavigato::itemSelectedChanged);
         emit DocumentManager::instance()->scanFinished(0, QString(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(visibleCount("ScanCompleteDialog"), 1, kHangGuardMs);
@@ -552,7 +551,7 @@ private slots:
         // selection would read its records while the release frees them.
         p->onTreeViewItemSelectedChanged(1, base_ + "/DCIM");
         QVERIFY(waitForListing(p->browser(), base_ + "/DCIM"));
-        QTRY_VERIFY_WITH_TIMEOUT(!p->browser()->documents(false, 2, 0).isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!p->browser()->documents(false, 2, 0).isEmpty(), kHangGuardMs);
         const QVector<DocumentInfo*> listed = p->browser()->documents(false, 2, 0);
         auto answer = std::make_unique<ModalAnswerer<XMessageBox>>([p, listed](XMessageBox* box) {
             p->browser()->setDocuments(listed, QVariant::fromValue(listed.first()));

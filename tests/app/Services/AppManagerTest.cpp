@@ -57,7 +57,7 @@ class AppManagerTest : public QObject {
     {
         results_.clear();
         AppManager::instance()->checkForUpdates();
-        if (!QTest::qWaitFor([&] { return !results_.isEmpty(); }, 10000))
+        if (!QTest::qWaitFor([&] { return !results_.isEmpty(); }, kHangGuardMs))
             return {{"timedOut", true}};
         return results_.first();
     }

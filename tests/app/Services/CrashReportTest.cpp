@@ -1,6 +1,7 @@
 // Crash reports: a program dying five ways leaves a report and dies of its
 // own signal; at the next start the user's answer sends or deletes it.
 #include "CrashReportUpload.h"
+#include "HangGuard.h"
 #include "LocalHttpServer.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ private slots:
         victim.setProcessEnvironment(env);
         victim.setWorkingDirectory(dir.path());
         victim.start(VELMORA_BINARY_DIR "/tests/app/Services/crash-victim", {dir.path(), mode});
-        QVERIFY(victim.waitForFinished(30000));
+        QVERIFY(victim.waitForFinished(kHangGuardMs));
         QCOMPARE(victim.exitStatus(), QProcess::CrashExit);
         QCOMPARE(victim.exitCode(), signal);
 
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(upload.shouldAsk());
         QSignalSpy finished(&upload, &CrashReportUpload::finished);
         upload.answer(send);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(kHangGuardMs));
         qunsetenv("OSTREL_CRASH_URL");
         QCOMPARE(finished.at(0).at(0).toBool(), send && status == 200);
         QCOMPARE(server.requests.size(), posts);
@@ -144,7 +145,7 @@ private slots:
         QVERIFY(!upload.shouldAsk());
         QSignalSpy finished(&upload, &CrashReportUpload::finished);
         upload.answer(true);
-        QVERIFY(finished.wait(120000));
+        QVERIFY(finished.wait(kHangGuardMs));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QVERIFY(QFile::exists(report));
     }

@@ -3,6 +3,7 @@
 #include "DesktopHelpers.h"
 
 #include "FolderOpener.h"
+#include "HangGuard.h"
 #include "MountSupport.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ private slots:
         bool failed = false;
         openFolderInFileManager(base.path(), &context, [&] { failed = true; }, opener);
         // The opener's process is the context's child until it has ended and been reported.
-        QTRY_VERIFY_WITH_TIMEOUT(context.findChildren<QProcess*>().isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(context.findChildren<QProcess*>().isEmpty(), kHangGuardMs);
         QVERIFY(!failed);
         QFile file(asked);
         QVERIFY(file.open(QIODevice::ReadOnly));

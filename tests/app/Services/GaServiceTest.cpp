@@ -126,7 +126,7 @@ private slots:
         server.setResponse(500, "broken");
         service.sendEvent("Next", {"action", "after-timeout"});
         service.sendEvent("Next", {"action", "after-500"});
-        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, kHangGuardMs);
         QCOMPARE(queryValue(server.requests[2].target, "ep.action"), QStringLiteral("after-500"));
         QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), kHangGuardMs);
     }
@@ -152,7 +152,7 @@ private slots:
         QVERIFY2(clock.elapsed() >= 700, qPrintable(QString::number(clock.elapsed())));
         // The worker gives up before the queued event and no longer counts as
         // sending: it has ended with that event still queued, so never sends it.
-        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), kHangGuardMs);
         QCOMPARE(service.queuedEvents(), 1);
         QCOMPARE(server.requests.size(), 1);
     }
@@ -169,7 +169,7 @@ private slots:
         service.sendEvent("Quit", {"action", "never"});
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, kHangGuardMs);
         service.abandonPending();
-        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!service.isSending(), kHangGuardMs);
         QCOMPARE(service.queuedEvents(), 1);
         QCOMPARE(server.requests.size(), 1);
     }
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(GaService::clientIdFor(QByteArray()), here);
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {"--client-id"});
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(kHangGuardMs));
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), here);
     }
 };

@@ -80,7 +80,7 @@ private slots:
         QVERIFY(dir_.isValid() && busDir_.isValid());
         bus_.start("dbus-daemon", {"--config-file=/usr/share/dbus-1/session.conf", "--nofork", "--print-address",
                                    "--address=unix:path=" + busDir_.filePath("system_bus_socket")});
-        QVERIFY(bus_.waitForReadyRead(10000));
+        QVERIFY(bus_.waitForReadyRead(kHangGuardMs));
         address_ = QString::fromUtf8(bus_.readLine()).trimmed();
         QVERIFY(!address_.isEmpty());
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());

@@ -1,6 +1,7 @@
 // Language detection from the locale, the stored choice, loading from the
 // compiled-in translations, the name table in German, and the .ts files'
 // finished entries keeping their placeholders and tags.
+#include "HangGuard.h"
 #include "LanguageSettings.h"
 #include "NameTable.h"
 #include "SizeText.h"
@@ -66,7 +67,7 @@ class LanguageSettingsTest : public QObject {
         env.insert("LC_ALL", locale);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList{"--start"} + extra);
-        if (!child.waitForFinished(30000))
+        if (!child.waitForFinished(kHangGuardMs))
             return QStringLiteral("<no answer>");
         return QString::fromUtf8(child.readAllStandardOutput());
     }

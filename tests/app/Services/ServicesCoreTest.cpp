@@ -4,6 +4,7 @@
 #include "CallAndWait.h"
 #include "CuteSettings.h"
 #include "DisplayLocale.h"
+#include "HangGuard.h"
 #include "NameTable.h"
 #include "ProgramUser.h"
 #include "SizeText.h"
@@ -53,7 +54,7 @@ class ServicesCoreTest : public QObject {
     {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), key, QString::number(scope)});
-        if (!child.waitForFinished(30000))
+        if (!child.waitForFinished(kHangGuardMs))
             return QStringLiteral("<no answer>");
         return QString::fromUtf8(child.readAllStandardOutput());
     }
@@ -421,10 +422,10 @@ private slots:
                 QVERIFY(!returned);
                 QVERIFY(!ranBeforeReturn);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(called, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(called, kHangGuardMs);
             QVERIFY(calledOnLoop);
             if (!giveUp) {
-                QTRY_VERIFY_WITH_TIMEOUT(waiterDone, 60000);
+                QTRY_VERIFY_WITH_TIMEOUT(waiterDone, kHangGuardMs);
                 QVERIFY(returned);
                 QVERIFY(ranBeforeReturn);
             }

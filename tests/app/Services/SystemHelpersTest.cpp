@@ -1,6 +1,7 @@
 // System helpers over real Linux mechanisms, the device notifier's settling
 // and real mount and loop events, and the memory monitor on fake /proc files.
 #include "DeviceNotifier.h"
+#include "HangGuard.h"
 #include "MemoryMonitor.h"
 #include "SystemHelpers.h"
 
@@ -59,7 +60,7 @@ QString runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(kHangGuardMs);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
@@ -203,7 +204,7 @@ private slots:
         }
         const qint64 last = clock.elapsed();
         notifier.noteDeviceEvent(0x8003);  // query-remove: not a change
-        QVERIFY(spy.wait(60000));
+        QVERIFY(spy.wait(kHangGuardMs));
         const qint64 delay = clock.elapsed() - last;
         QVERIFY2(delay >= 1400, qPrintable(QString::number(delay)));
         QCOMPARE(spy.count(), 1);
@@ -211,7 +212,7 @@ private slots:
         QVERIFY(!notifier.settling());
         notifier.noteDeviceEvent(0x8004);
         notifier.noteDeviceEvent(7);
-        QVERIFY(spy.wait(60000));
+        QVERIFY(spy.wait(kHangGuardMs));
         QCOMPARE(spy.at(1).at(0).toInt(), 7);
         // One signal per burst: nothing is left to settle after it.
         QVERIFY(!notifier.settling());
@@ -267,7 +268,7 @@ private slots:
             }
             return false;
         };
-        QVERIFY2(QTest::qWaitFor(settledAfterOwn, 120000), qPrintable(heard.join(QLatin1String(", "))));
+        QVERIFY2(QTest::qWaitFor(settledAfterOwn, kHangGuardMs), qPrintable(heard.join(QLatin1String(", "))));
     }
 
     void memoryMonitor()
@@ -292,7 +293,7 @@ private slots:
         QCOMPARE(spy.at(0).at(2).toLongLong(), total);
         QVERIFY(qAbs(spy.at(0).at(3).toDouble() - 100.0 * used / total) < 1e-9);
 
-        QVERIFY(spy.wait(60000));  // the 2500 ms timer samples again
+        QVERIFY(spy.wait(kHangGuardMs));  // the 2500 ms timer samples again
         QVERIFY(monitor.sampling());
         monitor.stop();
         QVERIFY(!monitor.sampling());
@@ -321,7 +322,7 @@ int mountChild(int argc, char** argv)
     // The kernel flags the change before mount returns: once the signal came
     // and the waiting events are read, nothing of this mount is left to settle.
     const auto settled = [&] {
-        spy.wait(60000);
+        spy.wait(kHangGuardMs);
         QCoreApplication::processEvents();
         return notifier.settling() ? " settling" : "";
     };

@@ -356,7 +356,7 @@ void ShellDialogsTest::logFolderWithoutAFileManager()
     answer.start(20);
     logFolder->trigger();
     // The opener's process is the bar's child until it has ended and been reported.
-    QTRY_VERIFY_WITH_TIMEOUT(bar.findChildren<QProcess*>().isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.findChildren<QProcess*>().isEmpty(), kHangGuardMs);
     QCoreApplication::processEvents();
     answer.stop();
     const QString folder = QDir::toNativeSeparators(CuteSettings::logDirectory());

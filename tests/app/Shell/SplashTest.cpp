@@ -45,7 +45,7 @@ void SplashTest::valuesZeroToNinetyNineThenFinished()
     launcher.start();
     manager.startTask(); // a second start runs nothing more
 
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kHangGuardMs);
     QVERIFY(counterAtFinish >= 99);
     QCOMPARE(loads.load(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(steps.count(), 100, kHangGuardMs);
@@ -79,7 +79,7 @@ void SplashTest::slowDeviceListKeepsTheSplashAtNinetyNine()
     launcher.start();
 
     // The count has reached its end while the list is still being read.
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.progressBar()->value(), 99, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.progressBar()->value(), 99, kHangGuardMs);
     QTRY_VERIFY_WITH_TIMEOUT(loading.load(), kHangGuardMs);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(finished.count(), 0);
@@ -87,7 +87,7 @@ void SplashTest::slowDeviceListKeepsTheSplashAtNinetyNine()
     QVERIFY(launcher.isVisible());
 
     release.set_value();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kHangGuardMs);
     QVERIFY(!finishedBeforeLoaded.load());
     QTRY_VERIFY_WITH_TIMEOUT(!launcher.isVisible(), kHangGuardMs);
 }
@@ -107,7 +107,7 @@ void SplashTest::crowdedPoolStillFinishes()
     LockedSpy finished(&manager, &LaunchManager::finished);
     manager.startTask();
     QVERIFY(pool->maxThreadCount() >= 4);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kHangGuardMs);
 
     release.set_value();
     blocker.waitForFinished();

@@ -2,6 +2,7 @@
 // step meant for it with the oracle's size and colours; non-pictures and
 // damaged files give a null image, never a crash or a hang.
 #include "FakeDisk.h"
+#include "HangGuard.h"
 #include "ImageDecoder.h"
 #include "MountSupport.h"
 #include "PictureFixtures.h"
@@ -323,7 +324,7 @@ void DecoderTest::damagedInputThroughTheEngine()
             Qt::DirectConnection);
     for (DocumentInfo* doc : qAsConst(records.records))
         engine.addTask(doc);
-    QTRY_COMPARE_WITH_TIMEOUT(announced.load(), records.records.size(), 50000);
+    QTRY_COMPARE_WITH_TIMEOUT(announced.load(), records.records.size(), kHangGuardMs);
     for (DocumentInfo* doc : qAsConst(records.records))
         QCOMPARE(engine.getThumbnail(doc).state, int(Ready));
     QVERIFY(records.records.size() >= 90);

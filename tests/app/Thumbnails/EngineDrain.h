@@ -4,6 +4,7 @@
 // empty file at once, without a read), so once a marker queued last is
 // announced, no task queued earlier is still waiting or in flight.
 #include "DocumentInfo.h"
+#include "HangGuard.h"
 #include "NodeTypeCode.h"
 #include "ThumbnailCacheEngine.h"
 
@@ -33,7 +34,7 @@ public:
     EngineDrain(const EngineDrain&) = delete;
 
     // False when the marker was not announced within the bound (a hang guard only).
-    bool drain(int timeoutMs = 60000)
+    bool drain(int timeoutMs = kHangGuardMs)
     {
         markerAnnounced.store(false);
         engine->addTask(marker.get());

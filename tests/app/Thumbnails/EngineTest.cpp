@@ -57,7 +57,7 @@ public:
         std::lock_guard lock(mutex);
         return entries.size();
     }
-    bool waitFor(int n, int ms = 20000)
+    bool waitFor(int n, int ms = kHangGuardMs)
     {
         QElapsedTimer timer;
         timer.start();

@@ -1,5 +1,7 @@
 #include "PictureFixtures.h"
 
+#include "HangGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -145,7 +147,7 @@ QByteArray run(const QString& command)
 {
     QProcess process;
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(kHangGuardMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qWarning("command failed: %s\n%s", qPrintable(command), process.readAllStandardError().constData());
         return QByteArray();
     }

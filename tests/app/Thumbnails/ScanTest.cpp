@@ -7,6 +7,7 @@
 #include "DocumentManager.h"
 #include "EngineDrain.h"
 #include "FileTreeNode.h"
+#include "HangGuard.h"
 #include "ImageDecoder.h"
 #include "NodeTypeCode.h"
 #include "PictureFixtures.h"
@@ -130,10 +131,10 @@ void ScanTest::initTestCase()
     const auto connection = connect(DocumentManager::instance(), &DocumentManager::scanFinished, this,
                                     [&] { finished = true; }, Qt::DirectConnection);
     bridge->startVolumeScan(list[0], Volume);
-    QVERIFY(QTest::qWaitFor([&] { return finished.load(); }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return finished.load(); }, kHangGuardMs));
     disconnect(connection);
-    QVERIFY(bridge->waitForStarters(30000));
-    QVERIFY(DocumentManager::instance()->waitForIdle(30000));
+    QVERIFY(bridge->waitForStarters(kHangGuardMs));
+    QVERIFY(DocumentManager::instance()->waitForIdle(kHangGuardMs));
 }
 
 void ScanTest::foundPhotosMatchTheirOriginals()
@@ -155,7 +156,7 @@ void ScanTest::foundPhotosMatchTheirOriginals()
                                     [&] { announced.fetch_add(1); }, Qt::DirectConnection);
     for (DocumentInfo* doc : photos)
         engine->addTask(doc);
-    QVERIFY(QTest::qWaitFor([&] { return announced.load() == int(photos.size()); }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return announced.load() == int(photos.size()); }, kHangGuardMs));
     disconnect(connection);
     for (DocumentInfo* doc : photos) {
         const QString name = DocumentInfo::fileName(doc);
@@ -186,7 +187,7 @@ void ScanTest::releaseDuringReads()
     for (int round = 0; round < 3; ++round)
         for (DocumentInfo* doc : photos)
             engine->addTask(doc);
-    QVERIFY(QTest::qWaitFor([&] { return announced.load() > 0; }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return announced.load() > 0; }, kHangGuardMs));
     // The records go away here: the clearer waits for the read in flight first.
     StorageDataRecoverMgr::instance()->releaseScanData();
     const int atRelease = announced.load();

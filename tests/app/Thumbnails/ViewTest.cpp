@@ -345,7 +345,7 @@ void ViewTest::noDataPageSaysTheDataIsGone()
     QCOMPARE(doc->dataState(), quint32(DataNone));
     MediaPreviewDialog dialog;
     openOn(dialog, doc);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage(), kHangGuardMs);
     auto* page = qobject_cast<NotSupportPreview*>(dialog.viewer()->notSupportedPage());
     QVERIFY(page->noData());
     QCOMPARE(page->titleLabel()->text(), QStringLiteral("The file's data has been overwritten."));
@@ -396,7 +396,7 @@ void ViewTest::notSupportedPageShowsTheFileType()
 
     MediaPreviewDialog dialog;
     openOn(dialog, doc);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->notSupportedPage(), kHangGuardMs);
     auto* page = qobject_cast<NotSupportPreview*>(dialog.viewer()->notSupportedPage());
     QCOMPARE(page->typeCode(), int(doc->typeCode));
     // The picture on the page is, of all the type icons, the one of the file's type.
@@ -463,7 +463,7 @@ void ViewTest::dialogShowsCachedLoadingAndFailed()
         dialog.setDocuments(all, docs[2]);
         QTRY_VERIFY_WITH_TIMEOUT(dialog.thumbView()->isCurrent(docs[2]), kHangGuardMs);
         QCOMPARE(dialog.viewer()->currentPage(), dialog.viewer()->loadingPage());
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->picturePage(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->picturePage(), kHangGuardMs);
         QCOMPARE(events(), (QVector<Event>{{"Preview", "Label1", "Photo"},
                                            {"Preview", "Label2", "png"},
                                            {"Preview", "Label3", "Show"}}));
@@ -539,7 +539,7 @@ void ViewTest::shownFileSurvivesTheStripClear()
     dialog.show();
     dialog.setDocuments(docs, docs[700]);
     QTRY_VERIFY_WITH_TIMEOUT(dialog.thumbView()->isCurrent(docs[700]), kHangGuardMs);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->picturePage(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.viewer()->currentPage(), dialog.viewer()->picturePage(), kHangGuardMs);
     // The shown file was read first of all.
     QCOMPARE(disk.takeRequests().first().path, DocumentInfo::filePath(docs[700]).toUtf8());
     dialog.setDocuments({}, nullptr);

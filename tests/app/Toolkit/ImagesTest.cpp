@@ -40,7 +40,7 @@ QString colourName(const QColor& colour)
 
 // The distinct pictures the box shows, in order, until `count` were seen or
 // the time runs out (a bound far beyond what a loaded machine needs).
-QStringList watchFrames(const XImageBox& box, int count, int timeoutMs = 60000)
+QStringList watchFrames(const XImageBox& box, int count, int timeoutMs = kHangGuardMs)
 {
     QStringList seen;
     QString last = colourName(shownColour(box));
@@ -147,7 +147,7 @@ void ImagesTest::truncatedAnimationStops()
     box.resize(16, 16);
     box.show();
     box.setImageFile(cut, false);
-    QTRY_VERIFY_WITH_TIMEOUT(!box.isAnimating(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.isAnimating(), kHangGuardMs);
     // The last good frame stays.
     QVERIFY(!box.pixmap().isNull());
     const QString kept = colourName(shownColour(box));

@@ -4,6 +4,8 @@
 // it to its chain), another's chain of three breaks after the second (the rest
 // is guessed over the free clusters after it), a third is whole. Clusters are
 // 512 bytes; the guessed file's clusters lie in a row, so its guess is right.
+#include "HangGuard.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -38,7 +40,7 @@ inline bool runTool(const QString& program, const QStringList& arguments)
     env.insert("MTOOLS_SKIP_CHECK", "1");
     process.setProcessEnvironment(env);
     process.start(program, arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(kHangGuardMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // A FAT32 image made by mkfs.fat holding the files given (8.3 names) through mcopy.

@@ -2,6 +2,8 @@
 // Real file systems for the program's tests: tmpfs mounts and ntfs-3g mounts
 // of an NTFS image, straight on the file or on a loop device. Root only; every
 // mount and loop device is undone by its owner's destructor.
+#include "HangGuard.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,7 @@ inline int run(const QString& program, const QStringList& arguments, QString* ou
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(kHangGuardMs))
         return -1;
     if (output)
         *output = QString::fromUtf8(process.readAll()).trimmed();
