@@ -492,9 +492,17 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
                   static_cast<unsigned long long>(validLength));
         node.size = validLength;
     }
+    // A set in use in a block no walk reached that starts where a walked
+    // entry in use starts (a copy of a folder's sector): the walked entry owns the cluster.
+    const bool walkedStart =
+        readingOrphans && !deleted && std::find(entryStarts.begin(), entryStarts.end(), first) != entryStarts.end();
     try {
-        // A second length field no checksum vouches for bears nothing out.
-        if (noFatChain)
+        if (walkedStart) {
+            VLOG_INFO("ExFAT set %s found outside the folders starts at cluster %llu, a walked entry's; no data",
+                      node.name.c_str(), static_cast<unsigned long long>(first));
+            node.dataState = DataNone;
+        } else if (noFatChain)
+            // A second length field no checksum vouches for bears nothing out.
             ContiguousFileRuns(node, vouched ? validLength : 0);
         else
             UpdateFileNodeDataInfo(node);
@@ -769,7 +777,7 @@ bool ExFATDataRecovery::StepsOverCluster(uint64_t id, uint64_t offset)
     return count.sets != 0 && count.Holds();
 }
 
-void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t inode, DirectoryItems& items)
+void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint64_t inode, DirectoryItems& items)
 {
     if (tail.hasStream && tail.names > 0) {
         for (auto it = saved.begin(); it != saved.end(); ++it) {
@@ -784,6 +792,33 @@ void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t inode, Direct
                 ProcessSet(joined, inode, items);
                 return;
             }
+        }
+        // The File entry the folder's runs put just before the block, whose
+        // count the tail fills and whose name hash holds, where the checksum
+        // fails (a stream field hit): the set is that entry's, its data guessed.
+        const auto runs = GetDirectoryRuns(inode);
+        const auto nextPlace = [&](uint64_t end) {
+            for (size_t k = 0; k + 1 < runs.size(); ++k)
+                if (runs[k].offset + runs[k].length == end)
+                    return runs[k + 1].offset;
+            return end;
+        };
+        for (auto it = saved.begin(); it != saved.end(); ++it) {
+            if (it->hasStream || !it->rest.empty() || it->position == 0 || nextPlace(it->position + 32) != offset)
+                continue;
+            EntrySet joined = *it;
+            joined.stream = tail.stream;
+            joined.hasStream = true;
+            joined.rest = tail.rest;
+            joined.names = tail.names;
+            joined.benign = tail.benign;
+            if (joined.file[1] != 1 + tail.names + tail.benign ||
+                NameHash(NameEntries(joined), joined.stream[3], upcase) != EntryU16(joined.stream.data() + 4))
+                continue;
+            saved.erase(it);
+            joined.byName = true;
+            ProcessSet(joined, inode, items);
+            return;
         }
         if (tail.verify)
             return; // a repaired entry without its File entry's checksum to vouch for it
@@ -944,7 +979,7 @@ void ExFATDataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
                 saved.erase(saved.begin());
             saved.push_back(std::move(set));
         } else {
-            ProcessTail(set, inode, items);
+            ProcessTail(set, offset, inode, items);
         }
     }
 }

@@ -125,7 +125,8 @@ private:
     void CutAtRootStart(FileManagerSP::FileNode& node);
     // Builds the node of a whole set; false when it is no set.
     bool ProcessSet(const EntrySet& set, uint64_t inode, DirectoryItems& items);
-    void ProcessTail(const EntrySet& tail, uint64_t inode, DirectoryItems& items);
+    // A block's first entries, whose File entry an earlier block ended with (offset: the block's).
+    void ProcessTail(const EntrySet& tail, uint64_t offset, uint64_t inode, DirectoryItems& items);
     static std::vector<Entry> NameEntries(const EntrySet& set);
     static std::vector<Entry> AllEntries(const EntrySet& set);
 

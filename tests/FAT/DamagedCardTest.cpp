@@ -310,6 +310,33 @@ Damage SwapRootStartWithFileSector(const std::string& hit)
     };
 }
 
+// The root's first sector copied over a free cluster near the volume's end:
+// the copies of its sets name the root's files, whose clusters stay theirs.
+void RootStartCopiedToFreeCluster(const Card&, const CardLayout& l, const std::string& disk, Touched&)
+{
+    const uint64_t root = DirectoryClusters(disk, l, "").at(0);
+    Patch(disk, l.ClusterOffset(l.clusterCount - 100), ReadBytes(disk, root, 512));
+}
+
+// The first-cluster field of the root file whose stream extension opens a
+// root cluster (its File entry ending the cluster before) set to a free
+// cluster near the volume's end: the set fails its checksum across the two.
+void StreamClusterHitAcrossRootClusters(const Card& card, const CardLayout& l, const std::string& disk,
+                                        Touched& touched)
+{
+    const auto root = DirectoryClusters(disk, l, "");
+    for (const auto& f : card.files) {
+        const auto place = FindEntry(disk, l, f.path);
+        if (f.path.find('/') != std::string::npos ||
+            std::find(root.begin(), root.end(), place.streamOffset) == root.end())
+            continue;
+        touched.push_back(f.path);
+        PatchU32(disk, place.streamOffset + 20, static_cast<uint32_t>(l.clusterCount - 100));
+        return;
+    }
+    ADD_FAILURE() << "no root file's stream extension opens a root cluster";
+}
+
 const char* img7 = "DCIM/100CAM/IMG_0007.BMP";
 const char* img9 = "DCIM/100CAM/IMG_0009.BMP";
 
@@ -699,6 +726,10 @@ const std::vector<CardCase>& Cases()
         {"ExFatNoiseInChainedFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Chained", 0), {}},
         {"ExFatNoiseInScatteredFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Sub", 0), {}},
         {"ExFatStrayBytesPastRootEnd", Fs::ExFat, StrayBytesPastRootEnd, {}},
+        // Sets outside every folder, or split across a folder's clusters with a
+        // field hit: no name is given bytes another entry owns, or none.
+        {"ExFatRootStartCopiedToFreeCluster", Fs::ExFat, RootStartCopiedToFreeCluster, {}},
+        {"ExFatStreamClusterHitAcrossRootClusters", Fs::ExFat, StreamClusterHitAcrossRootClusters, {}},
         // The root's first cluster moved into a file: the boot region's checksum
         // and the root's later clusters keep the layout.
         {"ExFatRootStartSwappedWithFileSector", Fs::ExFat, SwapRootStartWithFileSector("Sub/photo number 9.bmp"),
