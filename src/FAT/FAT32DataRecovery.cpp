@@ -102,9 +102,12 @@ bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t lengt
         return false;
     size_t counted = 0;
     if (!placed || !clusterZero) {
-        if (e[0] == 0xE5 || e[12] != 0 || open.longs.empty() || !(open.longs.front()[0] & 0x40))
+        // The entry flagged last counts the name's entries, so each one's place gives its order: the
+        // name's first entry counts for itself where only its cluster field was hit.
+        const uint8_t* first = open.longs.empty() ? (placed ? e : nullptr) : open.longs.front().data();
+        if (e[0] == 0xE5 || e[12] != 0 || first == nullptr || !(first[0] & 0x40))
             return false;
-        counted = open.longs.front()[0] & 0x3F;
+        counted = first[0] & 0x3F;
     }
     std::vector<RawEntry> chain = open.longs;
     chain.push_back(Copy(e));

@@ -301,6 +301,8 @@ const std::vector<DamageCase>& Cases()
         // entry flagged last counts three, so the position still gives the order.
         {"LongNameLastEntryAttributeAndOrderByte", HighBitOnLongEntry(2, 0x4F, {{0, 0x09}})},
         {"LongNameLastEntryAttributeAndClusterField", HighBitOnLongEntry(2, 0x1F, {{26, 0x01}})},
+        // The same in the entry flagged last, which counts for itself.
+        {"LongNameFirstEntryAttributeAndClusterField", HighBitOnLongEntry(0, 0x4F, {{26, 0x20}})},
         // A copy of the folder's second sector in a free cluster: the raw pass
         // meets its entries again, the first without its long name.
         {"FolderSectorCopiedIntoFreeSpace",
