@@ -780,13 +780,17 @@ bool ExFATDataRecovery::StepsOverCluster(uint64_t id, uint64_t offset)
 void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint64_t inode, DirectoryItems& items)
 {
     if (tail.hasStream && tail.names > 0) {
-        for (auto it = saved.begin(); it != saved.end(); ++it) {
-            EntrySet joined = *it;
+        const auto joinedWith = [&tail](const EntrySet& head) {
+            EntrySet joined = head;
             joined.stream = tail.stream;
             joined.hasStream = true;
             joined.rest = tail.rest;
             joined.names = tail.names;
             joined.benign = tail.benign;
+            return joined;
+        };
+        for (auto it = saved.begin(); it != saved.end(); ++it) {
+            EntrySet joined = joinedWith(*it);
             if (EntrySetChecksum(AllEntries(joined)) == EntryU16(it->file.data() + 2)) {
                 saved.erase(it);
                 ProcessSet(joined, inode, items);
@@ -806,12 +810,7 @@ void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint6
         for (auto it = saved.begin(); it != saved.end(); ++it) {
             if (it->hasStream || !it->rest.empty() || it->position == 0 || nextPlace(it->position + 32) != offset)
                 continue;
-            EntrySet joined = *it;
-            joined.stream = tail.stream;
-            joined.hasStream = true;
-            joined.rest = tail.rest;
-            joined.names = tail.names;
-            joined.benign = tail.benign;
+            EntrySet joined = joinedWith(*it);
             if (joined.file[1] != 1 + tail.names + tail.benign ||
                 NameHash(NameEntries(joined), joined.stream[3], upcase) != EntryU16(joined.stream.data() + 4))
                 continue;

@@ -246,6 +246,8 @@ private:
     // The opening of the unit at own, a volume offset in this engine's own
     // frame (a reported run's offset less RunShift()); read as a run is, so
     // the shared window stays where the scan has it. Unreadable: it opens as nothing.
+    // Whether run is the file's first with data and begins at own (the engine's frame).
+    bool StartsFile(const FileManagerSP::FileNode& node, size_t run, uint64_t own);
     FileOpening OpeningAt(const std::string& name, uint64_t own);
     Opening OpeningWeighs(const FileManagerSP::FileNode& node, size_t run, uint64_t at,
                           const std::vector<DeletedStart>& starts);

@@ -343,6 +343,14 @@ NTFSDataRecovery::UnmarkedVerdict NTFSDataRecovery::WeighUnmarkedRuns(
     return verdict;
 }
 
+bool NTFSDataRecovery::StartsFile(const FileManagerSP::FileNode& node, size_t run, uint64_t own)
+{
+    const auto& runs = node.runs;
+    return std::none_of(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(run),
+                        [](const DataRun& r) { return r.length != 0; }) &&
+           runs[run].offset - std::min(runs[run].offset, RunShift()) == own;
+}
+
 bool NTFSDataRecovery::FreeRunDisowned(const FileManagerSP::FileNode& node, size_t run,
                                        const std::vector<std::pair<uint64_t, uint64_t>>& spans)
 {
@@ -358,10 +366,7 @@ bool NTFSDataRecovery::FreeRunDisowned(const FileManagerSP::FileNode& node, size
         return block;
     };
     const auto& runs = node.runs;
-    const bool startsFile = std::none_of(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(run),
-                                         [](const DataRun& r) { return r.length != 0; }) &&
-                            runs[run].offset - std::min(runs[run].offset, RunShift()) == spans.front().first;
-    if (startsFile) {
+    if (StartsFile(node, run, spans.front().first)) {
         const auto start = read(spans.front().first, FileOpening::Length);
         FileOpening opening(node.name, [&] { return start; });
         // An unreadable cluster is no evidence against it.
@@ -408,11 +413,7 @@ NTFSDataRecovery::Opening NTFSDataRecovery::OpeningWeighs(const FileManagerSP::F
                                                             const std::vector<DeletedStart>& starts)
 {
     // Only a file's first cluster opens as its type.
-    const auto& runs = node.runs;
-    const bool startsFile = std::none_of(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(run),
-                                         [](const DataRun& r) { return r.length != 0; }) &&
-                            runs[run].offset - std::min(runs[run].offset, RunShift()) == at;
-    if (!startsFile)
+    if (!StartsFile(node, run, at))
         return Opening::Undecided;
     auto opening = OpeningAt(node.name, at);
     // Its type's opening, and the length it states agreeing if it states one;
