@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
 
 namespace Campaign {
@@ -47,6 +48,54 @@ bool IsFreeSuffix(const std::string& suffix)
            std::all_of(suffix.begin() + 1, suffix.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The long name a FAT file's long-name entries give now, where they still
+// read as long-name entries: "Holiday picture 3.bmp". Empty where none does.
+std::string LongNameAt(const std::string& image, const Ranges& entries)
+{
+    std::ifstream in(image, std::ios::binary);
+    std::map<unsigned, std::u16string> parts; // by order number: the name's 13-unit pieces
+    for (const auto& entry : entries) {
+        std::string raw(shortEntrySize, '\0');
+        in.seekg(static_cast<std::streamoff>(entry.begin));
+        if (!in.read(raw.data(), static_cast<std::streamsize>(raw.size())) || raw[11] != '\x0F')
+            return {};
+        std::u16string units;
+        for (const size_t at : {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30})
+            units += static_cast<char16_t>(static_cast<uint8_t>(raw[at]) | static_cast<uint8_t>(raw[at + 1]) << 8);
+        parts[static_cast<uint8_t>(raw[0]) & 0x1Fu] = units;
+    }
+    std::string name;
+    for (const auto& [order, units] : parts)
+        for (const char16_t unit : units) {
+            if (unit == 0)
+                return name;
+            // The seeds' names are ASCII: any other unit names no written file.
+            if (unit >= 0x80)
+                return {};
+            name += static_cast<char>(unit);
+        }
+    return name;
+}
+
+// The names the mutation may have given a live file's entries: its short
+// name where that was hit, its long name where one of its entries was.
+std::vector<std::string> HitNames(const std::string& image, const SeedFile& file, const Ranges& touched)
+{
+    std::vector<std::string> names;
+    const uint64_t entry = file.naming.front().begin;
+    if (Overlaps(Ranges{{entry, entry + shortNameSize}}, touched))
+        if (const auto name = ShortNameAt(image, entry))
+            names.push_back(*name);
+    // The long-name entries follow the short entry in the file's naming ranges.
+    Ranges longs;
+    for (size_t i = 1; i < file.naming.size() && file.naming[i].end - file.naming[i].begin == shortEntrySize; ++i)
+        longs.push_back(file.naming[i]);
+    if (Overlaps(longs, touched))
+        if (auto name = LongNameAt(image, longs); !name.empty())
+            names.push_back(std::move(name));
+    return names;
+}
+
 bool ListedCut(const ProbeRun& run, const std::string& path)
 {
     return std::any_of(run.listed.begin(), run.listed.end(), [&](const nlohmann::json& line) {
@@ -72,20 +121,17 @@ bool HitEntryNamesIt(const Seed& seed, const Ranges& touched, const ProbeRun& ru
     for (const auto& file : seed.files) {
         if (file.deleted || file.naming.empty() || file.naming.front().end - file.naming.front().begin != shortEntrySize)
             continue;
-        const uint64_t entry = file.naming.front().begin;
-        if (!Overlaps(Ranges{{entry, entry + shortNameSize}}, touched))
-            continue;
-        const auto name = ShortNameAt(run.image, entry);
-        if (!name)
-            continue;
-        const std::string folderNow = SplitLast(file.path).first, pathNow = (folderNow.empty() ? "" : folderNow + "/") + *name;
-        if (!UnderPath(output.path, pathNow))
-            continue;
-        const auto& own = file.bytes;
-        const bool prefix = !output.bytes.empty() && output.bytes.size() < own.size() &&
-                            std::equal(output.bytes.begin(), output.bytes.end(), own.begin());
-        if (output.bytes == own || (prefix && ListedCut(run, pathNow)))
-            return true;
+        for (const auto& name : HitNames(run.image, file, touched)) {
+            const std::string folderNow = SplitLast(file.path).first;
+            const std::string pathNow = (folderNow.empty() ? "" : folderNow + "/") + name;
+            if (!UnderPath(output.path, pathNow))
+                continue;
+            const auto& own = file.bytes;
+            const bool prefix = !output.bytes.empty() && output.bytes.size() < own.size() &&
+                                std::equal(output.bytes.begin(), output.bytes.end(), own.begin());
+            if (output.bytes == own || (prefix && ListedCut(run, pathNow)))
+                return true;
+        }
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Two entries under one name: a mutation that hit one short entry's name can
-// give it a sibling's name, and nothing on the disk then says which entry was
-// hit. The recovery writes the first under the name and the second under its
+// Two entries under one name: a mutation that hit one short entry's name, or
+// a character of a long name, can give it a sibling's name, and nothing on the
+// disk then says which entry was hit. The recovery writes the first under the name and the second under its
 // free name (a.txt, a0.txt, a01.txt, ..., a_1.txt, ...).
 #include "campaign/Invariants.h"
 
@@ -12,8 +12,8 @@ namespace Campaign {
 
 // Whether a named output holds (exactly, or as a prefix where a line with its
 // name is listed cut) the bytes of a live written file whose own short entry's
-// name bytes the mutation hit and which that entry, read in run's image, now
-// names in its folder.
+// name bytes or long-name entries the mutation hit and which those entries,
+// read in run's image, now name in its folder.
 bool HitEntryNamesIt(const Seed& seed, const Ranges& touched, const ProbeRun& run, const Output& output);
 
 // Whether path is a name the recovery's free-name rule gives where base is

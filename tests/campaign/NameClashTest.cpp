@@ -127,6 +127,83 @@ TEST(CampaignJudge, EntryGivenItsSiblingsName)
     }
 }
 
+// The same where the hit lies in a long-name entry: the flipped character
+// gives "Holiday picture 2.bmp" its sibling's long name, and no checksum
+// covers the characters of a long name.
+const char* const longHitPath = "Holiday picture 2.bmp";
+const char* const longSparedPath = "Holiday picture 3.bmp";
+constexpr uint64_t longHitEntry = 4096 + 64, longSparedEntry = 4096 + 160;
+
+// The entries of a long name (up to 26 units) before the short entry at entry.
+void PutLongName(std::string& image, uint64_t entry, const std::string& name)
+{
+    const size_t count = (name.size() + 12) / 13;
+    for (size_t part = 0; part < count; ++part) {
+        std::string raw(32, '\xFF');
+        raw[0] = static_cast<char>((part + 1) | (part + 1 == count ? 0x40 : 0));
+        raw[11] = '\x0F';
+        raw[12] = raw[13] = raw[26] = raw[27] = '\0';
+        size_t unit = part * 13;
+        for (const size_t at : {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30}) {
+            if (unit <= name.size()) {
+                raw[at] = unit < name.size() ? name[unit] : '\0';
+                raw[at + 1] = '\0';
+            }
+            ++unit;
+        }
+        image.replace(entry - 32 * (part + 1), 32, raw);
+    }
+}
+
+TEST(CampaignJudge, LongEntryGivenItsSiblingsName)
+{
+    Seed seed;
+    seed.name = "fat32";
+    // Each file's naming: its short entry, then its long-name entries.
+    seed.files.push_back({longHitPath, Pattern(1, 1500), {{16384, 17920}},
+                          {{longHitEntry, longHitEntry + 32}, {longHitEntry - 32, longHitEntry}, {longHitEntry - 64, longHitEntry - 32}},
+                          true, false, 0});
+    seed.files.push_back({longSparedPath, Pattern(2, 1200), {{20480, 22016}},
+                          {{longSparedEntry, longSparedEntry + 32}, {longSparedEntry - 32, longSparedEntry},
+                           {longSparedEntry - 64, longSparedEntry - 32}},
+                          true, false, 0});
+    const auto& hit = seed.files[0].bytes;
+    const auto& spared = seed.files[1].bytes;
+    const Range nameCharacter{longHitEntry - 64 + 7, longHitEntry - 64 + 8}; // unit 16 of the name: "2"
+    const Range shortDate{longHitEntry + 16, longHitEntry + 17};
+    const std::string foreign = std::string("0-0/") + longSparedPath + ": block 0 is block 0 of " + Lower(longHitPath);
+    const struct {
+        const char* what;
+        const char* hitName; // the hit file's long name as its entries read now
+        Ranges touched;
+        std::vector<Output> outputs;
+        std::vector<std::string> foreign;
+    } rows[] = {
+        {"the hit file under its sibling's long name, the sibling under the free name", longSparedPath,
+         {nameCharacter}, {{"0-0", longSparedPath, hit}, {"0-0", "Holiday picture 30.bmp", spared}}, {}},
+        {"the long name unchanged, the short entry hit outside its name", longHitPath, {shortDate},
+         {{"0-0", longSparedPath, hit}, {"0-0", "Holiday picture 30.bmp", spared}}, {foreign}},
+        {"the long name hit, but to another name", "Holiday picture 4.bmp", {nameCharacter},
+         {{"0-0", longSparedPath, hit}, {"0-0", "Holiday picture 30.bmp", spared}}, {foreign}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestSupport::TempDir dir;
+        std::string image(8192, '\0');
+        PutLongName(image, longHitEntry, row.hitName);
+        image.replace(longHitEntry, 11, "HOLIDA~1BMP");
+        PutLongName(image, longSparedEntry, longSparedPath);
+        image.replace(longSparedEntry, 11, "HOLIDA~2BMP");
+        ProbeRun run;
+        run.image = dir / "disk.img";
+        std::ofstream(run.image, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+        const Expected expected{{true, true}, {true, true}};
+        const Verdict verdict = Check(seed, expected, row.touched, {}, run, {row.outputs, {}},
+                                      [] { return std::vector<bool>(2, false); });
+        EXPECT_EQ(verdict.foreign, row.foreign);
+    }
+}
+
 TEST(CampaignJudge, FreeNamesOfTheRecoveryRule)
 {
     const struct {
