@@ -461,6 +461,8 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
             damagedStarts[first] = damaged;
         } else {
             folder = false;
+            // Its attribute or its first cluster is the damage's: in the latter, its files lie where no walk goes.
+            folderUnread = folderUnread || (!deleted && !readingOrphans);
             VLOG_INFO("ExFAT entry %s names cluster %llu as a folder, which holds none%s", node.name.c_str(),
                       static_cast<unsigned long long>(first), length == 0 ? "; not listed" : "; read as a file");
             if (length == 0)
@@ -516,7 +518,7 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     // cluster or flags may be the damage's, so its data is at best guessed.
     if ((set.byName || !vouched) && (node.dataState == DataWhole || node.dataState == DataGuessed)) {
         node.dataState = DataGuessed;
-        unvouchedChains.insert(node.id);
+        unvouchedChains.insert(KeyOf(node));
     }
     if (node.size > volumeSize) {
         VLOG_INFO("ExFAT entry %s claims %llu bytes, more than the volume holds; not listed", node.name.c_str(),
@@ -612,9 +614,9 @@ void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node, uint64
     if (node.deletedState == 0 && !readingOrphans &&
         (node.size > GetTable()->ClusterSize() || StretchInDoubt(node))) {
         node.dataState = DataGuessed;
-        contiguousFiles.insert(node.id);
+        contiguousFiles.insert(KeyOf(node));
         if (validLength == node.size)
-            lengthVouched.insert(node.id);
+            lengthVouched.insert(KeyOf(node));
     } else if (!node.runs.empty() && node.runs.front().length < node.size) {
         VLOG_INFO("ExFAT file %s passes the volume's end; cut", node.name.c_str());
         node.dataState = DataCut;
@@ -712,6 +714,44 @@ uint64_t ExFATDataRecovery::UnreadableStart(uint64_t id)
     std::lock_guard lock(directoryRunsMutex);
     const auto it = damagedStarts.find(id);
     return it == damagedStarts.end() ? 0 : it->second;
+}
+
+void ExFATDataRecovery::GatherUnwalkedClaims()
+{
+    if (!folderUnread || !KnowsAllocation())
+        return;
+    auto table = GetTable();
+    const uint64_t cs = table->ClusterSize();
+    std::vector<uint8_t> bytes(static_cast<size_t>(cs), 0);
+    for (uint64_t c = 2; table->IsDataCluster(c) && table->ClusterOffset(c) + cs <= volumeSize; ++c) {
+        if (c % 4096 == 0)
+            CheckRunState();
+        const uint64_t offset = table->ClusterOffset(c);
+        if (!IsClusterInUse(c) || IsClaimed(offset, cs))
+            continue;
+        const uint64_t probe = std::min<uint64_t>(cs, 512);
+        GetReader()->Read(offset, bytes.data(), static_cast<uint32_t>(probe));
+        if (const auto count = CountExFATEntries(bytes.data(), probe); count.sets == 0 || !count.Holds())
+            continue;
+        GetReader()->Read(offset, bytes.data(), static_cast<uint32_t>(cs));
+        for (uint64_t at = 0; at + 64 <= cs; at += 32) {
+            Entry file;
+            std::memcpy(file.data(), bytes.data() + at, 32);
+            const uint8_t* stream = bytes.data() + at + 32;
+            if (file[0] != 0x85 || stream[0] != 0xC0 || !StatedSetHolds(bytes.data(), at, cs, file))
+                continue;
+            const uint64_t first = EntryU32(stream + 20);
+            const uint64_t length = EntryU64(stream + 24);
+            if (length == 0 || !table->IsDataCluster(first) || table->ClusterOffset(first) >= volumeSize)
+                continue;
+            const auto runs =
+                (stream[1] & 0x02) ? ContiguousRuns(first, length) : CutRuns(table->GetClusterRuns(first), length);
+            for (const auto& run : runs)
+                AddUnwalkedClaim(run.offset, run.length);
+        }
+    }
+    if (!unwalkedClaims.empty())
+        VLOG_INFO("ExFAT: live sets outside every walked folder claim %zu stretches", unwalkedClaims.size());
 }
 
 bool ExFATDataRecovery::HoldsEntries(const uint8_t* cluster, uint64_t length, bool* ended)
@@ -1001,6 +1041,7 @@ void ExFATDataRecovery::FinishScan()
         untrustedEnds.clear();
         damagedStarts.clear();
     }
+    folderUnread = false;
     for (auto& set : saved) {
         set.file.fill(0);
         set.stream.fill(0);

@@ -64,6 +64,9 @@ public:
     // next of its runs holds entry sets.
     bool StepsOverCluster(uint64_t id, uint64_t offset) override;
     uint64_t UnreadableStart(uint64_t id) override;
+    // Where a live folder entry named a cluster that holds no entries: the
+    // live sets in clusters in use that no walk read.
+    void GatherUnwalkedClaims() override;
 
     // Where the up-case table came from: "volume", "file" or "built-in".
     const std::string& UpcaseSource() const { return upcaseSource; }
@@ -143,6 +146,7 @@ private:
     std::map<uint64_t, std::vector<DataRun>> directoryRuns;
     std::set<uint64_t> untrustedEnds; // folders that may go on past their runs
     std::map<uint64_t, uint64_t> damagedStarts; // folders' first bytes that hold no entries
+    bool folderUnread = false; // a live folder entry the walk read as a file
     std::vector<EntrySet> saved; // sets whose end lies in a later block
 };
 

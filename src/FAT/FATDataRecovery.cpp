@@ -226,6 +226,17 @@ bool FATDataRecovery::IsClaimed(uint64_t offset, uint64_t length) const
     return owners.Holds(offset, length);
 }
 
+void FATDataRecovery::AddUnwalkedClaim(uint64_t offset, uint64_t length)
+{
+    AddInterval(unwalkedClaims, offset, length);
+}
+
+bool FATDataRecovery::ClaimedUnwalked(uint64_t offset, uint64_t length) const
+{
+    auto it = unwalkedClaims.lower_bound(offset + length);
+    return it != unwalkedClaims.begin() && std::prev(it)->first + std::prev(it)->second > offset;
+}
+
 bool FATDataRecovery::IsHeld(const FileManagerSP::FileNode& file)
 {
     auto* table = GetTablePtr();
@@ -340,15 +351,15 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         const uint64_t sum = RunBytes(runs);
         node.runs = std::move(runs);
         if (!vouched) {
-            unvouchedChains.insert(node.id);
-            linkedChains[node.id] = linked;
+            unvouchedChains.insert(KeyOf(node));
+            linkedChains[KeyOf(node)] = linked;
         } else if (end == ChainEnd::Mark && sum >= node.size && sum - node.size < table->ClusterSize())
             return;
         // A mark short of the size ends the file there, unless the chain got
         // to it through a link into another file's chain: held until every
         // chain is known.
         if (vouched && end == ChainEnd::Mark && sum < node.size) {
-            shortChains.insert(node.id);
+            shortChains.insert(KeyOf(node));
             // A size past the volume's end is no size: the chain's stands.
             if (node.size > volumeSize)
                 node.size = sum;
@@ -370,8 +381,8 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             // volume), or one whose chain a damaged table lost while its first
             // cluster still opens as its name says: read on from it as a guess,
             // never whole.
-            unvouchedChains.insert(node.id);
-            linkedChains.erase(node.id);
+            unvouchedChains.insert(KeyOf(node));
+            linkedChains.erase(KeyOf(node));
             node.runs = ContiguousRuns(node.id, node.size);
         } else {
             node.runs = CutRuns(std::move(node.runs), node.size);
@@ -651,6 +662,7 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
                       table->ClusterOffset(lastCluster) + cs <= volumeSize;
     const bool allocationWrong =
         KnowsAllocation() && fits && !IsClusterInUse(node.id) && opening.MatchesName().value_or(true);
+    const bool unvouched = unvouchedChains.count(KeyOf(node)) != 0;
     for (uint64_t c = node.id; have < node.size && table->IsDataCluster(c); ++c) {
         const uint64_t offset = table->ClusterOffset(c);
         if (offset >= volumeSize)
@@ -658,9 +670,10 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
         const bool free = KnowsAllocation() && !IsClusterInUse(c);
         // Another entry's own first cluster outranks this stretch's overrun,
         // but not a length two fields agree on: that entry starts inside a file.
-        const bool startsAnother = c != node.id && lengthVouched.count(node.id) == 0 &&
+        const bool startsAnother = c != node.id && lengthVouched.count(KeyOf(node)) == 0 &&
                                    std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(c));
-        foreign = IsClaimed(offset, cs) || startsAnother || (free && !opensAsNamed && !allocationWrong);
+        foreign = IsClaimed(offset, cs) || startsAnother || (free && !opensAsNamed && !allocationWrong) ||
+                  (unvouched && ClaimedUnwalked(offset, cs));
         if (foreign)
             break;
         unmarked = unmarked || free;
@@ -713,10 +726,10 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
 
 uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete)
 {
-    if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(node.id) != 0) {
+    if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(KeyOf(node)) != 0) {
         ResolveContiguous(node);
         // An entry nothing vouches for gives a guess, however whole its stretch reads.
-        if (node.dataState == DataWhole && unvouchedChains.count(node.id) != 0)
+        if (node.dataState == DataWhole && unvouchedChains.count(KeyOf(node)) != 0)
             node.dataState = DataGuessed;
         return 0;
     }
@@ -726,7 +739,7 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
     // begins. A deleted file's own first cluster may be a live one's now.
     const bool deleted = node.deletedState != 0 && !node.entryInUse; // a raw search marks live entries too
     const bool chainless = !table->HasTable() || deleted;
-    const bool unvouchedLive = !deleted && unvouchedChains.count(node.id) != 0;
+    const bool unvouchedLive = !deleted && unvouchedChains.count(KeyOf(node)) != 0;
     auto startsAnother = [&](uint64_t offset) {
         const uint64_t cluster = table->ClusterOfPosition(offset);
         // A chain nothing vouches for does not run into another entry's own first cluster.
@@ -744,7 +757,7 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
     for (const auto& run : node.runs) {
         for (uint64_t at = run.offset; at < run.offset + run.length && have < node.size && !crossed; at += cs) {
             // A link into another file's chain: those clusters stay that file's.
-            crossed = IsClaimed(at, cs) || startsAnother(at);
+            crossed = IsClaimed(at, cs) || startsAnother(at) || (unvouchedLive && ClaimedUnwalked(at, cs));
             entered = crossed && !IsClaimed(at, cs);
             if (crossed) {
                 if (!deleted && chainless && startsAnother(at) && !kept.empty() &&
@@ -762,14 +775,14 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
         VLOG_INFO("File %s at cluster %u: its chain runs into clusters another file holds after %llu bytes",
                   node.name.c_str(), node.id, static_cast<unsigned long long>(have));
     const uint64_t chained = have;
-    const bool unvouched = unvouchedChains.count(node.id) != 0;
+    const bool unvouched = unvouchedChains.count(KeyOf(node)) != 0;
     // What links of the table hold of it: a guess past them, or from a free first cluster, has none.
     uint64_t linked = deleted || chainless ? 0 : chained;
     if (unvouched) {
-        const auto link = linkedChains.find(node.id);
+        const auto link = linkedChains.find(KeyOf(node));
         linked = link == linkedChains.end() ? 0 : std::min(linked, link->second);
     }
-    if (!crossed && shortChains.count(node.id) != 0) {
+    if (!crossed && shortChains.count(KeyOf(node)) != 0) {
         // The chain says where the file's data ends: past it lie other files'
         // clusters. The entry's size stands; the file is cut.
         VLOG_INFO("File %s at cluster %u claims %llu bytes, its chain holds %llu; cut to the chain", node.name.c_str(),
@@ -898,13 +911,16 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     // placed. Contiguous files go first, as their entries state them, then
     // chains that end at their mark: they take nothing past it.
     std::stable_sort(held.begin(), held.end(), [this](const auto& a, const auto& b) {
-        const bool stretchA = contiguousFiles.count(a.id) != 0 && (a.deletedState == 0 || a.entryInUse);
-        const bool stretchB = contiguousFiles.count(b.id) != 0 && (b.deletedState == 0 || b.entryInUse);
+        const bool stretchA = contiguousFiles.count(KeyOf(a)) != 0 && (a.deletedState == 0 || a.entryInUse);
+        const bool stretchB = contiguousFiles.count(KeyOf(b)) != 0 && (b.deletedState == 0 || b.entryInUse);
         if (stretchA != stretchB)
             return stretchA;
-        const bool shortA = shortChains.count(a.id) != 0;
-        const bool shortB = shortChains.count(b.id) != 0;
-        return shortA != shortB ? shortA : a.id < b.id;
+        const bool shortA = shortChains.count(KeyOf(a)) != 0;
+        const bool shortB = shortChains.count(KeyOf(b)) != 0;
+        if (shortA != shortB)
+            return shortA;
+        // Of two entries naming one first cluster, one its set vouches for claims it first.
+        return a.id != b.id ? a.id < b.id : unvouchedChains.count(KeyOf(a)) < unvouchedChains.count(KeyOf(b));
     });
     for (auto& node : held) {
         CheckRunState();
@@ -1128,6 +1144,7 @@ void FATDataRecovery::ClearPassState()
     linkedChains.clear();
     contiguousFiles.clear();
     lengthVouched.clear();
+    unwalkedClaims.clear();
     systemFolderSeen = false;
 }
 
@@ -1335,6 +1352,8 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     }
     // Every chain the walk met is known now, those of the whole volume when it started at the root.
     const bool wholeVolume = static_cast<uint64_t>(inode) == static_cast<uint64_t>(GetRootInode());
+    if (wholeVolume)
+        GatherUnwalkedClaims();
     ResolveHeldFiles(wholeVolume);
     OnScanPassEnd();
     // The deleted files placed at the pass's end may be held too.

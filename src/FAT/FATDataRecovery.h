@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace FAT {
@@ -114,6 +115,10 @@ public:
     virtual void CheckGeometry() {}
     // Throws the engine's exception: its structures are damaged.
     [[noreturn]] virtual void FailStructures(const std::string& why);
+    // Before the held files of a walk of the whole volume are granted: the
+    // claims of live entries the walk could not reach (a folder entry hit),
+    // which no guess of an entry its set does not vouch for takes.
+    virtual void GatherUnwalkedClaims() {}
     // Takes the pending files whose paths reach the start folder; they wait
     // for ReportHeldBack.
     void ReportResolvedNodes();
@@ -162,6 +167,9 @@ protected:
     // A live file's runs claim their clusters in the volume's owners, unless
     // it is held; they are accounted for unless the file is cut.
     void ClaimRuns(const FileManagerSP::FileNode& file);
+    // Bytes a live set outside every walked folder claims (GatherUnwalkedClaims), and whether any of a span is such.
+    void AddUnwalkedClaim(uint64_t offset, uint64_t length);
+    bool ClaimedUnwalked(uint64_t offset, uint64_t length) const;
     // Whether a file waits for every chain of the pass to be known (on a
     // volume without a FAT: for every live file's first cluster).
     bool IsHeld(const FileManagerSP::FileNode& file);
@@ -219,6 +227,10 @@ protected:
     // keeps the cluster, unless the file's type always opens one way and its
     // first cluster does.
     bool StartsInsideChain(const FileManagerSP::FileNode& node, FileOpening& opening);
+    // A held file's marks are its entry's: a damaged entry naming another's
+    // first cluster shares none of that entry's.
+    using HeldKey = std::pair<uint64_t, uint64_t>;
+    static HeldKey KeyOf(const FileManagerSP::FileNode& node) { return {node.id, node.entryOffset}; }
     // size bytes from first in one piece, cut at the volume's end.
     std::vector<DataRun> ContiguousRuns(uint64_t first, uint64_t size);
     static std::vector<DataRun> CutRuns(std::vector<DataRun> runs, uint64_t size);
@@ -256,21 +268,23 @@ protected:
     // Entries are read from a directory block no walk from the root reached
     // (a raw pass, the raw search): the allocation may no longer be theirs.
     bool readingOrphans = false;
-    // Held files by first cluster: those whose chain ended at its mark short
+    // Held files by their entry: those whose chain ended at its mark short
     // of their size, and those whose chain nothing vouches for (no copy of
     // the table bears it out, or it is read on from a free first cluster, or
     // its entry set alone fails its checksum).
-    std::set<uint64_t> shortChains;
-    std::set<uint64_t> unvouchedChains;
+    std::set<HeldKey> shortChains;
+    std::set<HeldKey> unvouchedChains;
     // Of those whose chain LiveChain gave, the bytes from its start its links hold, uncontradicted.
-    std::map<uint64_t, uint64_t> linkedChains;
+    std::map<HeldKey, uint64_t> linkedChains;
     // Held live files their entry says are contiguous (exFAT), whose stretch
     // may hold clusters not theirs.
-    std::set<uint64_t> contiguousFiles;
+    std::set<HeldKey> contiguousFiles;
     // Of those, the ones whose length a second field of the entry bears out
     // (exFAT's valid data length): another entry starting inside such a
     // stretch does not cut it.
-    std::set<uint64_t> lengthVouched;
+    std::set<HeldKey> lengthVouched;
+    // Volume offset -> length: what GatherUnwalkedClaims found claimed.
+    std::map<uint64_t, uint64_t> unwalkedClaims;
     // A live "System Volume Information" folder was met: its files hold clusters no listed file does.
     bool systemFolderSeen = false;
 

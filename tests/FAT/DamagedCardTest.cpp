@@ -24,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace FatTest;
@@ -335,6 +336,27 @@ void StreamClusterHitAcrossRootClusters(const Card& card, const CardLayout& l, c
         return;
     }
     ADD_FAILURE() << "no root file's stream extension opens a root cluster";
+}
+
+// The first-cluster field of an entry set to a cluster of another live
+// file (its first, or `into` clusters past it), and where given its secondary
+// count too: the set fails its checksum, and the clusters it names are the
+// other file's. A file so hit is the damage's.
+Damage StreamClusterOnto(const std::string& path, const std::string& other, uint64_t into = 0,
+                         std::optional<uint8_t> count = std::nullopt)
+{
+    return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
+        const auto place = FindEntry(disk, l, path);
+        const auto target = FindEntry(disk, l, other);
+        ASSERT_NE(place.offset, 0u) << path;
+        ASSERT_TRUE(target.noFatChain) << other << " was not written in one stretch";
+        ASSERT_LT(into * l.clusterSize, target.size) << other;
+        if (card.File(path))
+            touched.push_back(path);
+        PatchU32(disk, place.streamOffset + 20, static_cast<uint32_t>(target.firstCluster + into));
+        if (count)
+            PatchByte(disk, place.offset + 1, *count);
+    };
 }
 
 const char* img7 = "DCIM/100CAM/IMG_0007.BMP";
@@ -730,6 +752,20 @@ const std::vector<CardCase>& Cases()
         // field hit: no name is given bytes another entry owns, or none.
         {"ExFatRootStartCopiedToFreeCluster", Fs::ExFat, RootStartCopiedToFreeCluster, {}},
         {"ExFatStreamClusterHitAcrossRootClusters", Fs::ExFat, StreamClusterHitAcrossRootClusters, {}},
+        // A set whose checksum fails names another live file's first cluster,
+        // met before or after it: that file's own set claims it, and neither
+        // file shares the other's marks. A folder's set naming a cluster inside
+        // a file: read as a file, it takes nothing its lost files' sets claim.
+        {"ExFatStreamClusterOntoEarlierFileStart", Fs::ExFat,
+         StreamClusterOnto("Album/Album picture 14.bmp", "Album/Album picture 4.bmp"), {}},
+        {"ExFatCountAndStreamClusterOntoEarlierFileStart", Fs::ExFat,
+         StreamClusterOnto("Album/Album picture 14.bmp", "Album/Album picture 4.bmp", 0, 0x0b), {}},
+        {"ExFatStreamClusterOntoLaterFileStart", Fs::ExFat,
+         StreamClusterOnto("Album/Album picture 3.bmp", "Album/Album picture 14.bmp"), {}},
+        {"ExFatChainedFolderStreamClusterInsideFolderFile", Fs::ExFat,
+         StreamClusterOnto("Chained", "Chained/Chained picture 12.bmp", 1), {}},
+        {"ExFatContiguousFolderStreamClusterInsideFolderFile", Fs::ExFat,
+         StreamClusterOnto("Album", "Album/Album picture 12.bmp", 1), {}},
         // The root's first cluster moved into a file: the boot region's checksum
         // and the root's later clusters keep the layout.
         {"ExFatRootStartSwappedWithFileSector", Fs::ExFat, SwapRootStartWithFileSector("Sub/photo number 9.bmp"),
