@@ -488,11 +488,20 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     const uint64_t validLength = EntryU64(stream + 8);
     if (!vouched && validLength != 0 && validLength < node.size) {
         // Either length may be the damage's: only the bytes both give are the file's
-        // (a valid length of 0, no byte written, is no bound a file of data leaves).
-        VLOG_INFO("ExFAT set %s fails its checksum and states %llu bytes, %llu of them valid; read to the valid length",
-                  node.name.c_str(), static_cast<unsigned long long>(node.size),
-                  static_cast<unsigned long long>(validLength));
-        node.size = validLength;
+        // (a valid length of 0, no byte written, is no bound a file of data leaves),
+        // unless the file's own header states the longer one.
+        if (OpeningOf(node).StatesSize(node.name, node.size) == true) {
+            VLOG_INFO("ExFAT set %s fails its checksum and states %llu bytes, %llu of them valid; its header "
+                      "states the length too: read to it",
+                      node.name.c_str(), static_cast<unsigned long long>(node.size),
+                      static_cast<unsigned long long>(validLength));
+        } else {
+            VLOG_INFO("ExFAT set %s fails its checksum and states %llu bytes, %llu of them valid; read to the "
+                      "valid length",
+                      node.name.c_str(), static_cast<unsigned long long>(node.size),
+                      static_cast<unsigned long long>(validLength));
+            node.size = validLength;
+        }
     }
     // A set in use in a block no walk reached that starts where a walked
     // entry in use starts (a copy of a folder's sector): the walked entry owns the cluster.

@@ -124,8 +124,9 @@ Damage ChecksumHit(const std::string& path)
 }
 
 // A contiguous file's stream length hit, its set checksum left as it was:
-// stretched over the live file that starts right after its clusters, or zeroed.
-enum class LengthHit { OverNeighbour, Zeroed };
+// stretched over the live file that starts right after its clusters, stretched
+// 64 KiB on over several, or zeroed.
+enum class LengthHit { OverNeighbour, PastNeighbours, Zeroed };
 Damage StreamLengthHit(const std::string& path, LengthHit hit)
 {
     return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched&) {
@@ -139,11 +140,25 @@ Damage StreamLengthHit(const std::string& path, LengthHit hit)
             });
             ASSERT_NE(next, card.files.end()) << "no file starts right after " << path;
             length = (after - place.firstCluster) * l.clusterSize + FindEntry(disk, l, next->path).size;
+        } else if (hit == LengthHit::PastNeighbours) {
+            length = place.size + 0x10000;
         }
         std::vector<uint8_t> bytes(8);
         for (size_t k = 0; k < bytes.size(); ++k)
             bytes[k] = static_cast<uint8_t>(length >> (8 * k));
         Patch(disk, place.streamOffset + 24, bytes);
+    };
+}
+
+// A file's valid length cut to its lowest byte (the next two zeroed), its
+// length and set checksum left as they were.
+Damage ValidLengthHit(const std::string& path)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const auto place = FindEntry(disk, l, path);
+        ASSERT_EQ(ReadBytes(disk, place.streamOffset + 8, 8), ReadBytes(disk, place.streamOffset + 24, 8)) << path;
+        ASSERT_GT(place.size, 0xFFu) << path;
+        Patch(disk, place.streamOffset + 9, {0, 0});
     };
 }
 
@@ -527,6 +542,15 @@ const std::vector<CardCase>& Cases()
          false, false, false, {"root picture 8.bmp"}},
         {"ExFatStreamLengthZeroedChecksumStale", Fs::ExFat, StreamLengthHit("root picture 8.bmp", LengthHit::Zeroed),
          {"root picture 8.bmp"}, false, {}, {}, false, false, false, {"root picture 8.bmp"}},
+        // Its valid length hit shorter, a picture whose header states the
+        // length the set does is read to it, guessed; its length hit longer,
+        // the header states the valid length, which bounds it.
+        {"ExFatValidLengthShortChecksumStale", Fs::ExFat, ValidLengthHit("root picture 4.bmp"), {}, false,
+         {"root picture 4.bmp"}},
+        {"ExFatChainedValidLengthShortChecksumStale", Fs::ExFat, ValidLengthHit("FRAG.BMP"), {}, false,
+         {"FRAG.BMP"}},
+        {"ExFatStreamLengthPastNeighboursChecksumStale", Fs::ExFat,
+         StreamLengthHit("root picture 4.bmp", LengthHit::PastNeighbours), {}, false, {"root picture 4.bmp"}},
         // Entries whose damage would make file data read as a folder.
         {"Fat32FileAttribute1F", Fs::Fat32,
          SetEntryByte("DCIM/100CAM/IMG_0012.BMP", 11, 0x1F), {}},
