@@ -296,10 +296,11 @@ bool HitBeyondRename(const std::vector<RawEntry>& longs, const uint8_t* e, const
     return true;
 }
 
-// Three to eight bytes hit, the "~" among them: the long name implies the
-// basis and the checksum the tail; a hit byte no 8.3 name holds tells the
-// damage from a rename, and the bytes that stand (a "." entry shares none)
-// from another entry met after a block's stray long name.
+// One to eight bytes hit, the "~" among them (the bytes the long name implies
+// cannot give it back): the long name implies the basis and the checksum the
+// tail; a hit byte no 8.3 name holds tells the damage from a rename, and the
+// bytes that stand (a "." entry shares none) from another entry met after a
+// block's stray long name.
 bool NamedByTailDespiteHits(const std::vector<RawEntry>& longs, const uint8_t* e, uint8_t wanted)
 {
     if (e[0] == '.' || !LongNameInOrder(longs))
@@ -327,7 +328,7 @@ bool NamedByTailDespiteHits(const std::vector<RawEntry>& longs, const uint8_t* e
                 ++unlike;
                 damage = damage || NeverInShortName(e[i]);
             }
-        if (unlike >= 3 && unlike <= 8 && damage && ShortNameChecksum(restored.data()) == wanted)
+        if (unlike <= 8 && damage && ShortNameChecksum(restored.data()) == wanted)
             return true;
     }
     return false;

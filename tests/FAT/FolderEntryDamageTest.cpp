@@ -142,6 +142,20 @@ Damage WrittenWithoutLongName(const std::string& name11)
     };
 }
 
+// Beach(9)'s "~" (byte 6 of "BEACHD~9BMP") reads tilde, and the given name bytes read so too.
+Damage TildeHit(uint8_t tilde, std::map<uint64_t, uint8_t> alsoHit = {})
+{
+    return [tilde, alsoHit](const Fixture&, const CardLayout& l, const std::string& img) {
+        const uint64_t at = FindEntry(img, l, Beach(9)).offset;
+        const auto name = ReadBytes(img, at, 11);
+        EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
+        Patch(img, at + 6, {tilde});
+        for (const auto& [field, value] : alsoHit)
+            Patch(img, at + field, {value});
+        return std::set<std::string>{};
+    };
+}
+
 const std::vector<DamageCase>& Cases()
 {
     static const std::vector<DamageCase> cases = {
@@ -213,12 +227,20 @@ const std::vector<DamageCase>& Cases()
              Patch(img, at + 3, {0xE3, 0xD5, 0x5A, 0x6A, 0xD8, 0x97, 0x5A, 0x2D});
              return std::set<std::string>{};
          }},
+        // The "~" itself hit into a byte no 8.3 name holds ("BEACHD~9.BMP"
+        // reads "BEACHD<DEL>9.BMP"), or with the first letter ("bEACHD■9.BMP"):
+        // the long name implies no "~", so the checksum gives the tail back.
+        {"ShortNameTildeByte", TildeHit(0x7F)},
+        {"ShortNameTildeByteAndFirstLetter", TildeHit(0xFE, {{0, 'b'}})},
         // Another name of valid characters where Beach(9)'s 8.3 name stood:
         // the long name left before it does not rename it.
         {"ShortNameWrittenWithoutLongName", WrittenWithoutLongName("HOLIDAY BMP"),
          {{Beach(9), "Summer/HOLIDAY.BMP"}}, {{"Summer/HOLIDAY.BMP", Beach(9)}}},
         {"ShortNameExtensionRenamedWithoutLongName", WrittenWithoutLongName("BEACHD~9TXT"),
          {{Beach(9), "Summer/BEACHD~9.TXT"}}, {{"Summer/BEACHD~9.TXT", Beach(9)}}},
+        // The "~" alone renamed to a character 8.3 names hold: a rename, as fls's "BEACHD_9.BMP".
+        {"ShortNameTildeRenamedWithoutLongName", WrittenWithoutLongName("BEACHD_9BMP"),
+         {{Beach(9), "Summer/BEACHD_9.BMP"}}, {{"Summer/BEACHD_9.BMP", Beach(9)}}},
         // The tail digit of an 8.3 name ("BEACHD~9.BMP" reads "BEACHD~1.BMP", a
         // sibling's): the long name does not imply the tail, its checksum does.
         {"ShortNameTailDigit",
