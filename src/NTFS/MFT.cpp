@@ -18,9 +18,10 @@ static constexpr const char* LogSource = "src/NTFS/ntfs_explorer";
 namespace NTFS {
 
 // Record 0 read from cluster, parsed, and its $DATA at VCN 0 decoded into runs
-// that begin where the boot sector says the $MFT begins. Throws
+// that begin at cluster first (any cluster: none). Throws
 // Exceptions::NTFSException when the record cannot be followed so.
-std::shared_ptr<MFTRecord> MFT::FollowRecord0(uint64_t cluster, const AttributeHeader*& data)
+std::shared_ptr<MFTRecord> MFT::FollowRecord0(uint64_t cluster, std::optional<uint64_t> first,
+                                              const AttributeHeader*& data)
 {
     const uint32_t recordSize = reader->recordSize;
     auto bytes = Utils::MakeBuffer(recordSize);
@@ -40,8 +41,7 @@ std::shared_ptr<MFTRecord> MFT::FollowRecord0(uint64_t cluster, const AttributeH
     if (!data)
         throw Exceptions::NTFSException("MFTRecord[0] has no $DATA from VCN 0.");
     runs = record->DecodeRuns(*data);
-    const uint64_t first = reader->mftCluster ? reader->mftCluster : U64(reader->bootSector, 512, 0x30);
-    if (runs.empty() || runs.front().sparse || static_cast<uint64_t>(runs.front().lcn) != first ||
+    if (runs.empty() || runs.front().sparse || (first && static_cast<uint64_t>(runs.front().lcn) != *first) ||
         data->realSize < 4ull * recordSize) {
         runs.clear();
         throw Exceptions::NTFSException("MFTRecord[0] does not describe the $MFT the boot sector names.");
@@ -49,13 +49,40 @@ std::shared_ptr<MFTRecord> MFT::FollowRecord0(uint64_t cluster, const AttributeH
     return record;
 }
 
+uint64_t MFT::StatedCluster() const
+{
+    return reader->mftCluster ? reader->mftCluster : U64(reader->bootSector, 512, 0x30);
+}
+
+std::shared_ptr<MFTRecord> MFT::FollowMirrorsCluster(uint64_t mirror, const AttributeHeader*& data)
+{
+    const uint64_t stated = StatedCluster();
+    try {
+        FollowRecord0(mirror, std::nullopt, data);
+        const uint64_t named = static_cast<uint64_t>(runs.front().lcn);
+        runs.clear();
+        if (named == stated)
+            return nullptr;
+        auto record = FollowRecord0(named, named, data);
+        VLOG_INFO("The boot sector's $MFT cluster %llu holds no $MFT; $MFTMirr's record 0 names cluster %llu, whose "
+                  "own record 0 names it too: the $MFT is read there.",
+                  static_cast<unsigned long long>(stated), static_cast<unsigned long long>(named));
+        reader->mftCluster = named;
+        return record;
+    } catch (const Exceptions::NTFSException& e) {
+        runs.clear();
+        VLOG_INFO("No $MFT where $MFTMirr's record 0 places it: %s", e.what());
+        return nullptr;
+    }
+}
+
 MFT::MFT(std::shared_ptr<NTFSReader> volumeReader) : reader(std::move(volumeReader))
 {
     const uint32_t recordSize = reader->recordSize;
-    const uint64_t mftCluster = reader->mftCluster ? reader->mftCluster : U64(reader->bootSector, 512, 0x30);
+    const uint64_t mftCluster = StatedCluster();
     const AttributeHeader* data = nullptr;
     try {
-        record0 = FollowRecord0(mftCluster, data);
+        record0 = FollowRecord0(mftCluster, mftCluster, data);
     } catch (const Exceptions::NTFSException& primary) {
         // A damaged record 0 would lose the whole $MFT: its copy in $MFTMirr
         // (whose cluster the boot sector gives) names the same runs.
@@ -66,13 +93,15 @@ MFT::MFT(std::shared_ptr<NTFSReader> volumeReader) : reader(std::move(volumeRead
         VLOG_INFO("$MFT record 0 cannot be followed (%s); reading it from $MFTMirr at cluster %llu", primary.what(),
                   static_cast<unsigned long long>(mirror));
         try {
-            record0 = FollowRecord0(mirror, data);
+            record0 = FollowRecord0(mirror, mftCluster, data);
+            mirrorCluster = mirror;
         } catch (const Exceptions::NTFSException& copy) {
             VLOG_INFO("$MFTMirr record 0 cannot be followed either: %s", copy.what());
-            throw Exceptions::NTFSException(std::string("MFTRecord[0] and its $MFTMirr copy unusable: ") +
-                                            primary.what());
+            record0 = FollowMirrorsCluster(mirror, data);
+            if (!record0)
+                throw Exceptions::NTFSException(std::string("MFTRecord[0] and its $MFTMirr copy unusable: ") +
+                                                primary.what());
         }
-        mirrorCluster = mirror;
     }
     const uint64_t realSize = data->realSize;
 
@@ -182,7 +211,7 @@ void MFT::ReachStatedSize(uint64_t realSize)
         const auto kept = runs;
         try {
             const AttributeHeader* data = nullptr;
-            FollowRecord0(mirror, data);
+            FollowRecord0(mirror, StatedCluster(), data);
             auto copy = std::move(runs);
             runs = kept;
             const uint64_t reach = std::min(stated, RunClusters(copy) * clusterSize / reader->recordSize);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ struct DirectoryItem {
 class MFT {
 public:
     // Reads record 0 and the runs of the $MFT, from $MFTMirr when the $MFT's own
-    // record 0 cannot be followed; throws Exceptions::NTFSException when
-    // neither can.
+    // record 0 cannot be followed, or at the cluster $MFTMirr's record 0 names
+    // where the boot sector's is wrong; throws Exceptions::NTFSException when
+    // none can.
     explicit MFT(std::shared_ptr<NTFSReader> reader);
     ~MFT();
 
@@ -53,7 +55,14 @@ public:
     std::vector<DataRun> runs;
 
 private:
-    std::shared_ptr<MFTRecord> FollowRecord0(uint64_t cluster, const AttributeHeader*& data);
+    std::shared_ptr<MFTRecord> FollowRecord0(uint64_t cluster, std::optional<uint64_t> first,
+                                             const AttributeHeader*& data);
+    // The $MFT's first cluster as the boot sector states it (or as found in its stead).
+    uint64_t StatedCluster() const;
+    // Where the boot sector's $MFT cluster is damaged: $MFTMirr's record 0
+    // names another first cluster, and the record 0 standing there names that
+    // cluster too. Its record 0, the reader taking its cluster; none otherwise.
+    std::shared_ptr<MFTRecord> FollowMirrorsCluster(uint64_t mirror, const AttributeHeader*& data);
     // Where record 0's runs stop short of its $DATA's stated size: $MFTMirr's
     // copy of record 0, or reading on past the last run, decides how far the
     // $MFT reaches (only as far as the records there check out).

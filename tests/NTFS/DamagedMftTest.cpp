@@ -1,10 +1,14 @@
 // Whole scans of an NTFS volume whose $MFT record 0 is damaged, one field at a
 // time: the $MFTMirr copy of record 0 leads to every file fls lists on the
 // sound volume; with the copy damaged too, the raw record search still finds
-// the files and the scan reports the structure failure after it.
+// the files and the scan reports the structure failure after it. And of one
+// whose boot sector names the wrong $MFT cluster: $MFTMirr's record 0 leads
+// to the $MFT, its live files are listed live and no carve takes their bytes.
 #include "NTFS/NtfsImage.h"
+#include "support/CarvingFixtures.h"
 #include "support/OneOwner.h"
 #include "support/ProbeOutput.h"
+#include "support/SleuthKitLive.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
 
@@ -118,6 +122,25 @@ bool IsMetafile(const std::string& path, uint64_t inode)
     return inode < 24 || path.rfind("$", 0) == 0;
 }
 
+// The live regular files (fls -F) of the image but the metadata files and named streams: path to inode.
+std::map<std::string, uint64_t> LiveUserFiles(const std::string& image)
+{
+    std::map<std::string, uint64_t> live;
+    std::string listing;
+    RunCommand("fls -r -p -F " + Quote(image), &listing);
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        if (line.rfind("r/r ", 0) != 0 || tab == std::string::npos || line.find('*') < tab)
+            continue;
+        const std::string path = line.substr(tab + 1);
+        const uint64_t inode = std::stoull(line.substr(4));
+        if (!IsMetafile(path, inode) && path.find(':') == std::string::npos)
+            live[path] = inode;
+    }
+    return live;
+}
+
 class DamagedMft : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -127,19 +150,7 @@ protected:
         dir = new TestSupport::TempDir;
         sound = *dir / "sound.img";
         NtfsImage::Make(sound, 64, "-Q", Script);
-        // Regular files only (fls -F), live ones.
-        std::string listing;
-        RunCommand("fls -r -p -F " + Quote(sound), &listing);
-        std::istringstream lines(listing);
-        for (std::string line; std::getline(lines, line);) {
-            const auto tab = line.find('\t');
-            if (line.rfind("r/r ", 0) != 0 || tab == std::string::npos || line.find('*') < tab)
-                continue;
-            const std::string path = line.substr(tab + 1);
-            const uint64_t inode = std::stoull(line.substr(4));
-            if (!IsMetafile(path, inode) && path.find(':') == std::string::npos)
-                live[path] = inode;
-        }
+        live = LiveUserFiles(sound);
         for (const auto& [path, inode] : NtfsImage::ListFiles(sound, true))
             deleted[path] = inode;
     }
@@ -260,4 +271,125 @@ TEST_F(DamagedMft, BothCopiesDamagedTheRawSearchFindsTheFilesAndTheFailureComesL
     ExpectBytesOfIcat(image, scan,
                       {{"resident.bin", live.at("resident.bin")}, {"docs/photo.jpg", live.at("docs/photo.jpg")}},
                       "raw");
+}
+
+namespace {
+
+// Where the boot sector's $MFT cluster field (0x30) is made to point, from the true cluster.
+struct MftClusterDamage {
+    const char* name;
+    uint64_t (*cluster)(uint64_t mft);
+    bool backupToo; // the backup boot sector at the volume's last sector says the same
+};
+
+const MftClusterDamage MftClusterDamages[] = {
+    {"a bit flipped, past the $MFT", [](uint64_t mft) { return mft ^ 0x100; }, false},
+    {"a bit flipped in both boot sectors", [](uint64_t mft) { return mft ^ 0x100; }, true},
+    {"the next cluster, another record of the $MFT", [](uint64_t mft) { return mft + 1; }, true},
+};
+
+// Pictures the carving knows, in two folders, and one deleted; none fits in its record.
+const std::vector<std::string> LivePictures = {"jpg.jpg", "png.png", "bmp3.bmp", "gif89.gif", "pdf.pdf"};
+const std::string DeletedPicture = "progressive.jpg";
+
+std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& image, const nlohmann::json& runs, uint64_t size)
+{
+    std::vector<uint8_t> bytes;
+    for (const auto& run : runs) {
+        const uint64_t at = run[0].get<uint64_t>();
+        const uint64_t length = std::min(run[1].get<uint64_t>(), size - bytes.size());
+        if (at > image.size() || length > image.size() - at)
+            break;
+        bytes.insert(bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(at),
+                     image.begin() + static_cast<std::ptrdiff_t>(at + length));
+    }
+    return bytes;
+}
+
+}
+
+TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
+{
+    REQUIRE_NTFS_TOOLS();
+    const std::string fixtures = TestSupport::CarvingFixtureDir();
+    ASSERT_FALSE(fixtures.empty());
+    TestSupport::TempDir dir;
+    const std::string sound = dir / "sound.img";
+    std::string script = "mkdir -p \"$M/Photos/Trip\" \"$M/Docs\"\n";
+    for (size_t i = 0; i < LivePictures.size(); ++i)
+        script += "cp " + Quote(fixtures + "/" + LivePictures[i]) + " \"$M/" + (i % 2 ? "Docs/" : "Photos/Trip/") +
+                  LivePictures[i] + "\"\n";
+    script += "echo notes > \"$M/Docs/notes.txt\"\n";
+    script += "cp " + Quote(fixtures + "/" + DeletedPicture) + " \"$M/gone.jpg\" && sync && rm \"$M/gone.jpg\"\n";
+    NtfsImage::Make(sound, 64, "-Q", script);
+
+    // The truth: what fls and istat read of the sound volume.
+    const auto live = LiveUserFiles(sound);
+    ASSERT_EQ(live.size(), LivePictures.size() + 1);
+    const auto peerLive = TestSupport::LiveFilesBySleuthKit(sound);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto original = ReadAll(sound);
+    const uint64_t mft = Le(original, 0x30, 8);
+    const uint64_t backup = original.size() - 512;
+    ASSERT_EQ(std::memcmp(&original[0], &original[backup], 512), 0) << "no backup boot sector at the volume's end";
+
+    for (const auto& damage : MftClusterDamages) {
+        SCOPED_TRACE(damage.name);
+        auto bytes = original;
+        const uint64_t cluster = damage.cluster(mft);
+        for (size_t i = 0; i < 8; ++i) {
+            bytes[0x30 + i] = static_cast<uint8_t>(cluster >> (8 * i));
+            if (damage.backupToo)
+                bytes[backup + 0x30 + i] = bytes[0x30 + i];
+        }
+        const std::string image = dir / "damaged.img";
+        WriteAll(image, bytes);
+
+        const auto scan = Scan(image);
+        ASSERT_FALSE(scan.lines.empty());
+        EXPECT_EQ(scan.status, 0);
+        EXPECT_EQ(scan.lines.back()["kind"], "ScanFinished");
+        for (const auto& line : scan.lines)
+            EXPECT_NE(line["kind"], "ScanFailed") << line.dump();
+
+        // Every live file listed live under its path with its own bytes; the deleted one listed deleted.
+        std::set<std::string> listedLive, wanted;
+        for (const auto& [path, line] : scan.files)
+            if (line["deletedState"] == 0 && path.rfind("$", 0) != 0)
+                listedLive.insert(path);
+        for (const auto& [path, inode] : live)
+            wanted.insert(path);
+        EXPECT_EQ(listedLive, wanted);
+        for (const auto& [path, inode] : live) {
+            if (scan.files.count(path) == 0)
+                continue;
+            const auto& line = scan.files.at(path);
+            if (line["runs"].empty() || line["runs"][0][0].get<uint64_t>() % 512 != 0)
+                continue; // a value resident in its record: read under the record's fix-ups
+            const auto got = BytesAt(bytes, line["runs"], line["fileSize"].get<uint64_t>());
+            EXPECT_TRUE(std::string(got.begin(), got.end()) == NtfsImage::Icat(sound, inode)) << path;
+        }
+        ASSERT_EQ(scan.files.count("gone.jpg"), 1u);
+        EXPECT_EQ(scan.files.at("gone.jpg")["deletedState"], 1);
+
+        // No carve holds a byte of a live file as The Sleuth Kit places them;
+        // the deleted picture's free clusters are still carved, whole.
+        const auto deletedBytes = TestSupport::ReadFileBytes(fixtures + "/" + DeletedPicture);
+        bool deletedCarved = false;
+        for (const auto& line : scan.lines) {
+            if (line["kind"] != "CarvedFile" || !line.contains("runs"))
+                continue;
+            for (const auto& run : line["runs"]) {
+                const uint64_t at = run[0].get<uint64_t>(), length = run[1].get<uint64_t>();
+                for (const auto& file : peerLive)
+                    for (const auto& held : file.runs)
+                        EXPECT_FALSE(at < held.offset + held.length && held.offset < at + length)
+                            << line["path"] << " holds bytes of the live " << file.path;
+            }
+            deletedCarved |= line["dataState"] == DataWhole &&
+                             BytesAt(bytes, line["runs"], line["fileSize"].get<uint64_t>()) == deletedBytes;
+        }
+        EXPECT_TRUE(deletedCarved) << "the deleted picture is not carved whole";
+        TestSupport::ExpectOneOwnerPerByte(scan.lines, peerLive);
+    }
 }
