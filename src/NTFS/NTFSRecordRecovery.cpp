@@ -3,6 +3,7 @@
 // decoded from their file record, found again by its volume offset.
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
+#include "NTFS/ExtensionRecord.h"
 #include "NTFS/MFT.h"
 #include "NTFS/NTFSDataRecovery.h"
 #include "NTFS/NTFSExplorer.h"
@@ -78,7 +79,7 @@ bool NTFSDataRecovery::RecoverFromRecord(Utils::DataWriter& writer, const DataRe
     if (file.runCount == 0 || !file.runs)
         return false;
     auto record = RecordAtOffset(file.runs[0].offset);
-    if (record->IsDirectory() || record->BaseRecord() != 0 || record->GetDataSize("", true) != file.fileSize) {
+    if (record->IsDirectory() || NTFS::IsExtensionRecord(*record) || record->GetDataSize("", true) != file.fileSize) {
         VLOG_ERROR("NTFS record %u changed since the scan; the file is not recovered.", record->RecordNumber());
         throw Exceptions::NTFSException("The file's record changed since the scan.");
     }

@@ -658,6 +658,25 @@ const std::vector<Case>& Cases()
              v.PutInRecord(inodes.at(77), 0x20, 0x62d7796d11ull, 8);
          },
          States({{"docs/b.bin", 0}})},
+        // The base reference sent past the $MFT, to a free record, or to the
+        // record itself, and $STANDARD_INFORMATION's type hit as well: no
+        // record of this $MFT can be its base, so the record is its own file's.
+        {"record's base reference and $STANDARD_INFORMATION's type damaged",
+         {{630, "docs/a.bin", 9000}, {631, "root picture.bmp", 7350}, {632, "docs/free base.bin", 12000},
+          {633, "docs/own base.bmp", 7158}, {634, "docs/gone.bin", 5000, true}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             ASSERT_NE(inodes.at(634), 0u) << "the deleted file's record is left free";
+             const auto hit = [&](uint32_t id, uint64_t base) {
+                 const uint64_t inode = inodes.at(id);
+                 v.PutInRecord(inode, 0x20, base, 8);
+                 v.PutInRecord(inode, v.Attribute(inode, 0x10), 0x00400010, 4);
+             };
+             hit(631, 0x08040000);
+             hit(632, inodes.at(634));
+             hit(633, inodes.at(633));
+         },
+         States({{"docs/a.bin", 0}, {"root picture.bmp", 0}, {"docs/free base.bin", 0}, {"docs/own base.bmp", 0}})},
         // A zeroed size below the valid data length: the valid length sizes the
         // data, guessed; the size alone would list nothing of it, whole.
         {"$DATA's size zeroed, its valid data length left",

@@ -1,6 +1,7 @@
 // The NTFS record layer on volumes made by mkntfs and written by ntfs-3g,
 // checked against the Sleuth Kit (fls, istat, icat, ifind).
 #include "DataRecovery/Exceptions.h"
+#include "NTFS/ExtensionRecord.h"
 #include "NTFS/IndexEntry.h"
 #include "NTFS/IndexEntrySpans.h"
 #include "NTFS/MFTRecordCopy.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -195,6 +197,73 @@ TEST_F(RecordLayer, HardLinkNamesComeFromExtensionRecords)
         elsewhere += piece.record != record.get();
     EXPECT_GT(elsewhere, 0u);
     EXPECT_EQ(NamesOf(*record).size(), 40u);
+}
+
+// The records a file's attribute list names are pieces of it. A base record
+// naming a base, its $STANDARD_INFORMATION's type hit too, is a file of its
+// own only where no record of the $MFT can be that base.
+TEST_F(RecordLayer, ExtensionRecordsAreJudgedByTheBaseTheyName)
+{
+    auto& image = images["default"];
+    auto mft = image.explorer->GetMFT();
+    auto reader = image.explorer->GetReader().get();
+    const auto copy = [&](uint64_t inode, const std::function<void(uint8_t*)>& damage) {
+        auto raw = mft->ReadRecord(inode);
+        damage(raw->data);
+        auto record = std::make_shared<MFTRecord>(raw->data, mft.get(), reader, true, raw->length);
+        record->SetPlaceInMft(inode);
+        return record;
+    };
+    for (const std::string path : {"links/l0.txt", "gaps.bin"}) {
+        SCOPED_TRACE(path);
+        const uint64_t base = image.files.at(path);
+        std::set<uint64_t> extensions;
+        for (const auto& entry : mft->GetRecord(base)->ReadAttributeList())
+            if (entry.recordNumber != base)
+                extensions.insert(entry.recordNumber);
+        ASSERT_FALSE(extensions.empty()) << "ntfs-3g moves its attributes to extension records";
+        for (uint64_t extension : extensions)
+            EXPECT_TRUE(IsExtensionRecord(*mft->GetRecord(extension))) << extension;
+        EXPECT_FALSE(IsExtensionRecord(*mft->GetRecord(base)));
+    }
+
+    const uint64_t inode = image.files.at("five.bin");
+    uint64_t free = 16;
+    while (free < mft->RecordCount() && !(mft->GetRecord(free) && !mft->GetRecord(free)->InUse()))
+        ++free;
+    ASSERT_LT(free, mft->RecordCount()) << "a free record of the $MFT";
+    const uint64_t linkPiece = [&] {
+        const uint64_t links = image.files.at("links/l0.txt");
+        for (const auto& entry : mft->GetRecord(links)->ReadAttributeList())
+            if (entry.recordNumber != links)
+                return entry.recordNumber;
+        return links;
+    }();
+    struct Row {
+        const char* name;
+        uint64_t base;
+        bool typeHit;
+        bool isExtension;
+    };
+    for (const Row& row : std::initializer_list<Row>{
+             {"a base past the $MFT, $STANDARD_INFORMATION intact", mft->RecordCount() + 10, false, false},
+             {"a base past the $MFT", 0x08040000, true, false},
+             {"a free base", free, true, false},
+             {"an extension record as base", linkPiece, true, false},
+             {"a live base record", 5, true, true},
+         }) {
+        SCOPED_TRACE(row.name);
+        auto record = copy(inode, [&](uint8_t* bytes) {
+            for (int i = 0; i < 6; ++i)
+                bytes[0x20 + i] = static_cast<uint8_t>(row.base >> 8 * i);
+            const uint16_t first = U16(bytes, 0x40, 0x14);
+            ASSERT_EQ(U32(bytes, 1024, first), AttrStandardInformation);
+            if (row.typeHit)
+                bytes[first + 2] = 0x40;
+        });
+        EXPECT_EQ(record->BaseRecord(), row.base);
+        EXPECT_EQ(IsExtensionRecord(*record), row.isExtension);
+    }
 }
 
 TEST_F(RecordLayer, DirectoryEntriesMatchFls)
