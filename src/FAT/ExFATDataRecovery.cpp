@@ -87,7 +87,10 @@ bool StatedSetHolds(const uint8_t* block, uint64_t at, uint64_t length, const Ex
 
 // The secondaries a File entry's name gives it: its stream extension and the
 // name entries its name length needs, in its own state, the set ending there,
-// their characters hashing to the stream's NameHash. 0 where they do not.
+// their characters hashing to the stream's NameHash. Where the name length and
+// the count both run past the name entries that follow (into an entry no
+// secondary of its set), those entries bound it, their name up to its NUL
+// giving back the hash and filling into the last of them. 0 where they do not.
 unsigned SecondariesByName(const uint8_t* block, uint64_t at, uint64_t length, const ExFATDataRecovery::Entry& file,
                            const std::vector<uint16_t>& upcase)
 {
@@ -95,16 +98,25 @@ unsigned SecondariesByName(const uint8_t* block, uint64_t at, uint64_t length, c
     if (at + 64 > length || block[at + 32] != (0x40 | inUse))
         return 0;
     const uint8_t* stream = block + at + 32;
-    const unsigned names = (stream[3] + 14u) / 15u;
+    const unsigned asked = (stream[3] + 14u) / 15u;
+    unsigned names = 0;
+    while (names < asked && at + 32 * (3 + names) <= length && block[at + 32 * (2 + names)] == (0x41 | inUse))
+        ++names;
     const uint64_t end = at + 32 * (2 + names);
-    if (names == 0 || end > length || (end + 32 <= length && block[end] == (0x41 | inUse)))
+    if (names == 0)
         return 0;
-    std::vector<ExFATDataRecovery::Entry> entries(names);
-    for (unsigned k = 0; k < names; ++k) {
-        std::memcpy(entries[k].data(), block + at + 32 * (2 + k), 32);
-        if (entries[k][0] != (0x41 | inUse))
+    if (names < asked) {
+        const bool secondaryFollows = end + 32 > length || ((block[end] & 0x40) && (block[end] & 0x80) == inUse);
+        if (file[1] <= 1 + names || secondaryFollows)
             return 0;
+    } else if (end + 32 <= length && block[end] == (0x41 | inUse)) {
+        return 0;
     }
+    std::vector<ExFATDataRecovery::Entry> entries(names);
+    for (unsigned k = 0; k < names; ++k)
+        std::memcpy(entries[k].data(), block + at + 32 * (2 + k), 32);
+    if (names < asked && NameUnits(entries, stream[3]) <= 15u * (names - 1))
+        return 0; // its last name entry holds none of the name: no bound
     return NameHash(entries, stream[3], upcase) == EntryU16(stream + 4) ? 1 + names : 0;
 }
 

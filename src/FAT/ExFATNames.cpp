@@ -35,6 +35,11 @@ std::string Parser::ExFATFileName(const std::vector<std::array<uint8_t, 32>>& en
     return Utils::Utf16ToUtf8(Units(entries, nameLength));
 }
 
+size_t NameUnits(const std::vector<std::array<uint8_t, 32>>& entries, size_t nameLength)
+{
+    return Units(entries, nameLength).size();
+}
+
 uint16_t EntrySetChecksum(const std::vector<std::array<uint8_t, 32>>& entries)
 {
     uint16_t sum = 0;

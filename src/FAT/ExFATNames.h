@@ -13,6 +13,8 @@ namespace Parser {
 std::string ExFATFileName(const std::vector<std::array<uint8_t, 32>>& nameEntries, size_t nameLength);
 }
 
+// The characters of a name: up to nameLength, cut at the first NUL.
+size_t NameUnits(const std::vector<std::array<uint8_t, 32>>& nameEntries, size_t nameLength);
 // The set checksum over entries, with their live type bytes.
 uint16_t EntrySetChecksum(const std::vector<std::array<uint8_t, 32>>& entries);
 // The name hash of up to nameLength characters mapped through upcase.

@@ -54,6 +54,8 @@ struct CardCase {
     // Files whose first-cluster or length field the damage changed: under
     // their names only their own bytes, or a beginning of them, in any state.
     Touched fieldHit = {};
+    // Names the damage made, which nothing on the card vouches for: never listed.
+    Touched neverListed = {};
 };
 
 void PrintTo(const CardCase& c, std::ostream* out)
@@ -110,6 +112,25 @@ Damage CountAndChecksumHit(const std::string& path, uint8_t count)
         ASSERT_NE(entry.at(1), count) << path;
         Patch(disk, place.offset + 1,
               {count, static_cast<uint8_t>(entry.at(2) ^ 0x5A), static_cast<uint8_t>(entry.at(3) ^ 0xA5)});
+    };
+}
+
+// A file's secondary count and its stream's name length both hit, its set
+// checksum failing with them; with a name character hit as well, no length of
+// its name gives back the stream's name hash.
+Damage CountAndNameLengthHit(const std::string& path, uint8_t count, uint8_t nameLength, bool nameCharacter = false)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const auto place = FindEntry(disk, l, path);
+        const auto entry = ReadBytes(disk, place.offset, 2);
+        const auto stream = ReadBytes(disk, place.streamOffset, 4);
+        ASSERT_EQ(entry.at(0), 0x85) << path;
+        ASSERT_NE(entry.at(1), count) << path;
+        ASSERT_NE(stream.at(3), nameLength) << path;
+        PatchByte(disk, place.offset + 1, count);
+        PatchByte(disk, place.streamOffset + 3, nameLength);
+        if (nameCharacter)
+            PatchByte(disk, place.streamOffset + 32 + 2, 'X'); // its first character
     };
 }
 
@@ -531,6 +552,21 @@ const std::vector<CardCase>& Cases()
          {"Sub/photo number 7.bmp"}},
         {"ExFatSetCountOutOfRangeAndChecksumHit", Fs::ExFat, CountAndChecksumHit("Album/Album picture 20.bmp", 0x13),
          {}, false, {"Album/Album picture 20.bmp"}},
+        // A count past its set alone: the secondaries that follow, up to the
+        // next File entry, give back its checksum.
+        {"ExFatSetCountPastSetAlone", Fs::ExFat, SetEntryByte("Album/Album picture 16.bmp", 1, 0x0b), {}},
+        // A count and a name length both hit past the set's two name entries,
+        // or the name length over the zeros after the name: the name those
+        // entries hold up to its end gives back the stream's name hash, and
+        // bounds the set, its data guessed. With a character of the name hit
+        // too, no name gives the hash back: it is listed under none.
+        {"ExFatSetCountAndNameLengthPastSetHit", Fs::ExFat,
+         CountAndNameLengthHit("Album/Album picture 16.bmp", 0x0b, 0x54), {}, false, {"Album/Album picture 16.bmp"}},
+        {"ExFatSetCountAndNameLengthOverZerosHit", Fs::ExFat,
+         CountAndNameLengthHit("Album/Album picture 16.bmp", 0x0b, 0x1c), {}, false, {"Album/Album picture 16.bmp"}},
+        {"ExFatSetCountNameLengthAndNameHit", Fs::ExFat,
+         CountAndNameLengthHit("Album/Album picture 16.bmp", 0x0b, 0x54, true), {"Album/Album picture 16.bmp"}, false,
+         {}, {}, false, false, false, {}, {"Album/Xlbum picture 16.bmp"}},
         // A set whose checksum fails had some byte changed, which its entries
         // do not tell: its file is never listed whole. Its checksum alone hit,
         // it is guessed, its bytes as they were; its length hit, it holds
@@ -980,6 +1016,9 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
                 << " with " << output.bytes.size() << " bytes, not a beginning of its own";
         }
     }
+    for (const auto& path : c.neverListed)
+        for (const auto& output : run.outputs)
+            EXPECT_FALSE(output.named && SameIgnoringCase(output.path, path)) << path << " is listed";
     for (const auto& path : c.guessed) {
         EXPECT_TRUE(byName(path)) << path << ": its chain broke, its clusters after the break are free";
         EXPECT_EQ(state(path), DataState::Guessed) << path << " is listed " << DataStateName(state(path));

@@ -352,6 +352,67 @@ TEST_F(ExFatEngine, SecondaryCountAndNameLength)
     EXPECT_EQ(items[0].size, 5u);
 }
 
+// A set whose count and name length both run past its two name entries: the
+// entry after them, no secondary of its set, bounds it where the name those
+// entries hold gives back the stream's name hash and reaches into the last.
+TEST_F(ExFatEngine, CountAndNameLengthPastTheNameEntries)
+{
+    Recorder recorder;
+    FAT::ExFATDataRecovery engine(ImageVolume(image), {}, recorder.Callback());
+    struct Case {
+        const char* what;
+        std::u16string name;
+        uint8_t after;     // the type of the entry after the name entries
+        bool hashHit;
+        const char* listed; // nullptr: not listed
+    };
+    const std::vector<Case> cases = {
+        {"a File entry after", u"Album picture 16.bmp", 0x85, false, "Album picture 16.bmp"},
+        {"a deleted File entry after", u"Album picture 16.bmp", 0x05, false, "Album picture 16.bmp"},
+        {"a deleted name entry after", u"Album picture 16.bmp", 0x41, false, "Album picture 16.bmp"},
+        {"a name filling both entries", u"Album picture number 16 of 300", 0x85, false,
+         "Album picture number 16 of 300"},
+        {"a vendor entry of its set after", u"Album picture 16.bmp", 0xE0, false, nullptr},
+        {"its name hash hit", u"Album picture 16.bmp", 0x85, true, nullptr},
+        {"a name the first entry holds", u"photo 16.bmp", 0x85, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> b(512, 0);
+        b[0] = 0x85;
+        b[1] = 0x0b;
+        b[32] = 0xC0;
+        b[33] = 0x01;
+        b[35] = 0x54;
+        b[52] = 0x10; // first cluster
+        b[56] = 0x05; // data length
+        std::vector<std::array<uint8_t, 32>> names(2);
+        for (size_t k = 0; k < 2; ++k) {
+            names[k][0] = 0xC1;
+            for (size_t i = 0; i < 15 && 15 * k + i < c.name.size(); ++i) {
+                names[k][2 + 2 * i] = static_cast<uint8_t>(c.name[15 * k + i]);
+                names[k][3 + 2 * i] = static_cast<uint8_t>(c.name[15 * k + i] >> 8);
+            }
+            std::copy(names[k].begin(), names[k].end(), b.begin() + 64 + 32 * static_cast<std::ptrdiff_t>(k));
+        }
+        const uint16_t hash = static_cast<uint16_t>(FAT::NameHash(names, c.name.size(), engine.UpcaseTable()) ^
+                                                    (c.hashHit ? 0x0100 : 0));
+        b[36] = static_cast<uint8_t>(hash);
+        b[37] = static_cast<uint8_t>(hash >> 8);
+        b[128] = c.after;
+        b[129] = 0x02;
+        FAT::DirectoryItems items;
+        engine.ProcessFATDataItem(items, 0, b.data(), b.size(), 5);
+        engine.FinishScan();
+        if (!c.listed) {
+            EXPECT_TRUE(items.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(items.size(), 1u) << c.what;
+        EXPECT_EQ(items[0].name, c.listed) << c.what;
+        EXPECT_NE(items[0].dataState, DataWhole) << c.what;
+    }
+}
+
 }
 
 namespace {
