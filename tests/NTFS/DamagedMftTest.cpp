@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -275,7 +276,9 @@ TEST_F(DamagedMft, BothCopiesDamagedTheRawSearchFindsTheFilesAndTheFailureComesL
 
 namespace {
 
-// Where the boot sector's $MFT cluster field (0x30) is made to point, from the true cluster.
+// Where the boot sector's $MFT cluster field (0x30) is made to point, from
+// the true cluster; or (no cluster) both copies of record 0 damaged, so that
+// no $MFT can be reached and only the records found raw tell the live files.
 struct MftClusterDamage {
     const char* name;
     uint64_t (*cluster)(uint64_t mft);
@@ -286,6 +289,7 @@ const MftClusterDamage MftClusterDamages[] = {
     {"a bit flipped, past the $MFT", [](uint64_t mft) { return mft ^ 0x100; }, false},
     {"a bit flipped in both boot sectors", [](uint64_t mft) { return mft ^ 0x100; }, true},
     {"the next cluster, another record of the $MFT", [](uint64_t mft) { return mft + 1; }, true},
+    {"record 0 damaged in the $MFT and in $MFTMirr", nullptr, false},
 };
 
 // Pictures the carving knows, in two folders, and one deleted; none fits in its record.
@@ -336,41 +340,59 @@ TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
     for (const auto& damage : MftClusterDamages) {
         SCOPED_TRACE(damage.name);
         auto bytes = original;
-        const uint64_t cluster = damage.cluster(mft);
-        for (size_t i = 0; i < 8; ++i) {
-            bytes[0x30 + i] = static_cast<uint8_t>(cluster >> (8 * i));
-            if (damage.backupToo)
-                bytes[backup + 0x30 + i] = bytes[0x30 + i];
+        const bool reached = damage.cluster != nullptr;
+        if (reached) {
+            const uint64_t cluster = damage.cluster(mft);
+            for (size_t i = 0; i < 8; ++i) {
+                bytes[0x30 + i] = static_cast<uint8_t>(cluster >> (8 * i));
+                if (damage.backupToo)
+                    bytes[backup + 0x30 + i] = bytes[0x30 + i];
+            }
+        } else {
+            DamageRecord0(bytes, Damages[0], 0x30);
+            DamageRecord0(bytes, Damages[0], 0x38);
         }
         const std::string image = dir / "damaged.img";
         WriteAll(image, bytes);
 
         const auto scan = Scan(image);
-        ASSERT_FALSE(scan.lines.empty());
-        EXPECT_EQ(scan.status, 0);
+        ASSERT_GE(scan.lines.size(), 2u);
         EXPECT_EQ(scan.lines.back()["kind"], "ScanFinished");
+        size_t failures = 0;
         for (const auto& line : scan.lines)
-            EXPECT_NE(line["kind"], "ScanFailed") << line.dump();
+            failures += line["kind"] == "ScanFailed";
+        // Without a $MFT the structure failure is reported, after the raw search.
+        EXPECT_EQ(scan.status, reached ? 0 : 3);
+        EXPECT_EQ(failures, reached ? 0u : 1u);
 
-        // Every live file listed live under its path with its own bytes; the deleted one listed deleted.
-        std::set<std::string> listedLive, wanted;
+        // Every live file listed live with its own bytes, under its path (by
+        // name where only the records found raw place it); the deleted one listed deleted.
+        const auto key = [reached](const std::string& path) {
+            return reached ? path : std::filesystem::path(path).filename().string();
+        };
+        std::map<std::string, std::string> listedLive; // by key, to the listed path
+        std::set<std::string> listed, wanted;
         for (const auto& [path, line] : scan.files)
-            if (line["deletedState"] == 0 && path.rfind("$", 0) != 0)
-                listedLive.insert(path);
+            if (line["deletedState"] == 0 && key(path).rfind("$", 0) != 0)
+                listedLive[key(path)] = path;
+        for (const auto& [path, found] : listedLive)
+            listed.insert(path);
         for (const auto& [path, inode] : live)
-            wanted.insert(path);
-        EXPECT_EQ(listedLive, wanted);
+            wanted.insert(key(path));
+        EXPECT_EQ(listed, wanted);
         for (const auto& [path, inode] : live) {
-            if (scan.files.count(path) == 0)
+            if (listedLive.count(key(path)) == 0)
                 continue;
-            const auto& line = scan.files.at(path);
+            const auto& line = scan.files.at(listedLive.at(key(path)));
             if (line["runs"].empty() || line["runs"][0][0].get<uint64_t>() % 512 != 0)
                 continue; // a value resident in its record: read under the record's fix-ups
             const auto got = BytesAt(bytes, line["runs"], line["fileSize"].get<uint64_t>());
             EXPECT_TRUE(std::string(got.begin(), got.end()) == NtfsImage::Icat(sound, inode)) << path;
         }
-        ASSERT_EQ(scan.files.count("gone.jpg"), 1u);
-        EXPECT_EQ(scan.files.at("gone.jpg")["deletedState"], 1);
+        const auto gone = std::find_if(scan.files.begin(), scan.files.end(),
+                                       [&](const auto& file) { return key(file.first) == "gone.jpg"; });
+        ASSERT_NE(gone, scan.files.end());
+        EXPECT_EQ(gone->second["deletedState"], 1);
 
         // No carve holds a byte of a live file as The Sleuth Kit places them;
         // the deleted picture's free clusters are still carved, whole.
