@@ -3,7 +3,9 @@
 // sound volume; with the copy damaged too, the raw record search still finds
 // the files and the scan reports the structure failure after it. And of one
 // whose boot sector names the wrong $MFT cluster: $MFTMirr's record 0 leads
-// to the $MFT, its live files are listed live and no carve takes their bytes.
+// to the $MFT, its live files are listed live and no carve takes their bytes;
+// with no $MFT reached at all, the records in use found raw are the live files
+// and keep their clusters from the carving (of two claiming one, neither whole).
 #include "NTFS/NtfsImage.h"
 #include "support/CarvingFixtures.h"
 #include "support/OneOwner.h"
@@ -310,6 +312,39 @@ std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& image, const nlohmann::
     return bytes;
 }
 
+// The pictures in two folders, a note, and the deleted picture, on a volume of 64 MB.
+void MakePicturesVolume(const std::string& sound, const std::string& fixtures)
+{
+    std::string script = "mkdir -p \"$M/Photos/Trip\" \"$M/Docs\"\n";
+    for (size_t i = 0; i < LivePictures.size(); ++i)
+        script += "cp " + Quote(fixtures + "/" + LivePictures[i]) + " \"$M/" + (i % 2 ? "Docs/" : "Photos/Trip/") +
+                  LivePictures[i] + "\"\n";
+    script += "echo notes > \"$M/Docs/notes.txt\"\n";
+    script += "cp " + Quote(fixtures + "/" + DeletedPicture) + " \"$M/gone.jpg\" && sync && rm \"$M/gone.jpg\"\n";
+    NtfsImage::Make(sound, 64, "-Q", script);
+}
+
+// Where the first run of a file's unnamed $DATA states its first cluster: (image offset, field width).
+std::pair<size_t, int> FirstClusterField(const std::vector<uint8_t>& image, uint64_t inode)
+{
+    const uint64_t cluster = Le(image, 0x0B, 2) * image.at(0x0D);
+    const auto sizeField = static_cast<int8_t>(image.at(0x40));
+    const uint64_t recordSize = sizeField < 0 ? uint64_t{1} << -sizeField : sizeField * cluster;
+    const size_t record = Le(image, 0x30, 8) * cluster + inode * recordSize;
+    EXPECT_EQ(std::memcmp(&image.at(record), "FILE", 4), 0) << inode;
+    size_t attribute = record + Le(image, record + 0x14, 2);
+    while (Le(image, attribute, 4) != 0x80 && Le(image, attribute, 4) != 0xFFFFFFFFu)
+        attribute += Le(image, attribute + 4, 4);
+    EXPECT_EQ(Le(image, attribute, 4), 0x80u) << inode;
+    EXPECT_EQ(image.at(attribute + 8), 1) << "non-resident " << inode;
+    const size_t list = attribute + Le(image, attribute + 0x20, 2);
+    const size_t field = list + 1 + (image.at(list) & 0x0F);
+    const int width = image.at(list) >> 4;
+    // Clear of the update sequence's place at each sector's end.
+    EXPECT_TRUE((field % 512) + width <= 510) << inode;
+    return {field, width};
+}
+
 }
 
 TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
@@ -319,13 +354,7 @@ TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
     ASSERT_FALSE(fixtures.empty());
     TestSupport::TempDir dir;
     const std::string sound = dir / "sound.img";
-    std::string script = "mkdir -p \"$M/Photos/Trip\" \"$M/Docs\"\n";
-    for (size_t i = 0; i < LivePictures.size(); ++i)
-        script += "cp " + Quote(fixtures + "/" + LivePictures[i]) + " \"$M/" + (i % 2 ? "Docs/" : "Photos/Trip/") +
-                  LivePictures[i] + "\"\n";
-    script += "echo notes > \"$M/Docs/notes.txt\"\n";
-    script += "cp " + Quote(fixtures + "/" + DeletedPicture) + " \"$M/gone.jpg\" && sync && rm \"$M/gone.jpg\"\n";
-    NtfsImage::Make(sound, 64, "-Q", script);
+    MakePicturesVolume(sound, fixtures);
 
     // The truth: what fls and istat read of the sound volume.
     const auto live = LiveUserFiles(sound);
@@ -414,4 +443,82 @@ TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
         EXPECT_TRUE(deletedCarved) << "the deleted picture is not carved whole";
         TestSupport::ExpectOneOwnerPerByte(scan.lines, peerLive);
     }
+}
+
+// With no $MFT reached, two records in use found raw whose runs claim one
+// cluster: neither file is given it whole, and the carving takes none of it;
+// the other live files stay whole.
+TEST(DamagedMftCluster, NoMftReachedTwoLiveRecordsClaimingOneClusterAreWholeForNeither)
+{
+    REQUIRE_NTFS_TOOLS();
+    const std::string fixtures = TestSupport::CarvingFixtureDir();
+    ASSERT_FALSE(fixtures.empty());
+    TestSupport::TempDir dir;
+    const std::string sound = dir / "sound.img";
+    MakePicturesVolume(sound, fixtures);
+    const auto live = LiveUserFiles(sound);
+    const auto peerLive = TestSupport::LiveFilesBySleuthKit(sound);
+    ASSERT_FALSE(HasFatalFailure());
+
+    auto bytes = ReadAll(sound);
+    DamageRecord0(bytes, Damages[0], 0x30);
+    DamageRecord0(bytes, Damages[0], 0x38);
+    // jpg.jpg's first run is made to start at png.png's first cluster.
+    const auto [jpgField, jpgWidth] = FirstClusterField(bytes, live.at("Photos/Trip/jpg.jpg"));
+    const auto [pngField, pngWidth] = FirstClusterField(bytes, live.at("Docs/png.png"));
+    ASSERT_FALSE(HasFailure());
+    const uint64_t pngCluster = Le(bytes, pngField, pngWidth);
+    ASSERT_LT(pngCluster, uint64_t{1} << (8 * jpgWidth - 1)) << "png.png's cluster does not fit jpg.jpg's field";
+    for (int i = 0; i < jpgWidth; ++i)
+        bytes[jpgField + i] = static_cast<uint8_t>(pngCluster >> (8 * i));
+    const std::string image = dir / "contested.img";
+    WriteAll(image, bytes);
+
+    const auto scan = Scan(image);
+    ASSERT_GE(scan.lines.size(), 2u);
+    EXPECT_EQ(scan.status, 3);
+    const uint64_t cluster = Le(bytes, 0x0B, 2) * bytes.at(0x0D);
+    const uint64_t contested = pngCluster * cluster;
+    std::map<std::string, nlohmann::json> byName;
+    for (const auto& [path, line] : scan.files)
+        if (line["deletedState"] == 0)
+            byName[std::filesystem::path(path).filename().string()] = line;
+    for (const auto& [path, inode] : live) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(byName.count(name), 1u);
+        if (byName.count(name) == 0)
+            continue;
+        const auto& line = byName.at(name);
+        if (name == "jpg.jpg" || name == "png.png") {
+            EXPECT_NE(line["dataState"], DataWhole);
+            for (const auto& run : line["runs"])
+                EXPECT_FALSE(run[0].get<uint64_t>() < contested + cluster &&
+                             contested < run[0].get<uint64_t>() + run[1].get<uint64_t>());
+            continue;
+        }
+        EXPECT_EQ(line["dataState"], DataWhole);
+        if (line["runs"].empty() || line["runs"][0][0].get<uint64_t>() % 512 != 0)
+            continue; // a value resident in its record
+        const auto got = BytesAt(bytes, line["runs"], line["fileSize"].get<uint64_t>());
+        EXPECT_TRUE(std::string(got.begin(), got.end()) == NtfsImage::Icat(sound, inode));
+    }
+    // jpg.jpg's own clusters, which no record claims now, are free to carve.
+    std::vector<TestSupport::KnownLiveFile> held;
+    for (const auto& file : peerLive)
+        if (std::filesystem::path(file.path).filename() != "jpg.jpg")
+            held.push_back(file);
+    ASSERT_EQ(held.size() + 1, peerLive.size());
+    for (const auto& line : scan.lines) {
+        if (line["kind"] != "CarvedFile" || !line.contains("runs"))
+            continue;
+        for (const auto& run : line["runs"]) {
+            const uint64_t at = run[0].get<uint64_t>(), length = run[1].get<uint64_t>();
+            for (const auto& file : held)
+                for (const auto& span : file.runs)
+                    EXPECT_FALSE(at < span.offset + span.length && span.offset < at + length)
+                        << line["path"] << " holds bytes of the live " << file.path;
+        }
+    }
+    TestSupport::ExpectOneOwnerPerByte(scan.lines, held);
 }
