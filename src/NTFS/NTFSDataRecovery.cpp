@@ -92,6 +92,7 @@ void NTFSDataRecovery::ClearScanState()
         deletedClaims.clear();
         deletedStarts.clear();
         freeDeleted.clear();
+        rawClaims.clear();
     }
     unplacedFiles.clear();
     mftAnchors.clear();

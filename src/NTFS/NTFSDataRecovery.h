@@ -148,6 +148,8 @@ private:
     void ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>& record, uint64_t recordNumber,
                             const std::u16string* ownName);
     void ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t position);
+    // Whether the volume's own $MFT could be read (a boot sector or $MFTMirr led to it).
+    bool MftReachable() const;
     // Whether a record found outside the $MFT carries a number the $MFT holds
     // in use, with a sequence number not below that file's: no earlier file of
     // this volume, but an old copy of the live record (a moved $MFT, a
@@ -297,6 +299,9 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> deletedClaims;
     // Each such deleted file's first cluster (volume offset), name and size.
     std::vector<DeletedStart> deletedStarts;
+    // Volume (offset, length) spans the records in use found raw claim on a
+    // volume whose $MFT cannot be reached (ClaimClusters), held at the raw pass's end.
+    std::vector<std::pair<uint64_t, uint64_t>> rawClaims;
     std::mutex liveMutex;
 
     struct RecycleHalf {

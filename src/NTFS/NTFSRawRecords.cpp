@@ -150,10 +150,19 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
     FileManagerSP::FileNode node;
     node.id = record.RecordNumber();
     node.sequence = record.ReferenceSequence();
-    // A lost volume is known only through the records found raw, so their
-    // in-use flag tells live files from deleted ones; on a scanned volume a
-    // record found raw is an old copy.
-    node.deletedState = lostPartitionFlag && record.InUse() ? 0 : 1;
+    // A lost volume, or one whose $MFT cannot be reached, is known only
+    // through the records found raw, so their in-use flag tells live files
+    // from deleted ones; beside a readable $MFT a record found raw is an old copy.
+    const bool knownRaw = lostPartitionFlag || (checked && !MftReachable());
+    node.deletedState = knownRaw && record.InUse() ? 0 : 1;
+    if (knownRaw && !lostPartitionFlag && record.InUse()) {
+        // Their clusters are kept from the carving as the $MFT pass keeps a
+        // live record's (AfterScanRaw): no claim is granted before all are in.
+        std::vector<std::pair<uint64_t, uint64_t>> claims;
+        ClaimClusters(record, claims);
+        std::lock_guard lock(liveMutex);
+        rawClaims.insert(rawClaims.end(), claims.begin(), claims.end());
+    }
     if (chosen) {
         node.name = Utils::Utf16ToUtf8(chosen->name);
         node.parentId = static_cast<uint32_t>(chosen->parentRecord);
@@ -182,7 +191,7 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
                          : chosen ? Utils::FileTimeToUnixTime(chosen->modifiedTime) : 0;
     AddRecordReference(record, data, position, node.runs);
     const auto& header = data.front().header;
-    const bool live = lostPartitionFlag && record.InUse() && header.nonResident;
+    const bool live = knownRaw && record.InUse() && header.nonResident;
     if (!checked && header.nonResident) {
         // Clusters are numbered by a geometry that held no check against the
         // volume: the runs wait for the records to place it.
@@ -260,11 +269,27 @@ int NTFSDataRecovery::ScanBlock(uint64_t offset, const uint8_t* block, size_t le
     return 0;
 }
 
+bool NTFSDataRecovery::MftReachable() const
+{
+    return explorer->mft && !explorer->mft->runs.empty();
+}
+
 int NTFSDataRecovery::AfterScanRaw()
 {
     PlaceFoundFiles();
     NameNamelessFiles(true);
     ReleaseLiveFiles(false);
+    std::vector<std::pair<uint64_t, uint64_t>> claims;
+    {
+        std::lock_guard lock(liveMutex);
+        claims.swap(rawClaims);
+    }
+    if (!claims.empty()) {
+        // The records in use found raw are all this volume says of its live
+        // files: what they claim is held, what none claims is free.
+        owners.AddHeld(std::move(claims));
+        claimsKnown = true;
+    }
     ReportOversized();
     for (const auto& [path, node] : nodeStore.TakeAllNodes()) {
         PollRunState(*scanState);

@@ -3,7 +3,9 @@
 // sound volume; with the copy damaged too, the raw record search still finds
 // the files and the scan reports the structure failure after it. And of one
 // whose boot sector names the wrong $MFT cluster: $MFTMirr's record 0 leads
-// to the $MFT, its live files are listed live and no carve takes their bytes.
+// to the $MFT, its live files are listed live and no carve takes their bytes;
+// with no $MFT reached at all, the records in use found raw are the live files
+// and keep their clusters from the carving (of two claiming one, neither whole).
 #include "NTFS/NtfsImage.h"
 #include "support/CarvingFixtures.h"
 #include "support/OneOwner.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -275,7 +278,9 @@ TEST_F(DamagedMft, BothCopiesDamagedTheRawSearchFindsTheFilesAndTheFailureComesL
 
 namespace {
 
-// Where the boot sector's $MFT cluster field (0x30) is made to point, from the true cluster.
+// Where the boot sector's $MFT cluster field (0x30) is made to point, from
+// the true cluster; or (no cluster) both copies of record 0 damaged, so that
+// no $MFT can be reached and only the records found raw tell the live files.
 struct MftClusterDamage {
     const char* name;
     uint64_t (*cluster)(uint64_t mft);
@@ -286,6 +291,7 @@ const MftClusterDamage MftClusterDamages[] = {
     {"a bit flipped, past the $MFT", [](uint64_t mft) { return mft ^ 0x100; }, false},
     {"a bit flipped in both boot sectors", [](uint64_t mft) { return mft ^ 0x100; }, true},
     {"the next cluster, another record of the $MFT", [](uint64_t mft) { return mft + 1; }, true},
+    {"record 0 damaged in the $MFT and in $MFTMirr", nullptr, false},
 };
 
 // Pictures the carving knows, in two folders, and one deleted; none fits in its record.
@@ -306,6 +312,39 @@ std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& image, const nlohmann::
     return bytes;
 }
 
+// The pictures in two folders, a note, and the deleted picture, on a volume of 64 MB.
+void MakePicturesVolume(const std::string& sound, const std::string& fixtures)
+{
+    std::string script = "mkdir -p \"$M/Photos/Trip\" \"$M/Docs\"\n";
+    for (size_t i = 0; i < LivePictures.size(); ++i)
+        script += "cp " + Quote(fixtures + "/" + LivePictures[i]) + " \"$M/" + (i % 2 ? "Docs/" : "Photos/Trip/") +
+                  LivePictures[i] + "\"\n";
+    script += "echo notes > \"$M/Docs/notes.txt\"\n";
+    script += "cp " + Quote(fixtures + "/" + DeletedPicture) + " \"$M/gone.jpg\" && sync && rm \"$M/gone.jpg\"\n";
+    NtfsImage::Make(sound, 64, "-Q", script);
+}
+
+// Where the first run of a file's unnamed $DATA states its first cluster: (image offset, field width).
+std::pair<size_t, int> FirstClusterField(const std::vector<uint8_t>& image, uint64_t inode)
+{
+    const uint64_t cluster = Le(image, 0x0B, 2) * image.at(0x0D);
+    const auto sizeField = static_cast<int8_t>(image.at(0x40));
+    const uint64_t recordSize = sizeField < 0 ? uint64_t{1} << -sizeField : sizeField * cluster;
+    const size_t record = Le(image, 0x30, 8) * cluster + inode * recordSize;
+    EXPECT_EQ(std::memcmp(&image.at(record), "FILE", 4), 0) << inode;
+    size_t attribute = record + Le(image, record + 0x14, 2);
+    while (Le(image, attribute, 4) != 0x80 && Le(image, attribute, 4) != 0xFFFFFFFFu)
+        attribute += Le(image, attribute + 4, 4);
+    EXPECT_EQ(Le(image, attribute, 4), 0x80u) << inode;
+    EXPECT_EQ(image.at(attribute + 8), 1) << "non-resident " << inode;
+    const size_t list = attribute + Le(image, attribute + 0x20, 2);
+    const size_t field = list + 1 + (image.at(list) & 0x0F);
+    const int width = image.at(list) >> 4;
+    // Clear of the update sequence's place at each sector's end.
+    EXPECT_TRUE((field % 512) + width <= 510) << inode;
+    return {field, width};
+}
+
 }
 
 TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
@@ -315,13 +354,7 @@ TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
     ASSERT_FALSE(fixtures.empty());
     TestSupport::TempDir dir;
     const std::string sound = dir / "sound.img";
-    std::string script = "mkdir -p \"$M/Photos/Trip\" \"$M/Docs\"\n";
-    for (size_t i = 0; i < LivePictures.size(); ++i)
-        script += "cp " + Quote(fixtures + "/" + LivePictures[i]) + " \"$M/" + (i % 2 ? "Docs/" : "Photos/Trip/") +
-                  LivePictures[i] + "\"\n";
-    script += "echo notes > \"$M/Docs/notes.txt\"\n";
-    script += "cp " + Quote(fixtures + "/" + DeletedPicture) + " \"$M/gone.jpg\" && sync && rm \"$M/gone.jpg\"\n";
-    NtfsImage::Make(sound, 64, "-Q", script);
+    MakePicturesVolume(sound, fixtures);
 
     // The truth: what fls and istat read of the sound volume.
     const auto live = LiveUserFiles(sound);
@@ -336,41 +369,59 @@ TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
     for (const auto& damage : MftClusterDamages) {
         SCOPED_TRACE(damage.name);
         auto bytes = original;
-        const uint64_t cluster = damage.cluster(mft);
-        for (size_t i = 0; i < 8; ++i) {
-            bytes[0x30 + i] = static_cast<uint8_t>(cluster >> (8 * i));
-            if (damage.backupToo)
-                bytes[backup + 0x30 + i] = bytes[0x30 + i];
+        const bool reached = damage.cluster != nullptr;
+        if (reached) {
+            const uint64_t cluster = damage.cluster(mft);
+            for (size_t i = 0; i < 8; ++i) {
+                bytes[0x30 + i] = static_cast<uint8_t>(cluster >> (8 * i));
+                if (damage.backupToo)
+                    bytes[backup + 0x30 + i] = bytes[0x30 + i];
+            }
+        } else {
+            DamageRecord0(bytes, Damages[0], 0x30);
+            DamageRecord0(bytes, Damages[0], 0x38);
         }
         const std::string image = dir / "damaged.img";
         WriteAll(image, bytes);
 
         const auto scan = Scan(image);
-        ASSERT_FALSE(scan.lines.empty());
-        EXPECT_EQ(scan.status, 0);
+        ASSERT_GE(scan.lines.size(), 2u);
         EXPECT_EQ(scan.lines.back()["kind"], "ScanFinished");
+        size_t failures = 0;
         for (const auto& line : scan.lines)
-            EXPECT_NE(line["kind"], "ScanFailed") << line.dump();
+            failures += line["kind"] == "ScanFailed";
+        // Without a $MFT the structure failure is reported, after the raw search.
+        EXPECT_EQ(scan.status, reached ? 0 : 3);
+        EXPECT_EQ(failures, reached ? 0u : 1u);
 
-        // Every live file listed live under its path with its own bytes; the deleted one listed deleted.
-        std::set<std::string> listedLive, wanted;
+        // Every live file listed live with its own bytes, under its path (by
+        // name where only the records found raw place it); the deleted one listed deleted.
+        const auto key = [reached](const std::string& path) {
+            return reached ? path : std::filesystem::path(path).filename().string();
+        };
+        std::map<std::string, std::string> listedLive; // by key, to the listed path
+        std::set<std::string> listed, wanted;
         for (const auto& [path, line] : scan.files)
-            if (line["deletedState"] == 0 && path.rfind("$", 0) != 0)
-                listedLive.insert(path);
+            if (line["deletedState"] == 0 && key(path).rfind("$", 0) != 0)
+                listedLive[key(path)] = path;
+        for (const auto& [path, found] : listedLive)
+            listed.insert(path);
         for (const auto& [path, inode] : live)
-            wanted.insert(path);
-        EXPECT_EQ(listedLive, wanted);
+            wanted.insert(key(path));
+        EXPECT_EQ(listed, wanted);
         for (const auto& [path, inode] : live) {
-            if (scan.files.count(path) == 0)
+            if (listedLive.count(key(path)) == 0)
                 continue;
-            const auto& line = scan.files.at(path);
+            const auto& line = scan.files.at(listedLive.at(key(path)));
             if (line["runs"].empty() || line["runs"][0][0].get<uint64_t>() % 512 != 0)
                 continue; // a value resident in its record: read under the record's fix-ups
             const auto got = BytesAt(bytes, line["runs"], line["fileSize"].get<uint64_t>());
             EXPECT_TRUE(std::string(got.begin(), got.end()) == NtfsImage::Icat(sound, inode)) << path;
         }
-        ASSERT_EQ(scan.files.count("gone.jpg"), 1u);
-        EXPECT_EQ(scan.files.at("gone.jpg")["deletedState"], 1);
+        const auto gone = std::find_if(scan.files.begin(), scan.files.end(),
+                                       [&](const auto& file) { return key(file.first) == "gone.jpg"; });
+        ASSERT_NE(gone, scan.files.end());
+        EXPECT_EQ(gone->second["deletedState"], 1);
 
         // No carve holds a byte of a live file as The Sleuth Kit places them;
         // the deleted picture's free clusters are still carved, whole.
@@ -392,4 +443,82 @@ TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
         EXPECT_TRUE(deletedCarved) << "the deleted picture is not carved whole";
         TestSupport::ExpectOneOwnerPerByte(scan.lines, peerLive);
     }
+}
+
+// With no $MFT reached, two records in use found raw whose runs claim one
+// cluster: neither file is given it whole, and the carving takes none of it;
+// the other live files stay whole.
+TEST(DamagedMftCluster, NoMftReachedTwoLiveRecordsClaimingOneClusterAreWholeForNeither)
+{
+    REQUIRE_NTFS_TOOLS();
+    const std::string fixtures = TestSupport::CarvingFixtureDir();
+    ASSERT_FALSE(fixtures.empty());
+    TestSupport::TempDir dir;
+    const std::string sound = dir / "sound.img";
+    MakePicturesVolume(sound, fixtures);
+    const auto live = LiveUserFiles(sound);
+    const auto peerLive = TestSupport::LiveFilesBySleuthKit(sound);
+    ASSERT_FALSE(HasFatalFailure());
+
+    auto bytes = ReadAll(sound);
+    DamageRecord0(bytes, Damages[0], 0x30);
+    DamageRecord0(bytes, Damages[0], 0x38);
+    // jpg.jpg's first run is made to start at png.png's first cluster.
+    const auto [jpgField, jpgWidth] = FirstClusterField(bytes, live.at("Photos/Trip/jpg.jpg"));
+    const auto [pngField, pngWidth] = FirstClusterField(bytes, live.at("Docs/png.png"));
+    ASSERT_FALSE(HasFailure());
+    const uint64_t pngCluster = Le(bytes, pngField, pngWidth);
+    ASSERT_LT(pngCluster, uint64_t{1} << (8 * jpgWidth - 1)) << "png.png's cluster does not fit jpg.jpg's field";
+    for (int i = 0; i < jpgWidth; ++i)
+        bytes[jpgField + i] = static_cast<uint8_t>(pngCluster >> (8 * i));
+    const std::string image = dir / "contested.img";
+    WriteAll(image, bytes);
+
+    const auto scan = Scan(image);
+    ASSERT_GE(scan.lines.size(), 2u);
+    EXPECT_EQ(scan.status, 3);
+    const uint64_t cluster = Le(bytes, 0x0B, 2) * bytes.at(0x0D);
+    const uint64_t contested = pngCluster * cluster;
+    std::map<std::string, nlohmann::json> byName;
+    for (const auto& [path, line] : scan.files)
+        if (line["deletedState"] == 0)
+            byName[std::filesystem::path(path).filename().string()] = line;
+    for (const auto& [path, inode] : live) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(byName.count(name), 1u);
+        if (byName.count(name) == 0)
+            continue;
+        const auto& line = byName.at(name);
+        if (name == "jpg.jpg" || name == "png.png") {
+            EXPECT_NE(line["dataState"], DataWhole);
+            for (const auto& run : line["runs"])
+                EXPECT_FALSE(run[0].get<uint64_t>() < contested + cluster &&
+                             contested < run[0].get<uint64_t>() + run[1].get<uint64_t>());
+            continue;
+        }
+        EXPECT_EQ(line["dataState"], DataWhole);
+        if (line["runs"].empty() || line["runs"][0][0].get<uint64_t>() % 512 != 0)
+            continue; // a value resident in its record
+        const auto got = BytesAt(bytes, line["runs"], line["fileSize"].get<uint64_t>());
+        EXPECT_TRUE(std::string(got.begin(), got.end()) == NtfsImage::Icat(sound, inode));
+    }
+    // jpg.jpg's own clusters, which no record claims now, are free to carve.
+    std::vector<TestSupport::KnownLiveFile> held;
+    for (const auto& file : peerLive)
+        if (std::filesystem::path(file.path).filename() != "jpg.jpg")
+            held.push_back(file);
+    ASSERT_EQ(held.size() + 1, peerLive.size());
+    for (const auto& line : scan.lines) {
+        if (line["kind"] != "CarvedFile" || !line.contains("runs"))
+            continue;
+        for (const auto& run : line["runs"]) {
+            const uint64_t at = run[0].get<uint64_t>(), length = run[1].get<uint64_t>();
+            for (const auto& file : held)
+                for (const auto& span : file.runs)
+                    EXPECT_FALSE(at < span.offset + span.length && span.offset < at + length)
+                        << line["path"] << " holds bytes of the live " << file.path;
+        }
+    }
+    TestSupport::ExpectOneOwnerPerByte(scan.lines, held);
 }
