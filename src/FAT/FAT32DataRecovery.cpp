@@ -296,16 +296,10 @@ bool HitBeyondRename(const std::vector<RawEntry>& longs, const uint8_t* e, const
     return true;
 }
 
-// One to eight bytes hit, the "~" among them (the bytes the long name implies
-// cannot give it back): the long name implies the basis and the checksum the
-// tail; a hit byte no 8.3 name holds tells the damage from a rename, and the
-// bytes that stand (a "." entry shares none) from another entry met after a
-// block's stray long name.
-bool NamedByTailDespiteHits(const std::vector<RawEntry>& longs, const uint8_t* e, uint8_t wanted)
+// The 8.3 names a long name implies: its basis with each "~1" to "~9" tail,
+// and with none (a long name that fits 8.3 but for its case), its extension.
+std::vector<RawEntry> ImpliedShortNames(const std::string& name)
 {
-    if (e[0] == '.' || !LongNameInOrder(longs))
-        return false;
-    const std::string name = LongName(longs);
     RawEntry blank;
     blank.fill(' ');
     size_t ignored = 0;
@@ -314,21 +308,45 @@ bool NamedByTailDespiteHits(const std::vector<RawEntry>& longs, const uint8_t* e
     while (baseLength > 0 && bare[baseLength - 1] == ' ')
         --baseLength;
     const size_t tilde = std::min<size_t>(6, baseLength);
+    std::vector<RawEntry> implied;
     for (uint8_t d = '1'; d <= '9'; ++d) {
-        RawEntry form;
-        std::memcpy(form.data(), e, form.size());
+        RawEntry form = blank;
         form[tilde] = '~';
         form[tilde + 1] = d;
-        std::fill(form.begin() + static_cast<std::ptrdiff_t>(tilde) + 2, form.begin() + 8, ' ');
-        const RawEntry restored = ShortNameByLongName(form.data(), name, &ignored);
+        implied.push_back(ShortNameByLongName(form.data(), name, &ignored));
+    }
+    implied.push_back(bare);
+    return implied;
+}
+
+// One to eight bytes hit, the "~" among them (the bytes the long name implies
+// cannot give it back): the long name implies the basis and the checksum the
+// tail; a hit byte no 8.3 name holds tells the damage from a rename, and the
+// bytes that stand (a "." entry shares none) from another entry met after a
+// block's stray long name. A long name met whole in the entry's own block,
+// directly before it, is the entry's (a system that writes no long names
+// leaves a deleted file's long entries marked deleted): there it names the
+// entry however many bytes were hit, the first byte not turned into a mark
+// of a deleted entry, the folder's end or a name led by 0xE5.
+bool NamedByTailDespiteHits(const std::vector<RawEntry>& longs, const uint8_t* e, uint8_t wanted, bool inBlock)
+{
+    if (e[0] == '.' || !LongNameInOrder(longs))
+        return false;
+    if (inBlock && (e[0] == 0x00 || e[0] == 0x05 || e[0] == 0xE5))
+        return false;
+    const size_t ceiling = inBlock ? 11 : 8;
+    auto implied = ImpliedShortNames(LongName(longs));
+    if (!inBlock)
+        implied.pop_back(); // the bare name holds no "~" to be hit
+    for (const RawEntry& name : implied) {
         size_t unlike = 0;
         bool damage = false;
         for (size_t i = 0; i < 11; ++i)
-            if (restored[i] != e[i]) {
+            if (name[i] != e[i]) {
                 ++unlike;
                 damage = damage || NeverInShortName(e[i]);
             }
-        if (unlike <= 8 && damage && ShortNameChecksum(restored.data()) == wanted)
+        if (unlike <= ceiling && damage && ShortNameChecksum(name.data()) == wanted)
             return true;
     }
     return false;
@@ -336,8 +354,10 @@ bool NamedByTailDespiteHits(const std::vector<RawEntry>& longs, const uint8_t* e
 
 // A live short entry whose name bytes were damaged: its long name still
 // names it where the bytes that name implies give back the checksum every
-// long entry keeps (another file's long name gives another's).
-bool NamedDespiteDamage(const std::vector<RawEntry>& longs, const uint8_t* e)
+// long entry keeps (another file's long name gives another's). inBlock: the
+// long name was met whole in the entry's block, none of it carried from the
+// block before.
+bool NamedDespiteDamage(const std::vector<RawEntry>& longs, const uint8_t* e, bool inBlock)
 {
     if (longs.empty() || !ChecksumsAgree(longs, longs.front()[13]))
         return false;
@@ -348,7 +368,7 @@ bool NamedDespiteDamage(const std::vector<RawEntry>& longs, const uint8_t* e)
         return true;
     if (HitBeyondRename(longs, e, restored, changed) && ShortNameChecksum(restored.data()) == wanted)
         return true;
-    if (std::find(e, e + 8, '~') == e + 8 && NamedByTailDespiteHits(longs, e, wanted))
+    if ((inBlock || std::find(e, e + 8, '~') == e + 8) && NamedByTailDespiteHits(longs, e, wanted, inBlock))
         return true;
     // The digit after "~" is a tail the long name does not imply: a hit there is one more changed byte.
     const uint8_t* tilde = std::find(e, e + 7, '~');
@@ -378,7 +398,7 @@ std::vector<RawEntry> StartOfName(const DirItem& item, const std::vector<RawEntr
     for (const auto& l : before)
         if (l[13] == wanted)
             joined.push_back(l);
-    if (joined.empty() && item.longs.empty() && e[0] != 0xE5 && NamedDespiteDamage(before, e))
+    if (joined.empty() && item.longs.empty() && e[0] != 0xE5 && NamedDespiteDamage(before, e, false))
         joined = before;
     return joined;
 }
@@ -858,8 +878,10 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
             continue;
         const uint8_t* e = item.entry.data();
         const bool deleted = e[0] == 0xE5;
+        bool carriedName = false;
         if (k == 0 && !fromBefore.empty()) {
             auto joined = StartOfName(item, fromBefore);
+            carriedName = !joined.empty();
             joined.insert(joined.end(), item.longs.begin(), item.longs.end());
             item.longs = std::move(joined);
         }
@@ -871,7 +893,7 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
         if (LongNameWhole(item.longs, deleted, opensBlock)) {
             if (deleted ? DeletedChecksumsAgree(item.longs, e) : ChecksumsAgree(item.longs, ShortNameChecksum(e))) {
                 name = LongName(item.longs);
-            } else if (!deleted && NamedDespiteDamage(item.longs, e)) {
+            } else if (!deleted && NamedDespiteDamage(item.longs, e, !carriedName)) {
                 name = LongName(item.longs);
                 VLOG_INFO("Entry %s: its 8.3 name no longer agrees with its long name %s, which the rest of its "
                           "bytes bear out; named so",

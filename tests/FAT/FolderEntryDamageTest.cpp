@@ -2,7 +2,9 @@
 // long-named files fits one cluster, damaged in one place of that folder: its
 // first 512 bytes zeroed, its second sector a zero byte then noise, an order
 // byte of a long name, two or three bytes of an 8.3 name (or of the folder's
-// own), another 8.3 name of valid characters under a long name, one byte of
+// own), up to all eleven under a long name in order before it (and, in a
+// folder of two blocks, ten under a long name carried from the first), another
+// 8.3 name of valid characters under a long name, one byte of
 // an 8.3 name that makes it a sibling's, "." or ".." (its attribute and dates, a name byte, the
 // whole entry), name bytes of both, a reserved bit of a long-name entry's
 // attribute (alone, or with its order byte or cluster field), one of its sectors copied into free space. The structure walk and the
@@ -156,6 +158,22 @@ Damage TildeHit(uint8_t tilde, std::map<uint64_t, uint8_t> alsoHit = {})
     };
 }
 
+// Beach(9)'s 8.3 name ("BEACHD~9BMP") hit into name11, its long name standing
+// in order directly before it in the folder's one cluster.
+Damage ShortNameHit(const std::string& name11)
+{
+    return [name11](const Fixture&, const CardLayout& l, const std::string& img) {
+        EXPECT_EQ(name11.size(), 11u);
+        const auto place = FindEntry(img, l, Beach(9));
+        const auto name = ReadBytes(img, place.offset, 11);
+        EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
+        EXPECT_EQ(place.longNames.size(), 3u);
+        EXPECT_EQ(place.longNames.back() + 32, place.offset);
+        Patch(img, place.offset, std::vector<uint8_t>(name11.begin(), name11.end()));
+        return std::set<std::string>{};
+    };
+}
+
 const std::vector<DamageCase>& Cases()
 {
     static const std::vector<DamageCase> cases = {
@@ -232,6 +250,15 @@ const std::vector<DamageCase>& Cases()
         // the long name implies no "~", so the checksum gives the tail back.
         {"ShortNameTildeByte", TildeHit(0x7F)},
         {"ShortNameTildeByteAndFirstLetter", TildeHit(0xFE, {{0, 'b'}})},
+        // Nine bytes or more hit, some into bytes no 8.3 name holds: the long
+        // name whole in order directly before the entry in its own block is
+        // its, and its checksum picks the tail, as fls reads it. Only the "B"
+        // stands, or only the "D" (the first byte and the "~" hit, a "~"
+        // where none was), or none.
+        {"ShortNameNineBytes", ShortNameHit("BE\xe3\xd5Zj\xd8\x97Z-m")},
+        {"ShortNameTenBytesFirstStands", ShortNameHit("B\xb7\xd8\xaa\xa9t'gc#C")},
+        {"ShortNameTenBytesOneInTheMiddleStands", ShortNameHit("q~\xa4ZZD!\xf0x#Y")},
+        {"ShortNameAllElevenBytes", ShortNameHit("\x8erk$%1\xfe`g`Z")},
         // Another name of valid characters where Beach(9)'s 8.3 name stood:
         // the long name left before it does not rename it.
         {"ShortNameWrittenWithoutLongName", WrittenWithoutLongName("HOLIDAY BMP"),
@@ -446,5 +473,73 @@ TEST_P(FolderEntryDamage, ListsEverySparedFileOnceUnderItsPath)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FolderEntryDamage, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A folder of 512-byte clusters that grew past its first between its files'
+// data: its second cluster is a block of its own, and the fourth name's long
+// entries begin in the first (".", "..", three names of four entries). Ten
+// bytes of that name's 8.3 entry hit, all into lower-case letters: a long name
+// carried from the block before may be a stray one, so past the ceiling of
+// hit bytes the entry keeps its 8.3 name, its bytes its own (fls takes the
+// long name whatever the checksum).
+TEST(FolderEntryDamageCarriedName, TenBytesHitKeepTheEntrysOwnName)
+{
+    if (!HaveTool("mkfs.fat") || !HaveTool("mcopy") || !HaveTool("fls") || !HaveTool("icat"))
+        SKIP_FOR_MISSING("needs mkfs.fat, mtools and The Sleuth Kit");
+    TempDir dir;
+    const std::string image = dir / "trip.img";
+    // FAT32 needs 65,525 clusters or more: 40 MiB of 512-byte clusters.
+    MakeFat32Image(image, 40, "-s 1");
+    RunOrFail("mmd -i " + Quote(image) + " ::/Trip");
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> trip;
+    for (int n = 1; n <= 6; ++n)
+        trip.push_back(
+            {"trip picture " + std::to_string(n) + " by the lake.bmp", PatternBytes(1500 + 300 * n, 20 + n)});
+    CopyFiles(image, dir.Path().string(), "::/Trip", trip);
+    const auto layout = ReadCardLayout(image, 0, false);
+    ASSERT_EQ(layout.clusterSize, 512u);
+    const auto clusters = DirectoryClusters(image, layout, "Trip");
+    ASSERT_GE(clusters.size(), 2u);
+    ASSERT_NE(clusters[1], clusters[0] + 512) << "Trip's clusters are one run: one block";
+    const std::string hitPath = "Trip/" + trip[3].first;
+    const auto place = FindEntry(image, layout, hitPath);
+    ASSERT_EQ(place.longNames.size(), 3u);
+    ASSERT_EQ(place.longNames.front(), clusters[0] + 512 - 64);
+    ASSERT_EQ(place.offset, clusters[1] + 32);
+    const auto name = ReadBytes(image, place.offset, 11);
+    ASSERT_EQ(std::string(name.begin(), name.end()), "TRIPPI~4BMP");
+    Patch(image, place.offset + 1, {'q', 'w', 'z', 'x', 'k', 'v', 'p', 'j', 'q', 'z'});
+
+    Recorder recorder;
+    FAT::FAT32DataRecovery engine(ImageVolume(image), {}, recorder.Callback());
+    ASSERT_EQ(engine.Start("X:\\"), 0);
+    engine.ScanRaw();
+    engine.AfterScanRaw();
+    const auto files = recorder.Files();
+    std::map<std::string, std::vector<const Reported*>> live;
+    for (const auto& r : files)
+        if (r.deletedState == 0)
+            live[FlsForm(r.path)].push_back(&r);
+    std::map<std::string, FlsEntry> peer;
+    for (const auto& e : Fls(image))
+        if (!e.deleted && !e.folder)
+            peer[e.path] = e;
+    std::vector<std::pair<FlsEntry, const Reported*>> listed;
+    for (const auto& [leaf, bytes] : trip) {
+        const std::string path = "Trip/" + leaf;
+        const std::string ours = path == hitPath ? "Trip/Tqwzxkvp.jqz" : path;
+        ASSERT_TRUE(peer.count(path)) << "fls does not list " << path;
+        EXPECT_EQ(peer[path].size, bytes.size()) << path;
+        const auto it = live.find(ours);
+        ASSERT_TRUE(it != live.end()) << path << " not listed as " << ours;
+        ASSERT_EQ(it->second.size(), 1u) << ours << " listed more than once";
+        const Reported& r = *it->second.front();
+        EXPECT_EQ(r.dataState, DataWhole) << ours;
+        EXPECT_TRUE(RunBytes(image, r.runs, r.size) == bytes) << ours << " is not its own bytes";
+        listed.push_back({peer[path], &r});
+    }
+    EXPECT_FALSE(live.count(hitPath)) << "a carried long name names an entry hit in ten bytes";
+    ExpectRunBytesMatchIcat(image, listed);
+    ExpectOneOwnerPerByte(std::vector<ListedFile>(files.begin(), files.end()), LiveFilesBySleuthKit(image));
+}
 
 }

@@ -99,14 +99,17 @@ std::string StateName(int state)
     return state >= 0 && state < 4 ? names[state] : "state " + std::to_string(state);
 }
 
-// How the scan listed the file: "listed no data", "not listed", ...
+// How the scan listed the file, each line that holds its path: "listed no data",
+// "listed deleted whole" (a found volume's files are listed deleted), "not listed", ...
 std::string HowListed(const Seed& seed, const SeedFile& file, const ProbeRun& run)
 {
     std::string how;
     for (const auto& line : run.listed)
-        if (line["kind"] != "CarvedFile" && line.value("deletedState", 0) == 0 &&
-            Named(seed, PlainPath(line.value("path", ""))) == &file)
-            how += (how.empty() ? "listed " : ", ") + StateName(line.value("dataState", 0));
+        if (line["kind"] != "CarvedFile" && Named(seed, PlainPath(line.value("path", ""))) == &file) {
+            const bool deleted = line.value("deletedState", 0) != 0;
+            how += std::string(how.empty() ? "listed " : ", ") + (deleted ? "deleted " : "") +
+                   StateName(line.value("dataState", 0));
+        }
     return how.empty() ? "not listed" : how;
 }
 

@@ -54,9 +54,12 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size)
     return bytes;
 }
 
-nlohmann::json Line(const char* path, int dataState)
+nlohmann::json Line(const char* path, int dataState, int deletedState = 0)
 {
-    return {{"kind", "Fat32File"}, {"path", std::string(".\\\\") + path}, {"dataState", dataState}, {"deletedState", 0}};
+    return {{"kind", "Fat32File"},
+            {"path", std::string(".\\\\") + path},
+            {"dataState", dataState},
+            {"deletedState", deletedState}};
 }
 
 TEST(CampaignJudge, EntryGivenItsSiblingsName)
@@ -99,6 +102,10 @@ TEST(CampaignJudge, EntryGivenItsSiblingsName)
          {{"0-0", sparedPath, Cut(hit, 1501)}, {"0-0", "DCIM/100CAM/IMG_00220.BMP", spared}}, {},
          {std::string("0-0/") + sparedPath + ": block 0 is block 0 of " + Lower(hitPath)}, {}},
         {"the spared sibling absent", "IMG_0022BMP", {nameByte}, {{"0-0", sparedPath, hit}}, {}, {}, {sparedNotBack}},
+        // A found volume's files are listed deleted: the message says so, not "not listed".
+        {"the spared sibling absent, a line lists its path deleted", "IMG_0022BMP", {nameByte},
+         {{"0-0", sparedPath, hit}}, {Line(sparedPath, 0, 1)}, {},
+         {std::string(sparedPath) + ": spared, back exact under its path from 0 (listed deleted whole)"}},
         {"the spared sibling under a free name, the path itself not taken", "IMG_0022BMP", {nameByte},
          {{"0-0", "DCIM/100CAM/IMG_00220.BMP", spared}}, {}, {}, {sparedNotBack}},
         {"the spared sibling under a name the rule never gives", "IMG_0022BMP", {nameByte},
