@@ -993,6 +993,9 @@ void ExFATDataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
         case 0xC0:
             if (ignoring)
                 continue;
+            // A tail (its File entry in an earlier block) ends where a stream starts the next set.
+            if (!open.hasFile && open.hasStream && open.names > 0)
+                emit(open);
             open.stream = entry;
             open.hasStream = true;
             open.verify = open.verify || repaired || afterDamage;

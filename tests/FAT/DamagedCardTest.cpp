@@ -374,6 +374,34 @@ void StreamClusterHitAcrossRootClusters(const Card& card, const CardLayout& l, c
     ADD_FAILURE() << "no root file's stream extension opens a root cluster";
 }
 
+// Eight bytes across two root sets, the first a file's whose stream extension
+// opens a root cluster (its File entry ending the cluster before): the unused
+// end of its last name entry, past its name, and the next set's File entry's
+// type (now a vendor secondary's, 0xF3), count and checksum. The file's name
+// and hash stand, its checksum fails; the next file, its File entry gone, is
+// the damage's.
+Damage NameTailAndNextFileTypeHit(const std::string& path)
+{
+    return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
+        const auto root = DirectoryClusters(disk, l, "");
+        const auto place = FindEntry(disk, l, path);
+        ASSERT_EQ(path.find('/'), std::string::npos) << path;
+        ASSERT_NE(std::find(root.begin(), root.end(), place.streamOffset), root.end())
+            << path << ": its stream extension does not open a root cluster";
+        const uint64_t names = (path.size() + 14) / 15;
+        ASSERT_LE(path.size() - 15 * (names - 1), 13u) << path << ": its last name entry has no unused end";
+        const uint64_t next = place.streamOffset + 32 * (1 + names);
+        ASSERT_LT(next, place.streamOffset + l.clusterSize) << "the set after " << path << " opens another cluster";
+        const auto hit = std::find_if(card.files.begin(), card.files.end(), [&](const CardFile& g) {
+            return g.path.find('/') == std::string::npos && FindEntry(disk, l, g.path).offset == next;
+        });
+        ASSERT_NE(hit, card.files.end()) << "no root file's set follows " << path;
+        ASSERT_EQ(ReadBytes(disk, next, 1).at(0), 0x85) << hit->path;
+        touched.push_back(hit->path);
+        Patch(disk, next - 4, {0x67, 0x6b, 0x7f, 0xef, 0xf3, 0x1d, 0xc2, 0x20});
+    };
+}
+
 // The first-cluster field of an entry set to a cluster of another live
 // file (its first, or `into` clusters past it), and where given its secondary
 // count too: the set fails its checksum, and the clusters it names are the
@@ -812,6 +840,10 @@ const std::vector<CardCase>& Cases()
         // field hit: no name is given bytes another entry owns, or none.
         {"ExFatRootStartCopiedToFreeCluster", Fs::ExFat, RootStartCopiedToFreeCluster, {}},
         {"ExFatStreamClusterHitAcrossRootClusters", Fs::ExFat, StreamClusterHitAcrossRootClusters, {}},
+        // The unused end of such a set's name and the next File entry's type hit:
+        // the split set is its file's, guessed; the next set's tail is no part of it.
+        {"ExFatNameTailAndNextFileTypeHitAcrossRootClusters", Fs::ExFat, NameTailAndNextFileTypeHit("GAP1.BMP"), {},
+         false, {"GAP1.BMP"}},
         // A set whose checksum fails names another live file's first cluster,
         // met before or after it: that file's own set claims it, and neither
         // file shares the other's marks. A folder's set naming a cluster inside
