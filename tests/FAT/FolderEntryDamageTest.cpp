@@ -131,30 +131,33 @@ Damage HighBitOnLongEntry(size_t index, uint8_t attribute = 0x4F, std::map<uint6
     };
 }
 
+// Beach(9)'s entry, its 8.3 name checked to be "BEACHD~9BMP" before it is hit.
+EntryPlace Beach9Entry(const CardLayout& l, const std::string& img)
+{
+    const auto place = FindEntry(img, l, Beach(9));
+    const auto name = ReadBytes(img, place.offset, 11);
+    EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
+    return place;
+}
+
+// Beach(9)'s 8.3 name bytes hit: at each place in the entry, the bytes given.
+Damage Beach9NameHit(std::map<uint64_t, std::vector<uint8_t>> hits)
+{
+    return [hits](const Fixture&, const CardLayout& l, const std::string& img) {
+        const uint64_t at = Beach9Entry(l, img).offset;
+        for (const auto& [field, bytes] : hits)
+            Patch(img, at + field, bytes);
+        return std::set<std::string>{};
+    };
+}
+
 // Beach(9)'s 8.3 name as a system that writes no long names leaves it (a
 // rename, or another file written into its slot): its long name stays before it.
 Damage WrittenWithoutLongName(const std::string& name11)
 {
     return [name11](const Fixture&, const CardLayout& l, const std::string& img) {
-        const uint64_t at = FindEntry(img, l, Beach(9)).offset;
-        const auto name = ReadBytes(img, at, 11);
-        EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
-        Patch(img, at, std::vector<uint8_t>(name11.begin(), name11.end()));
+        Patch(img, Beach9Entry(l, img).offset, std::vector<uint8_t>(name11.begin(), name11.end()));
         return std::set<std::string>{Beach(9)};
-    };
-}
-
-// Beach(9)'s "~" (byte 6 of "BEACHD~9BMP") reads tilde, and the given name bytes read so too.
-Damage TildeHit(uint8_t tilde, std::map<uint64_t, uint8_t> alsoHit = {})
-{
-    return [tilde, alsoHit](const Fixture&, const CardLayout& l, const std::string& img) {
-        const uint64_t at = FindEntry(img, l, Beach(9)).offset;
-        const auto name = ReadBytes(img, at, 11);
-        EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
-        Patch(img, at + 6, {tilde});
-        for (const auto& [field, value] : alsoHit)
-            Patch(img, at + field, {value});
-        return std::set<std::string>{};
     };
 }
 
@@ -164,9 +167,7 @@ Damage ShortNameHit(const std::string& name11)
 {
     return [name11](const Fixture&, const CardLayout& l, const std::string& img) {
         EXPECT_EQ(name11.size(), 11u);
-        const auto place = FindEntry(img, l, Beach(9));
-        const auto name = ReadBytes(img, place.offset, 11);
-        EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
+        const auto place = Beach9Entry(l, img);
         EXPECT_EQ(place.longNames.size(), 3u);
         EXPECT_EQ(place.longNames.back() + 32, place.offset);
         Patch(img, place.offset, std::vector<uint8_t>(name11.begin(), name11.end()));
@@ -206,15 +207,7 @@ const std::vector<DamageCase>& Cases()
              return std::set<std::string>{};
          }},
         // Two bytes of an 8.3 name ("BEACHD~9.BMP" reads "CEACHD~9.BLP"): its long name still names it.
-        {"ShortNameTwoBytes",
-         [](const Fixture&, const CardLayout& l, const std::string& img) {
-             const uint64_t at = FindEntry(img, l, Beach(9)).offset;
-             const auto name = ReadBytes(img, at, 11);
-             EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
-             Patch(img, at, {'C'});
-             Patch(img, at + 9, {'L'});
-             return std::set<std::string>{};
-         }},
+        {"ShortNameTwoBytes", Beach9NameHit({{0, {'C'}}, {9, {'L'}}})},
         // Three bytes of a folder's 8.3 name hit ("SUMMER" reads "SUMà╡╚"), and
         // of a file's (a byte outside ASCII, a lower-case letter, DEL): bytes no 8.3
         // name holds, so the long name before each still names it.
@@ -226,30 +219,14 @@ const std::vector<DamageCase>& Cases()
              Patch(img, at + 3, {0x85, 0xB5, 0xC8});
              return std::set<std::string>{};
          }},
-        {"ShortNameThreeBytes",
-         [](const Fixture&, const CardLayout& l, const std::string& img) {
-             const uint64_t at = FindEntry(img, l, Beach(9)).offset;
-             const auto name = ReadBytes(img, at, 11);
-             EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
-             Patch(img, at + 1, {0xE9});
-             Patch(img, at + 4, {'h'});
-             Patch(img, at + 9, {0x7F});
-             return std::set<std::string>{};
-         }},
+        {"ShortNameThreeBytes", Beach9NameHit({{1, {0xE9}}, {4, {'h'}}, {9, {0x7F}}})},
         // Eight bytes hit, the "~" and tail digit among them: the checksum gives the tail back.
-        {"ShortNameEightBytesTildeAmongThem",
-         [](const Fixture&, const CardLayout& l, const std::string& img) {
-             const uint64_t at = FindEntry(img, l, Beach(9)).offset;
-             const auto name = ReadBytes(img, at, 11);
-             EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
-             Patch(img, at + 3, {0xE3, 0xD5, 0x5A, 0x6A, 0xD8, 0x97, 0x5A, 0x2D});
-             return std::set<std::string>{};
-         }},
+        {"ShortNameEightBytesTildeAmongThem", Beach9NameHit({{3, {0xE3, 0xD5, 0x5A, 0x6A, 0xD8, 0x97, 0x5A, 0x2D}}})},
         // The "~" itself hit into a byte no 8.3 name holds ("BEACHD~9.BMP"
         // reads "BEACHD<DEL>9.BMP"), or with the first letter ("bEACHD■9.BMP"):
         // the long name implies no "~", so the checksum gives the tail back.
-        {"ShortNameTildeByte", TildeHit(0x7F)},
-        {"ShortNameTildeByteAndFirstLetter", TildeHit(0xFE, {{0, 'b'}})},
+        {"ShortNameTildeByte", Beach9NameHit({{6, {0x7F}}})},
+        {"ShortNameTildeByteAndFirstLetter", Beach9NameHit({{6, {0xFE}}, {0, {'b'}}})},
         // Nine bytes or more hit, some into bytes no 8.3 name holds: the long
         // name whole in order directly before the entry in its own block is
         // its, and its checksum picks the tail, as fls reads it. Only the "B"
@@ -270,14 +247,7 @@ const std::vector<DamageCase>& Cases()
          {{Beach(9), "Summer/BEACHD_9.BMP"}}, {{"Summer/BEACHD_9.BMP", Beach(9)}}},
         // The tail digit of an 8.3 name ("BEACHD~9.BMP" reads "BEACHD~1.BMP", a
         // sibling's): the long name does not imply the tail, its checksum does.
-        {"ShortNameTailDigit",
-         [](const Fixture&, const CardLayout& l, const std::string& img) {
-             const uint64_t at = FindEntry(img, l, Beach(9)).offset;
-             const auto name = ReadBytes(img, at, 11);
-             EXPECT_EQ(std::string(name.begin(), name.end()), "BEACHD~9BMP");
-             Patch(img, at + 7, {'1'});
-             return std::set<std::string>{};
-         }},
+        {"ShortNameTailDigit", Beach9NameHit({{7, {'1'}}})},
         // One byte of an 8.3 name without a long name ("NOTE1   TXT" reads
         // "NOTE2   TXT"): two entries of one name, each its own file; nothing
         // tells which name was damaged, so both are listed, neither given the other's bytes.
