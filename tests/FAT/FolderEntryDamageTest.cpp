@@ -175,6 +175,27 @@ Damage ShortNameHit(const std::string& name11)
     };
 }
 
+// What the engine lists of the card image, scanned as a volume.
+std::vector<Reported> ScanImage(const std::string& image)
+{
+    Recorder recorder;
+    FAT::FAT32DataRecovery engine(ImageVolume(image), {}, recorder.Callback());
+    EXPECT_EQ(engine.Start("X:\\"), 0);
+    engine.ScanRaw();
+    engine.AfterScanRaw();
+    return recorder.Files();
+}
+
+// The live files listed, by their path as fls writes it.
+std::map<std::string, std::vector<const Reported*>> LiveByFlsPath(const std::vector<Reported>& files)
+{
+    std::map<std::string, std::vector<const Reported*>> live;
+    for (const auto& r : files)
+        if (r.deletedState == 0)
+            live[FlsForm(r.path)].push_back(&r);
+    return live;
+}
+
 const std::vector<DamageCase>& Cases()
 {
     static const std::vector<DamageCase> cases = {
@@ -375,17 +396,9 @@ TEST_P(FolderEntryDamage, ListsEverySparedFileOnceUnderItsPath)
     if (HasFailure())
         return;
 
-    Recorder recorder;
-    FAT::FAT32DataRecovery engine(ImageVolume(image), {}, recorder.Callback());
-    ASSERT_EQ(engine.Start("X:\\"), 0);
-    engine.ScanRaw();
-    engine.AfterScanRaw();
-    const auto files = recorder.Files();
-
-    std::map<std::string, std::vector<const Reported*>> live;
-    for (const auto& r : files)
-        if (r.deletedState == 0)
-            live[FlsForm(r.path)].push_back(&r);
+    const auto files = ScanImage(image);
+    ASSERT_FALSE(HasFatalFailure());
+    auto live = LiveByFlsPath(files);
     std::map<std::string, std::vector<FlsEntry>> peer;
     for (const auto& e : Fls(image))
         if (!e.deleted && !e.folder)
@@ -479,16 +492,9 @@ TEST(FolderEntryDamageCarriedName, TenBytesHitKeepTheEntrysOwnName)
     ASSERT_EQ(std::string(name.begin(), name.end()), "TRIPPI~4BMP");
     Patch(image, place.offset + 1, {'q', 'w', 'z', 'x', 'k', 'v', 'p', 'j', 'q', 'z'});
 
-    Recorder recorder;
-    FAT::FAT32DataRecovery engine(ImageVolume(image), {}, recorder.Callback());
-    ASSERT_EQ(engine.Start("X:\\"), 0);
-    engine.ScanRaw();
-    engine.AfterScanRaw();
-    const auto files = recorder.Files();
-    std::map<std::string, std::vector<const Reported*>> live;
-    for (const auto& r : files)
-        if (r.deletedState == 0)
-            live[FlsForm(r.path)].push_back(&r);
+    const auto files = ScanImage(image);
+    ASSERT_FALSE(HasFatalFailure());
+    auto live = LiveByFlsPath(files);
     std::map<std::string, FlsEntry> peer;
     for (const auto& e : Fls(image))
         if (!e.deleted && !e.folder)
