@@ -347,20 +347,29 @@ std::pair<size_t, int> FirstClusterField(const std::vector<uint8_t>& image, uint
 
 }
 
-TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
-{
-    REQUIRE_NTFS_TOOLS();
-    const std::string fixtures = TestSupport::CarvingFixtureDir();
-    ASSERT_FALSE(fixtures.empty());
+// The pictures volume, sound, and the truth of it: what fls and istat read.
+class DamagedMftCluster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_NTFS_TOOLS();
+        fixtures = TestSupport::CarvingFixtureDir();
+        ASSERT_FALSE(fixtures.empty());
+        MakePicturesVolume(sound, fixtures);
+        live = LiveUserFiles(sound);
+        peerLive = TestSupport::LiveFilesBySleuthKit(sound);
+    }
+
     TestSupport::TempDir dir;
     const std::string sound = dir / "sound.img";
-    MakePicturesVolume(sound, fixtures);
+    std::string fixtures;
+    std::map<std::string, uint64_t> live;
+    std::vector<TestSupport::KnownLiveFile> peerLive;
+};
 
-    // The truth: what fls and istat read of the sound volume.
-    const auto live = LiveUserFiles(sound);
+TEST_F(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
+{
     ASSERT_EQ(live.size(), LivePictures.size() + 1);
-    const auto peerLive = TestSupport::LiveFilesBySleuthKit(sound);
-    ASSERT_FALSE(HasFatalFailure());
     const auto original = ReadAll(sound);
     const uint64_t mft = Le(original, 0x30, 8);
     const uint64_t backup = original.size() - 512;
@@ -448,18 +457,8 @@ TEST(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
 // With no $MFT reached, two records in use found raw whose runs claim one
 // cluster: neither file is given it whole, and the carving takes none of it;
 // the other live files stay whole.
-TEST(DamagedMftCluster, NoMftReachedTwoLiveRecordsClaimingOneClusterAreWholeForNeither)
+TEST_F(DamagedMftCluster, NoMftReachedTwoLiveRecordsClaimingOneClusterAreWholeForNeither)
 {
-    REQUIRE_NTFS_TOOLS();
-    const std::string fixtures = TestSupport::CarvingFixtureDir();
-    ASSERT_FALSE(fixtures.empty());
-    TestSupport::TempDir dir;
-    const std::string sound = dir / "sound.img";
-    MakePicturesVolume(sound, fixtures);
-    const auto live = LiveUserFiles(sound);
-    const auto peerLive = TestSupport::LiveFilesBySleuthKit(sound);
-    ASSERT_FALSE(HasFatalFailure());
-
     auto bytes = ReadAll(sound);
     DamageRecord0(bytes, Damages[0], 0x30);
     DamageRecord0(bytes, Damages[0], 0x38);
