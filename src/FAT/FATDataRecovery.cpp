@@ -298,6 +298,14 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
     if (node.size == 0 || StartsNowhere(node))
         return;
     auto opening = OpeningOf(node);
+    if ((node.deletedState != 0 || lostPartitionFlag != 0) && OpensAtAnotherStatedSize(node, opening)) {
+        // No live entry vouches for it, and the header there names another length: another file's opening.
+        VLOG_INFO("File %s at cluster %u, deleted or on a lost volume: its first cluster opens as its type with a "
+                  "header stating another length; it has no data",
+                  node.name.c_str(), node.id);
+        node.dataState = DataNone;
+        return;
+    }
     if (node.deletedState != 0 && !node.entryInUse && KnowsAllocation() && table->IsDataCluster(node.id)) {
         const uint64_t end = node.id + (node.size + table->ClusterSize() - 1) / table->ClusterSize();
         auto [at, added] = deletedStretches.try_emplace(node.id, end);
@@ -584,6 +592,12 @@ bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node, FileOpen
 {
     // The first run starts at the first cluster; a file shorter than its type's opening does not open so.
     return node.runs.empty() || opening.MatchesName(static_cast<size_t>(node.runs[0].length)).value_or(true);
+}
+
+bool FATDataRecovery::OpensAtAnotherStatedSize(const FileManagerSP::FileNode& node, FileOpening& opening)
+{
+    // A header stating 0 states no length: it tells one file of the type from no other.
+    return opening.StatesSize(node.name, node.size) == false && opening.StatesSize(node.name, 0) == false;
 }
 
 bool FATDataRecovery::StartsInsideChain(const FileManagerSP::FileNode& node, FileOpening& opening)

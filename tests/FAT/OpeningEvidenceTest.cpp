@@ -7,8 +7,9 @@
 // the next file's opening, space never written, or the middle of another
 // deleted file); two
 // entries in use on one chain: the one whose type the chain opens as keeps
-// it. Judged against what was written, and against The Sleuth Kit where it
-// reads the file whole.
+// it; a deleted picture whose first cluster opens with a header stating
+// another length has no data there. Judged against what was written, and
+// against The Sleuth Kit where it reads the file whole.
 #include "FAT/CardLayout.h"
 #include "FAT/EngineChecks.h"
 #include "FAT/FAT32DataRecovery.h"
@@ -80,6 +81,7 @@ enum class Expect {
     NoData,       // listed live at its size, without data
     DeletedWhole, // listed deleted with its own bytes, as icat reads it
     DeletedCut,   // listed deleted, cut to exactly cutClusters of its own clusters
+    DeletedNoData, // listed deleted at its size, without data
 };
 
 struct Scene {
@@ -103,6 +105,10 @@ struct Scene {
     {
         const auto entry = FindEntry(image, layout, name).offset;
         ASSERT_NE(entry, 0u) << name;
+        PointFieldAt(entry, cluster);
+    }
+    void PointFieldAt(uint64_t entry, uint64_t cluster)
+    {
         Patch(image, entry + 20, {uint8_t(cluster >> 16), uint8_t(cluster >> 24)});
         Patch(image, entry + 26, {uint8_t(cluster), uint8_t(cluster >> 8)});
     }
@@ -237,6 +243,30 @@ const std::vector<OpeningCase>& Cases()
              s.PointEntryAt("PHOTO.JPG", s.First("DOC.PDF"));
              s.expect = {{"PHOTO.JPG", Expect::NoData}, {"DOC.PDF", Expect::Guess}};
          }},
+        // Two deleted pictures, each over its own opening: whole, as The Sleuth Kit reads them.
+        {"DeletedPicturesOverTheirOwnOpenings",
+         [](Scene& s) {
+             RunOrFail("convert -seed 5 -size 32x24 plasma: " + Quote(s.dir / "one.bmp"));
+             RunOrFail("convert -seed 6 -size 40x30 plasma: " + Quote(s.dir / "two.bmp"));
+             s.Copy({{"ONE.BMP", FileBytes(s.dir / "one.bmp")}, {"TWO.BMP", FileBytes(s.dir / "two.bmp")}});
+             s.Delete("::/ONE.BMP ::/TWO.BMP");
+             s.expect = {{"ONE.BMP", Expect::DeletedWhole}, {"TWO.BMP", Expect::DeletedWhole}};
+         }},
+        // A deleted picture's first-cluster field hit, now naming where another
+        // deleted picture opens: that header states the other's length, so the
+        // opening is not this file's, which has no data; the other stays whole.
+        {"DeletedPictureEntryOnAnotherSizedPicturesOpening",
+         [](Scene& s) {
+             RunOrFail("convert -seed 5 -size 32x24 plasma: " + Quote(s.dir / "one.bmp"));
+             RunOrFail("convert -seed 6 -size 40x30 plasma: " + Quote(s.dir / "two.bmp"));
+             s.Copy({{"ONE.BMP", FileBytes(s.dir / "one.bmp")}, {"TWO.BMP", FileBytes(s.dir / "two.bmp")}});
+             ASSERT_NE(s.written["ONE.BMP"].size(), s.written["TWO.BMP"].size());
+             const uint64_t entry = FindEntry(s.image, s.layout, "ONE.BMP").offset;
+             const uint64_t two = s.First("TWO.BMP");
+             s.Delete("::/ONE.BMP ::/TWO.BMP");
+             s.PointFieldAt(entry, two);
+             s.expect = {{"ONE.BMP", Expect::DeletedNoData}, {"TWO.BMP", Expect::DeletedWhole}};
+         }},
         // Both names' type opens there: the opening decides nothing, whole for neither.
         {"TwoPhotosOnOneChain",
          [](Scene& s) {
@@ -286,7 +316,8 @@ TEST_P(OpeningEvidence, TheClustersGoToTheFileTheirOpeningBearsOut)
     for (const auto& [path, bytes] : scene.written) {
         const auto it = scene.expect.find(path);
         const Expect expect = it == scene.expect.end() ? Expect::Whole : it->second;
-        const bool deleted = expect == Expect::DeletedWhole || expect == Expect::DeletedCut;
+        const bool deleted =
+            expect == Expect::DeletedWhole || expect == Expect::DeletedCut || expect == Expect::DeletedNoData;
         const Reported* f = Listed(files, path, deleted);
         ASSERT_NE(f, nullptr) << c.name << ": " << path << " not listed" << (deleted ? " deleted" : "");
         EXPECT_EQ(f->size, bytes.size()) << c.name << ": " << path;
@@ -309,6 +340,7 @@ TEST_P(OpeningEvidence, TheClustersGoToTheFileTheirOpeningBearsOut)
             EXPECT_EQ(f->dataState, DataGuessed) << c.name << ": " << path;
             break;
         case Expect::NoData:
+        case Expect::DeletedNoData:
             EXPECT_EQ(f->dataState, DataNone) << c.name << ": " << path;
             EXPECT_TRUE(f->runs.empty()) << c.name << ": " << path;
             break;
