@@ -502,18 +502,13 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
         // Either length may be the damage's: only the bytes both give are the file's
         // (a valid length of 0, no byte written, is no bound a file of data leaves),
         // unless the file's own header states the longer one.
-        if (OpeningOf(node).StatesSize(node.name, node.size) == true) {
-            VLOG_INFO("ExFAT set %s fails its checksum and states %llu bytes, %llu of them valid; its header "
-                      "states the length too: read to it",
-                      node.name.c_str(), static_cast<unsigned long long>(node.size),
-                      static_cast<unsigned long long>(validLength));
-        } else {
-            VLOG_INFO("ExFAT set %s fails its checksum and states %llu bytes, %llu of them valid; read to the "
-                      "valid length",
-                      node.name.c_str(), static_cast<unsigned long long>(node.size),
-                      static_cast<unsigned long long>(validLength));
+        const bool headerStatesIt = OpeningOf(node).StatesSize(node.name, node.size) == true;
+        VLOG_INFO("ExFAT set %s fails its checksum and states %llu bytes, %llu of them valid; %s",
+                  node.name.c_str(), static_cast<unsigned long long>(node.size),
+                  static_cast<unsigned long long>(validLength),
+                  headerStatesIt ? "its header states the length too: read to it" : "read to the valid length");
+        if (!headerStatesIt)
             node.size = validLength;
-        }
     }
     // A set in use in a block no walk reached that starts where a walked
     // entry in use starts (a copy of a folder's sector): the walked entry owns the cluster.
@@ -754,7 +749,8 @@ void ExFATDataRecovery::GatherUnwalkedClaims()
         GetReader()->Read(offset, bytes.data(), static_cast<uint32_t>(probe));
         if (const auto count = CountExFATEntries(bytes.data(), probe); count.sets == 0 || !count.Holds())
             continue;
-        GetReader()->Read(offset, bytes.data(), static_cast<uint32_t>(cs));
+        if (cs > probe)
+            GetReader()->Read(offset + probe, bytes.data() + probe, static_cast<uint32_t>(cs - probe));
         for (uint64_t at = 0; at + 64 <= cs; at += 32) {
             Entry file;
             std::memcpy(file.data(), bytes.data() + at, 32);

@@ -324,10 +324,11 @@ std::vector<RawEntry> ImpliedShortNames(const std::string& name)
 // tail; a hit byte no 8.3 name holds tells the damage from a rename, and the
 // bytes that stand (a "." entry shares none) from another entry met after a
 // block's stray long name. A long name met whole in the entry's own block,
-// directly before it, is the entry's (a system that writes no long names
-// leaves a deleted file's long entries marked deleted): there it names the
-// entry however many bytes were hit, the first byte not turned into a mark
-// of a deleted entry, the folder's end or a name led by 0xE5.
+// directly before it, names the entry however many bytes were hit (a file a
+// system that writes no long names put in a deleted slot under a live long
+// name bears a name of valid characters only, which the hit byte tells
+// apart), the first byte not turned into a mark of a deleted entry, the
+// folder's end or a name led by 0xE5.
 bool NamedByTailDespiteHits(const std::vector<RawEntry>& longs, const uint8_t* e, uint8_t wanted, bool inBlock)
 {
     if (e[0] == '.' || !LongNameInOrder(longs))
