@@ -196,6 +196,13 @@ void AddInterval(std::map<uint64_t, uint64_t>& intervals, uint64_t offset, uint6
     intervals[begin] = end - begin;
 }
 
+// Whether any of [offset, offset + length) lies in a map of disjoint intervals.
+bool InIntervals(const std::map<uint64_t, uint64_t>& intervals, uint64_t offset, uint64_t length)
+{
+    auto it = intervals.lower_bound(offset + length);
+    return it != intervals.begin() && std::prev(it)->first + std::prev(it)->second > offset;
+}
+
 }
 
 void FATDataRecovery::AddExtent(uint64_t offset, uint64_t length)
@@ -233,8 +240,7 @@ void FATDataRecovery::AddUnwalkedClaim(uint64_t offset, uint64_t length)
 
 bool FATDataRecovery::ClaimedUnwalked(uint64_t offset, uint64_t length) const
 {
-    auto it = unwalkedClaims.lower_bound(offset + length);
-    return it != unwalkedClaims.begin() && std::prev(it)->first + std::prev(it)->second > offset;
+    return InIntervals(unwalkedClaims, offset, length);
 }
 
 bool FATDataRecovery::IsHeld(const FileManagerSP::FileNode& file)
@@ -365,11 +371,12 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             return;
         // A mark short of the size ends the file there, unless the chain got
         // to it through a link into another file's chain: held until every
-        // chain is known.
-        if (vouched && end == ChainEnd::Mark && sum < node.size) {
+        // chain is known. So does the readable end of a volume cut short: the
+        // rest of the chain is on the part the medium lost.
+        if (vouched && (end == ChainEnd::Mark || end == ChainEnd::PastReadableEnd) && sum < node.size) {
             shortChains.insert(KeyOf(node));
             // A size past the volume's end is no size: the chain's stands.
-            if (node.size > volumeSize)
+            if (end == ChainEnd::Mark && node.size > volumeSize)
                 node.size = sum;
         }
         if (node.runs.empty() && !opening.LooksOwn()) {
@@ -738,7 +745,8 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     node.dataState = DataCut;
 }
 
-uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete)
+uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete,
+                                      const std::map<uint64_t, uint64_t>& heldLinks)
 {
     if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(KeyOf(node)) != 0) {
         ResolveContiguous(node);
@@ -814,7 +822,7 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
         const uint64_t offset = table->ClusterOffset(c);
         if (offset >= volumeSize)
             break;
-        if (!IsClaimed(offset, cs))
+        if (!IsClaimed(offset, cs) && !InIntervals(heldLinks, offset, cs))
             take(offset);
     }
     node.runs = std::move(kept);
@@ -936,9 +944,26 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
         // Of two entries naming one first cluster, one its set vouches for claims it first.
         return a.id != b.id ? a.id < b.id : unvouchedChains.count(KeyOf(a)) < unvouchedChains.count(KeyOf(b));
     });
+    // Every held chain's links are claims before any file is placed: a guess
+    // past a broken chain takes none of them, whichever entry was met first.
+    std::map<uint64_t, uint64_t> heldLinks;
+    for (const auto& node : held) {
+        const bool live = node.deletedState == 0 || node.entryInUse;
+        if (!live || !GetTablePtr()->HasTable() || contiguousFiles.count(KeyOf(node)) != 0)
+            continue;
+        uint64_t linked = RunBytes(node.runs);
+        if (unvouchedChains.count(KeyOf(node)) != 0) {
+            const auto link = linkedChains.find(KeyOf(node));
+            linked = link == linkedChains.end() ? 0 : std::min(linked, link->second);
+        }
+        for (auto run = node.runs.begin(); run != node.runs.end() && linked != 0; ++run) {
+            AddInterval(heldLinks, run->offset, std::min(linked, run->length));
+            linked -= std::min(linked, run->length);
+        }
+    }
     for (auto& node : held) {
         CheckRunState();
-        const uint64_t linked = ResolveHeld(node, claimsComplete);
+        const uint64_t linked = ResolveHeld(node, claimsComplete, heldLinks);
         ClaimRuns(node);
         // Its entry is in use: its guess outranks any deleted file's claim.
         if (node.deletedState == 0 && node.dataState == DataGuessed)

@@ -175,8 +175,9 @@ protected:
     bool IsHeld(const FileManagerSP::FileNode& file);
     // Gives each held file the clusters of its chain no other file claims, up
     // to its size; where the chain broke it goes on over the clusters after
-    // its last good one that no chain claims (claimsComplete: every live
-    // chain of the volume is known), as deleted files do. Logged and marked
+    // its last good one that no chain claims or links, a held one's too
+    // (claimsComplete: every live chain of the volume is known), as deleted
+    // files do. Logged and marked
     // guessed; one that cannot reach its size is cut.
     void ResolveHeldFiles(bool claimsComplete);
     // Passes on the whole live files whose chains jump, each cut where its
@@ -294,7 +295,9 @@ private:
     // A file on its way to the pending nodes, through the Recycle Bin pairing.
     void PassOn(const FileManagerSP::FileNode& file);
     // Returns the bytes from its runs' start that links of the table hold.
-    uint64_t ResolveHeld(FileManagerSP::FileNode& file, bool claimsComplete);
+    // heldLinks: the volume bytes every held file's links hold, which no guess takes.
+    uint64_t ResolveHeld(FileManagerSP::FileNode& file, bool claimsComplete,
+                         const std::map<uint64_t, uint64_t>& heldLinks);
     void NoteLiveStart(uint64_t cluster, uint64_t size);
     // Appends a cluster at offset, at most left bytes of it, to runs; the bytes taken.
     uint64_t TakeCluster(std::vector<DataRun>& runs, uint64_t offset, uint64_t left);

@@ -138,6 +138,11 @@ std::vector<DataRun> FATTable::GetClusterRuns(uint64_t first, ChainEnd* ending)
                 how = ChainEnd::Mark;
             break;
         }
+        if (e >= ClusterLimit(geometry) && e < ClusterLimit(geometry) + geometry.clustersPastEnd) {
+            add(e);
+            how = ChainEnd::PastReadableEnd;
+            break;
+        }
         if (!IsDataCluster(e)) {
             if (e != 0)
                 VLOG_INFO("FAT chain from cluster %llu ends at an invalid link %u after cluster %llu",

@@ -20,9 +20,11 @@ namespace FAT {
 // (first cluster, byte length) of a stretch of free clusters.
 using FreeRange = std::pair<uint64_t, uint64_t>;
 
-// How a chain ended: at its end-of-chain mark, or at a damaged link (a loop,
-// a cluster past the table or the volume, a free cluster, a bad-cluster mark).
-enum class ChainEnd { Mark, Broken };
+// How a chain ended: at its end-of-chain mark, at a damaged link (a loop,
+// a cluster past the table or the volume, a free cluster, a bad-cluster mark),
+// or at a link into a cluster of the volume past its readable end (an image
+// cut short): whole as far as the medium goes.
+enum class ChainEnd { Mark, Broken, PastReadableEnd };
 
 class FATTable {
 public:
@@ -47,8 +49,10 @@ public:
     // volume; empty for a cluster below 2 or past the data area. A damaged
     // link ends the chain with what was found (a link to a free cluster
     // before it: no chain runs through one); a link back to a cluster the
-    // chain already holds ends it there (logged once per chain). Without a
-    // known table every chain is one cluster long. ending: how it ended.
+    // chain already holds ends it there (logged once per chain). A link into
+    // a cluster the boot sector declares past the readable end gives that
+    // cluster's readable bytes and ends the chain there. Without a known
+    // table every chain is one cluster long. ending: how it ended.
     std::vector<DataRun> GetClusterRuns(uint64_t firstCluster, ChainEnd* ending = nullptr);
     // Free stretches of the table, in cluster order; none without a table.
     std::vector<FreeRange> GetFreeRanges();

@@ -244,15 +244,15 @@ void TouchAcrossFirstCluster(const Card& card, const CardLayout& l, const std::s
     }
 }
 
-// The image ends two clusters into a file, as a copy of a failing card
-// does: a file with a cluster past the end, or whose entry set or a folder
-// on its path has its entry set there, is the damage's.
-Damage EndImageInside(const std::string& path)
+// The image ends some clusters (two unless told) into a file, as a copy of a
+// failing card does: a file with a cluster past the end, or whose entry set
+// or a folder on its path has its entry set there, is the damage's.
+Damage EndImageInside(const std::string& path, uint64_t clusters = 2)
 {
     return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
         const auto place = FindEntry(disk, l, path);
-        ASSERT_GT(place.size, 3 * l.clusterSize) << path;
-        const uint64_t end = l.ClusterOffset(place.firstCluster) + 2 * l.clusterSize;
+        ASSERT_GT(place.size, (clusters + 1) * l.clusterSize) << path;
+        const uint64_t end = l.ClusterOffset(place.firstCluster) + clusters * l.clusterSize;
         const auto setPasses = [&](const std::string& p) {
             const std::string leaf = p.substr(p.rfind('/') + 1); // npos + 1 is 0
             return FindEntry(disk, l, p).streamOffset + 32 * (1 + (leaf.size() + 14) / 15) > end;
@@ -763,6 +763,23 @@ const std::vector<CardCase>& Cases()
              SetFatEntry(disk, l, chain[end], 0);
          },
          {}, false, {"Docs/FRAG.BMP"}, {}, true},
+        // The same break, and GAP5 (between FRAG.BMP's second stretch and its
+        // third) ending at the bad-cluster mark in place of its end mark: both
+        // wait for every chain, and FRAG.BMP's guess takes nothing GAP5's
+        // chain links, met later though it is.
+        {"Fat32FragmentedChainBrokenBeforeHeldChain", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const auto chain = ChainOf(disk, l, FindEntry(disk, l, "Docs/FRAG.BMP").firstCluster);
+             size_t end = 0;
+             while (end + 1 < chain.size() && chain[end + 1] == chain[end] + 1)
+                 ++end;
+             ASSERT_LT(end + 1, chain.size()) << "FRAG.BMP is not fragmented";
+             SetFatEntry(disk, l, chain[end], 0);
+             const auto gap5 = ChainOf(disk, l, FindEntry(disk, l, "Docs/GAP5.BMP").firstCluster);
+             ASSERT_LT(gap5.front(), chain.back()) << "GAP5 does not lie before FRAG.BMP's last stretch";
+             SetFatEntry(disk, l, gap5.back(), 0x0FFFFFF7);
+         },
+         {}, true, {"Docs/FRAG.BMP"}, {}, true},
         // One 4 KiB block of both FATs, as a failing card loses it, over the
         // chains of Docs: its live files' first clusters read free. Each
         // still opens as its name says and is read on as a guess (FRAG.BMP,
@@ -822,6 +839,22 @@ const std::vector<CardCase>& Cases()
         // the files before the end stand.
         {"Fat32ImageEndsInsideRootFile", Fs::Fat32, EndImageInside("Holiday picture 3.bmp"), {}, false, {},
          {"Holiday picture 3.bmp"}, false, false, true},
+        // The image ends one cluster into GAP5, which lies between FRAG.BMP's
+        // second stretch and its third: FRAG.BMP's chain goes on past the end,
+        // so it is cut to its chain, never read on into GAP5's first cluster.
+        {"Fat32ImageEndsBetweenFragmentedFilesStretches", Fs::Fat32, EndImageInside("Docs/GAP5.BMP", 1), {}, false,
+         {}, {"Docs/FRAG.BMP", "Docs/GAP5.BMP"}, false, false, true},
+        // The same end, GAP5 deleted since (its entry marked, its chain freed):
+        // FRAG.BMP is cut to its chain, never read on over GAP5's free clusters.
+        {"Fat32ImageEndsBetweenFragmentedFilesStretchesAfterDeletedFile", Fs::Fat32,
+         [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
+             EndImageInside("Docs/GAP5.BMP", 1)(card, l, disk, touched);
+             const auto gap5 = FindEntry(disk, l, "Docs/GAP5.BMP");
+             for (const uint64_t cluster : ChainOf(disk, l, gap5.firstCluster))
+                 SetFatEntry(disk, l, cluster, 0);
+             PatchByte(disk, gap5.offset, 0xE5);
+         },
+         {}, false, {}, {"Docs/FRAG.BMP"}, false, false, true},
         {"ExFatImageEndsInsideRootFile", Fs::ExFat, EndImageInside("root picture 9.bmp"), {}, false, {},
          {"root picture 9.bmp"}, false, false, true},
         {"ExFatImageEndsInsideFolderFile", Fs::ExFat, EndImageInside("Chained/Chained picture 11.bmp"), {}, false, {},
@@ -1036,7 +1069,8 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
         EXPECT_TRUE(Has(touched, f.path) || byName(f.path))
             << f.path << " is spared by the damage, it comes back " << OutcomeName(run.tally.OutcomeOf(f.path))
             << "\nlisted:\n" << listing;
-    for (const auto& path : c.fieldHit) {
+    // Under the file's name only its own bytes, or a beginning of them.
+    const auto expectBeginning = [&](const std::string& path, const char* why) {
         const auto* file = card.File(path);
         ASSERT_NE(file, nullptr) << path;
         const std::string own(file->bytes.begin(), file->bytes.end());
@@ -1044,10 +1078,12 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
             if (!output.named || !SameIgnoringCase(output.path, path))
                 continue;
             EXPECT_TRUE(own.compare(0, output.bytes.size(), output.bytes) == 0 && output.bytes.size() <= own.size())
-                << path << ": its entry was hit, yet it is listed " << DataStateName(output.state)
-                << " with " << output.bytes.size() << " bytes, not a beginning of its own";
+                << path << ": " << why << ", yet it is listed " << DataStateName(output.state) << " with "
+                << output.bytes.size() << " bytes, not a beginning of its own";
         }
-    }
+    };
+    for (const auto& path : c.fieldHit)
+        expectBeginning(path, "its entry was hit");
     for (const auto& path : c.neverListed)
         for (const auto& output : run.outputs)
             EXPECT_FALSE(output.named && SameIgnoringCase(output.path, path)) << path << " is listed";
@@ -1055,8 +1091,10 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
         EXPECT_TRUE(byName(path)) << path << ": its chain broke, its clusters after the break are free";
         EXPECT_EQ(state(path), DataState::Guessed) << path << " is listed " << DataStateName(state(path));
     }
-    for (const auto& path : c.cut)
+    for (const auto& path : c.cut) {
         EXPECT_EQ(state(path), DataState::Cut) << path << " is listed " << DataStateName(state(path));
+        expectBeginning(path, "it is cut");
+    }
     for (const auto& path : unchained)
         EXPECT_TRUE(state(path) == DataState::Guessed || state(path) == DataState::Cut ||
                     state(path) == DataState::NoData)

@@ -145,8 +145,9 @@ TEST(Fat32Table, RunsEqualIstatSectors)
     EXPECT_EQ(actual, expected);
 }
 
-// How a chain ends: its own mark, or one damaged link of a file mtools wrote
-// (its third cluster's entry), whose cluster no chain may run through.
+// How a chain ends: its own mark, one damaged link of a file mtools wrote
+// (its third cluster's entry), whose cluster no chain may run through, or the
+// end of an image cut short before the cluster a link leads to.
 TEST(Fat32Table, ChainEndsAtItsMarkOrAtADamagedLink)
 {
     REQUIRE_TOOL("mkfs.fat");
@@ -165,6 +166,7 @@ TEST(Fat32Table, ChainEndsAtItsMarkOrAtADamagedLink)
         uint32_t thirdEntry; // 0xFFFFFFFF: left as written
         FAT::ChainEnd end;
         uint64_t clusters;
+        bool endsAtFourth = false; // the image ends where the fourth cluster begins
     };
     for (const Case& c : {
              Case{"as written", 0xFFFFFFFF, FAT::ChainEnd::Mark, 5},
@@ -174,12 +176,18 @@ TEST(Fat32Table, ChainEndsAtItsMarkOrAtADamagedLink)
              Case{"link past the table", 0x0FFFFF00, FAT::ChainEnd::Broken, 3},
              Case{"link to a free cluster", 70000, FAT::ChainEnd::Broken, 3},
              Case{"own entry free", 0, FAT::ChainEnd::Broken, 2},
+             Case{"image ends at the fourth cluster", 0xFFFFFFFF, FAT::ChainEnd::PastReadableEnd, 3, true},
+             Case{"image cut short, link past the table", 0x0FFFFF00, FAT::ChainEnd::Broken, 3, true},
          }) {
         // One image a case: the engine's read cache knows a path's bytes.
         const std::string damaged = dir / (std::string(c.what) + ".img");
         std::filesystem::copy_file(image, damaged, std::filesystem::copy_options::overwrite_existing);
         if (c.thirdEntry != 0xFFFFFFFF)
             PatchU32(damaged, fatStart + 4 * (first + 2), c.thirdEntry);
+        if (c.endsAtFourth) {
+            FAT::FAT32Explorer whole(ImageVolume(image));
+            std::filesystem::resize_file(damaged, whole.table->ClusterOffset(first + 3));
+        }
         FAT::FAT32Explorer explorer(ImageVolume(damaged));
         FAT::ChainEnd end = c.end == FAT::ChainEnd::Mark ? FAT::ChainEnd::Broken : FAT::ChainEnd::Mark;
         const auto runs = explorer.table->GetClusterRuns(first, &end);
