@@ -177,8 +177,8 @@ protected:
     // to its size; where the chain broke it goes on over the clusters after
     // its last good one that no chain claims or links, a held one's too
     // (claimsComplete: every live chain of the volume is known), as deleted
-    // files do. Logged and marked
-    // guessed; one that cannot reach its size is cut.
+    // files do. Logged and marked guessed; one that cannot reach its size is
+    // cut.
     void ResolveHeldFiles(bool claimsComplete);
     // Passes on the whole live files whose chains jump, each cut where its
     // chain enters a cluster another live entry starts at: that cluster is
