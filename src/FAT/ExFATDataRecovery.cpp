@@ -908,8 +908,37 @@ void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint6
         }
         remembered = std::move(joined);
     }
-    if (remembered)
+    if (remembered) {
         ProcessSet(*remembered, inode, items);
+        return;
+    }
+    // The File and stream entries the folder's runs put just before the
+    // block, whose count the tail fills and whose name length its names hold
+    // to the last unit, where neither name hash nor checksum holds (the hash
+    // or a name character hit): the set is theirs, its data guessed.
+    const auto runs = GetDirectoryRuns(inode);
+    const auto endsBefore = [&](uint64_t end) {
+        for (size_t k = 0; k + 1 < runs.size(); ++k)
+            if (runs[k].offset + runs[k].length == end && runs[k + 1].offset == offset)
+                return true;
+        return end == offset;
+    };
+    for (auto it = saved.begin(); it != saved.end(); ++it) {
+        if (!it->hasStream || it->position == 0 || !endsBefore(it->position + 32 * (2 + it->rest.size())))
+            continue;
+        EntrySet joined = *it;
+        joined.rest.insert(joined.rest.end(), tail.rest.begin(), tail.rest.end());
+        joined.names += tail.names;
+        joined.benign += tail.benign;
+        const size_t nameLength = joined.stream[3];
+        if (joined.file[1] != 1 + joined.names + joined.benign || nameLength == 0 ||
+            joined.names != (nameLength + 14) / 15 || NameUnits(NameEntries(joined), nameLength) != nameLength)
+            continue;
+        saved.erase(it);
+        joined.byName = true;
+        ProcessSet(joined, inode, items);
+        return;
+    }
 }
 
 void ExFATDataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offset, const uint8_t* block,

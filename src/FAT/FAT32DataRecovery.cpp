@@ -83,7 +83,9 @@ bool DeletedChecksumsAgree(const std::vector<RawEntry>& longs, const uint8_t* sh
 // field is zero and its checksum is that of every entry up to the 8.3 entry
 // closing the name. One of order byte and cluster field may be hit too where
 // the open name's first entry, flagged last, counts the entries up to that 8.3
-// entry: the position then tells the order.
+// entry: the position then tells the order. Where the name runs on past the
+// block, the 8.3 entry opening the next block judges the checksum
+// (`StartOfName`), so an entry of both fields in place is taken.
 bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t length, const DirItem& open)
 {
     const uint8_t* e = block + at;
@@ -125,7 +127,7 @@ bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t lengt
             return false;
         return n[0] == 0xE5 ? e[0] == 0xE5 && DeletedChecksumsAgree(chain, n) : ShortNameChecksum(n) == e[13];
     }
-    return false;
+    return counted == 0;
 }
 
 // Where the items go on past a zero first byte met at with noise from after:

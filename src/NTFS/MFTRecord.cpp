@@ -102,6 +102,11 @@ uint16_t MFTRecord::Flags() const
     return header ? U16(header, size, 0x16) : 0;
 }
 
+bool MFTRecord::IsDirectory() const
+{
+    return (Flags() & 2) && (HasAttribute(AttrIndexRoot) || GetAttributes(AttrData, "").empty());
+}
+
 uint32_t MFTRecord::RecordNumber() const
 {
     return header ? U32(header, size, 0x2C) : 0;

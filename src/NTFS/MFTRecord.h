@@ -69,7 +69,9 @@ public:
     uint32_t Size() const { return size; }
     uint16_t Flags() const;
     bool InUse() const { return Flags() & 1; }
-    bool IsDirectory() const { return Flags() & 2; }
+    // The flags' folder bit, unless the record holds a file's data and no
+    // index: a folder has no unnamed data stream, so its flags were hit.
+    bool IsDirectory() const;
     // The record number the header claims (0x2C); damage can make it another's.
     uint32_t RecordNumber() const;
     // Where the record was read from in the $MFT; none for a record read

@@ -169,7 +169,7 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
         node.parentSequence = chosen->parentSequence;
     }
     auto data = record.GetAttributes(NTFS::AttrData, "");
-    if (data.empty() || (record.Flags() & 2)) {
+    if (data.empty() || record.IsDirectory()) {
         if (!chosen)
             return; // a folder without a name holds nothing to list
         node.folderFlag = 1;

@@ -385,7 +385,7 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
     const auto& record = constructed.record;
     const uint16_t flags = record->Flags();
     const bool inUse = flags & 1;
-    const bool directory = flags & 2;
+    const bool directory = record->IsDirectory();
     const auto chosen = constructed.chosen ? std::move(*constructed.chosen) : record->ChooseFileName();
     const uint64_t number = constructed.record == base ? recordNumber : record->Number();
     auto locate = [this](const NTFS::MFTRecord& holder, uint64_t offset, uint64_t length) {

@@ -374,6 +374,23 @@ void StreamClusterHitAcrossRootClusters(const Card& card, const CardLayout& l, c
     ADD_FAILURE() << "no root file's stream extension opens a root cluster";
 }
 
+// The name hash of the root file whose name entries open a root cluster (its
+// File and stream entries ending the cluster before), one bit flipped: the set
+// fails its hash and its checksum across the two; its count, name length and
+// place still tie its name to it.
+Damage NameHashHitAcrossRootClusters(const std::string& path)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const auto root = DirectoryClusters(disk, l, "");
+        const auto place = FindEntry(disk, l, path);
+        const auto ends = std::find_if(root.begin(), root.end(),
+                                       [&](uint64_t c) { return c + l.clusterSize == place.streamOffset + 32; });
+        ASSERT_TRUE(ends != root.end() && ends + 1 != root.end() && *(ends + 1) != place.streamOffset + 32)
+            << path << ": its stream extension does not end a root cluster the next of which lies elsewhere";
+        PatchByte(disk, place.streamOffset + 5, ReadBytes(disk, place.streamOffset + 5, 1).at(0) ^ 0x02);
+    };
+}
+
 // Eight bytes across two root sets, the first a file's whose stream extension
 // opens a root cluster (its File entry ending the cluster before): the unused
 // end of its last name entry, past its name, and the next set's File entry's
@@ -877,6 +894,10 @@ const std::vector<CardCase>& Cases()
         // the split set is its file's, guessed; the next set's tail is no part of it.
         {"ExFatNameTailAndNextFileTypeHitAcrossRootClusters", Fs::ExFat, NameTailAndNextFileTypeHit("GAP1.BMP"), {},
          false, {"GAP1.BMP"}},
+        // Its name hash hit where its name entries open the next root cluster:
+        // the split set is still its file's, guessed.
+        {"ExFatNameHashHitAcrossRootClusters", Fs::ExFat, NameHashHitAcrossRootClusters("root picture 11.bmp"), {},
+         false, {"root picture 11.bmp"}},
         // A set whose checksum fails names another live file's first cluster,
         // met before or after it: that file's own set claims it, and neither
         // file shares the other's marks. A folder's set naming a cluster inside

@@ -459,50 +459,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, FolderEntryDamage, ::testing::ValuesIn(Cases()),
 
 // A folder of 512-byte clusters that grew past its first between its files'
 // data: its second cluster is a block of its own, and the fourth name's long
-// entries begin in the first (".", "..", three names of four entries). Ten
-// bytes of that name's 8.3 entry hit, all into lower-case letters: a long name
-// carried from the block before may be a stray one, so past the ceiling of
-// hit bytes the entry keeps its 8.3 name, its bytes its own (fls takes the
-// long name whatever the checksum).
-TEST(FolderEntryDamageCarriedName, TenBytesHitKeepTheEntrysOwnName)
-{
-    if (!HaveTool("mkfs.fat") || !HaveTool("mcopy") || !HaveTool("fls") || !HaveTool("icat"))
-        SKIP_FOR_MISSING("needs mkfs.fat, mtools and The Sleuth Kit");
-    TempDir dir;
-    const std::string image = dir / "trip.img";
-    // FAT32 needs 65,525 clusters or more: 40 MiB of 512-byte clusters.
-    MakeFat32Image(image, 40, "-s 1");
-    RunOrFail("mmd -i " + Quote(image) + " ::/Trip");
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> trip;
-    for (int n = 1; n <= 6; ++n)
-        trip.push_back(
-            {"trip picture " + std::to_string(n) + " by the lake.bmp", PatternBytes(1500 + 300 * n, 20 + n)});
-    CopyFiles(image, dir.Path().string(), "::/Trip", trip);
-    const auto layout = ReadCardLayout(image, 0, false);
-    ASSERT_EQ(layout.clusterSize, 512u);
-    const auto clusters = DirectoryClusters(image, layout, "Trip");
-    ASSERT_GE(clusters.size(), 2u);
-    ASSERT_NE(clusters[1], clusters[0] + 512) << "Trip's clusters are one run: one block";
-    const std::string hitPath = "Trip/" + trip[3].first;
-    const auto place = FindEntry(image, layout, hitPath);
-    ASSERT_EQ(place.longNames.size(), 3u);
-    ASSERT_EQ(place.longNames.front(), clusters[0] + 512 - 64);
-    ASSERT_EQ(place.offset, clusters[1] + 32);
-    const auto name = ReadBytes(image, place.offset, 11);
-    ASSERT_EQ(std::string(name.begin(), name.end()), "TRIPPI~4BMP");
-    Patch(image, place.offset + 1, {'q', 'w', 'z', 'x', 'k', 'v', 'p', 'j', 'q', 'z'});
+// entries begin in the first (".", "..", three names of four entries), two
+// there and its last with the 8.3 entry in the second.
+struct TripFolder {
+    std::string image;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files; // leaf names in Trip
+    std::string splitPath;                                        // the fourth file's
+    EntryPlace split;
+};
 
-    const auto files = ScanImage(image);
-    ASSERT_FALSE(HasFatalFailure());
+TripFolder MakeTripFolder(const TempDir& dir)
+{
+    TripFolder t;
+    t.image = dir / "trip.img";
+    // FAT32 needs 65,525 clusters or more: 40 MiB of 512-byte clusters.
+    MakeFat32Image(t.image, 40, "-s 1");
+    RunOrFail("mmd -i " + Quote(t.image) + " ::/Trip");
+    for (int n = 1; n <= 6; ++n)
+        t.files.push_back(
+            {"trip picture " + std::to_string(n) + " by the lake.bmp", PatternBytes(1500 + 300 * n, 20 + n)});
+    CopyFiles(t.image, dir.Path().string(), "::/Trip", t.files);
+    const auto layout = ReadCardLayout(t.image, 0, false);
+    EXPECT_EQ(layout.clusterSize, 512u);
+    const auto clusters = DirectoryClusters(t.image, layout, "Trip");
+    EXPECT_GE(clusters.size(), 2u);
+    if (clusters.size() < 2)
+        return t;
+    EXPECT_NE(clusters[1], clusters[0] + 512) << "Trip's clusters are one run: one block";
+    t.splitPath = "Trip/" + t.files[3].first;
+    t.split = FindEntry(t.image, layout, t.splitPath);
+    EXPECT_EQ(t.split.longNames.size(), 3u);
+    EXPECT_EQ(t.split.longNames.front(), clusters[0] + 512 - 64);
+    EXPECT_EQ(t.split.offset, clusters[1] + 32);
+    const auto name = ReadBytes(t.image, t.split.offset, 11);
+    EXPECT_EQ(std::string(name.begin(), name.end()), "TRIPPI~4BMP");
+    return t;
+}
+
+// Each Trip file listed once, whole with its own bytes, under its path or
+// where the map says, as fls and icat read it; no other file is given its bytes.
+void ExpectTripListed(const TripFolder& t, const std::map<std::string, std::string>& listedAs)
+{
+    const auto files = ScanImage(t.image);
     auto live = LiveByFlsPath(files);
     std::map<std::string, FlsEntry> peer;
-    for (const auto& e : Fls(image))
+    for (const auto& e : Fls(t.image))
         if (!e.deleted && !e.folder)
             peer[e.path] = e;
     std::vector<std::pair<FlsEntry, const Reported*>> listed;
-    for (const auto& [leaf, bytes] : trip) {
+    for (const auto& [leaf, bytes] : t.files) {
         const std::string path = "Trip/" + leaf;
-        const std::string ours = path == hitPath ? "Trip/Tqwzxkvp.jqz" : path;
+        const std::string ours = listedAs.count(path) ? listedAs.at(path) : path;
         ASSERT_TRUE(peer.count(path)) << "fls does not list " << path;
         EXPECT_EQ(peer[path].size, bytes.size()) << path;
         const auto it = live.find(ours);
@@ -510,12 +517,55 @@ TEST(FolderEntryDamageCarriedName, TenBytesHitKeepTheEntrysOwnName)
         ASSERT_EQ(it->second.size(), 1u) << ours << " listed more than once";
         const Reported& r = *it->second.front();
         EXPECT_EQ(r.dataState, DataWhole) << ours;
-        EXPECT_TRUE(RunBytes(image, r.runs, r.size) == bytes) << ours << " is not its own bytes";
+        EXPECT_TRUE(RunBytes(t.image, r.runs, r.size) == bytes) << ours << " is not its own bytes";
         listed.push_back({peer[path], &r});
     }
-    EXPECT_FALSE(live.count(hitPath)) << "a carried long name names an entry hit in ten bytes";
-    ExpectRunBytesMatchIcat(image, listed);
-    ExpectOneOwnerPerByte(std::vector<ListedFile>(files.begin(), files.end()), LiveFilesBySleuthKit(image));
+    for (const auto& [path, ours] : listedAs)
+        EXPECT_FALSE(live.count(path)) << path << " is listed under its path too";
+    ExpectRunBytesMatchIcat(t.image, listed);
+    ExpectOneOwnerPerByte(std::vector<ListedFile>(files.begin(), files.end()), LiveFilesBySleuthKit(t.image));
+}
+
+// Ten bytes of the split name's 8.3 entry hit, all into lower-case letters: a
+// long name carried from the block before may be a stray one, so past the
+// ceiling of hit bytes the entry keeps its 8.3 name, its bytes its own (fls
+// takes the long name whatever the checksum).
+TEST(FolderEntryDamageCarriedName, TenBytesHitKeepTheEntrysOwnName)
+{
+    if (!HaveTool("mkfs.fat") || !HaveTool("mcopy") || !HaveTool("fls") || !HaveTool("icat"))
+        SKIP_FOR_MISSING("needs mkfs.fat, mtools and The Sleuth Kit");
+    TempDir dir;
+    const auto trip = MakeTripFolder(dir);
+    ASSERT_FALSE(HasFailure());
+    Patch(trip.image, trip.split.offset + 1, {'q', 'w', 'z', 'x', 'k', 'v', 'p', 'j', 'q', 'z'});
+    ExpectTripListed(trip, {{trip.splitPath, "Trip/Tqwzxkvp.jqz"}});
+}
+
+// A reserved bit of the attribute of one of the split name's long entries in
+// the first block (0x0F reads 0x2F or 0x4F): the name runs on past the block,
+// so only the 8.3 entry opening the next one can judge its checksum; read so,
+// the file keeps its long name, as fls reads it.
+TEST(FolderEntryDamageCarriedName, LongEntryAttributeHitBeforeTheBlockEnds)
+{
+    if (!HaveTool("mkfs.fat") || !HaveTool("mcopy") || !HaveTool("fls") || !HaveTool("icat"))
+        SKIP_FOR_MISSING("needs mkfs.fat, mtools and The Sleuth Kit");
+    TempDir dir;
+    const auto trip = MakeTripFolder(dir);
+    ASSERT_FALSE(HasFailure());
+    const std::string clean = dir / "clean.img";
+    RunOrFail("cp --sparse=always " + Quote(trip.image) + " " + Quote(clean));
+    const struct {
+        size_t entry; // of the long entries on disk
+        uint8_t attribute;
+    } hits[] = {{0, 0x2F}, {1, 0x4F}};
+    for (const auto& hit : hits) {
+        SCOPED_TRACE("long entry " + std::to_string(hit.entry) + " reads attribute " + std::to_string(hit.attribute));
+        RunOrFail("cp --sparse=always " + Quote(clean) + " " + Quote(trip.image));
+        const uint64_t at = trip.split.longNames.at(hit.entry);
+        ASSERT_EQ(ReadBytes(trip.image, at + 11, 1).at(0), 0x0F);
+        Patch(trip.image, at + 11, {hit.attribute});
+        ExpectTripListed(trip, {});
+    }
 }
 
 }

@@ -650,6 +650,13 @@ const std::vector<Case>& Cases()
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(74), 0, 0x06, 1); },
          States({{"docs/b.bin", 0}})},
+        // The flags word hit into a folder's and reserved bits (0x0001 reads
+        // 0x54bf): the record holds a file's data and no index, so it is still its file's.
+        {"record's flags word hit into a folder's",
+         {{900, "docs/a.bin", 9000}, {901, "docs/b.bin", 12000}, {902, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(901), 0x16, 0x54bf, 2); },
+         States({{"docs/b.bin", 0}})},
         // An extension record never holds $STANDARD_INFORMATION: the record is its own file's.
         {"record's base reference set",
          {{76, "docs/a.bin", 9000}, {77, "docs/b.bin", 12000}, {78, "c.bin", 5000}},
