@@ -164,7 +164,11 @@ LayoutEvidence Fat32LayoutCheck::CheckContent(const ClusterLayout& layout, std::
         const auto type = SignatureTable::Instance().Match(data);
         if (!type)
             continue;
-        if (std::find(types->types.begin(), types->types.end(), *type) != types->types.end())
+        // A header stating another length than the entry's is another file's
+        // start of the same type: the layout put the entry on it.
+        const auto stated = StatedLength(types->extension, data);
+        if (std::find(types->types.begin(), types->types.end(), *type) != types->types.end() &&
+            (!stated || *stated == Carving::LE32(block, at + 28)))
             ++evidence.confirmed;
         else
             ++evidence.contradicted;

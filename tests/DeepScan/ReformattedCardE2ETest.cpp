@@ -369,6 +369,9 @@ TEST_P(ReformattedCardDamagedDot, OneDamagedDotMovesNoFolder)
 // "." names that folder's, and a layout one cluster off puts each icon on the
 // next one's header. A root-level folder on a card whose FATs grew over the
 // old root: its "." names the folder before it, and no parent entry is left.
+// The same card of bitmaps with DCIM's "." damaged: its camera folder's
+// parent no longer names it, and a layout of 1 KiB clusters lands the
+// bitmaps on other bitmaps' headers, which state other lengths.
 INSTANTIATE_TEST_SUITE_P(
     Cards, ReformattedCardDamagedDot,
     ::testing::Values(DamagedDotCase{"FirstFolder", 64 * 1024, "-s 2", 0, {"icons", "docs"},
@@ -384,7 +387,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      Joined(Pictures("DCIM/100CAM", "IMG_", ".JPG", 8, 60, 9),
                                             Pictures("Music", "cover ", ".jpg", 8, 70, 9),
                                             Pictures("Docs", "scan", ".png", 8, 80, 9)),
-                                     "Music", false}),
+                                     "Music", false},
+                      DamagedDotCase{"ParentOfCameraFolderBitmaps", 63 * 1024, "-s 1", 400,
+                                     {"DCIM", "DCIM/100CAM", "Music", "Docs"},
+                                     Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3),
+                                            Pictures("Music", "P", ".bmp", 8, 50, 3),
+                                            Pictures("Docs", "scan", ".bmp", 8, 80, 3)),
+                                     "DCIM", false}),
     [](const auto& info) { return info.param.name; });
 
 // Camera cards: DCIM/100CAMERA and its photos, then DCIM/101CAMERA and its
