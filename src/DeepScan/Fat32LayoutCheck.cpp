@@ -131,7 +131,12 @@ LayoutEvidence Fat32LayoutCheck::Check(const ClusterLayout& layout, std::span<co
             // A subfolder whose ".." names this block's folder is the one its
             // entry names there: one damaged "." says nothing of the layout.
             const bool child = cluster != entries.parent && start->parent == entries.self;
-            if (start->self == cluster)
+            // The parent whose listing names this folder's cluster is the one
+            // its ".." names, whatever its own damaged "." says.
+            const bool parent = cluster == entries.parent && entries.self >= 2 &&
+                                std::find(start->subfolders.begin(), start->subfolders.end(), entries.self) !=
+                                    start->subfolders.end();
+            if (start->self == cluster || parent)
                 ++evidence.confirmed;
             else if (!child)
                 ++evidence.contradicted;
