@@ -122,6 +122,10 @@ LayoutEvidence Fat32LayoutCheck::Check(const ClusterLayout& layout, std::span<co
         named.push_back(entries.parent);
     LayoutEvidence evidence;
     for (const uint64_t cluster : named) {
+        // No folder names itself but by its ".": one of the two entries is
+        // damaged, and the lookup would find this very block.
+        if (cluster == entries.self)
+            continue;
         const auto position = layout.PositionOf(cluster);
         if (!position || volumeLength < blockSize || *position > volumeLength - blockSize) {
             ++evidence.contradicted;

@@ -372,8 +372,10 @@ TEST_P(ReformattedCardDamagedDot, OneDamagedDotMovesNoFolder)
 // The same card of bitmaps with DCIM's "." damaged: its camera folder's
 // parent names it only in its listing, and a layout of 1 KiB clusters lands
 // the bitmaps on other bitmaps' headers, which state other lengths. With the
-// camera folder's "." damaged, those headers alone tell that layout wrong;
-// with DCIM the only other folder, its listing alone places the camera folder.
+// camera folder's "." damaged, those headers alone tell that layout wrong,
+// and past the first MiB its "." (now its parent's cluster) fits no larger
+// cluster size: looking its ".." up would find the block itself. With DCIM
+// the only other folder, its listing alone places the camera folder.
 INSTANTIATE_TEST_SUITE_P(
     Cards, ReformattedCardDamagedDot,
     ::testing::Values(DamagedDotCase{"FirstFolder", 64 * 1024, "-s 2", 0, {"icons", "docs"},
@@ -397,6 +399,12 @@ INSTANTIATE_TEST_SUITE_P(
                                             Pictures("Docs", "scan", ".bmp", 8, 80, 3)),
                                      "DCIM", false},
                       DamagedDotCase{"CameraFolderBitmaps", 63 * 1024, "-s 1", 400,
+                                     {"DCIM", "DCIM/100CAM", "Music", "Docs"},
+                                     Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3),
+                                            Pictures("Music", "P", ".bmp", 8, 50, 3),
+                                            Pictures("Docs", "scan", ".bmp", 8, 80, 3)),
+                                     "DCIM/100CAM", false},
+                      DamagedDotCase{"CameraFolderBitmapsPastFirstMiB", 63 * 1024, "-s 1", 2100,
                                      {"DCIM", "DCIM/100CAM", "Music", "Docs"},
                                      Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3),
                                             Pictures("Music", "P", ".bmp", 8, 50, 3),
