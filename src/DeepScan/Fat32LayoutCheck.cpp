@@ -122,6 +122,10 @@ LayoutEvidence Fat32LayoutCheck::Check(const ClusterLayout& layout, std::span<co
         named.push_back(entries.parent);
     LayoutEvidence evidence;
     for (const uint64_t cluster : named) {
+        // No folder names itself but by its ".": one of the two entries is
+        // damaged, and the lookup would find this very block.
+        if (cluster == entries.self)
+            continue;
         const auto position = layout.PositionOf(cluster);
         if (!position || volumeLength < blockSize || *position > volumeLength - blockSize) {
             ++evidence.contradicted;
@@ -131,7 +135,12 @@ LayoutEvidence Fat32LayoutCheck::Check(const ClusterLayout& layout, std::span<co
             // A subfolder whose ".." names this block's folder is the one its
             // entry names there: one damaged "." says nothing of the layout.
             const bool child = cluster != entries.parent && start->parent == entries.self;
-            if (start->self == cluster)
+            // The parent whose listing names this folder's cluster is the one
+            // its ".." names, whatever its own damaged "." says.
+            const bool parent = cluster == entries.parent && entries.self >= 2 &&
+                                std::find(start->subfolders.begin(), start->subfolders.end(), entries.self) !=
+                                    start->subfolders.end();
+            if (start->self == cluster || parent)
                 ++evidence.confirmed;
             else if (!child)
                 ++evidence.contradicted;
@@ -164,7 +173,11 @@ LayoutEvidence Fat32LayoutCheck::CheckContent(const ClusterLayout& layout, std::
         const auto type = SignatureTable::Instance().Match(data);
         if (!type)
             continue;
-        if (std::find(types->types.begin(), types->types.end(), *type) != types->types.end())
+        // A header stating another length than the entry's is another file's
+        // start of the same type: the layout put the entry on it.
+        const auto stated = StatedLength(types->extension, data);
+        if (std::find(types->types.begin(), types->types.end(), *type) != types->types.end() &&
+            (!stated || *stated == Carving::LE32(block, at + 28)))
             ++evidence.confirmed;
         else
             ++evidence.contradicted;

@@ -71,7 +71,8 @@ public:
     LayoutEvidence Check(const ClusterLayout& layout, std::span<const uint8_t> block) const;
     // What the data at the places the layout gives the block's live files
     // says: it begins with the signature of the type their names tell
-    // (confirmed), with another type's (contradicted), or with none of the
+    // (confirmed; contradicted where its header states another length than
+    // the entry's), with another type's (contradicted), or with none of the
     // known ones (overwritten or unknown: nothing).
     LayoutEvidence CheckContent(const ClusterLayout& layout, std::span<const uint8_t> block) const;
     // Whether the folder a start's ".." names (the root, for 0, at the layout's

@@ -369,6 +369,13 @@ TEST_P(ReformattedCardDamagedDot, OneDamagedDotMovesNoFolder)
 // "." names that folder's, and a layout one cluster off puts each icon on the
 // next one's header. A root-level folder on a card whose FATs grew over the
 // old root: its "." names the folder before it, and no parent entry is left.
+// The same card of bitmaps with DCIM's "." damaged: its camera folder's
+// parent names it only in its listing, and a layout of 1 KiB clusters lands
+// the bitmaps on other bitmaps' headers, which state other lengths. With the
+// camera folder's "." damaged, those headers alone tell that layout wrong,
+// and past the first MiB its "." (now its parent's cluster) fits no larger
+// cluster size: looking its ".." up would find the block itself. With DCIM
+// the only other folder, its listing alone places the camera folder.
 INSTANTIATE_TEST_SUITE_P(
     Cards, ReformattedCardDamagedDot,
     ::testing::Values(DamagedDotCase{"FirstFolder", 64 * 1024, "-s 2", 0, {"icons", "docs"},
@@ -384,7 +391,27 @@ INSTANTIATE_TEST_SUITE_P(
                                      Joined(Pictures("DCIM/100CAM", "IMG_", ".JPG", 8, 60, 9),
                                             Pictures("Music", "cover ", ".jpg", 8, 70, 9),
                                             Pictures("Docs", "scan", ".png", 8, 80, 9)),
-                                     "Music", false}),
+                                     "Music", false},
+                      DamagedDotCase{"ParentOfCameraFolderBitmaps", 63 * 1024, "-s 1", 400,
+                                     {"DCIM", "DCIM/100CAM", "Music", "Docs"},
+                                     Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3),
+                                            Pictures("Music", "P", ".bmp", 8, 50, 3),
+                                            Pictures("Docs", "scan", ".bmp", 8, 80, 3)),
+                                     "DCIM", false},
+                      DamagedDotCase{"CameraFolderBitmaps", 63 * 1024, "-s 1", 400,
+                                     {"DCIM", "DCIM/100CAM", "Music", "Docs"},
+                                     Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3),
+                                            Pictures("Music", "P", ".bmp", 8, 50, 3),
+                                            Pictures("Docs", "scan", ".bmp", 8, 80, 3)),
+                                     "DCIM/100CAM", false},
+                      DamagedDotCase{"CameraFolderBitmapsPastFirstMiB", 63 * 1024, "-s 1", 2100,
+                                     {"DCIM", "DCIM/100CAM", "Music", "Docs"},
+                                     Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3),
+                                            Pictures("Music", "P", ".bmp", 8, 50, 3),
+                                            Pictures("Docs", "scan", ".bmp", 8, 80, 3)),
+                                     "DCIM/100CAM", false},
+                      DamagedDotCase{"ParentOfLoneCameraFolder", 63 * 1024, "-s 1", 400, {"DCIM", "DCIM/100CAM"},
+                                     Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3), "DCIM", false}),
     [](const auto& info) { return info.param.name; });
 
 // Camera cards: DCIM/100CAMERA and its photos, then DCIM/101CAMERA and its
