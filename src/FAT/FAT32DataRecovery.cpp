@@ -252,9 +252,10 @@ bool LongNameWhole(const std::vector<RawEntry>& longs, bool deleted, bool opensB
     const uint8_t count = static_cast<uint8_t>(longs.size());
     const bool frontPlaced =
         zeroed(longs.front()) || ((longs.front()[0] & 0x40) && (longs.front()[0] & 0x3F) == count);
-    // The front's order byte alone hit: the name's end in it, and no entry of
-    // it in an earlier block, say the entries met are all of it.
-    if (!frontPlaced && (opensBlock || !HoldsLongNameEnd(longs.front())))
+    // The front's order byte alone hit: the name's end in it or its flag of
+    // the name's last entry standing (a name of a multiple of 13 units holds no
+    // end), and no entry of it in an earlier block, say the entries met are all of it.
+    if (!frontPlaced && (opensBlock || !(HoldsLongNameEnd(longs.front()) || (longs.front()[0] & 0x40))))
         return false;
     // The front's count fixes how many entries the name has; past it, one
     // order byte out of place is damage to that byte (the checksums, judged

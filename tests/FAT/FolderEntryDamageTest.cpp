@@ -35,6 +35,7 @@ using namespace TestSupport;
 namespace {
 
 constexpr int beachFiles = 20;
+constexpr const char* twoEntryName = "a picture named in 260.bmp";
 
 std::string Beach(int n)
 {
@@ -56,6 +57,8 @@ Fixture MakeFixture(const TempDir& dir)
     std::vector<std::pair<std::string, std::vector<uint8_t>>> root;
     for (int n = 1; n <= 3; ++n)
         root.push_back({"root picture " + std::to_string(n) + ".bmp", PatternBytes(5000 + 700 * n, n)});
+    // A name of 26 units fills its two long entries: it holds no end mark.
+    root.push_back({std::string(twoEntryName), PatternBytes(4200, 4)});
     CopyFiles(f.image, dir.Path().string(), "::", root);
     for (auto& [name, bytes] : root)
         f.files[name] = std::move(bytes);
@@ -225,6 +228,17 @@ const std::vector<DamageCase>& Cases()
              EXPECT_EQ(place.longNames.size(), 3u);
              EXPECT_EQ(ReadBytes(img, place.longNames.back(), 1).at(0), 1);
              Patch(img, place.longNames.back(), {3});
+             return std::set<std::string>{};
+         }},
+        // The order byte of the first entry of a name that fills its entries
+        // (2 flagged last reads 1): no end mark, but the flag stands, so the
+        // entries met are all of the name, as fls reads it.
+        {"LongNameFrontOrderByteNoEndMark",
+         [](const Fixture&, const CardLayout& l, const std::string& img) {
+             const auto place = FindEntry(img, l, twoEntryName);
+             EXPECT_EQ(place.longNames.size(), 2u);
+             EXPECT_EQ(ReadBytes(img, place.longNames.front(), 1).at(0), 0x42);
+             Patch(img, place.longNames.front(), {0x41});
              return std::set<std::string>{};
          }},
         // Two bytes of an 8.3 name ("BEACHD~9.BMP" reads "CEACHD~9.BLP"): its long name still names it.
