@@ -207,7 +207,7 @@ std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touc
 }
 
 Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched, const std::set<std::string>& planted,
-              const ProbeRun& run, const Outputs& outputs, const std::function<std::vector<bool>()>& peerExact)
+              const ProbeRun& run, const Outputs& outputs, const Peers& peers)
 {
     Verdict verdict;
     const BlockOwners owners(seed);
@@ -223,21 +223,36 @@ Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched,
             verdict.foreign.push_back("carved " + output.path + ": " + why);
     CheckRuns(seed, touched, run, verdict);
 
-    std::vector<bool> peer;
-    std::map<std::string, size_t> neededCopies; // a path's spared copies that must come back by name
+    const auto spared = [&](const SeedFile& file) { return !file.deleted && !Overlaps(file.data, touched); };
+    const auto namingSpared = [&](const SeedFile& file) {
+        return !Overlaps(file.naming, touched) && !Overlaps(seed.namingAll, touched);
+    };
+    std::vector<bool> asked(seed.files.size(), false);
+    for (size_t f = 0; f < seed.files.size(); ++f)
+        asked[f] = spared(seed.files[f]) && expected.byName[f] && !namingSpared(seed.files[f]);
+    std::vector<PeerReading> peer;
+    if (std::count(asked.begin(), asked.end(), true) > 0)
+        peer = peers(asked);
+    peer.resize(seed.files.size());
+
+    std::map<std::string, size_t> neededCopies;   // a path's spared copies that must come back by name
+    std::map<std::string, size_t> disputedCopies; // of them, those the peers read under two names
+    std::map<std::string, std::set<std::string>> otherNames;
     std::map<std::string, const SeedFile*> byPath;
     size_t surviving = 0;
     for (size_t f = 0; f < seed.files.size(); ++f) {
         const auto& file = seed.files[f];
-        if (file.deleted || Overlaps(file.data, touched) || !(expected.byName[f] || expected.byContent[f]))
+        if (!spared(file) || !(expected.byName[f] || expected.byContent[f]))
             continue;
         ++surviving;
-        const bool named = !Overlaps(file.naming, touched) && !Overlaps(seed.namingAll, touched);
-        if (!named && expected.byName[f] && peer.empty())
-            peer = peerExact();
-        if (expected.byName[f] && (named || peer.at(f))) {
+        const bool named = namingSpared(file);
+        if (expected.byName[f] && (named || peer[f].exact)) {
             ++neededCopies[Lower(file.path)];
             byPath[Lower(file.path)] = &file;
+            if (!named && !peer[f].otherName.empty()) {
+                ++disputedCopies[Lower(file.path)];
+                otherNames[Lower(file.path)].insert(peer[f].otherName);
+            }
         } else if ((named || file.carvable) && expected.byContent[f]) {
             // Its entry hit, its size may lie: a named output agreeing with
             // it as far as the shorter goes is the file as the entry gives it.
@@ -254,15 +269,27 @@ Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched,
         }
     }
     for (const auto& [path, needed] : neededCopies) {
+        const SeedFile& file = *byPath[path];
         std::set<std::string> groups;
         for (const auto& output : outputs.named)
-            if (ExactUnder(output, *byPath[path]))
+            if (ExactUnder(output, file))
                 groups.insert(output.group);
-        groups.merge(GroupsBackUnderFreeName(outputs, *byPath[path]));
-        if (groups.size() < needed)
-            verdict.notBack.push_back(byPath[path]->path + ": spared" + (needed > 1 ? " in " + std::to_string(needed) + " volumes" : "") +
-                                      ", back exact under its path from " + std::to_string(groups.size()) + " (" +
-                                      HowListed(seed, *byPath[path], run) + ")");
+        groups.merge(GroupsBackUnderFreeName(outputs, file));
+        // A copy the peers name two ways is back under either name; the others only under the path.
+        const size_t disputed = disputedCopies[path];
+        std::set<std::string> either = groups;
+        std::string others;
+        for (const auto& name : otherNames[path]) {
+            others += " or " + name;
+            for (const auto& output : outputs.named)
+                if (output.bytes == file.bytes && UnderPath(output.path, name))
+                    either.insert(output.group);
+        }
+        if (groups.size() < needed - disputed || either.size() < needed)
+            verdict.notBack.push_back(file.path + ": spared" + (needed > 1 ? " in " + std::to_string(needed) + " volumes" : "") +
+                                      ", back exact under its path" + others + " from " +
+                                      std::to_string(disputed ? either.size() : groups.size()) + " (" +
+                                      HowListed(seed, file, run) + ")");
     }
     if (surviving > 0 && run.faults.empty() && run.fileLines == 0)
         verdict.nothing.push_back(std::to_string(surviving) + " files survive, the scan listed none" +

@@ -12,8 +12,9 @@
 //       live file no line lists whole);
 //   (c) a live file the mutation spared comes back exact under its path, in
 //       as many volumes as it was spared in, where its naming structures were
-//       spared or the Sleuth Kit (tsk_recover) still reads it exact there;
-//       else exact by content if it is carvable;
+//       spared or the Sleuth Kit (tsk_recover) still reads it exact there
+//       (on FAT32, where mtools reads it exact under another name of its
+//       folder, under either name); else exact by content if it is carvable;
 //   (d) a scan with surviving files lists some file.
 // Where a mutation gave a short entry a sibling's name, the hit entry's file
 // under that name is its own, and the spared sibling may come back under the
@@ -24,6 +25,7 @@
 // place; it may hold its own file's blocks out of place, never another's.
 // (a) crashes, sanitizer reports and hangs, and (x) exit statuses the probe
 // does not explain, are the probe run's.
+#include "campaign/PeerRead.h"
 #include "campaign/ProbeRun.h"
 #include "campaign/Seed.h"
 
@@ -63,9 +65,11 @@ Outputs ReadOutputs(const ProbeRun& run);
 // The contents of the 512-byte blocks of image the mutation wrote to.
 std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touched);
 
-// peerExact: per file, whether the Sleuth Kit reads it exact under its path
-// (asked only where a spared file's naming structures were hit).
+// peers: per file, what the peers read of it (tsk_recover exact under its
+// path, mtools under another name), given the files asked of: those spared
+// whose naming structures were hit. Called once, and only where some are.
+using Peers = std::function<std::vector<PeerReading>(const std::vector<bool>& asked)>;
 Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched, const std::set<std::string>& planted,
-              const ProbeRun& run, const Outputs& outputs, const std::function<std::vector<bool>()>& peerExact);
+              const ProbeRun& run, const Outputs& outputs, const Peers& peers);
 
 }

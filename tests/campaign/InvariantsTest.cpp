@@ -72,11 +72,70 @@ TEST(CampaignJudge, OutputUnderAClonedPath)
         SCOPED_TRACE(row.what);
         const Expected expected{std::vector<bool>(seed.files.size()), std::vector<bool>(seed.files.size())};
         const Outputs outputs{{{"0-2", picture, row.output}}, {}};
-        const Verdict verdict = Check(seed, expected, row.touched, {}, ProbeRun{}, outputs, [] { return std::vector<bool>(); });
+        const Verdict verdict = Check(seed, expected, row.touched, {}, ProbeRun{}, outputs, [](const std::vector<bool>&) { return std::vector<PeerReading>(); });
         if (row.why.empty())
             EXPECT_TRUE(verdict.foreign.empty()) << verdict.foreign.front();
         else
             EXPECT_EQ(verdict.foreign, std::vector<std::string>{std::string("0-2/") + picture + ": " + row.why});
+    }
+}
+
+
+// Where the peers name a file whose short entry was hit two ways (tsk_recover
+// by the long name, mtools by the 8.3 name whose long name's checksum fails),
+// either name is the file's; where they agree, only theirs.
+TEST(CampaignJudge, NameThePeersDispute)
+{
+    const Seed seed = ClonedSeed();
+    const auto& picture1 = seed.files[0].bytes;
+    const auto& report = seed.files[1].bytes;
+    const std::string shortName = "Docs/REPORT^1.BMP";
+    const Ranges touched = {{seed.files[1].naming[0].begin + 6, seed.files[1].naming[0].begin + 7}}; // first volume's
+    const std::vector<Output> pictures = {{"0-1", picture, picture1}, {"0-2", picture, picture1}};
+    const std::string notBack = "Docs/report.bmp: spared in 2 volumes, back exact under its path";
+    const struct {
+        const char* what;
+        std::string mtoolsName; // "" where mtools reads it under its path too
+        std::vector<Output> reports;
+        std::string notBack;
+    } rows[] = {
+        {"disputed, the 8.3 name listed exact", shortName,
+         {{"0-1", shortName, report}, {"0-2", "Docs/report.bmp", report}}, ""},
+        {"disputed, the path listed exact in both", shortName,
+         {{"0-1", "Docs/report.bmp", report}, {"0-2", "Docs/report.bmp", report}}, ""},
+        {"disputed, the 8.3 name under a lost folder", shortName,
+         {{"0-1", "Lost/Docs/REPORT^1.BMP", report}, {"0-2", "Docs/report.bmp", report}}, ""},
+        {"disputed, neither name listed", shortName, {{"0-2", "Docs/report.bmp", report}},
+         notBack + " or Docs/REPORT^1.BMP from 1 (not listed)"},
+        {"disputed, the 8.3 name cut", shortName,
+         {{"0-1", shortName, Joined(report, 1000)}, {"0-2", "Docs/report.bmp", report}},
+         notBack + " or Docs/REPORT^1.BMP from 1 (not listed)"},
+        {"disputed, the 8.3 name in another folder", shortName,
+         {{"0-1", "Pictures/REPORT^1.BMP", report}, {"0-2", "Docs/report.bmp", report}},
+         notBack + " or Docs/REPORT^1.BMP from 1 (not listed)"},
+        {"disputed, only the 8.3 name listed", shortName, {{"0-1", shortName, report}},
+         notBack + " or Docs/REPORT^1.BMP from 1 (not listed)"},
+        {"both read the path, the 8.3 name listed", "", {{"0-1", shortName, report}, {"0-2", "Docs/report.bmp", report}},
+         notBack + " from 1 (not listed)"},
+        {"both read the path, the path listed in both", "",
+         {{"0-1", "Docs/report.bmp", report}, {"0-2", "Docs/report.bmp", report}}, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Expected expected{std::vector<bool>(seed.files.size(), true), std::vector<bool>(seed.files.size(), true)};
+        Outputs outputs{pictures, {}};
+        outputs.named.insert(outputs.named.end(), row.reports.begin(), row.reports.end());
+        std::vector<bool> asked;
+        const auto peers = [&](const std::vector<bool>& files) {
+            asked = files;
+            std::vector<PeerReading> readings(files.size());
+            readings[1] = {true, row.mtoolsName};
+            return readings;
+        };
+        const Verdict verdict = Check(seed, expected, touched, {}, ProbeRun{}, outputs, peers);
+        EXPECT_EQ(asked, (std::vector<bool>{false, true, false, false}));
+        EXPECT_EQ(verdict.notBack, row.notBack.empty() ? std::vector<std::string>() : std::vector<std::string>{row.notBack});
+        EXPECT_TRUE(verdict.foreign.empty()) << verdict.foreign.front();
     }
 }
 

@@ -124,7 +124,7 @@ TEST(CampaignJudge, EntryGivenItsSiblingsName)
         // The third file is not judged by name: its entry holds a name the rows do not use.
         const Expected expected{{true, true, false}, {true, true, false}};
         const Verdict verdict = Check(seed, expected, row.touched, {}, run, {row.outputs, {}},
-                                      [] { return std::vector<bool>(3, false); });
+                                      [](const std::vector<bool>&) { return std::vector<PeerReading>(3); });
         EXPECT_EQ(verdict.foreign, row.foreign);
         std::vector<std::string> notBack;
         for (const auto& line : verdict.notBack)
@@ -206,7 +206,7 @@ TEST(CampaignJudge, LongEntryGivenItsSiblingsName)
         std::ofstream(run.image, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
         const Expected expected{{true, true}, {true, true}};
         const Verdict verdict = Check(seed, expected, row.touched, {}, run, {row.outputs, {}},
-                                      [] { return std::vector<bool>(2, false); });
+                                      [](const std::vector<bool>&) { return std::vector<PeerReading>(2); });
         EXPECT_EQ(verdict.foreign, row.foreign);
     }
 }

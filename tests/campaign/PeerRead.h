@@ -1,6 +1,8 @@
 #pragma once
-// What the Sleuth Kit still reads of a mutated image: tsk_recover of each
-// volume the seed's live files lie in, compared with the files as written.
+// What two independent readers still read of a mutated image: tsk_recover of
+// each volume the seed's live files lie in, compared with the files as
+// written; and, on FAT32, mtools, which follows a long name only where its
+// checksum matches the 8.3 entry (The Sleuth Kit takes it whatever the sum).
 #include "campaign/Seed.h"
 
 #include <string>
@@ -8,8 +10,14 @@
 
 namespace Campaign {
 
-// Per seed file: live, and tsk_recover wrote it under its path with exactly
-// its bytes. work is a scratch folder.
-std::vector<bool> PeerExact(const Seed& seed, const std::string& image, const std::string& work);
+struct PeerReading {
+    bool exact = false;    // tsk_recover wrote it under its path with exactly its bytes
+    std::string otherName; // and mtools wrote them under this path of its folder instead: either name is the file's
+};
+
+// Per seed file, what the peers read of it; mtools is asked only of the
+// files asked marks that tsk_recover reads exact. work is a scratch folder.
+std::vector<PeerReading> PeerReadings(const Seed& seed, const std::string& image, const std::string& work,
+                                      const std::vector<bool>& asked);
 
 }

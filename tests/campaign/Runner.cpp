@@ -145,7 +145,7 @@ void Judge(Case& c, const ProbeRun& run, const std::string& image, const std::st
     c.faults = run.faults;
     c.exits = run.exits;
     c.verdict = Check(*c.seed, *c.expected, touched, PlantedBlocks(image, touched), run, ReadOutputs(run),
-                      [&] { return PeerExact(*c.seed, image, work); });
+                      [&](const std::vector<bool>& asked) { return PeerReadings(*c.seed, image, work, asked); });
 }
 
 }
