@@ -1173,6 +1173,11 @@ void FATDataRecovery::ReportHeldBack(bool claimsComplete)
     const int kind = static_cast<int>(GetFileInfoKind());
     auto files = std::move(heldReports);
     heldReports.clear();
+    // Held files and jumping chains were resolved into the store after the walk: two entries
+    // on one first cluster are weighed together, whichever way each came.
+    auto resolved = nodeStore.TakeAllNodes();
+    nodeStore.ClearPending();
+    files.insert(files.end(), std::make_move_iterator(resolved.begin()), std::make_move_iterator(resolved.end()));
     DecideSharedStarts(files);
     CutGuessesLandingOnOtherClaims(files);
     owners.SetClaimsComplete(claimsComplete);
@@ -1374,7 +1379,6 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     ResolveHeldFiles(wholeVolume);
     ReleaseHeldBackFiles();
     ReportHeldBack(wholeVolume);
-    ReportPendingNodes();
     // The raw search's entries in use claim nothing yet: the allocation speaks for them.
     owners.SetClaimsComplete(false);
     return 0;

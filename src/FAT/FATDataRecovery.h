@@ -122,8 +122,9 @@ public:
     // Takes the pending files whose paths reach the start folder; they wait
     // for ReportHeldBack.
     void ReportResolvedNodes();
-    // Reports the files the walk held back; where it covered the whole
-    // volume every claim is in, and the allocation alone cuts none.
+    // Reports the files the walk held back with every file still in the
+    // store, weighed as one batch; where the walk covered the whole volume
+    // every claim is in, and the allocation alone cuts none.
     void ReportHeldBack(bool claimsComplete);
     // Whether two names of this file system name the same entry.
     virtual bool NamesMatch(const std::string& a, const std::string& b);
