@@ -550,12 +550,13 @@ void FATDataRecovery::CutGuessesLandingOnOtherClaims(
     }
 }
 
-void FATDataRecovery::DecideSharedStarts(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files)
+std::vector<FileManagerSP::FileNode*> FATDataRecovery::DecideSharedStarts(std::vector<FileManagerSP::FileNode*> files)
 {
     std::map<uint32_t, std::vector<FileManagerSP::FileNode*>> byStart;
-    for (auto& [path, node] : files)
-        if (node.deletedState == 0 && node.folderFlag == 0 && !node.runs.empty())
-            byStart[node.id].push_back(&node);
+    for (auto* node : files)
+        if (node->deletedState == 0 && node->folderFlag == 0 && !node->runs.empty())
+            byStart[node->id].push_back(node);
+    std::vector<FileManagerSP::FileNode*> contested;
     for (auto& [start, nodes] : byStart) {
         const auto sameEntry = [&](const auto* n) { return n->entryOffset == nodes[0]->entryOffset; };
         if (std::all_of(nodes.begin(), nodes.end(), sameEntry))
@@ -564,7 +565,12 @@ void FATDataRecovery::DecideSharedStarts(std::vector<std::pair<std::string, File
         for (const auto* n : nodes)
             names.push_back(n->name);
         auto opening = OpeningOf(*nodes[0]);
-        for (const size_t i : OutweighedClaims(opening, names)) {
+        const auto outweighed = OutweighedClaims(opening, names);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (std::find(outweighed.begin(), outweighed.end(), i) == outweighed.end()) {
+                contested.push_back(nodes[i]);
+                continue;
+            }
             VLOG_INFO("File %s at cluster %u: another entry in use starts there too, whose type the cluster opens "
                       "as rather than its own; it has no data",
                       nodes[i]->name.c_str(), nodes[i]->id);
@@ -572,6 +578,7 @@ void FATDataRecovery::DecideSharedStarts(std::vector<std::pair<std::string, File
             nodes[i]->dataState = DataNone;
         }
     }
+    return contested;
 }
 
 FileOpening FATDataRecovery::OpeningOf(const FileManagerSP::FileNode& node)
@@ -742,8 +749,10 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
 {
     if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(KeyOf(node)) != 0) {
         ResolveContiguous(node);
-        // An entry nothing vouches for gives a guess, however whole its stretch reads.
-        if (node.dataState == DataWhole && unvouchedChains.count(KeyOf(node)) != 0)
+        // An entry nothing vouches for, or one another entry's start contests, gives a guess, however whole its
+        // stretch reads.
+        if (node.dataState == DataWhole &&
+            (unvouchedChains.count(KeyOf(node)) != 0 || contestedStarts.count(KeyOf(node)) != 0))
             node.dataState = DataGuessed;
         return 0;
     }
@@ -819,7 +828,12 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
     }
     node.runs = std::move(kept);
     if (have >= node.size && have == chained && !chainless && !unvouched) {
-        node.dataState = DataWhole; // a chain longer than its size, nothing of it claimed
+        // A chain longer than its size, nothing of it claimed: whole, unless another entry starts there too.
+        const bool contested = contestedStarts.count(KeyOf(node)) != 0;
+        if (contested)
+            VLOG_INFO("File %s at cluster %u: another entry in use starts there too; guessed", node.name.c_str(),
+                      node.id);
+        node.dataState = contested ? DataGuessed : DataWhole;
         return linked;
     }
     if (have >= node.size && chainless) {
@@ -936,8 +950,30 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
         // Of two entries naming one first cluster, one its set vouches for claims it first.
         return a.id != b.id ? a.id < b.id : unvouchedChains.count(KeyOf(a)) < unvouchedChains.count(KeyOf(b));
     });
+    // Entries naming one first cluster are weighed before either is granted
+    // it: the opening first, then what vouches for each. What the opening
+    // kept, or two entries vouched alike, is guessed at most; one entry
+    // vouched for among ones not still claims it first.
+    std::vector<FileManagerSP::FileNode*> nodes;
+    for (auto& node : held)
+        nodes.push_back(&node);
+    std::map<uint32_t, std::vector<HeldKey>> vouchedAt;
+    for (const auto* node : DecideSharedStarts(std::move(nodes)))
+        if (unvouchedChains.count(KeyOf(*node)) == 0)
+            vouchedAt[node->id].push_back(KeyOf(*node));
+    std::set<uint32_t> decidedAt;
+    for (const auto& node : held)
+        if (node.dataState == DataNone)
+            decidedAt.insert(node.id);
+    for (const auto& [start, keys] : vouchedAt)
+        if (keys.size() > 1 || decidedAt.count(start) != 0)
+            contestedStarts.insert(keys.begin(), keys.end());
     for (auto& node : held) {
         CheckRunState();
+        if (node.dataState == DataNone) {
+            PassOn(node);
+            continue;
+        }
         const uint64_t linked = ResolveHeld(node, claimsComplete);
         ClaimRuns(node);
         // Its entry is in use: its guess outranks any deleted file's claim.
@@ -1158,6 +1194,7 @@ void FATDataRecovery::ClearPassState()
     linkedChains.clear();
     contiguousFiles.clear();
     lengthVouched.clear();
+    contestedStarts.clear();
     unwalkedClaims.clear();
     systemFolderSeen = false;
 }
@@ -1178,7 +1215,10 @@ void FATDataRecovery::ReportHeldBack(bool claimsComplete)
     auto resolved = nodeStore.TakeAllNodes();
     nodeStore.ClearPending();
     files.insert(files.end(), std::make_move_iterator(resolved.begin()), std::make_move_iterator(resolved.end()));
-    DecideSharedStarts(files);
+    std::vector<FileManagerSP::FileNode*> nodes;
+    for (auto& [path, node] : files)
+        nodes.push_back(&node);
+    DecideSharedStarts(std::move(nodes));
     CutGuessesLandingOnOtherClaims(files);
     owners.SetClaimsComplete(claimsComplete);
     for (const auto& [path, node] : files) {

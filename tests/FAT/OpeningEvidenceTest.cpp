@@ -137,6 +137,30 @@ void PrintTo(const OpeningCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// A text file in the root, as long as a fragmented picture in DOCS, whose
+// entry names the picture's first cluster.
+void TextEntryOnFragmentedPicture(Scene& s)
+{
+    RunOrFail("mmd -i " + Quote(s.image) + " ::/DOCS");
+    s.Copy({{"GAP.BIN", std::vector<uint8_t>(3 * clusterSize, 0x5A)},
+            {"KEEP.BIN", std::vector<uint8_t>(2 * clusterSize - 100, 0x3C)}});
+    s.Delete("::/GAP.BIN");
+    s.written.erase("GAP.BIN");
+    ClearNextFreeHint(s.image);
+    RunOrFail("convert -seed 5 -size 40x30 plasma: " + Quote(s.dir / "frag.bmp"));
+    const auto picture = FileBytes(s.dir / "frag.bmp");
+    CopyFiles(s.image, s.dir.Path().string(), "::/DOCS", {{"FRAG.BMP", picture}});
+    s.written["DOCS/FRAG.BMP"] = picture;
+    ASSERT_GE(ShowFat(s.image, "::/DOCS/FRAG.BMP").size(), 2u) << "the picture is not fragmented";
+    const std::string line = "Minutes of the meeting held on the ninth.\r\n";
+    std::vector<uint8_t> text;
+    while (text.size() < picture.size())
+        text.push_back(static_cast<uint8_t>(line[text.size() % line.size()]));
+    s.Copy({{"README.TXT", text}});
+    s.PointEntryAt("README.TXT", s.First("DOCS/FRAG.BMP"));
+    s.expect = {{"DOCS/FRAG.BMP", Expect::Guess}, {"README.TXT", Expect::NoData}};
+}
+
 const std::vector<OpeningCase>& Cases()
 {
     static const std::vector<OpeningCase> cases = {
@@ -247,26 +271,19 @@ const std::vector<OpeningCase>& Cases()
         // root, as long as a fragmented picture in a folder, names the
         // picture's first cluster. The chain opens as a BMP: the picture keeps
         // it, the text gets nothing of it.
-        {"TextEntryOnAFragmentedPictureInAnotherFolder",
+        {"TextEntryOnAFragmentedPictureInAnotherFolder", [](Scene& s) { TextEntryOnFragmentedPicture(s); }},
+        // The same, with the chain linked on one cluster past the picture's
+        // end (both FATs): longer than either entry's size, it is weighed only
+        // once every chain is known, and still goes by its opening.
+        {"TextEntryOnAFragmentedPicturesOverlongChain",
          [](Scene& s) {
-             RunOrFail("mmd -i " + Quote(s.image) + " ::/DOCS");
-             s.Copy({{"GAP.BIN", std::vector<uint8_t>(3 * clusterSize, 0x5A)},
-                     {"KEEP.BIN", std::vector<uint8_t>(2 * clusterSize - 100, 0x3C)}});
-             s.Delete("::/GAP.BIN");
-             s.written.erase("GAP.BIN");
-             ClearNextFreeHint(s.image);
-             RunOrFail("convert -seed 5 -size 40x30 plasma: " + Quote(s.dir / "frag.bmp"));
-             const auto picture = FileBytes(s.dir / "frag.bmp");
-             CopyFiles(s.image, s.dir.Path().string(), "::/DOCS", {{"FRAG.BMP", picture}});
-             s.written["DOCS/FRAG.BMP"] = picture;
-             ASSERT_GE(ShowFat(s.image, "::/DOCS/FRAG.BMP").size(), 2u) << "the picture is not fragmented";
-             const std::string line = "Minutes of the meeting held on the ninth.\r\n";
-             std::vector<uint8_t> text;
-             while (text.size() < picture.size())
-                 text.push_back(static_cast<uint8_t>(line[text.size() % line.size()]));
-             s.Copy({{"README.TXT", text}});
-             s.PointEntryAt("README.TXT", s.First("DOCS/FRAG.BMP"));
-             s.expect = {{"DOCS/FRAG.BMP", Expect::Guess}, {"README.TXT", Expect::NoData}};
+             TextEntryOnFragmentedPicture(s);
+             const auto chain = ChainOf(s.image, s.layout, s.First("DOCS/FRAG.BMP"));
+             const uint64_t spare = s.layout.clusterCount; // the last cluster: nothing was written near it
+             ASSERT_EQ(ReadBytes(s.image, s.layout.ClusterOffset(spare), clusterSize),
+                       std::vector<uint8_t>(clusterSize, 0));
+             SetFatEntry(s.image, s.layout, chain.back(), static_cast<uint32_t>(spare));
+             SetFatEntry(s.image, s.layout, spare, s.layout.EndOfChain());
          }},
         // Two deleted pictures, each over its own opening: whole, as The Sleuth Kit reads them.
         {"DeletedPicturesOverTheirOwnOpenings",
