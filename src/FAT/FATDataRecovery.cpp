@@ -557,12 +557,13 @@ void FATDataRecovery::CutGuessesLandingOnOtherClaims(
     }
 }
 
-void FATDataRecovery::DecideSharedStarts(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files)
+std::vector<FileManagerSP::FileNode*> FATDataRecovery::DecideSharedStarts(std::vector<FileManagerSP::FileNode*> files)
 {
     std::map<uint32_t, std::vector<FileManagerSP::FileNode*>> byStart;
-    for (auto& [path, node] : files)
-        if (node.deletedState == 0 && node.folderFlag == 0 && !node.runs.empty())
-            byStart[node.id].push_back(&node);
+    for (auto* node : files)
+        if (node->deletedState == 0 && node->folderFlag == 0 && !node->runs.empty())
+            byStart[node->id].push_back(node);
+    std::vector<FileManagerSP::FileNode*> contested;
     for (auto& [start, nodes] : byStart) {
         const auto sameEntry = [&](const auto* n) { return n->entryOffset == nodes[0]->entryOffset; };
         if (std::all_of(nodes.begin(), nodes.end(), sameEntry))
@@ -571,7 +572,12 @@ void FATDataRecovery::DecideSharedStarts(std::vector<std::pair<std::string, File
         for (const auto* n : nodes)
             names.push_back(n->name);
         auto opening = OpeningOf(*nodes[0]);
-        for (const size_t i : OutweighedClaims(opening, names)) {
+        const auto outweighed = OutweighedClaims(opening, names);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (std::find(outweighed.begin(), outweighed.end(), i) == outweighed.end()) {
+                contested.push_back(nodes[i]);
+                continue;
+            }
             VLOG_INFO("File %s at cluster %u: another entry in use starts there too, whose type the cluster opens "
                       "as rather than its own; it has no data",
                       nodes[i]->name.c_str(), nodes[i]->id);
@@ -579,6 +585,7 @@ void FATDataRecovery::DecideSharedStarts(std::vector<std::pair<std::string, File
             nodes[i]->dataState = DataNone;
         }
     }
+    return contested;
 }
 
 FileOpening FATDataRecovery::OpeningOf(const FileManagerSP::FileNode& node)
@@ -750,8 +757,10 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
 {
     if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(KeyOf(node)) != 0) {
         ResolveContiguous(node);
-        // An entry nothing vouches for gives a guess, however whole its stretch reads.
-        if (node.dataState == DataWhole && unvouchedChains.count(KeyOf(node)) != 0)
+        // An entry nothing vouches for, or one another entry's start contests, gives a guess, however whole its
+        // stretch reads.
+        if (node.dataState == DataWhole &&
+            (unvouchedChains.count(KeyOf(node)) != 0 || contestedStarts.count(KeyOf(node)) != 0))
             node.dataState = DataGuessed;
         return 0;
     }
@@ -827,7 +836,12 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
     }
     node.runs = std::move(kept);
     if (have >= node.size && have == chained && !chainless && !unvouched) {
-        node.dataState = DataWhole; // a chain longer than its size, nothing of it claimed
+        // A chain longer than its size, nothing of it claimed: whole, unless another entry starts there too.
+        const bool contested = contestedStarts.count(KeyOf(node)) != 0;
+        if (contested)
+            VLOG_INFO("File %s at cluster %u: another entry in use starts there too; guessed", node.name.c_str(),
+                      node.id);
+        node.dataState = contested ? DataGuessed : DataWhole;
         return linked;
     }
     if (have >= node.size && chainless) {
@@ -944,6 +958,24 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
         // Of two entries naming one first cluster, one its set vouches for claims it first.
         return a.id != b.id ? a.id < b.id : unvouchedChains.count(KeyOf(a)) < unvouchedChains.count(KeyOf(b));
     });
+    // Entries naming one first cluster are weighed before either is granted
+    // it: the opening first, then what vouches for each. What the opening
+    // kept, or two entries vouched alike, is guessed at most; one entry
+    // vouched for among ones not still claims it first.
+    std::vector<FileManagerSP::FileNode*> nodes;
+    for (auto& node : held)
+        nodes.push_back(&node);
+    std::map<uint32_t, std::vector<HeldKey>> vouchedAt;
+    for (const auto* node : DecideSharedStarts(std::move(nodes)))
+        if (unvouchedChains.count(KeyOf(*node)) == 0)
+            vouchedAt[node->id].push_back(KeyOf(*node));
+    std::set<uint32_t> decidedAt;
+    for (const auto& node : held)
+        if (node.dataState == DataNone)
+            decidedAt.insert(node.id);
+    for (const auto& [start, keys] : vouchedAt)
+        if (keys.size() > 1 || decidedAt.count(start) != 0)
+            contestedStarts.insert(keys.begin(), keys.end());
     // Every held chain's links are claims before any file is placed: a guess
     // past a broken chain takes none of them, whichever entry was met first.
     std::map<uint64_t, uint64_t> heldLinks;
@@ -963,6 +995,10 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     }
     for (auto& node : held) {
         CheckRunState();
+        if (node.dataState == DataNone) {
+            PassOn(node);
+            continue;
+        }
         const uint64_t linked = ResolveHeld(node, claimsComplete, heldLinks);
         ClaimRuns(node);
         // Its entry is in use: its guess outranks any deleted file's claim.
@@ -1183,6 +1219,7 @@ void FATDataRecovery::ClearPassState()
     linkedChains.clear();
     contiguousFiles.clear();
     lengthVouched.clear();
+    contestedStarts.clear();
     unwalkedClaims.clear();
     systemFolderSeen = false;
 }
@@ -1198,7 +1235,15 @@ void FATDataRecovery::ReportHeldBack(bool claimsComplete)
     const int kind = static_cast<int>(GetFileInfoKind());
     auto files = std::move(heldReports);
     heldReports.clear();
-    DecideSharedStarts(files);
+    // Held files and jumping chains were resolved into the store after the walk: two entries
+    // on one first cluster are weighed together, whichever way each came.
+    auto resolved = nodeStore.TakeAllNodes();
+    nodeStore.ClearPending();
+    files.insert(files.end(), std::make_move_iterator(resolved.begin()), std::make_move_iterator(resolved.end()));
+    std::vector<FileManagerSP::FileNode*> nodes;
+    for (auto& [path, node] : files)
+        nodes.push_back(&node);
+    DecideSharedStarts(std::move(nodes));
     CutGuessesLandingOnOtherClaims(files);
     owners.SetClaimsComplete(claimsComplete);
     for (const auto& [path, node] : files) {
@@ -1399,7 +1444,6 @@ int FATDataRecovery::ScanStructure(int64_t inode)
     ResolveHeldFiles(wholeVolume);
     ReleaseHeldBackFiles();
     ReportHeldBack(wholeVolume);
-    ReportPendingNodes();
     // The raw search's entries in use claim nothing yet: the allocation speaks for them.
     owners.SetClaimsComplete(false);
     return 0;

@@ -122,8 +122,9 @@ public:
     // Takes the pending files whose paths reach the start folder; they wait
     // for ReportHeldBack.
     void ReportResolvedNodes();
-    // Reports the files the walk held back; where it covered the whole
-    // volume every claim is in, and the allocation alone cuts none.
+    // Reports the files the walk held back with every file still in the
+    // store, weighed as one batch; where the walk covered the whole volume
+    // every claim is in, and the allocation alone cuts none.
     void ReportHeldBack(bool claimsComplete);
     // Whether two names of this file system name the same entry.
     virtual bool NamesMatch(const std::string& a, const std::string& b);
@@ -216,8 +217,9 @@ protected:
     // file's own stretch past its first cluster are cut before the step.
     void CutGuessesLandingOnOtherClaims(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files);
     // Entries in use that start on one cluster: those the cluster's opening
-    // outweighs (OutweighedClaims) are given no data.
-    void DecideSharedStarts(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files);
+    // outweighs (OutweighedClaims) are given no data. Returns the others of
+    // such clusters, each contested by another entry.
+    std::vector<FileManagerSP::FileNode*> DecideSharedStarts(std::vector<FileManagerSP::FileNode*> files);
     // The opening of the file's first cluster, read on the first question asked of it.
     FileOpening OpeningOf(const FileManagerSP::FileNode& node);
     // Whether a file's first run opens with the signature its name's type
@@ -286,6 +288,8 @@ protected:
     // (exFAT's valid data length): another entry starting inside such a
     // stretch does not cut it.
     std::set<HeldKey> lengthVouched;
+    // Held entries in use whose first cluster another entry in use names too: guessed at most.
+    std::set<HeldKey> contestedStarts;
     // Volume offset -> length: what GatherUnwalkedClaims found claimed.
     std::map<uint64_t, uint64_t> unwalkedClaims;
     // A live "System Volume Information" folder was met: its files hold clusters no listed file does.

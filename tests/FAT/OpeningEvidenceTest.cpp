@@ -137,6 +137,30 @@ void PrintTo(const OpeningCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// A text file in the root, as long as a fragmented picture in DOCS, whose
+// entry names the picture's first cluster.
+void TextEntryOnFragmentedPicture(Scene& s)
+{
+    RunOrFail("mmd -i " + Quote(s.image) + " ::/DOCS");
+    s.Copy({{"GAP.BIN", std::vector<uint8_t>(3 * clusterSize, 0x5A)},
+            {"KEEP.BIN", std::vector<uint8_t>(2 * clusterSize - 100, 0x3C)}});
+    s.Delete("::/GAP.BIN");
+    s.written.erase("GAP.BIN");
+    ClearNextFreeHint(s.image);
+    RunOrFail("convert -seed 5 -size 40x30 plasma: " + Quote(s.dir / "frag.bmp"));
+    const auto picture = FileBytes(s.dir / "frag.bmp");
+    CopyFiles(s.image, s.dir.Path().string(), "::/DOCS", {{"FRAG.BMP", picture}});
+    s.written["DOCS/FRAG.BMP"] = picture;
+    ASSERT_GE(ShowFat(s.image, "::/DOCS/FRAG.BMP").size(), 2u) << "the picture is not fragmented";
+    const std::string line = "Minutes of the meeting held on the ninth.\r\n";
+    std::vector<uint8_t> text;
+    while (text.size() < picture.size())
+        text.push_back(static_cast<uint8_t>(line[text.size() % line.size()]));
+    s.Copy({{"README.TXT", text}});
+    s.PointEntryAt("README.TXT", s.First("DOCS/FRAG.BMP"));
+    s.expect = {{"DOCS/FRAG.BMP", Expect::Guess}, {"README.TXT", Expect::NoData}};
+}
+
 const std::vector<OpeningCase>& Cases()
 {
     static const std::vector<OpeningCase> cases = {
@@ -243,6 +267,24 @@ const std::vector<OpeningCase>& Cases()
              s.PointEntryAt("PHOTO.JPG", s.First("DOC.PDF"));
              s.expect = {{"PHOTO.JPG", Expect::NoData}, {"DOC.PDF", Expect::Guess}};
          }},
+        // The same across folders, on a chain that jumps: a text file in the
+        // root, as long as a fragmented picture in a folder, names the
+        // picture's first cluster. The chain opens as a BMP: the picture keeps
+        // it, the text gets nothing of it.
+        {"TextEntryOnAFragmentedPictureInAnotherFolder", [](Scene& s) { TextEntryOnFragmentedPicture(s); }},
+        // The same, with the chain linked on one cluster past the picture's
+        // end (both FATs): longer than either entry's size, it is weighed only
+        // once every chain is known, and still goes by its opening.
+        {"TextEntryOnAFragmentedPicturesOverlongChain",
+         [](Scene& s) {
+             TextEntryOnFragmentedPicture(s);
+             const auto chain = ChainOf(s.image, s.layout, s.First("DOCS/FRAG.BMP"));
+             const uint64_t spare = s.layout.clusterCount; // the last cluster: nothing was written near it
+             ASSERT_EQ(ReadBytes(s.image, s.layout.ClusterOffset(spare), clusterSize),
+                       std::vector<uint8_t>(clusterSize, 0));
+             SetFatEntry(s.image, s.layout, chain.back(), static_cast<uint32_t>(spare));
+             SetFatEntry(s.image, s.layout, spare, s.layout.EndOfChain());
+         }},
         // Two deleted pictures, each over its own opening: whole, as The Sleuth Kit reads them.
         {"DeletedPicturesOverTheirOwnOpenings",
          [](Scene& s) {
@@ -295,7 +337,7 @@ const Reported* Listed(const std::vector<Reported>& files, const std::string& pa
 
 TEST_P(OpeningEvidence, TheClustersGoToTheFileTheirOpeningBearsOut)
 {
-    for (const char* tool : {"mkfs.fat", "mcopy", "mshowfat", "convert", "gs", "fls", "icat"})
+    for (const char* tool : {"mkfs.fat", "mcopy", "mmd", "mshowfat", "convert", "gs", "fls", "icat"})
         REQUIRE_TOOL(tool);
     const auto& c = GetParam();
     TempDir dir;
@@ -365,6 +407,16 @@ TEST_P(OpeningEvidence, TheClustersGoToTheFileTheirOpeningBearsOut)
             std::cout << "[ opening  ] " << c.name << ": " << path << " ours " << got.size() << " bytes, state "
                       << int(f->dataState) << "; icat " << icat.size() << " bytes, "
                       << (peerExact ? "its own" : "not its own") << "\n";
+        }
+        // The Sleuth Kit follows a live entry's chain: the file an opening keeps a chain for reads the same there.
+        for (const auto& e : listing) {
+            if (deleted || e.deleted || e.folder || e.path != path || expect != Expect::Guess)
+                continue;
+            std::string icat;
+            const int status = RunCommand("icat " + Quote(scene.image) + " " + std::to_string(e.inode), &icat);
+            EXPECT_EQ(status, 0) << "icat " << e.path;
+            EXPECT_TRUE(std::vector<uint8_t>(icat.begin(), icat.end()) == bytes)
+                << c.name << ": icat does not read " << path << " as written";
         }
     }
     // No listed file holds a whole cluster of another written file (a contested guess aside).
