@@ -707,6 +707,8 @@ bool FAT32DataRecovery::IsFolderAt(uint64_t cluster)
         VLOG_INFO("Folder at cluster %llu: its \".\" or \"..\" entry is damaged",
                   static_cast<unsigned long long>(cluster));
         damagedDots.insert(cluster);
+        if (OpensWithASelfLink(start, sizeof start, cluster))
+            selfLinkedDots.insert(cluster);
     } else if (!IsFAT32DirectoryStartOf(start, sizeof start, cluster))
         VLOG_INFO("Folder at cluster %llu: its \".\" names cluster %u; the parent's entry is taken",
                   static_cast<unsigned long long>(cluster), uint32_t{EntryU16(start + 20)} << 16 | EntryU16(start + 26));
@@ -744,6 +746,11 @@ uint64_t FAT32DataRecovery::UnreadableStart(uint64_t id)
 {
     const auto it = damagedStarts.find(id);
     return it == damagedStarts.end() ? 0 : it->second;
+}
+
+bool FAT32DataRecovery::StartTellsItsBlocks(uint64_t id)
+{
+    return UnreadableStart(id) == 0 && !selfLinkedDots.count(id);
 }
 
 bool FAT32DataRecovery::BuildRuns(FileManagerSP::FileNode& node)
@@ -937,6 +944,9 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
                       node.id);
         }
         if (folder) {
+            // A hit "." read in its own folder names no parent.
+            if (!deleted && !IsDotName(node.name) && node.id != inode && selfLinkedDots.count(node.id))
+                namingFolders[node.id].insert(inode);
             // "." and ".." repeat folders met in their parents: no chain walk, no neighbour.
             if (!IsDotName(node.name)) {
                 uint64_t chain = 0;
@@ -1027,6 +1037,8 @@ void FAT32DataRecovery::FinishScan()
     directoryClusters.clear();
     damagedStarts.clear();
     damagedDots.clear();
+    selfLinkedDots.clear();
+    namingFolders.clear();
     handedOver.clear();
     chainWalks.clear();
     folderParents.clear();

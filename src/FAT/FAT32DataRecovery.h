@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     // go on with it where they read as its entries and begin no other folder.
     uint64_t NextDirectoryCluster(uint64_t id, uint64_t after) override;
     uint64_t UnreadableStart(uint64_t id) override;
+    // Not where its start is damaged, nor where "." or ".." is while "."
+    // still names its cluster: the search may pass over that block.
+    bool StartTellsItsBlocks(uint64_t id) override;
     // Where the FAT copies differ on a live file's chain, the copy whose chain
     // bears the file out: its mark after the clusters its size needs, none
     // of them another file's or a folder's.
@@ -102,7 +106,8 @@ private:
     bool ContinuesAFolderAt(uint64_t offset);
     // Whether a folder begins at cluster: it opens with "." and "..", one of
     // which may be damaged, or both while "." still names cluster (the folder
-    // is then noted in damagedDots).
+    // is then noted in damagedDots, and in selfLinkedDots where its "." names
+    // cluster).
     bool IsFolderAt(uint64_t cluster);
     // Where a live folder entry's cluster does not open with "." and "..": the
     // bytes of its damaged start (the 512-byte blocks that read as no entries),
@@ -118,9 +123,13 @@ private:
     // one damaged entry hides a block of a folder, and a folder's files are
     // then neither named nor held. A folder met by its first block ("." names
     // its cluster, the FAT marks it in use) is read along its chain here, and
-    // its parent (".."; the root by the boot sector) where its start holds.
+    // its parent (".."; the root by the boot sector) where its start holds;
+    // so is one whose "." or ".." is damaged, its "." still naming it, where
+    // a live entry names it.
     void ReadFoldersNotHandedOver();
-    // The folder's ".." where the cluster begins a live folder whose "." names it, or the root cluster for the root.
+    // The folder's ".." where the cluster begins a live folder whose "." names
+    // it, or the root cluster for the root. Where "." or ".." is damaged and
+    // "." still names the cluster: the one folder whose live entry names it.
     std::optional<uint64_t> ParentOfFolderAt(uint64_t cluster);
     // Notes a folder's chain (GetDirectoryRuns) where ParentOfFolderAt holds and none is noted; true then.
     bool NoteFolderChain(uint64_t folder);
@@ -166,6 +175,10 @@ private:
     std::unordered_map<uint64_t, uint64_t> damagedStarts;
     // Folders whose "." or ".." is damaged: those two slots are not read as entries.
     std::unordered_set<uint64_t> damagedDots;
+    // Of those, the ones whose "." still names their own cluster.
+    std::unordered_set<uint64_t> selfLinkedDots;
+    // The folders whose live entries name each of those, by its cluster.
+    std::unordered_map<uint64_t, std::set<uint64_t>> namingFolders;
     // The volume offsets of the blocks the raw search handed over, each with
     // whether its first 512 bytes hold a folder's end marker (unknown where
     // the block was shorter).

@@ -30,6 +30,7 @@ std::optional<uint64_t> FAT32DataRecovery::ParentOfFolderAt(uint64_t cluster)
     auto* table = GetTablePtr();
     const uint64_t root = static_cast<uint64_t>(GetRootInode());
     std::optional<uint64_t> parent;
+    bool keep = true;
     if (!table->IsDataCluster(cluster) || table->IsFree(cluster) || table->ClusterOffset(cluster) + 512 > volumeSize) {
         // No folder begins on a cluster the FAT marks free.
     } else if (cluster == root) {
@@ -42,10 +43,19 @@ std::optional<uint64_t> FAT32DataRecovery::ParentOfFolderAt(uint64_t cluster)
         if (IsFAT32DirectoryStartOf(block.data(), block.size(), cluster)) {
             const uint64_t named = uint64_t{EntryU16(block.data() + 32 + 20)} << 16 | EntryU16(block.data() + 32 + 26);
             parent = named == 0 ? root : named;
+        } else if (OpensWithASelfLink(block.data(), block.size(), cluster)) {
+            // "." or ".." damaged, "." still naming the folder: its parent is the
+            // folder whose live entry names it, where one does. Not kept, so
+            // a second such entry met later makes it neither's.
+            const auto naming = namingFolders.find(cluster);
+            if (naming != namingFolders.end() && naming->second.size() == 1)
+                parent = *naming->second.begin();
+            keep = false;
         }
         block.fill(0);
     }
-    folderParents[cluster] = parent;
+    if (keep)
+        folderParents[cluster] = parent;
     return parent;
 }
 

@@ -1557,10 +1557,11 @@ void FATDataRecovery::TieFolderRuns(const DirectoryItems& items)
         return true;
     };
     for (const auto& item : items) {
-        // A live folder whose first cluster holds no "." to tie its later
-        // blocks to it is tied by its chain, which its entry names.
+        // A live folder whose first block holds no "." (or no whole "." and
+        // "..") to tie its later blocks to it is tied by its chain, which its
+        // entry names.
         const auto runs = item.runs.empty() && item.folderFlag != 0 && item.deletedState == 0 &&
-                                  UnreadableStart(item.id) != 0
+                                  !StartTellsItsBlocks(item.id)
                               ? GetDirectoryRuns(item.id)
                               : item.runs;
         // A folder larger than any the walk reads is a damaged entry, and its runs are not walked.

@@ -83,6 +83,10 @@ public:
     virtual bool StepsOverCluster(uint64_t id, uint64_t offset) { return false; }
     // Bytes at the start of directory id that are its own but hold no entries to read (a damaged first cluster).
     virtual uint64_t UnreadableStart(uint64_t id) { return 0; }
+    // Whether a live folder's first block, met by the raw search, tells the
+    // blocks of its chain whose they are; where it does not, its entry's
+    // chain ties them to it.
+    virtual bool StartTellsItsBlocks(uint64_t id) { return UnreadableStart(id) == 0; }
     // A file's runs. A live file whose chain ends at its end mark with the
     // clusters its size needs is whole; one whose mark comes before its size
     // is cut to its chain (marked cut); any other (a broken chain, one longer

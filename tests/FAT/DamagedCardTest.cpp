@@ -731,6 +731,36 @@ const std::vector<CardCase>& Cases()
              Patch(disk, 0, std::vector<uint8_t>(512, 0));
          },
          {}},
+        // No partition table, a folder's ".." hit in its first byte (",."
+        // reads as a folder at cluster 0) and the entry after it in its
+        // dates: the search passes over the folder's first block, yet its "."
+        // still names its own cluster and its parent's entry names it, so the
+        // folder is read and its files keep their paths.
+        {"Fat32NoTableFolderDotDotNameAndEntryDateHit", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const uint64_t first = DirectoryClusters(disk, l, "DCIM/100CAM").at(0);
+             ASSERT_EQ(ReadBytes(disk, first + 32, 3), std::vector<uint8_t>({'.', '.', ' '}));
+             Patch(disk, first + 32, {','});
+             ZeroModifiedStamp(disk, first + 64);
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
+        // The same with a name byte of "." hit too (".        `" and ".,  !"):
+        // neither name holds, but "." still names the folder's own cluster.
+        {"Fat32NoTableFolderBothDotNamesAndEntryDateHit", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const uint64_t first = DirectoryClusters(disk, l, "DCIM/100CAM").at(0);
+             const auto dot = ReadBytes(disk, first, 11);
+             const auto dotDot = ReadBytes(disk, first + 32, 11);
+             ASSERT_EQ(std::string(dot.begin(), dot.end()), ".          ");
+             ASSERT_EQ(std::string(dotDot.begin(), dotDot.end()), "..         ");
+             Patch(disk, first + 9, {0x60});
+             Patch(disk, first + 33, {','});
+             Patch(disk, first + 36, {'!'});
+             ZeroModifiedStamp(disk, first + 64);
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
         // No partition table, and one entry whose dates no longer read as
         // dates: the search passes over the folder block holding it, yet the
         // folder's chain (its later cluster) or the boot sector (the root)
