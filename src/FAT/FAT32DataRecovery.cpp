@@ -130,6 +130,21 @@ bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t lengt
     return counted == 0;
 }
 
+// A long-name entry flagged its name's last (0x40) whose checksum is not the
+// open name's: the first entry of another name, so the open entries (a
+// bogus "long entry" such as an 8.3 entry whose attribute was hit, or a name
+// whose 8.3 entry is gone) are no part of it.
+bool BeginsOtherName(const uint8_t* block, uint64_t at, uint64_t length, const DirItem& open)
+{
+    const uint8_t* e = block + at;
+    if (open.longs.empty() || e[0] == 0xE5 || !(e[0] & 0x40) || open.longs.back()[13] == e[13])
+        return false;
+    const unsigned order = e[0] & 0x3F;
+    if (order == 0 || order > 20 || e[12] != 0 || EntryU16(e + 26) != 0)
+        return false;
+    return e[11] == longNameAttribute || LongEntryDespiteAttribute(block, at, length, DirItem{});
+}
+
 // Where the items go on past a zero first byte met at with noise from after:
 // noise in that slot's own sector is a damaged sector, which says nothing of
 // the sectors after it; the first of them that begins an item, 0 where none
@@ -187,6 +202,12 @@ std::vector<DirItem> SplitItems(const uint8_t* block, uint64_t length, const Sho
                 break;
             at = resume - 32;
             continue;
+        }
+        if (BeginsOtherName(block, at, length, open)) {
+            VLOG_DEBUG("Directory entries at %llu: %zu long-name entries before another name's first are no "
+                       "part of it; dropped",
+                       static_cast<unsigned long long>(at), open.longs.size());
+            open = DirItem{};
         }
         if (e[11] == longNameAttribute || LongEntryDespiteAttribute(block, at, length, open)) {
             open.longs.push_back(Copy(e));

@@ -178,6 +178,22 @@ Damage ShortNameHit(const std::string& name11)
     };
 }
 
+// Beach(8)'s 8.3 entry reads as a long-name entry (its attribute 0x0F), with
+// the given bytes of it written too: the file is the damage's. Beach(9)'s
+// long name, which follows it, still names Beach(9), as fls reads it.
+Damage ShortEntryReadsLongEntry(std::map<uint64_t, std::vector<uint8_t>> alsoHit = {})
+{
+    return [alsoHit](const Fixture&, const CardLayout& l, const std::string& img) {
+        const uint64_t at = FindEntry(img, l, Beach(8)).offset;
+        EXPECT_EQ(FindEntry(img, l, Beach(9)).longNames.front(), at + 32);
+        EXPECT_EQ(ReadBytes(img, at + 11, 1).at(0), 0x20);
+        Patch(img, at + 11, {0x0F});
+        for (const auto& [field, bytes] : alsoHit)
+            Patch(img, at + field, bytes);
+        return std::set<std::string>{Beach(8)};
+    };
+}
+
 // What the engine lists of the card image, scanned as a volume.
 std::vector<Reported> ScanImage(const std::string& image)
 {
@@ -357,6 +373,10 @@ const std::vector<DamageCase>& Cases()
         {"LongNameLastEntryAttributeAndClusterField", HighBitOnLongEntry(2, 0x1F, {{26, 0x01}})},
         // The same in the entry flagged last, which counts for itself.
         {"LongNameFirstEntryAttributeAndClusterField", HighBitOnLongEntry(0, 0x4F, {{26, 0x20}})},
+        // An 8.3 entry's attribute reads 0x0F (and its cluster field 0): the
+        // next file's first long entry, flagged last, begins a name of its own.
+        {"ShortEntryAttributeReadsLongName", ShortEntryReadsLongEntry()},
+        {"ShortEntryAttributeAndClusterFieldReadLongName", ShortEntryReadsLongEntry({{26, {0, 0}}})},
         // A copy of the folder's second sector in a free cluster: the raw pass
         // meets its entries again, the first without its long name.
         {"FolderSectorCopiedIntoFreeSpace",
