@@ -36,6 +36,7 @@ struct DirItem {
     RawEntry entry{};
     uint64_t at = 0; // the short entry's place in its block
     bool hasShort = false;
+    bool attributeLost = false; // an 8.3 entry whose attribute read as a long-name entry's
     std::vector<RawEntry> longs;
 };
 
@@ -130,6 +131,42 @@ bool LongEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t lengt
     return counted == 0;
 }
 
+bool NeverInShortName(uint8_t b);
+
+// An 8.3 entry whose attribute was hit into 0x0F: an 8.3 name, a first
+// cluster (a long entry's is zero) and dates that stand for a file's, and no
+// name after it that its byte 13 would be the checksum of, as a long entry's is.
+bool ShortEntryDespiteAttribute(const uint8_t* block, uint64_t at, uint64_t length, const ShortEntryTest& plausible)
+{
+    const uint8_t* e = block + at;
+    if (e[11] != longNameAttribute || e[0] == ' ' || EntryU16(e + 26) == 0 || at + 64 > length)
+        return false;
+    if (std::any_of(e, e + 11, NeverInShortName))
+        return false;
+    RawEntry asFile = Copy(e);
+    asFile[11] = 0x20;
+    if (!plausible(asFile.data()))
+        return false;
+    const uint8_t* next = e + 32;
+    return next[0] != 0 && !((next[11] & 0x0F) == longNameAttribute && next[13] == e[13]) &&
+           ShortNameChecksum(next) != e[13];
+}
+
+// A long-name entry flagged its name's last (0x40) whose checksum is not the
+// open name's: the first entry of another name, so the open entries (a
+// bogus "long entry" such as an 8.3 entry whose attribute was hit, or a name
+// whose 8.3 entry is gone) are no part of it.
+bool BeginsOtherName(const uint8_t* block, uint64_t at, uint64_t length, const DirItem& open)
+{
+    const uint8_t* e = block + at;
+    if (open.longs.empty() || e[0] == 0xE5 || !(e[0] & 0x40) || open.longs.back()[13] == e[13])
+        return false;
+    const unsigned order = e[0] & 0x3F;
+    if (order == 0 || order > 20 || e[12] != 0 || EntryU16(e + 26) != 0)
+        return false;
+    return e[11] == longNameAttribute || LongEntryDespiteAttribute(block, at, length, DirItem{});
+}
+
 // Where the items go on past a zero first byte met at with noise from after:
 // noise in that slot's own sector is a damaged sector, which says nothing of
 // the sectors after it; the first of them that begins an item, 0 where none
@@ -186,6 +223,22 @@ std::vector<DirItem> SplitItems(const uint8_t* block, uint64_t length, const Sho
             if (resume == 0)
                 break;
             at = resume - 32;
+            continue;
+        }
+        if (BeginsOtherName(block, at, length, open)) {
+            VLOG_DEBUG("Directory entries at %llu: %zu long-name entries before another name's first are no "
+                       "part of it; dropped",
+                       static_cast<unsigned long long>(at), open.longs.size());
+            open = DirItem{};
+        }
+        if (ShortEntryDespiteAttribute(block, at, length, plausible)) {
+            open.entry = Copy(e);
+            open.entry[11] = 0x20;
+            open.attributeLost = true;
+            open.at = at;
+            open.hasShort = true;
+            items.push_back(std::move(open));
+            open = DirItem{};
             continue;
         }
         if (e[11] == longNameAttribute || LongEntryDespiteAttribute(block, at, length, open)) {
@@ -888,6 +941,14 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
         if (dotSlots && item.at < 64)
             continue;
         const uint8_t* e = item.entry.data();
+        if (item.attributeLost) {
+            const uint32_t first = uint32_t{EntryU16(e + 20)} << 16 | EntryU16(e + 26);
+            if (IsFolderAt(first))
+                item.entry[11] = 0x10;
+            VLOG_INFO("Entry %s at cluster %u: its attribute reads a long-name entry's, its other fields an 8.3 "
+                      "entry's; read as a %s",
+                      ShortName(e).c_str(), first, item.entry[11] == 0x10 ? "folder" : "file");
+        }
         const bool deleted = e[0] == 0xE5;
         bool carriedName = false;
         if (k == 0 && !fromBefore.empty()) {

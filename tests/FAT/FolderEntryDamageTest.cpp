@@ -7,7 +7,8 @@
 // 8.3 name of valid characters under a long name, one byte of
 // an 8.3 name that makes it a sibling's, "." or ".." (its attribute and dates, a name byte, the
 // whole entry), name bytes of both, a reserved bit of a long-name entry's
-// attribute (alone, or with its order byte or cluster field), one of its sectors copied into free space. The structure walk and the
+// attribute (alone, or with its order byte or cluster field), an 8.3 entry's
+// attribute read as a long-name entry's, one of its sectors copied into free space. The structure walk and the
 // raw pass together list every file the damage spares live, whole, with its
 // own bytes under its path, as fls and icat read it on the damaged volume, and
 // no other file (found again, deleted, orphaned) is given its bytes.
@@ -88,6 +89,9 @@ struct DamageCase {
     std::map<std::string, std::string> renamed = {};
     // Where fls reads such a file elsewhere: it takes a long name whatever checksum the 8.3 entry gives.
     std::map<std::string, std::string> peerReads = {};
+    // Files whose entry was hit that their standing fields still bring back
+    // whole under their path, where the peer reads them otherwise.
+    std::set<std::string> backBeyondPeer = {};
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out)
@@ -175,6 +179,22 @@ Damage ShortNameHit(const std::string& name11)
         EXPECT_EQ(place.longNames.back() + 32, place.offset);
         Patch(img, place.offset, std::vector<uint8_t>(name11.begin(), name11.end()));
         return std::set<std::string>{};
+    };
+}
+
+// Beach(8)'s 8.3 entry reads as a long-name entry (its attribute 0x0F), with
+// the given bytes of it written too. Beach(9)'s long name, which follows it,
+// still names Beach(9), as fls reads it.
+Damage ShortEntryReadsLongEntry(std::map<uint64_t, std::vector<uint8_t>> alsoHit = {})
+{
+    return [alsoHit](const Fixture&, const CardLayout& l, const std::string& img) {
+        const uint64_t at = FindEntry(img, l, Beach(8)).offset;
+        EXPECT_EQ(FindEntry(img, l, Beach(9)).longNames.front(), at + 32);
+        EXPECT_EQ(ReadBytes(img, at + 11, 1).at(0), 0x20);
+        Patch(img, at + 11, {0x0F});
+        for (const auto& [field, bytes] : alsoHit)
+            Patch(img, at + field, bytes);
+        return std::set<std::string>{Beach(8)};
     };
 }
 
@@ -357,6 +377,12 @@ const std::vector<DamageCase>& Cases()
         {"LongNameLastEntryAttributeAndClusterField", HighBitOnLongEntry(2, 0x1F, {{26, 0x01}})},
         // The same in the entry flagged last, which counts for itself.
         {"LongNameFirstEntryAttributeAndClusterField", HighBitOnLongEntry(0, 0x4F, {{26, 0x20}})},
+        // An 8.3 entry's attribute reads 0x0F: its name, cluster and dates
+        // still read as a file's, which comes back under its long name. With
+        // its cluster field 0 too, it reads as no entry at all. Either way the
+        // next file's first long entry, flagged last, begins a name of its own.
+        {"ShortEntryAttributeReadsLongName", ShortEntryReadsLongEntry(), {}, {}, {Beach(8)}},
+        {"ShortEntryAttributeAndClusterFieldReadLongName", ShortEntryReadsLongEntry({{26, {0, 0}}})},
         // A copy of the folder's second sector in a free cluster: the raw pass
         // meets its entries again, the first without its long name.
         {"FolderSectorCopiedIntoFreeSpace",
@@ -457,6 +483,15 @@ TEST_P(FolderEntryDamage, ListsEverySparedFileOnceUnderItsPath)
         EXPECT_TRUE(RunBytes(image, r.runs, r.size) == bytes) << c.name << ": " << path << " is not its own bytes";
         spared.push_back({*entry, &r});
     }
+    std::vector<const Reported*> back;
+    for (const auto& path : c.backBeyondPeer) {
+        const auto it = live.find(path);
+        ASSERT_TRUE(it != live.end() && it->second.size() == 1) << c.name << ": " << path << " not listed once";
+        const Reported& r = *it->second.front();
+        EXPECT_EQ(r.dataState, DataWhole) << c.name << ": " << path;
+        EXPECT_TRUE(RunBytes(image, r.runs, r.size) == f.files.at(path)) << c.name << ": " << path;
+        back.push_back(&r);
+    }
     ExpectRunBytesMatchIcat(image, spared);
     // No other file, in any state, begins where a spared file does: the
     // same entry met twice is listed once.
@@ -465,6 +500,10 @@ TEST_P(FolderEntryDamage, ListsEverySparedFileOnceUnderItsPath)
             if (&r != mine && !r.runs.empty() && r.runs.front().offset == mine->runs.front().offset)
                 ADD_FAILURE() << c.name << ": " << r.path << " (deleted " << int(r.deletedState) << ", data state "
                               << int(r.dataState) << ") is given the bytes of " << entry.path;
+    for (const Reported* mine : back)
+        for (const auto& r : files)
+            if (&r != mine && !r.runs.empty() && r.runs.front().offset == mine->runs.front().offset)
+                ADD_FAILURE() << c.name << ": " << r.path << " is given the bytes of " << mine->path;
     ExpectOneOwnerPerByte(std::vector<ListedFile>(files.begin(), files.end()), LiveFilesBySleuthKit(f.image));
 }
 
