@@ -939,6 +939,8 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
         if (folder) {
             // "." and ".." repeat folders met in their parents: no chain walk, no neighbour.
             if (!IsDotName(node.name)) {
+                if (!deleted)
+                    folderEntryParents[node.id].insert(inode);
                 uint64_t chain = 0;
                 for (const auto& run : table->GetClusterRuns(node.id))
                     chain += run.length;
@@ -1030,6 +1032,7 @@ void FAT32DataRecovery::FinishScan()
     handedOver.clear();
     chainWalks.clear();
     folderParents.clear();
+    folderEntryParents.clear();
     nodeStore.ClearPending();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -120,7 +121,9 @@ private:
     // its cluster, the FAT marks it in use) is read along its chain here, and
     // its parent (".."; the root by the boot sector) where its start holds.
     void ReadFoldersNotHandedOver();
-    // The folder's ".." where the cluster begins a live folder whose "." names it, or the root cluster for the root.
+    // The folder's ".." where the cluster begins a live folder whose "." names
+    // it (or, "." hit, a live entry in that folder names it), or the root
+    // cluster for the root.
     std::optional<uint64_t> ParentOfFolderAt(uint64_t cluster);
     // Notes a folder's chain (GetDirectoryRuns) where ParentOfFolderAt holds and none is noted; true then.
     bool NoteFolderChain(uint64_t folder);
@@ -184,6 +187,8 @@ private:
     std::unordered_map<uint64_t, ChainWalk> chainWalks;
     // ParentOfFolderAt's answers, by cluster.
     std::unordered_map<uint64_t, std::optional<uint64_t>> folderParents;
+    // The folders whose live entries name a folder's first cluster, by that cluster.
+    std::unordered_map<uint64_t, std::set<uint64_t>> folderEntryParents;
     // The entries of the live files the last walk met, by first cluster (kept
     // for the raw pass after it): an entry the raw pass finds again with one's
     // first cluster and size is a copy of it (the same bytes) or a stale

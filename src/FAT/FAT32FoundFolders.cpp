@@ -30,6 +30,7 @@ std::optional<uint64_t> FAT32DataRecovery::ParentOfFolderAt(uint64_t cluster)
     auto* table = GetTablePtr();
     const uint64_t root = static_cast<uint64_t>(GetRootInode());
     std::optional<uint64_t> parent;
+    bool settled = true;
     if (!table->IsDataCluster(cluster) || table->IsFree(cluster) || table->ClusterOffset(cluster) + 512 > volumeSize) {
         // No folder begins on a cluster the FAT marks free.
     } else if (cluster == root) {
@@ -39,13 +40,22 @@ std::optional<uint64_t> FAT32DataRecovery::ParentOfFolderAt(uint64_t cluster)
     } else {
         std::array<uint8_t, 512> block{};
         GetReader()->Read(table->ClusterOffset(cluster), block.data(), block.size());
+        const uint64_t named = uint64_t{EntryU16(block.data() + 32 + 20)} << 16 | EntryU16(block.data() + 32 + 26);
+        const uint64_t dotDot = named == 0 ? root : named;
         if (IsFAT32DirectoryStartOf(block.data(), block.size(), cluster)) {
-            const uint64_t named = uint64_t{EntryU16(block.data() + 32 + 20)} << 16 | EntryU16(block.data() + 32 + 26);
-            parent = named == 0 ? root : named;
+            parent = dotDot;
+        } else if (OpensWithDotEntries(block.data(), block.size())) {
+            // "." names another cluster: the live entry in the folder ".." names places it.
+            const auto naming = folderEntryParents.find(cluster);
+            if (naming != folderEntryParents.end() && naming->second.count(dotDot))
+                parent = dotDot;
+            else
+                settled = false; // that entry may be met later
         }
         block.fill(0);
     }
-    folderParents[cluster] = parent;
+    if (settled)
+        folderParents[cluster] = parent;
     return parent;
 }
 
