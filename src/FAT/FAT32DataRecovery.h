@@ -118,8 +118,9 @@ private:
     // The raw search hands over the blocks that read as entries throughout:
     // one damaged entry hides a block of a folder, and a folder's files are
     // then neither named nor held. A folder met by its first block ("." names
-    // its cluster, the FAT marks it in use) is read along its chain here, and
-    // its parent (".."; the root by the boot sector) where its start holds.
+    // its cluster, or a live entry in its parent does; the FAT marks it in
+    // use) is read along its chain here, and its parent (".."; the root by the
+    // boot sector) where its start holds.
     void ReadFoldersNotHandedOver();
     // The folder's ".." where the cluster begins a live folder whose "." names
     // it (or, "." hit, a live entry in that folder names it), or the root
