@@ -933,9 +933,14 @@ bool UnknownDataRecovery::BootVolumePlacesStart(const FoundVolume& row, uint64_t
     if (!recognisers.at(1)->IsDirectoryStart(position, block.data(), block.size()))
         return true;
     // A start without a "." cluster tells no layout.
-    const uint64_t cluster = DeepScan::ReadFat32FolderEntries(block).self;
+    const auto entries = DeepScan::ReadFat32FolderEntries(block);
     const auto [dataStart, clusterSize] = Geometry(row);
-    return cluster < 2 || FitsFat32Geometry(dataStart, clusterSize, position, cluster);
+    if (entries.self < 2 || FitsFat32Geometry(dataStart, clusterSize, position, entries.self))
+        return true;
+    // A hit "." does not move a folder its parent (by "..") lists here: held
+    // back, it would come after its later clusters, read as folders of their own.
+    const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recognisers.at(1));
+    return check.ParentPlaces({dataStart, clusterSize}, position, entries.parent);
 }
 
 bool UnknownDataRecovery::BootVolumeTakes(const FoundVolume& row, uint64_t position, std::span<const uint8_t> block)

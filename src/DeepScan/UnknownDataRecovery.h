@@ -121,7 +121,8 @@ private:
     DataRecoveryEntity* PlacingEngine(uint64_t position, std::span<const uint8_t> block, bool ownMayTake);
     // The volume of a type found by its boot sector whose range holds position; none.
     const FoundVolume* BootVolumeHolding(int type, uint64_t position) const;
-    // Whether its layout places a FAT32 directory start by its "." cluster (true for other blocks).
+    // Whether its layout places a FAT32 directory start by its "." cluster, or
+    // by its parent's entry where "." names another (true for other blocks).
     bool BootVolumePlacesStart(const FoundVolume& row, uint64_t position, std::span<const uint8_t> block);
     // Whether it takes a FAT32 directory block at once: a start it places, a block its FAT marks in use.
     bool BootVolumeTakes(const FoundVolume& row, uint64_t position, std::span<const uint8_t> block);

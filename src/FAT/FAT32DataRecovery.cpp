@@ -1005,11 +1005,11 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
                       node.id);
         }
         if (folder) {
-            // A hit "." read in its own folder names no parent.
-            if (!deleted && !IsDotName(node.name) && node.id != inode && selfLinkedDots.count(node.id))
-                namingFolders[node.id].insert(inode);
             // "." and ".." repeat folders met in their parents: no chain walk, no neighbour.
             if (!IsDotName(node.name)) {
+                // A hit "." read in its own folder names no parent.
+                if (!deleted && node.id != inode)
+                    folderEntryParents[node.id].insert(inode);
                 uint64_t chain = 0;
                 for (const auto& run : table->GetClusterRuns(node.id))
                     chain += run.length;
@@ -1099,10 +1099,10 @@ void FAT32DataRecovery::FinishScan()
     damagedStarts.clear();
     damagedDots.clear();
     selfLinkedDots.clear();
-    namingFolders.clear();
     handedOver.clear();
     chainWalks.clear();
     folderParents.clear();
+    folderEntryParents.clear();
     nodeStore.ClearPending();
 }
 

@@ -122,14 +122,15 @@ private:
     // The raw search hands over the blocks that read as entries throughout:
     // one damaged entry hides a block of a folder, and a folder's files are
     // then neither named nor held. A folder met by its first block ("." names
-    // its cluster, the FAT marks it in use) is read along its chain here, and
-    // its parent (".."; the root by the boot sector) where its start holds;
-    // so is one whose "." or ".." is damaged, its "." still naming it, where
-    // a live entry names it.
+    // its cluster, or a live entry in its parent does; the FAT marks it in
+    // use) is read along its chain here, and its parent (".."; the root by the
+    // boot sector) where its start holds; so is one whose "." or ".." is
+    // damaged, its "." still naming it, where a live entry names it.
     void ReadFoldersNotHandedOver();
     // The folder's ".." where the cluster begins a live folder whose "." names
-    // it, or the root cluster for the root. Where "." or ".." is damaged and
-    // "." still names the cluster: the one folder whose live entry names it.
+    // it (or, "." hit, a live entry in that folder names it), or the root
+    // cluster for the root. Where "." or ".." is damaged and "." still names
+    // the cluster: the one folder whose live entry names it.
     std::optional<uint64_t> ParentOfFolderAt(uint64_t cluster);
     // Notes a folder's chain (GetDirectoryRuns) where ParentOfFolderAt holds and none is noted; true then.
     bool NoteFolderChain(uint64_t folder);
@@ -177,8 +178,6 @@ private:
     std::unordered_set<uint64_t> damagedDots;
     // Of those, the ones whose "." still names their own cluster.
     std::unordered_set<uint64_t> selfLinkedDots;
-    // The folders whose live entries name each of those, by its cluster.
-    std::unordered_map<uint64_t, std::set<uint64_t>> namingFolders;
     // The volume offsets of the blocks the raw search handed over, each with
     // whether its first 512 bytes hold a folder's end marker (unknown where
     // the block was shorter).
@@ -197,6 +196,8 @@ private:
     std::unordered_map<uint64_t, ChainWalk> chainWalks;
     // ParentOfFolderAt's answers, by cluster.
     std::unordered_map<uint64_t, std::optional<uint64_t>> folderParents;
+    // The folders whose live entries name a folder's first cluster, by that cluster.
+    std::unordered_map<uint64_t, std::set<uint64_t>> folderEntryParents;
     // The entries of the live files the last walk met, by first cluster (kept
     // for the raw pass after it): an entry the raw pass finds again with one's
     // first cluster and size is a copy of it (the same bytes) or a stale

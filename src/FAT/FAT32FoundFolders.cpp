@@ -30,7 +30,7 @@ std::optional<uint64_t> FAT32DataRecovery::ParentOfFolderAt(uint64_t cluster)
     auto* table = GetTablePtr();
     const uint64_t root = static_cast<uint64_t>(GetRootInode());
     std::optional<uint64_t> parent;
-    bool keep = true;
+    bool settled = true;
     if (!table->IsDataCluster(cluster) || table->IsFree(cluster) || table->ClusterOffset(cluster) + 512 > volumeSize) {
         // No folder begins on a cluster the FAT marks free.
     } else if (cluster == root) {
@@ -40,21 +40,29 @@ std::optional<uint64_t> FAT32DataRecovery::ParentOfFolderAt(uint64_t cluster)
     } else {
         std::array<uint8_t, 512> block{};
         GetReader()->Read(table->ClusterOffset(cluster), block.data(), block.size());
+        const uint64_t named = uint64_t{EntryU16(block.data() + 32 + 20)} << 16 | EntryU16(block.data() + 32 + 26);
+        const uint64_t dotDot = named == 0 ? root : named;
         if (IsFAT32DirectoryStartOf(block.data(), block.size(), cluster)) {
-            const uint64_t named = uint64_t{EntryU16(block.data() + 32 + 20)} << 16 | EntryU16(block.data() + 32 + 26);
-            parent = named == 0 ? root : named;
+            parent = dotDot;
+        } else if (OpensWithDotEntries(block.data(), block.size())) {
+            // "." names another cluster: the live entry in the folder ".." names places it.
+            const auto naming = folderEntryParents.find(cluster);
+            if (naming != folderEntryParents.end() && naming->second.count(dotDot))
+                parent = dotDot;
+            else
+                settled = false; // that entry may be met later
         } else if (OpensWithASelfLink(block.data(), block.size(), cluster)) {
             // "." or ".." damaged, "." still naming the folder: its parent is the
-            // folder whose live entry names it, where one does. Not kept, so
+            // folder whose live entry names it, where one does. Not settled, so
             // a second such entry met later makes it neither's.
-            const auto naming = namingFolders.find(cluster);
-            if (naming != namingFolders.end() && naming->second.size() == 1)
+            const auto naming = folderEntryParents.find(cluster);
+            if (naming != folderEntryParents.end() && naming->second.size() == 1)
                 parent = *naming->second.begin();
-            keep = false;
+            settled = false;
         }
         block.fill(0);
     }
-    if (keep)
+    if (settled)
         folderParents[cluster] = parent;
     return parent;
 }

@@ -761,6 +761,31 @@ const std::vector<CardCase>& Cases()
              Patch(disk, 0, std::vector<uint8_t>(512, 0));
          },
          {}},
+        // No partition table, and the high word of a folder's "." cluster
+        // hit alone: its parent's entry and ".." still place its start, which
+        // comes before its later cluster, whose files keep their paths.
+        {"Fat32NoTableFolderDotClusterHighWord", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const auto clusters = DirectoryClusters(disk, l, "DCIM/100CAM");
+             ASSERT_GT(clusters.size(), 1u) << "DCIM/100CAM holds one cluster only";
+             ASSERT_EQ(ReadBytes(disk, clusters.at(0), 2), std::vector<uint8_t>({'.', ' '}));
+             ASSERT_EQ(ReadBytes(disk, clusters.at(0) + 20, 2), std::vector<uint8_t>({0, 0}));
+             Patch(disk, clusters.at(0) + 20, {0x04, 0x00});
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
+        // The same, and an entry's dates zeroed in its later cluster, which
+        // the search then passes over: the folder's chain still reads it.
+        {"Fat32NoTableFolderDotClusterHighWordLaterDateZeroed", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const auto clusters = DirectoryClusters(disk, l, "DCIM/100CAM");
+             ASSERT_GT(clusters.size(), 1u) << "DCIM/100CAM holds one cluster only";
+             ASSERT_EQ(ReadBytes(disk, clusters.at(0) + 20, 2), std::vector<uint8_t>({0, 0}));
+             Patch(disk, clusters.at(0) + 20, {0x04, 0x00});
+             ZeroModifiedStamp(disk, clusters.at(1));
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
         // No partition table, and one entry whose dates no longer read as
         // dates: the search passes over the folder block holding it, yet the
         // folder's chain (its later cluster) or the boot sector (the root)

@@ -20,13 +20,10 @@ const std::string somethingListed = "a scan lists some file where files survive"
 
 // Found by the campaign on the engine of this commit. fat32-4k.onto-deleted:
 // nothing on the disk tells the moved file from the deleted one under it.
-// gpt.dir: a folder's "." entry whose cluster was hit costs the files of the
-// folder's later clusters their path (VELMORA_CAMPAIGN_SEED=3, --case 3).
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
     static const std::vector<KnownOpen> list = {
         {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
-        {"gpt.dir", 'c', sparedComesBack},
     };
     return list;
 }
