@@ -91,6 +91,7 @@ void NTFSDataRecovery::ClearScanState()
         unnamedDeleted.clear();
         deletedClaims.clear();
         deletedStarts.clear();
+        indexRuns.clear();
         freeDeleted.clear();
         rawClaims.clear();
     }

@@ -268,6 +268,11 @@ private:
     // Cuts each file whose runs claim clusters another holds, and gives the
     // rest the bytes of their runs in the volume's owners.
     void CutOverlappingRuns(std::deque<LiveFile>& files);
+    // A record in use claims the clusters of its indexes' runs (indexRuns).
+    void ClaimIndexClusters(const NTFS::MFTRecord& record);
+    // The spans (as runs are reported) of indexRuns whose blocks open as index
+    // blocks, up to the first that does not: a damaged index run claims no file's clusters.
+    std::vector<std::pair<uint64_t, uint64_t>> IndexBlockSpans();
     // Children left out of their folder by a changed sequence number on its record, given back by its index.
     void ConfirmParentsByIndex();
 
@@ -299,6 +304,8 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> deletedClaims;
     // Each such deleted file's first cluster (volume offset), name and size.
     std::vector<DeletedStart> deletedStarts;
+    // Byte runs (as a file's are reported) of the indexes of the $MFT's records in use.
+    std::vector<DataRun> indexRuns;
     // Volume (offset, length) spans the records in use found raw claim on a
     // volume whose $MFT cannot be reached (ClaimClusters), held at the raw pass's end.
     std::vector<std::pair<uint64_t, uint64_t>> rawClaims;
