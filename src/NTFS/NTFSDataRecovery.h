@@ -306,6 +306,17 @@ private:
     std::vector<DeletedStart> deletedStarts;
     // Byte runs (as a file's are reported) of the indexes of the $MFT's records in use.
     std::vector<DataRun> indexRuns;
+    // The volume spans the $MFT pass held for each record in use (ClaimClusters),
+    // begin, end and record: a run found damaged gives back what no other record holds.
+    struct RecordClaim {
+        uint64_t begin = 0;
+        uint64_t end = 0;
+        uint64_t record = 0;
+    };
+    std::vector<RecordClaim> recordClaims;
+    // Gives back to the carving the spans (volume offsets) of record's damaged
+    // runs that no other record in use holds.
+    void ReleaseDamagedClaims(uint64_t record, std::vector<std::pair<uint64_t, uint64_t>> spans);
     // Volume (offset, length) spans the records in use found raw claim on a
     // volume whose $MFT cannot be reached (ClaimClusters), held at the raw pass's end.
     std::vector<std::pair<uint64_t, uint64_t>> rawClaims;

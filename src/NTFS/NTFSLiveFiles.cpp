@@ -271,6 +271,11 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters another file in use holds; listed without "
                        "the data from there.",
                        static_cast<unsigned long long>(files[f].record), first[f]);
+            std::vector<std::pair<uint64_t, uint64_t>> damaged;
+            for (size_t r = first[f]; r < node.runs.size(); ++r)
+                if (node.runs[r].length != 0 && node.runs[r].offset != sparseRunOffset && node.runs[r].offset >= shift)
+                    damaged.emplace_back(node.runs[r].offset - shift, node.runs[r].length);
+            ReleaseDamagedClaims(files[f].record, std::move(damaged));
             // Runs after a damaged one are placed from it, and a record reference
             // would decode the damaged runs: only the runs before it are kept.
             node.runs.resize(decodedFromRecord ? 0 : first[f]);
@@ -303,6 +308,39 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             const uint64_t from = run.offset + marked[f][r];
             owners.AddOwned(from - std::min(from, shift), run.offset + run.length - from, node.id);
         }
+    }
+}
+
+void NTFSDataRecovery::ReleaseDamagedClaims(uint64_t record, std::vector<std::pair<uint64_t, uint64_t>> spans)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> others; // begin, end
+    {
+        std::lock_guard lock(liveMutex);
+        // Where the records' claims are not known one by one, nothing is given back.
+        if (recordClaims.empty())
+            return;
+        for (const auto& claim : recordClaims)
+            if (claim.record != record &&
+                std::any_of(spans.begin(), spans.end(), [&](const auto& span) {
+                    return claim.begin < span.first + span.second && span.first < claim.end;
+                }))
+                others.emplace_back(claim.begin, claim.end);
+    }
+    std::sort(others.begin(), others.end());
+    for (const auto& [offset, length] : spans) {
+        uint64_t at = offset;
+        const uint64_t stop = offset + length;
+        for (const auto& [begin, end] : others) {
+            if (end <= at || begin >= stop)
+                continue;
+            if (begin > at)
+                owners.ReleaseHeld(at, begin - at);
+            at = std::max(at, end);
+            if (at >= stop)
+                break;
+        }
+        if (at < stop)
+            owners.ReleaseHeld(at, stop - at);
     }
 }
 

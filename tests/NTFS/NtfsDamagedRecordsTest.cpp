@@ -829,6 +829,24 @@ const std::vector<Case>& Cases()
              v.PutInRecord(picture, runs + 1 + (header & 0x0F), indexLcn, offsetBytes);
          },
          States({{"trip/the picture.bmp", 3}}), 1},
+        // The picture's first run moved a cluster back, into the file written
+        // before it: the run is damaged and claims nothing, so the picture's own
+        // clusters, which no other record holds, come back carved.
+        {"picture's run offset moved a cluster back into the file before it",
+         {{920, "docs/before.bin", 20000}, {921, "docs/after picture.bmp", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             SmallBeforeThird run;
+             ReadSmallBeforeThird(v, inodes.at(920), inodes.at(921), run);
+             if (::testing::Test::HasFatalFailure())
+                 return;
+             const uint64_t picture = inodes.at(921);
+             const size_t runs = NtfsImage::FirstRun(v, picture).first;
+             const uint64_t header = v.Field(picture, runs, 1);
+             v.PutInRecord(picture, runs + 1 + (header & 0x0F), run.thirdLcn - 1, static_cast<int>(header >> 4));
+         },
+         NoDataBeside("docs/after picture.bmp", "docs/before.bin"),
+         0, {921}},
     };
     return cases;
 }
