@@ -124,6 +124,27 @@ void ByteOwners::AddHeld(std::vector<std::pair<uint64_t, uint64_t>> spans)
             AddInterval(held, offset, offset + length);
 }
 
+void ByteOwners::ReleaseHeld(uint64_t offset, uint64_t length)
+{
+    if (length == 0 || offset + length < offset)
+        return;
+    const uint64_t stop = offset + length;
+    std::unique_lock lock(mutex);
+    auto it = held.upper_bound(offset);
+    if (it != held.begin() && std::prev(it)->second > offset)
+        it = std::prev(it);
+    while (it != held.end() && it->first < stop) {
+        const auto [begin, end] = *it;
+        it = held.erase(it);
+        if (begin < offset)
+            held.emplace(begin, offset);
+        if (end > stop) {
+            held.emplace(stop, end);
+            break;
+        }
+    }
+}
+
 void ByteOwners::AddGuessed(uint64_t offset, uint64_t length)
 {
     if (length == 0 || offset + length < offset)

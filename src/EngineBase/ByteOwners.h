@@ -37,6 +37,8 @@ public:
     void AddHeld(uint64_t offset, uint64_t length);
     // The same for many (offset, length) spans at once, under one lock.
     void AddHeld(std::vector<std::pair<uint64_t, uint64_t>> spans);
+    // Gives back bytes AddHeld gave (a claim found damaged, that no other claim holds).
+    void ReleaseHeld(uint64_t offset, uint64_t length);
     // Bytes an entry in use claims though nothing vouches for them (a guessed
     // extent): an entry in use outranks one that is not, so they cut files
     // that are not live, yet they answer no Holds and cut no live chain.

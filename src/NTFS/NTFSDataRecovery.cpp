@@ -91,6 +91,8 @@ void NTFSDataRecovery::ClearScanState()
         unnamedDeleted.clear();
         deletedClaims.clear();
         deletedStarts.clear();
+        indexRuns.clear();
+        recordClaims.clear();
         freeDeleted.clear();
         rawClaims.clear();
     }
@@ -299,6 +301,7 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
             futures[current].push_back(pool->enqueue([this, base, from, to, first, mft, reader] {
                 const uint32_t size = reader->recordSize;
                 std::vector<std::pair<uint64_t, uint64_t>> claims;
+                std::vector<RecordClaim> byRecord;
                 for (uint64_t i = from; i < to; ++i) {
                     uint8_t* slot = base + i * size;
                     if (!NTFS::RestoreRecordSignature(slot, size, first + i))
@@ -307,13 +310,18 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
                         auto record = std::make_shared<NTFS::MFTRecord>(slot, mft.get(), reader.get(), false, size);
                         record->SetPlaceInMft(first + i);
                         recordsRead[first + i] = 1;
+                        const size_t before = claims.size();
                         ClaimClusters(*record, claims);
+                        for (size_t c = before; c < claims.size(); ++c)
+                            byRecord.push_back({claims[c].first, claims[c].first + claims[c].second, first + i});
                         ProcessMFTRecord(record, first + i);
                     } catch (const std::exception& e) {
                         VLOG_INFO("ProcessMFTRecord fail %s.", e.what());
                     }
                 }
                 owners.AddHeld(std::move(claims));
+                std::lock_guard lock(liveMutex);
+                recordClaims.insert(recordClaims.end(), byRecord.begin(), byRecord.end());
             }));
         }
         finish(futures[current ^ 1], previousDone);
@@ -327,6 +335,10 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
     FlushUnpairedRecycleHalves();
     NameNamelessFiles(nodeStore.startId == nodeStore.rootId);
     ReleaseLiveFiles(true);
+    {
+        std::lock_guard lock(liveMutex);
+        std::vector<RecordClaim>().swap(recordClaims);
+    }
     ConfirmParentsByIndex();
     ReportRecycleItemsUnderStart();
     ReportResolved();

@@ -268,6 +268,11 @@ private:
     // Cuts each file whose runs claim clusters another holds, and gives the
     // rest the bytes of their runs in the volume's owners.
     void CutOverlappingRuns(std::deque<LiveFile>& files);
+    // A record in use claims the clusters of its indexes' runs (indexRuns).
+    void ClaimIndexClusters(const NTFS::MFTRecord& record);
+    // The spans (as runs are reported) of indexRuns whose blocks open as index
+    // blocks, up to the first that does not: a damaged index run claims no file's clusters.
+    std::vector<std::pair<uint64_t, uint64_t>> IndexBlockSpans();
     // Children left out of their folder by a changed sequence number on its record, given back by its index.
     void ConfirmParentsByIndex();
 
@@ -299,6 +304,19 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> deletedClaims;
     // Each such deleted file's first cluster (volume offset), name and size.
     std::vector<DeletedStart> deletedStarts;
+    // Byte runs (as a file's are reported) of the indexes of the $MFT's records in use.
+    std::vector<DataRun> indexRuns;
+    // The volume spans the $MFT pass held for each record in use (ClaimClusters),
+    // begin, end and record: a run found damaged gives back what no other record holds.
+    struct RecordClaim {
+        uint64_t begin = 0;
+        uint64_t end = 0;
+        uint64_t record = 0;
+    };
+    std::vector<RecordClaim> recordClaims;
+    // Gives back to the carving the spans (volume offsets) of record's damaged
+    // runs that no other record in use holds.
+    void ReleaseDamagedClaims(uint64_t record, std::vector<std::pair<uint64_t, uint64_t>> spans);
     // Volume (offset, length) spans the records in use found raw claim on a
     // volume whose $MFT cannot be reached (ClaimClusters), held at the raw pass's end.
     std::vector<std::pair<uint64_t, uint64_t>> rawClaims;

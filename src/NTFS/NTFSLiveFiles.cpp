@@ -9,11 +9,13 @@
 #include "NTFS/MFT.h"
 #include "NTFS/NTFSDataRecovery.h"
 #include "NTFS/NTFSExplorer.h"
+#include "NTFS/NTFSReader.h"
 #include "NTFS/NtfsBytes.h"
 #include "NTFS/OverlappingRuns.h"
 #include "Utils/TextConversion.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <set>
@@ -232,7 +234,25 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             }
         }
     }
-    const auto first = NTFS::FindOverlappingRuns(std::move(claims), files.size());
+    auto first = NTFS::FindOverlappingRuns(std::move(claims), files.size());
+    // An index block is the index's: a file's run over one is damaged.
+    const auto indexSpans = IndexBlockSpans();
+    for (size_t f = 0; f < files.size() && !indexSpans.empty(); ++f) {
+        const auto& runs = files[f].node.runs;
+        uint64_t left = (files[f].node.size + clusterSize - 1) / clusterSize * clusterSize;
+        for (size_t r = 0; r < runs.size() && r < first[f]; ++r) {
+            const uint64_t length = std::min(runs[r].length, left);
+            left -= length;
+            if (runs[r].offset == sparseRunOffset || length == 0)
+                continue;
+            const auto after = std::lower_bound(indexSpans.begin(), indexSpans.end(),
+                                                std::make_pair(runs[r].offset + length, uint64_t{0}));
+            if (after != indexSpans.begin() && std::prev(after)->second > runs[r].offset) {
+                first[f] = r;
+                break;
+            }
+        }
+    }
     std::vector<std::pair<uint64_t, uint64_t>> claimed;
     std::vector<DeletedStart> starts;
     {
@@ -251,6 +271,11 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             VLOG_ERROR("NTFS record %llu: its run %zu lies in clusters another file in use holds; listed without "
                        "the data from there.",
                        static_cast<unsigned long long>(files[f].record), first[f]);
+            std::vector<std::pair<uint64_t, uint64_t>> damaged;
+            for (size_t r = first[f]; r < node.runs.size(); ++r)
+                if (node.runs[r].length != 0 && node.runs[r].offset != sparseRunOffset && node.runs[r].offset >= shift)
+                    damaged.emplace_back(node.runs[r].offset - shift, node.runs[r].length);
+            ReleaseDamagedClaims(files[f].record, std::move(damaged));
             // Runs after a damaged one are placed from it, and a record reference
             // would decode the damaged runs: only the runs before it are kept.
             node.runs.resize(decodedFromRecord ? 0 : first[f]);
@@ -284,6 +309,75 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             owners.AddOwned(from - std::min(from, shift), run.offset + run.length - from, node.id);
         }
     }
+}
+
+void NTFSDataRecovery::ReleaseDamagedClaims(uint64_t record, std::vector<std::pair<uint64_t, uint64_t>> spans)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> others; // begin, end
+    {
+        std::lock_guard lock(liveMutex);
+        // Where the records' claims are not known one by one, nothing is given back.
+        if (recordClaims.empty())
+            return;
+        for (const auto& claim : recordClaims)
+            if (claim.record != record &&
+                std::any_of(spans.begin(), spans.end(), [&](const auto& span) {
+                    return claim.begin < span.first + span.second && span.first < claim.end;
+                }))
+                others.emplace_back(claim.begin, claim.end);
+    }
+    std::sort(others.begin(), others.end());
+    for (const auto& [offset, length] : spans) {
+        uint64_t at = offset;
+        const uint64_t stop = offset + length;
+        for (const auto& [begin, end] : others) {
+            if (end <= at || begin >= stop)
+                continue;
+            if (begin > at)
+                owners.ReleaseHeld(at, begin - at);
+            at = std::max(at, end);
+            if (at >= stop)
+                break;
+        }
+        if (at < stop)
+            owners.ReleaseHeld(at, stop - at);
+    }
+}
+
+std::vector<std::pair<uint64_t, uint64_t>> NTFSDataRecovery::IndexBlockSpans()
+{
+    std::vector<DataRun> runs;
+    {
+        std::lock_guard lock(liveMutex);
+        runs = indexRuns;
+    }
+    const uint64_t shift = RunShift();
+    const uint64_t step = std::max<uint64_t>(clusterSize, explorer->reader ? explorer->reader->indexBlockSize : 0);
+    std::vector<std::pair<uint64_t, uint64_t>> spans; // start, the furthest end of the spans from there back
+    for (const auto& run : runs) {
+        if (run.offset < shift)
+            continue;
+        uint64_t held = 0;
+        for (; held < run.length; held += step) {
+            PollRunState(*scanState);
+            char magic[4] = {};
+            try {
+                GetReader()->ReadRun(run.offset - shift + held, magic, sizeof magic);
+            } catch (const Exceptions::DiskDisconnectedException&) {
+                throw;
+            } catch (const Exceptions::DiskException&) {
+                break; // unreadable: no evidence it is the index's
+            }
+            if (std::memcmp(magic, "INDX", sizeof magic) != 0)
+                break;
+        }
+        if (held != 0)
+            spans.emplace_back(run.offset, run.offset + std::min(held, run.length));
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        spans[i].second = std::max(spans[i].second, spans[i - 1].second);
+    return spans;
 }
 
 NTFSDataRecovery::UnmarkedVerdict NTFSDataRecovery::WeighUnmarkedRuns(

@@ -11,6 +11,8 @@
 #include "Utils/FileTime.h"
 #include "Utils/TextConversion.h"
 
+#include <set>
+
 static constexpr const char* LogSource = "src/DataRecovery/NTFSDataRecovery";
 
 namespace {
@@ -386,6 +388,8 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
     const uint16_t flags = record->Flags();
     const bool inUse = flags & 1;
     const bool directory = record->IsDirectory();
+    if (inUse)
+        ClaimIndexClusters(*record);
     const auto chosen = constructed.chosen ? std::move(*constructed.chosen) : record->ChooseFileName();
     const uint64_t number = constructed.record == base ? recordNumber : record->Number();
     auto locate = [this](const NTFS::MFTRecord& holder, uint64_t offset, uint64_t length) {
@@ -501,6 +505,34 @@ void NTFSDataRecovery::ClaimDeletedClusters(const FileManagerSP::FileNode& node,
     if (!spans.empty() && spans.front().first + shift == node.runs.front().offset)
         deletedStarts.push_back({spans.front().first, name, node.size});
     deletedClaims.insert(deletedClaims.end(), spans.begin(), spans.end());
+}
+
+void NTFSDataRecovery::ClaimIndexClusters(const NTFS::MFTRecord& record)
+{
+    if (!record.HasAttribute(NTFS::AttrIndexAllocation))
+        return;
+    std::set<std::string> names{"$I30"};
+    for (const auto& attribute : record.Attributes())
+        if (attribute.type == NTFS::AttrIndexAllocation)
+            names.insert(attribute.name);
+    std::vector<DataRun> runs;
+    for (const auto& name : names) {
+        try {
+            const auto pieces = record.GetAttributes(NTFS::AttrIndexAllocation, name);
+            if (pieces.empty() || !pieces.front().header.nonResident)
+                continue;
+            auto byteRuns = GetAttributeRuns(pieces, {}).second;
+            runs.insert(runs.end(), byteRuns.begin(), byteRuns.end());
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const std::exception& e) {
+            VLOG_INFO("NTFS record %llu: index runs unreadable (%s).", static_cast<unsigned long long>(record.Number()),
+                      e.what());
+        }
+    }
+    std::erase_if(runs, [](const DataRun& run) { return run.length == 0 || run.offset == sparseRunOffset; });
+    std::lock_guard lock(liveMutex);
+    indexRuns.insert(indexRuns.end(), runs.begin(), runs.end());
 }
 
 void NTFSDataRecovery::KeepFile(FileManagerSP::FileNode node, uint64_t record, bool live, bool sizeAgrees)

@@ -283,6 +283,32 @@ TEST(ByteOwners, HeldBytesAnswerHoldsAndCutNoFile)
     EXPECT_FALSE(owners.Holds(Volume::At(30), unit));
 }
 
+// Released held bytes answer Holds no more; held bytes on either side of them,
+// in the same interval or in others, stay held.
+TEST(ByteOwners, ReleasedHeldBytesAreHeldNoMore)
+{
+    Volume volume;
+    auto& owners = volume.owners;
+    owners.AddHeld(Volume::At(10), 6 * unit);
+    owners.AddHeld(Volume::At(20), 2 * unit);
+    owners.AddHeld(Volume::At(30), unit);
+    owners.ReleaseHeld(Volume::At(12), 2 * unit);        // inside one interval
+    owners.ReleaseHeld(Volume::At(21), 9 * unit + 100); // across two, up to a byte inside the last
+    struct Case {
+        uint64_t offset;
+        uint64_t length;
+        bool held;
+    };
+    for (const auto& c : std::vector<Case>{{Volume::At(10), 2 * unit, true},
+                                          {Volume::At(12), 2 * unit, false},
+                                          {Volume::At(14), 2 * unit, true},
+                                          {Volume::At(20), unit, true},
+                                          {Volume::At(21), unit, false},
+                                          {Volume::At(30), 100, false},
+                                          {Volume::At(30) + 100, unit - 100, true}})
+        EXPECT_EQ(owners.Holds(c.offset, c.length), c.held) << c.offset << "+" << c.length;
+}
+
 }
 
 namespace {

@@ -303,6 +303,16 @@ std::vector<TaggedFile> ManyFiles(uint32_t firstId)
     return files;
 }
 
+// A picture among enough long names that its folder's index needs a block of its own.
+std::vector<TaggedFile> PictureInIndexedFolder(uint32_t firstId)
+{
+    std::vector<TaggedFile> files;
+    for (uint32_t i = 0; i < 24; ++i)
+        files.push_back({firstId + i, "trip/a rather long name for note number " + std::to_string(i) + ".txt", 300});
+    files.push_back({firstId + 24, "trip/the picture.bmp", 5046});
+    return files;
+}
+
 // Pictures amid many small files: their records, zeroed, leave a cluster of
 // the $MFT that no record checks out in; their bytes are carved back.
 std::vector<TaggedFile> PicturesAmidMany(uint32_t firstId)
@@ -799,6 +809,44 @@ const std::vector<Case>& Cases()
                  EXPECT_EQ(scan.files.at(path)["deletedState"], 0) << path;
              }
          }},
+        // The picture's first run offset hit: it now points at its folder's
+        // index block, which no file's data may share. The picture is listed
+        // without data, never whole with the index's bytes.
+        {"picture's run offset moved onto its folder's index block",
+         PictureInIndexedFolder(910),
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t trip = NtfsImage::ListFiles(v.image).at("trip");
+             const size_t index = v.Attribute(trip, 0xA0);
+             const size_t indexRuns = index + v.Field(trip, index + 0x20, 2);
+             const uint64_t indexHeader = v.Field(trip, indexRuns, 1);
+             const uint64_t indexLcn = v.Field(trip, indexRuns + 1 + (indexHeader & 0x0F), static_cast<int>(indexHeader >> 4));
+             const uint64_t picture = inodes.at(934);
+             const size_t runs = NtfsImage::FirstRun(v, picture).first;
+             const uint64_t header = v.Field(picture, runs, 1);
+             const int offsetBytes = static_cast<int>(header >> 4);
+             ASSERT_LT(indexLcn, uint64_t{1} << (8 * offsetBytes - 1)) << "the index's cluster fits the field";
+             v.PutInRecord(picture, runs + 1 + (header & 0x0F), indexLcn, offsetBytes);
+         },
+         States({{"trip/the picture.bmp", 3}}), 1},
+        // The picture's first run moved a cluster back, into the file written
+        // before it: the run is damaged and claims nothing, so the picture's own
+        // clusters, which no other record holds, come back carved.
+        {"picture's run offset moved a cluster back into the file before it",
+         {{920, "docs/before.bin", 20000}, {921, "docs/after picture.bmp", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             SmallBeforeThird run;
+             ReadSmallBeforeThird(v, inodes.at(920), inodes.at(921), run);
+             if (::testing::Test::HasFatalFailure())
+                 return;
+             const uint64_t picture = inodes.at(921);
+             const size_t runs = NtfsImage::FirstRun(v, picture).first;
+             const uint64_t header = v.Field(picture, runs, 1);
+             v.PutInRecord(picture, runs + 1 + (header & 0x0F), run.thirdLcn - 1, static_cast<int>(header >> 4));
+         },
+         NoDataBeside("docs/after picture.bmp", "docs/before.bin"),
+         0, {921}},
     };
     return cases;
 }
