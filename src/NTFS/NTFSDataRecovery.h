@@ -272,7 +272,8 @@ private:
     void ClaimIndexClusters(const NTFS::MFTRecord& record);
     // The spans (as runs are reported) of indexRuns whose blocks open as index
     // blocks, up to the first that does not: a damaged index run claims no file's clusters.
-    std::vector<std::pair<uint64_t, uint64_t>> IndexBlockSpans();
+    // Only the index runs that overlap one of fileSpans (sorted begin, end) are read.
+    std::vector<std::pair<uint64_t, uint64_t>> IndexBlockSpans(const std::vector<std::pair<uint64_t, uint64_t>>& fileSpans);
     // Children left out of their folder by a changed sequence number on its record, given back by its index.
     void ConfirmParentsByIndex();
 

@@ -236,7 +236,13 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
     }
     auto first = NTFS::FindOverlappingRuns(std::move(claims), files.size());
     // An index block is the index's: a file's run over one is damaged.
-    const auto indexSpans = IndexBlockSpans();
+    std::vector<std::pair<uint64_t, uint64_t>> fileSpans;
+    for (const auto& file : files)
+        for (const auto& run : file.node.runs)
+            if (run.length != 0 && run.offset != sparseRunOffset)
+                fileSpans.emplace_back(run.offset, run.offset + run.length);
+    std::sort(fileSpans.begin(), fileSpans.end());
+    const auto indexSpans = IndexBlockSpans(fileSpans);
     for (size_t f = 0; f < files.size() && !indexSpans.empty(); ++f) {
         const auto& runs = files[f].node.runs;
         uint64_t left = (files[f].node.size + clusterSize - 1) / clusterSize * clusterSize;
@@ -344,8 +350,17 @@ void NTFSDataRecovery::ReleaseDamagedClaims(uint64_t record, std::vector<std::pa
     }
 }
 
-std::vector<std::pair<uint64_t, uint64_t>> NTFSDataRecovery::IndexBlockSpans()
+std::vector<std::pair<uint64_t, uint64_t>> NTFSDataRecovery::IndexBlockSpans(
+    const std::vector<std::pair<uint64_t, uint64_t>>& fileSpans)
 {
+    // Only an index run some file's run overlaps can cut one: no other is read.
+    std::vector<uint64_t> furthestEnd; // of the file spans up to each
+    for (const auto& span : fileSpans)
+        furthestEnd.push_back(std::max(span.second, furthestEnd.empty() ? 0 : furthestEnd.back()));
+    const auto overlapsAFile = [&](uint64_t begin, uint64_t end) {
+        const auto before = std::lower_bound(fileSpans.begin(), fileSpans.end(), std::make_pair(end, uint64_t{0}));
+        return before != fileSpans.begin() && furthestEnd[static_cast<size_t>(before - fileSpans.begin()) - 1] > begin;
+    };
     std::vector<DataRun> runs;
     {
         std::lock_guard lock(liveMutex);
@@ -355,7 +370,7 @@ std::vector<std::pair<uint64_t, uint64_t>> NTFSDataRecovery::IndexBlockSpans()
     const uint64_t step = std::max<uint64_t>(clusterSize, explorer->reader ? explorer->reader->indexBlockSize : 0);
     std::vector<std::pair<uint64_t, uint64_t>> spans; // start, the furthest end of the spans from there back
     for (const auto& run : runs) {
-        if (run.offset < shift)
+        if (run.offset < shift || !overlapsAFile(run.offset, run.offset + run.length))
             continue;
         uint64_t held = 0;
         for (; held < run.length; held += step) {
