@@ -298,6 +298,13 @@ std::vector<std::pair<std::string, int>> Joined(const Lists&... lists)
     return all;
 }
 
+// A camera card of bitmaps: the camera folder, Music and Docs, eight each.
+std::vector<std::pair<std::string, int>> CameraCardBitmaps()
+{
+    return Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3), Pictures("Music", "P", ".bmp", 8, 50, 3),
+                  Pictures("Docs", "scan", ".bmp", 8, 80, 3));
+}
+
 class ReformattedCardDamagedDot : public ::testing::TestWithParam<DamagedDotCase> {};
 
 TEST_P(ReformattedCardDamagedDot, OneDamagedDotMovesNoFolder)
@@ -394,21 +401,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Music", false},
                       DamagedDotCase{"ParentOfCameraFolderBitmaps", 63 * 1024, "-s 1", 400,
                                      {"DCIM", "DCIM/100CAM", "Music", "Docs"},
-                                     Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3),
-                                            Pictures("Music", "P", ".bmp", 8, 50, 3),
-                                            Pictures("Docs", "scan", ".bmp", 8, 80, 3)),
+                                     CameraCardBitmaps(),
                                      "DCIM", false},
                       DamagedDotCase{"CameraFolderBitmaps", 63 * 1024, "-s 1", 400,
                                      {"DCIM", "DCIM/100CAM", "Music", "Docs"},
-                                     Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3),
-                                            Pictures("Music", "P", ".bmp", 8, 50, 3),
-                                            Pictures("Docs", "scan", ".bmp", 8, 80, 3)),
+                                     CameraCardBitmaps(),
                                      "DCIM/100CAM", false},
                       DamagedDotCase{"CameraFolderBitmapsPastFirstMiB", 63 * 1024, "-s 1", 2100,
                                      {"DCIM", "DCIM/100CAM", "Music", "Docs"},
-                                     Joined(Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3),
-                                            Pictures("Music", "P", ".bmp", 8, 50, 3),
-                                            Pictures("Docs", "scan", ".bmp", 8, 80, 3)),
+                                     CameraCardBitmaps(),
                                      "DCIM/100CAM", false},
                       DamagedDotCase{"ParentOfLoneCameraFolder", 63 * 1024, "-s 1", 400, {"DCIM", "DCIM/100CAM"},
                                      Pictures("DCIM/100CAM", "holiday picture ", ".bmp", 8, 20, 3), "DCIM", false}),

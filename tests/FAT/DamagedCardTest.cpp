@@ -374,6 +374,19 @@ void StreamClusterHitAcrossRootClusters(const Card& card, const CardLayout& l, c
     ADD_FAILURE() << "no root file's stream extension opens a root cluster";
 }
 
+// Frees the FAT entry that ends Docs/FRAG.BMP's first stretch: its chain breaks there (its chain in chainOut).
+void BreakFragAfterFirstStretch(const CardLayout& l, const std::string& disk, std::vector<uint64_t>* chainOut = nullptr)
+{
+    const auto chain = ChainOf(disk, l, FindEntry(disk, l, "Docs/FRAG.BMP").firstCluster);
+    size_t end = 0;
+    while (end + 1 < chain.size() && chain[end + 1] == chain[end] + 1)
+        ++end;
+    ASSERT_LT(end + 1, chain.size()) << "FRAG.BMP is not fragmented";
+    SetFatEntry(disk, l, chain[end], 0);
+    if (chainOut)
+        *chainOut = chain;
+}
+
 // The name hash of the root file whose name entries open a root cluster (its
 // File and stream entries ending the cluster before), one bit flipped: the set
 // fails its hash and its checksum across the two; its count, name length and
@@ -826,27 +839,18 @@ const std::vector<CardCase>& Cases()
          BreakChain(img7, [](auto&, const CardLayout& l, auto&) { return l.EndOfChain(); }), {img7}, false, {},
          {img7}, true},
         {"Fat32FragmentedChainBroken", Fs::Fat32,
-         [](auto&, const CardLayout& l, auto& disk, auto&) {
-             const auto chain = ChainOf(disk, l, FindEntry(disk, l, "Docs/FRAG.BMP").firstCluster);
-             size_t end = 0;
-             while (end + 1 < chain.size() && chain[end + 1] == chain[end] + 1)
-                 ++end;
-             ASSERT_LT(end + 1, chain.size()) << "FRAG.BMP is not fragmented";
-             SetFatEntry(disk, l, chain[end], 0);
-         },
-         {}, false, {"Docs/FRAG.BMP"}, {}, true},
+         [](auto&, const CardLayout& l, auto& disk, auto&) { BreakFragAfterFirstStretch(l, disk); }, {}, false,
+         {"Docs/FRAG.BMP"}, {}, true},
         // The same break, and GAP5 (between FRAG.BMP's second stretch and its
         // third) ending at the bad-cluster mark in place of its end mark: both
         // wait for every chain, and FRAG.BMP's guess takes nothing GAP5's
         // chain links, met later though it is.
         {"Fat32FragmentedChainBrokenBeforeHeldChain", Fs::Fat32,
          [](auto&, const CardLayout& l, auto& disk, auto&) {
-             const auto chain = ChainOf(disk, l, FindEntry(disk, l, "Docs/FRAG.BMP").firstCluster);
-             size_t end = 0;
-             while (end + 1 < chain.size() && chain[end + 1] == chain[end] + 1)
-                 ++end;
-             ASSERT_LT(end + 1, chain.size()) << "FRAG.BMP is not fragmented";
-             SetFatEntry(disk, l, chain[end], 0);
+             std::vector<uint64_t> chain;
+             BreakFragAfterFirstStretch(l, disk, &chain);
+             if (chain.empty())
+                 return;
              const auto gap5 = ChainOf(disk, l, FindEntry(disk, l, "Docs/GAP5.BMP").firstCluster);
              ASSERT_LT(gap5.front(), chain.back()) << "GAP5 does not lie before FRAG.BMP's last stretch";
              SetFatEntry(disk, l, gap5.back(), 0x0FFFFFF7);
