@@ -836,6 +836,14 @@ bool ExFATDataRecovery::StepsOverCluster(uint64_t id, uint64_t offset)
 
 void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint64_t inode, DirectoryItems& items)
 {
+    // Where the folder's runs go on after a byte: the next run's start where one ends there.
+    const auto runs = GetDirectoryRuns(inode);
+    const auto nextPlace = [&](uint64_t end) {
+        for (size_t k = 0; k + 1 < runs.size(); ++k)
+            if (runs[k].offset + runs[k].length == end)
+                return runs[k + 1].offset;
+        return end;
+    };
     if (tail.hasStream && tail.names > 0) {
         const auto joinedWith = [&tail](const EntrySet& head) {
             EntrySet joined = head;
@@ -857,13 +865,6 @@ void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint6
         // The File entry the folder's runs put just before the block, whose
         // count the tail fills and whose name hash holds, where the checksum
         // fails (a stream field hit): the set is that entry's, its data guessed.
-        const auto runs = GetDirectoryRuns(inode);
-        const auto nextPlace = [&](uint64_t end) {
-            for (size_t k = 0; k + 1 < runs.size(); ++k)
-                if (runs[k].offset + runs[k].length == end)
-                    return runs[k + 1].offset;
-            return end;
-        };
         for (auto it = saved.begin(); it != saved.end(); ++it) {
             if (it->hasStream || !it->rest.empty() || it->position == 0 || nextPlace(it->position + 32) != offset)
                 continue;
@@ -916,15 +917,8 @@ void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint6
     // block, whose count the tail fills and whose name length its names hold
     // to the last unit, where neither name hash nor checksum holds (the hash
     // or a name character hit): the set is theirs, its data guessed.
-    const auto runs = GetDirectoryRuns(inode);
-    const auto endsBefore = [&](uint64_t end) {
-        for (size_t k = 0; k + 1 < runs.size(); ++k)
-            if (runs[k].offset + runs[k].length == end && runs[k + 1].offset == offset)
-                return true;
-        return end == offset;
-    };
     for (auto it = saved.begin(); it != saved.end(); ++it) {
-        if (!it->hasStream || it->position == 0 || !endsBefore(it->position + 32 * (2 + it->rest.size())))
+        if (!it->hasStream || it->position == 0 || nextPlace(it->position + 32 * (2 + it->rest.size())) != offset)
             continue;
         EntrySet joined = *it;
         joined.rest.insert(joined.rest.end(), tail.rest.begin(), tail.rest.end());

@@ -963,16 +963,24 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     // kept, or two entries vouched alike, is guessed at most; one entry
     // vouched for among ones not still claims it first.
     std::vector<FileManagerSP::FileNode*> nodes;
-    for (auto& node : held)
+    std::set<HeldKey> noDataBefore;
+    for (auto& node : held) {
         nodes.push_back(&node);
+        if (node.dataState == DataNone)
+            noDataBefore.insert(KeyOf(node));
+    }
     std::map<uint32_t, std::vector<HeldKey>> vouchedAt;
     for (const auto* node : DecideSharedStarts(std::move(nodes)))
         if (unvouchedChains.count(KeyOf(*node)) == 0)
             vouchedAt[node->id].push_back(KeyOf(*node));
+    // The entries the opening outweighed: they alone skip their resolution.
+    std::set<HeldKey> outweighed;
     std::set<uint32_t> decidedAt;
     for (const auto& node : held)
-        if (node.dataState == DataNone)
+        if (node.dataState == DataNone && noDataBefore.count(KeyOf(node)) == 0) {
+            outweighed.insert(KeyOf(node));
             decidedAt.insert(node.id);
+        }
     for (const auto& [start, keys] : vouchedAt)
         if (keys.size() > 1 || decidedAt.count(start) != 0)
             contestedStarts.insert(keys.begin(), keys.end());
@@ -995,7 +1003,7 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     }
     for (auto& node : held) {
         CheckRunState();
-        if (node.dataState == DataNone) {
+        if (outweighed.count(KeyOf(node)) != 0) {
             PassOn(node);
             continue;
         }
