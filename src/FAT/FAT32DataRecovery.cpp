@@ -958,8 +958,18 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
             item.longs = std::move(joined);
         }
         const uint8_t attribute = e[11];
-        if ((attribute & 0x08) && !(attribute & 0x10))
-            continue; // volume label
+        if ((attribute & 0x08) && !(attribute & 0x10)) {
+            // A label has no long name and no data: the label's bit on an
+            // entry with either is a hit on a file's attribute.
+            const uint32_t first = uint32_t{EntryU16(e + 20)} << 16 | EntryU16(e + 26);
+            const bool named = !item.longs.empty() && (deleted ? DeletedChecksumsAgree(item.longs, e)
+                                                               : ChecksumsAgree(item.longs, ShortNameChecksum(e)));
+            const bool holdsData = EntryU32(e + 28) != 0 && table->IsDataCluster(first);
+            if (!named && !holdsData)
+                continue;
+            VLOG_INFO("Entry %s at cluster %u bears the volume label's bit but a %s; read as a file",
+                      ShortName(e).c_str(), first, named ? "long name" : "length and a first cluster");
+        }
         std::string name;
         const bool opensBlock = k == 0 && fromBefore.empty() && block[11] == longNameAttribute;
         if (LongNameWhole(item.longs, deleted, opensBlock)) {

@@ -935,6 +935,10 @@ const std::vector<CardCase>& Cases()
          {"root picture 9.bmp"}, false, false, true},
         {"ExFatImageEndsInsideFolderFile", Fs::ExFat, EndImageInside("Chained/Chained picture 11.bmp"), {}, false, {},
          {"Chained/Chained picture 11.bmp"}, false, false, true},
+        // The image ends one cluster into GAP3, which lies between FRAG.BMP's
+        // first stretch and its second: FRAG.BMP is cut to its chain.
+        {"ExFatImageEndsBetweenFragmentedFilesStretches", Fs::ExFat, EndImageInside("GAP3.BMP", 1), {}, false, {},
+         {"FRAG.BMP", "GAP3.BMP"}, false, false, true},
         // Noise over one cluster of a folder: the sets after it stay the folder's.
         {"ExFatNoiseInContiguousFolderCluster", Fs::ExFat, NoiseInFolderCluster("Album"), {}},
         {"ExFatNoiseInScatteredFolderCluster", Fs::ExFat, NoiseInFolderCluster("Sub"), {}},

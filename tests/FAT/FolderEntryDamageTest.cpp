@@ -198,6 +198,17 @@ Damage ShortEntryReadsLongEntry(std::map<uint64_t, std::vector<uint8_t>> alsoHit
     };
 }
 
+// An 8.3 entry's attribute gains the volume label's bit (0x20 reads 0x28).
+Damage ShortEntryReadsLabel()
+{
+    return [](const Fixture&, const CardLayout& l, const std::string& img) {
+        const uint64_t at = FindEntry(img, l, Beach(8)).offset;
+        EXPECT_EQ(ReadBytes(img, at + 11, 1).at(0), 0x20);
+        Patch(img, at + 11, {0x28});
+        return std::set<std::string>{Beach(8)};
+    };
+}
+
 // What the engine lists of the card image, scanned as a volume.
 std::vector<Reported> ScanImage(const std::string& image)
 {
@@ -383,6 +394,9 @@ const std::vector<DamageCase>& Cases()
         // next file's first long entry, flagged last, begins a name of its own.
         {"ShortEntryAttributeReadsLongName", ShortEntryReadsLongEntry(), {}, {}, {Beach(8)}},
         {"ShortEntryAttributeAndClusterFieldReadLongName", ShortEntryReadsLongEntry({{26, {0, 0}}})},
+        // The label's bit set on a file's 8.3 entry: a label has no long name
+        // and no data, so the file comes back under its long name.
+        {"ShortEntryAttributeGainsLabelBit", ShortEntryReadsLabel(), {}, {}, {Beach(8)}},
         // A copy of the folder's second sector in a free cluster: the raw pass
         // meets its entries again, the first without its long name.
         {"FolderSectorCopiedIntoFreeSpace",
