@@ -159,17 +159,22 @@ std::vector<ResolvedNode> FileNodeStore::TakeResolvedNodes(uint64_t maxCount)
     std::lock_guard idLock(idMutex);
     for (auto group = pendingMap.begin(); group != pendingMap.end();) {
         bool taken = false;
-        for (const auto& node : group->second) {
-            auto [state, lastId, path] = BuildPathLocked(node);
-            if (lastId != startId)
+        // Entries of one id whose folders are not met yet stay: each is its own file.
+        auto& nodes = group->second;
+        for (auto node = nodes.begin(); node != nodes.end();) {
+            auto [state, lastId, path] = BuildPathLocked(*node);
+            if (lastId != startId) {
+                ++node;
                 continue;
-            FileNode copy = node;
+            }
+            FileNode copy = std::move(*node);
             copy.deletedState = state;
             copy.pathState = underRootState;
             result.emplace_back(std::move(path), std::move(copy));
+            node = nodes.erase(node);
             taken = true;
         }
-        group = taken ? pendingMap.erase(group) : std::next(group);
+        group = nodes.empty() ? pendingMap.erase(group) : std::next(group);
         if (taken && maxCount != 0 && result.size() >= maxCount)
             break;
     }

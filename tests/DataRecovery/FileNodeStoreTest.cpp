@@ -147,6 +147,29 @@ TEST(FileNodeStore, TakeResolvedAndTakeAll)
     EXPECT_EQ(store.PendingCount(), 0u);
 }
 
+// Two entries naming one id (a first cluster two deleted files shared), one
+// under a folder not yet met: taking the first leaves the second pending.
+TEST(FileNodeStore, TakeResolvedLeavesTheGroupsUnresolvedEntries)
+{
+    FileNodeStore store;
+    store.startId = 5;
+    store.rootId = 5;
+    store.AddNode(Node(5, 5, "root"));
+    store.AddNode(Node(10, 5, "docs"));
+    store.AddPending(Node(30, 10, "a.jpg", 1));
+    store.AddPending(Node(30, 77, "b.jpg", 1));
+
+    auto resolved = store.TakeResolvedNodes(0);
+    ASSERT_EQ(resolved.size(), 1u);
+    EXPECT_EQ(resolved[0].second.name, "a.jpg");
+    ASSERT_EQ(store.PendingCount(), 1u);
+    store.AddNode(Node(77, 5, "later"));
+    resolved = store.TakeResolvedNodes(0);
+    ASSERT_EQ(resolved.size(), 1u);
+    EXPECT_EQ(resolved[0].first, "root\\later\\b.jpg");
+    EXPECT_EQ(store.PendingCount(), 0u);
+}
+
 TEST(FileNodeStore, HandsOutDeepCopies)
 {
     FileNodeStore store;
