@@ -557,13 +557,29 @@ const std::vector<Case>& Cases()
              EXPECT_EQ(scan.files.count("docs/lost picture.bmp"), 0u);
          },
          0, {2}},
-        // The picture's $DATA type byte flipped to zero: its record lists no
-        // stream, and its spared clusters, held by no file, come back carved.
+        // The picture's $DATA type byte flipped to zero: the file has no data
+        // stream, so its record's lone typeless attribute is its data, guessed.
         {"picture's $DATA type zeroed",
          {{1, "docs/keep.bin", 20000}, {2, "docs/typeless picture.bmp", 30000}, {3, "docs/after.bin", 9000}},
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { NtfsImage::DataTypeZeroed(v, inodes.at(2)); },
-         nullptr, 0, {2}},
+         States({{"docs/keep.bin", 0}, {"docs/typeless picture.bmp", 1}}), 0, {2}},
+        // The picture's $DATA type hit into $REPARSE_POINT's (0x80 to 0xC0),
+        // and a high byte of its allocated size: the file has no data stream
+        // and marks no reparse point, so that attribute is its data, guessed.
+        // Its runs claim its clusters, so it is never left unlisted and uncarved.
+        {"picture's $DATA type hit into $REPARSE_POINT's, its allocated size too",
+         {{640, "docs/keep.bin", 20000}, {641, "trip/a picture taken on the trip number 30.bmp", 23862},
+          {642, "trip/after.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(641);
+             const size_t data = v.Attribute(inode, 0x80);
+             v.PutInRecord(inode, data, 0xC0, 1);
+             v.PutInRecord(inode, data + 0x2E, 2, 1);
+         },
+         States({{"docs/keep.bin", 0}, {"trip/a picture taken on the trip number 30.bmp", 1},
+                 {"trip/after.bin", 0}})},
         {"$Bitmap's record zeroed, live pictures",
          {{1, "docs/keep.bin", 20000}, {2, "pics/live picture.bmp", 30000}, {3, "pics/second.bmp", 12000}},
          "", "",
