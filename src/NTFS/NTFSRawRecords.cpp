@@ -194,7 +194,8 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
     const auto modified = record.StandardModifiedTime();
     node.time = modified ? Utils::FileTimeToUnixTime(*modified)
                          : chosen ? Utils::FileTimeToUnixTime(chosen->modifiedTime) : 0;
-    AddRecordReference(record, data, position, node.runs);
+    if (!AddRecordReference(record, data, position, node.runs))
+        node.dataState = DataNone;
     const auto& header = data.front().header;
     const bool live = knownRaw && record.InUse() && header.nonResident;
     if (!checked && header.nonResident) {

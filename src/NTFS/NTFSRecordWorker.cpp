@@ -425,7 +425,8 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
                                        data, size, node.runs)) {
             node.dataState = DataGuessed; // its valid data length is damaged: its clusters' bytes are read
         }
-        AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
+        if (!AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs))
+            node.dataState = DataNone;
         const bool live = inUse && data.front().header.nonResident;
         if (!inUse && data.front().header.nonResident)
             ClaimDeletedClusters(node, NameToUtf8(chosen && !constructed.fromRecycleBin ? chosen->name : constructed.name));

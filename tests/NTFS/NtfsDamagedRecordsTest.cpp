@@ -580,6 +580,25 @@ const std::vector<Case>& Cases()
          },
          States({{"docs/keep.bin", 0}, {"trip/a picture taken on the trip number 30.bmp", 1},
                  {"trip/after.bin", 0}})},
+        // The same hit on a compressed file's $DATA: its bytes are decoded
+        // through its record, which names no $DATA, so it is listed without data.
+        {"compressed file's $DATA type hit into $REPARSE_POINT's",
+         {{643, "docs/keep.bin", 20000}, {644, "docs/after.bin", 9000}},
+         "python3 -c 'import os, sys; z = sys.argv[1] + \"/z\"; os.mkdir(z); "
+         "a = int.from_bytes(os.getxattr(z, \"system.ntfs_attrib_be\"), \"big\"); "
+         "os.setxattr(z, \"system.ntfs_attrib_be\", (a | 0x800).to_bytes(4, \"big\"))' \"$M\"\n"
+         "cp \"$M/docs/keep.bin\" \"$M/z/packed.bin\"\n",
+         "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) {
+             const uint64_t inode = NtfsImage::ListFiles(v.image).at("z/packed.bin");
+             const size_t data = v.Attribute(inode, 0x80);
+             ASSERT_EQ(v.Field(inode, data + 0x0C, 2) & 1, 1u) << "compressed";
+             v.PutInRecord(inode, data, 0xC0, 1);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
+             States({{"docs/keep.bin", 0}, {"z/packed.bin", 3}})(scan, inodes);
+             EXPECT_EQ(scan.recovered.count("z/packed.bin"), 0u);
+         }},
         {"$Bitmap's record zeroed, live pictures",
          {{1, "docs/keep.bin", 20000}, {2, "pics/live picture.bmp", 30000}, {3, "pics/second.bmp", 12000}},
          "", "",
