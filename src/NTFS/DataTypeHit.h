@@ -1,6 +1,6 @@
 #pragma once
-// A file's unnamed $DATA whose type field was hit: read by no other type, it
-// would leave the file without its data and its clusters held by no listing.
+// A file's unnamed $DATA whose type field was hit: left unread, the file would
+// be listed without its data, or not at all, and its clusters held by no listing.
 #include "NTFS/MFTRecord.h"
 
 #include <optional>
