@@ -100,8 +100,10 @@ public:
     // Puts {record offset, 0} before the runs of a file whose bytes are not its
     // runs (compressed, system-compressed, more runs than a record carries), so
     // recovery decodes it from the record at that volume offset.
-    // data: the pieces of the record's unnamed $DATA.
-    void AddRecordReference(const NTFS::MFTRecord& record, const std::vector<NTFS::AttributePiece>& data,
+    // data: the pieces of the record's unnamed $DATA, or of the attribute that
+    // stands in for it; such a stand-in's record names no $DATA to decode, so
+    // its runs are cleared and false returned.
+    bool AddRecordReference(const NTFS::MFTRecord& record, const std::vector<NTFS::AttributePiece>& data,
                             uint64_t recordOffset, std::vector<DataRun>& runs);
     // The file record at a volume offset: through the $MFT when the offset lies
     // in it, else read there (a record the raw search found).

@@ -3,6 +3,7 @@
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
 #include "NTFS/ResidentFixup.h"
+#include "NTFS/DataTypeHit.h"
 #include "NTFS/ExtensionRecord.h"
 #include "NTFS/MFT.h"
 #include "NTFS/NTFSDataRecovery.h"
@@ -63,10 +64,13 @@ void NTFSDataRecovery::ClaimClusters(const NTFS::MFTRecord& record, std::vector<
 {
     if (!record.InUse())
         return;
+    const auto standIn = NTFS::DataUnderHitType(record);
     for (const auto& attribute : record.Attributes()) {
-        // An attribute whose type is damaged is no stream the engine lists:
-        // its clusters, held by no file, are left to the carving.
-        if (!attribute.nonResident || !NTFS::IsDefinedAttributeType(attribute.type))
+        // An attribute whose type is damaged is no stream the engine lists
+        // (unless it stands in for the file's $DATA, listed as its data): its
+        // clusters, held by no file, are left to the carving.
+        const bool listed = standIn && standIn->header.offset == attribute.offset;
+        if (!attribute.nonResident || (!NTFS::IsDefinedAttributeType(attribute.type) && !listed))
             continue;
         std::vector<NTFS::DataRun> runs;
         try {
@@ -168,7 +172,8 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
         node.parentId = static_cast<uint32_t>(chosen->parentRecord);
         node.parentSequence = chosen->parentSequence;
     }
-    auto data = record.GetAttributes(NTFS::AttrData, "");
+    bool typeHit = false;
+    auto data = NTFS::UnnamedDataOf(record, typeHit);
     if (data.empty() || record.IsDirectory()) {
         if (!chosen)
             return; // a folder without a name holds nothing to list
@@ -182,14 +187,15 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
     auto [size, runs] = GetAttributeRuns(data, locate);
     node.size = size;
     node.runs = std::move(runs);
-    if (data.front().header.nonResident && size > data.front().header.realSize)
-        node.dataState = DataGuessed; // sized by its valid data length: its size field is damaged
+    if (typeHit || (data.front().header.nonResident && size > data.front().header.realSize))
+        node.dataState = DataGuessed; // read from a hit type, or sized by its valid data length: a field is damaged
     if (!chosen && node.size == 0)
         return; // nothing to recover, no name to show
     const auto modified = record.StandardModifiedTime();
     node.time = modified ? Utils::FileTimeToUnixTime(*modified)
                          : chosen ? Utils::FileTimeToUnixTime(chosen->modifiedTime) : 0;
-    AddRecordReference(record, data, position, node.runs);
+    if (!AddRecordReference(record, data, position, node.runs))
+        node.dataState = DataNone;
     const auto& header = data.front().header;
     const bool live = knownRaw && record.InUse() && header.nonResident;
     if (!checked && header.nonResident) {

@@ -8,6 +8,7 @@
 #include "NTFS/NTFSDataRecovery.h"
 #include "NTFS/NTFSExplorer.h"
 #include "NTFS/NTFSReader.h"
+#include "NTFS/NtfsBytes.h"
 #include "Utils/DataWriter.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ constexpr uint32_t recoverChunk = 1u << 20;
 
 }
 
-void NTFSDataRecovery::AddRecordReference(const NTFS::MFTRecord& record,
+bool NTFSDataRecovery::AddRecordReference(const NTFS::MFTRecord& record,
                                           const std::vector<NTFS::AttributePiece>& data, uint64_t recordOffset,
                                           std::vector<DataRun>& runs)
 {
@@ -35,10 +36,16 @@ void NTFSDataRecovery::AddRecordReference(const NTFS::MFTRecord& record,
         decoded = true;
     }
     if (!decoded || recordOffset == 0)
-        return;
+        return true;
+    if (!data.empty() && data.front().header.type != NTFS::AttrData) {
+        VLOG_ERROR("NTFS record %u: data to decode under a damaged type; listed without data.", record.RecordNumber());
+        runs.clear();
+        return false;
+    }
     std::vector<DataRun> reference{{recordOffset, 0}};
     AddVolumeOffset(reference);
     runs.insert(runs.begin(), reference.front());
+    return true;
 }
 
 std::shared_ptr<NTFS::MFTRecord> NTFSDataRecovery::RecordAtOffset(uint64_t offset)

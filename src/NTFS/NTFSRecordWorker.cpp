@@ -2,6 +2,7 @@
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
 #include "EngineBase/FileOpening.h"
+#include "NTFS/DataTypeHit.h"
 #include "NTFS/ExtensionRecord.h"
 #include "NTFS/MFT.h"
 #include "NTFS/NTFSDataRecovery.h"
@@ -400,11 +401,14 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
     node.time = ModifiedTime(*record, chosen ? &*chosen : nullptr);
     node.sequence = record->ReferenceSequence();
     node.deletedState = inUse ? 0 : 1;
-    auto data = record->GetAttributes(NTFS::AttrData, "");
+    bool typeHit = false;
+    auto data = NTFS::UnnamedDataOf(*record, typeHit);
     if (!data.empty() && !directory) {
         auto [size, runs] = GetAttributeRuns(data, locate);
         node.size = size;
         node.runs = std::move(runs);
+        if (typeHit)
+            node.dataState = DataGuessed; // its data read from an attribute whose type field was hit
         if (data.front().header.nonResident && size > data.front().header.realSize)
             node.dataState = DataGuessed; // sized by its valid data length: its size field is damaged
         if (const auto kept = BytesBeforeDamagedHole(data); kept && *kept < node.size) {
@@ -421,7 +425,8 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
                                        data, size, node.runs)) {
             node.dataState = DataGuessed; // its valid data length is damaged: its clusters' bytes are read
         }
-        AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs);
+        if (!AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs))
+            node.dataState = DataNone;
         const bool live = inUse && data.front().header.nonResident;
         if (!inUse && data.front().header.nonResident)
             ClaimDeletedClusters(node, NameToUtf8(chosen && !constructed.fromRecycleBin ? chosen->name : constructed.name));

@@ -557,13 +557,48 @@ const std::vector<Case>& Cases()
              EXPECT_EQ(scan.files.count("docs/lost picture.bmp"), 0u);
          },
          0, {2}},
-        // The picture's $DATA type byte flipped to zero: its record lists no
-        // stream, and its spared clusters, held by no file, come back carved.
+        // The picture's $DATA type byte flipped to zero: the file has no data
+        // stream, so its record's lone typeless attribute is its data, guessed.
         {"picture's $DATA type zeroed",
          {{1, "docs/keep.bin", 20000}, {2, "docs/typeless picture.bmp", 30000}, {3, "docs/after.bin", 9000}},
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { NtfsImage::DataTypeZeroed(v, inodes.at(2)); },
-         nullptr, 0, {2}},
+         States({{"docs/keep.bin", 0}, {"docs/typeless picture.bmp", 1}}), 0, {2}},
+        // The picture's $DATA type hit into $REPARSE_POINT's (0x80 to 0xC0),
+        // and a high byte of its allocated size: the file has no data stream
+        // and marks no reparse point, so that attribute is its data, guessed.
+        // Its runs claim its clusters, so it is never left unlisted and uncarved.
+        {"picture's $DATA type hit into $REPARSE_POINT's, its allocated size too",
+         {{640, "docs/keep.bin", 20000}, {641, "trip/a picture taken on the trip number 30.bmp", 23862},
+          {642, "trip/after.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(641);
+             const size_t data = v.Attribute(inode, 0x80);
+             v.PutInRecord(inode, data, 0xC0, 1);
+             v.PutInRecord(inode, data + 0x2E, 2, 1);
+         },
+         States({{"docs/keep.bin", 0}, {"trip/a picture taken on the trip number 30.bmp", 1},
+                 {"trip/after.bin", 0}})},
+        // The same hit on a compressed file's $DATA: its bytes are decoded
+        // through its record, which names no $DATA, so it is listed without data.
+        {"compressed file's $DATA type hit into $REPARSE_POINT's",
+         {{643, "docs/keep.bin", 20000}, {644, "docs/after.bin", 9000}},
+         "python3 -c 'import os, sys; z = sys.argv[1] + \"/z\"; os.mkdir(z); "
+         "a = int.from_bytes(os.getxattr(z, \"system.ntfs_attrib_be\"), \"big\"); "
+         "os.setxattr(z, \"system.ntfs_attrib_be\", (a | 0x800).to_bytes(4, \"big\"))' \"$M\"\n"
+         "cp \"$M/docs/keep.bin\" \"$M/z/packed.bin\"\n",
+         "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) {
+             const uint64_t inode = NtfsImage::ListFiles(v.image).at("z/packed.bin");
+             const size_t data = v.Attribute(inode, 0x80);
+             ASSERT_EQ(v.Field(inode, data + 0x0C, 2) & 1, 1u) << "compressed";
+             v.PutInRecord(inode, data, 0xC0, 1);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
+             States({{"docs/keep.bin", 0}, {"z/packed.bin", 3}})(scan, inodes);
+             EXPECT_EQ(scan.recovered.count("z/packed.bin"), 0u);
+         }},
         {"$Bitmap's record zeroed, live pictures",
          {{1, "docs/keep.bin", 20000}, {2, "pics/live picture.bmp", 30000}, {3, "pics/second.bmp", 12000}},
          "", "",

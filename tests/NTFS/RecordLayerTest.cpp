@@ -1,6 +1,7 @@
 // The NTFS record layer on volumes made by mkntfs and written by ntfs-3g,
 // checked against the Sleuth Kit (fls, istat, icat, ifind).
 #include "DataRecovery/Exceptions.h"
+#include "NTFS/DataTypeHit.h"
 #include "NTFS/ExtensionRecord.h"
 #include "NTFS/IndexEntry.h"
 #include "NTFS/IndexEntrySpans.h"
@@ -516,6 +517,56 @@ TEST_F(RecordLayer, DamagedCopiesOfARealRecordAreRefusedOrCut)
         try {
             EXPECT_TRUE(record->GetIndexEntries().empty()) << "a file has no index";
         } catch (const Exceptions::NTFSException&) {
+        }
+    }
+}
+
+// A file's $DATA whose type field was hit stands in for its missing data only
+// where the record vouches for nothing else: one bit off, unnamed, alone, and
+// no index's or marked reparse point's type.
+TEST_F(RecordLayer, DataUnderAHitTypeStandsInOnlyWhereNothingElseClaimsIt)
+{
+    auto& image = images["default"];
+    auto mft = image.explorer->GetMFT();
+    auto reader = image.explorer->GetReader();
+    auto raw = mft->ReadRecord(image.files.at("five.bin"));
+    const std::vector<uint8_t> original(raw->data, raw->data + raw->length);
+    MFTRecord sound(const_cast<uint8_t*>(original.data()), mft.get(), reader.get(), true);
+    const AttributeHeader* data = sound.FindAttribute(AttrData, "", 0);
+    const AttributeHeader* si = sound.FindAttribute(AttrStandardInformation, "", 0);
+    ASSERT_TRUE(data && data->nonResident && si && !si->nonResident);
+    EXPECT_FALSE(DataUnderHitType(sound)) << "its own $DATA stands";
+    const size_t siFlags = si->offset + si->valueOffset + 0x20u;
+    ASSERT_EQ(sound.ViewOf(*si).ResidentValue()[0x20 + 1] & 0x04, 0) << "no reparse point";
+
+    struct Damage {
+        const char* what;
+        uint32_t type;
+        std::vector<std::pair<size_t, uint64_t>> more; // further bytes put
+        bool standsIn;
+    };
+    const std::vector<Damage> damages = {
+        {"$REPARSE_POINT's type", 0xC0, {}, true},
+        {"zeroed", 0x00, {}, true},
+        {"an undefined type", 0x81, {}, true},
+        {"$REPARSE_POINT's, the file marked a reparse point", 0xC0, {{siFlags + 1, 0x04}}, false},
+        {"$REPARSE_POINT's, the record a folder's", 0xC0, {{0x16, 0x03}}, false},
+        {"$INDEX_ALLOCATION's", 0xA0, {}, false},
+        {"$INDEX_ROOT's", 0x90, {}, false},
+        {"two bits off", 0x40, {}, false},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        auto copy = original;
+        Put(copy, data->offset, d.type, 1);
+        for (const auto& [at, value] : d.more)
+            Put(copy, at, value, 1);
+        MFTRecord record(copy.data(), mft.get(), reader.get(), true);
+        const auto standIn = DataUnderHitType(record);
+        EXPECT_EQ(standIn.has_value(), d.standsIn);
+        if (standIn && d.standsIn) {
+            EXPECT_EQ(standIn->header.offset, data->offset);
+            EXPECT_EQ(standIn->header.realSize, 5000u);
         }
     }
 }

@@ -1,0 +1,58 @@
+#include "NTFS/DataTypeHit.h"
+
+#include "NTFS/NtfsBytes.h"
+
+#include <bit>
+
+namespace NTFS {
+
+namespace {
+
+constexpr uint32_t FileAttributeReparsePoint = 0x400;
+
+bool MarksReparsePoint(const MFTRecord& record)
+{
+    const AttributeHeader* si = record.FindAttribute(AttrStandardInformation, "", 0);
+    if (!si || si->nonResident)
+        return true; // nothing says otherwise
+    const ByteSpan value = record.ViewOf(*si).ResidentValue();
+    return value.size() < 0x24 || (U32(value.data(), value.size(), 0x20) & FileAttributeReparsePoint);
+}
+
+}
+
+std::optional<AttributePiece> DataUnderHitType(const MFTRecord& record)
+{
+    if ((record.Flags() & 2) || record.HasAttribute(AttrAttributeList) || !record.GetAttributes(AttrData, "").empty())
+        return std::nullopt;
+    const AttributeHeader* found = nullptr;
+    for (const auto& a : record.Attributes()) {
+        if (!a.name.empty() || std::popcount(a.type ^ AttrData) != 1)
+            continue;
+        if (found)
+            return std::nullopt; // two candidates: neither is believed
+        found = &a;
+    }
+    if (!found || found->startVcn != 0)
+        return std::nullopt;
+    // An index's types are read as the folder's index, never as data.
+    if (found->type == AttrIndexRoot || found->type == AttrIndexAllocation)
+        return std::nullopt;
+    if (found->type == AttrReparsePoint && MarksReparsePoint(record))
+        return std::nullopt;
+    return AttributePiece{nullptr, &record, *found};
+}
+
+std::vector<AttributePiece> UnnamedDataOf(const MFTRecord& record, bool& hit)
+{
+    auto pieces = record.GetAttributes(AttrData, "");
+    hit = false;
+    if (pieces.empty())
+        if (auto standIn = DataUnderHitType(record)) {
+            pieces.push_back(*standIn);
+            hit = true;
+        }
+    return pieces;
+}
+
+}
