@@ -642,6 +642,12 @@ bool FAT32DataRecovery::ChainRunsInto(uint64_t cluster)
     return table->IsDataCluster(cluster - 1) && table->NextCluster(cluster - 1) == cluster;
 }
 
+bool FAT32DataRecovery::LinkLeadsInto(uint64_t cluster)
+{
+    FatCopies* both = Copies();
+    return both && both->BothLinkInto(cluster);
+}
+
 bool FAT32DataRecovery::IsClusterInUse(uint64_t cluster)
 {
     auto* table = GetTablePtr();

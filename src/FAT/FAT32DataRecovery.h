@@ -68,6 +68,7 @@ public:
     std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched,
                                    uint64_t* linked) override;
     bool ChainRunsInto(uint64_t cluster) override;
+    bool LinkLeadsInto(uint64_t cluster) override;
     // In use where either copy of the FAT says so, but for the clusters of a
     // deleted file's own chain that only the second copy still holds.
     bool IsClusterInUse(uint64_t cluster) override;

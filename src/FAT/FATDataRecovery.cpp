@@ -616,16 +616,28 @@ bool FATDataRecovery::OpensAtAnotherStatedSize(const FileManagerSP::FileNode& no
 
 bool FATDataRecovery::StartsInsideChain(const FileManagerSP::FileNode& node, FileOpening& opening)
 {
-    if (!ChainRunsInto(node.id))
+    const bool runsOn = ChainRunsInto(node.id);
+    if (!runsOn && !LinkLeadsInto(node.id))
         return false;
     auto* table = GetTablePtr();
-    const auto own = table->GetClusterRuns(node.id);
+    ChainEnd ending = ChainEnd::Broken;
+    const auto own = table->GetClusterRuns(node.id, &ending);
     for (const auto& run : own) {
         const uint64_t last = table->ClusterOfPosition(run.offset + run.length - 1);
         if (table->IsDataCluster(last) && table->NextCluster(last) == node.id)
             return false; // its own chain loops back to it
     }
-    return table->ClusterOffset(node.id) >= volumeSize || !opening.MatchesName().value_or(false);
+    if (runsOn)
+        return table->ClusterOffset(node.id) >= volumeSize || !opening.MatchesName().value_or(false);
+    // A link that jumps here is the table's damage (a cross-link) as likely as
+    // the entry's (a revived deleted entry): the entry keeps its cluster where
+    // the chain from there fits its size or the cluster opens as its type.
+    if (table->IsFree(node.id))
+        return false;
+    const uint64_t sum = RunBytes(own);
+    const bool fits = (ending == ChainEnd::Mark && sum >= node.size && sum - node.size < table->ClusterSize()) ||
+                      (ending == ChainEnd::PastReadableEnd && sum <= node.size);
+    return !fits && !opening.MatchesName().value_or(false);
 }
 
 bool FATDataRecovery::StartsNowhere(FileManagerSP::FileNode& node)

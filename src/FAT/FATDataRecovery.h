@@ -101,6 +101,9 @@ public:
                                            uint64_t* linked);
     // Whether the cluster before a cluster links to it: a chain runs on into it (FAT32).
     virtual bool ChainRunsInto(uint64_t) { return false; }
+    // Whether a link from any cluster leads to a cluster, borne out by every
+    // copy of the table: a healthy table starts no chain there (FAT32).
+    virtual bool LinkLeadsInto(uint64_t) { return false; }
     // Whether the volume says which clusters are in use (FAT32: its table;
     // exFAT: its allocation bitmap), and whether one is.
     virtual bool KnowsAllocation();
@@ -234,7 +237,9 @@ protected:
     // A live file whose first cluster lies inside another chain, which the
     // cluster before it links into (not its own, looping back): that chain
     // keeps the cluster, unless the file's type always opens one way and its
-    // first cluster does.
+    // first cluster does. Where a link from elsewhere leads there, borne out
+    // by every copy of the table, the entry keeps it too where the chain
+    // from there fits its size.
     bool StartsInsideChain(const FileManagerSP::FileNode& node, FileOpening& opening);
     // A held file's marks are its entry's: a damaged entry naming another's
     // first cluster shares none of that entry's.

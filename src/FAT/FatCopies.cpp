@@ -175,6 +175,11 @@ bool FatCopies::SecondLinksInto(uint64_t cluster) const
     return cluster < linkedInSecond.size() && linkedInSecond[cluster];
 }
 
+bool FatCopies::BothLinkInto(uint64_t cluster) const
+{
+    return cluster < linkedInFirst.size() && linkedInFirst[cluster] && (!second || SecondLinksInto(cluster));
+}
+
 bool FatCopies::DifferAt(uint64_t cluster) const
 {
     auto it = differing.upper_bound(cluster);

@@ -40,6 +40,10 @@ public:
     bool JumpsIntoJoin(const std::vector<DataRun>& runs) const;
     // Whether a link of the second copy leads to a cluster: one no link leads to starts a chain there.
     bool SecondLinksInto(uint64_t cluster) const;
+    // Whether a link of the first copy leads to a cluster, and one of the
+    // second copy as well where there is one: no damage to one copy's entry
+    // makes it so.
+    bool BothLinkInto(uint64_t cluster) const;
     // Whether a chain's runs, as one copy (own) links them, link into a
     // cluster the other copy marks free where the other's entry at the link
     // says otherwise (an end mark, a link elsewhere): that link stands on one

@@ -56,6 +56,8 @@ struct CardCase {
     Touched fieldHit = {};
     // Names the damage made, which nothing on the card vouches for: never listed.
     Touched neverListed = {};
+    // Files whose whole chain the damage spares: listed whole, not merely exact.
+    Touched whole = {};
 };
 
 void PrintTo(const CardCase& c, std::ostream* out)
@@ -385,6 +387,36 @@ void BreakFragAfterFirstStretch(const CardLayout& l, const std::string& disk, st
     SetFatEntry(disk, l, chain[end], 0);
     if (chainOut)
         *chainOut = chain;
+}
+
+// The deleted GAP4.BMP's mark (0xE5) hit into 0xED: its entry reads as a live
+// file again, whose first cluster FRAG.BMP's chain has jumped into since.
+// extension: its type's bytes hit as well ("" keeps BMP).
+Damage ReviveGap4InsideFrag(const std::string& extension = "")
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const auto frag = ChainOf(disk, l, FindEntry(disk, l, "Docs/FRAG.BMP").firstCluster);
+        for (const uint64_t at : DirectoryClusters(disk, l, "Docs")) {
+            const auto bytes = ReadBytes(disk, at, l.clusterSize);
+            for (size_t e = 0; e + 32 <= bytes.size(); e += 32) {
+                if (bytes[e] != 0xE5 || !std::equal(bytes.begin() + e + 1, bytes.begin() + e + 11, "AP4    BMP"))
+                    continue;
+                const uint64_t first = uint64_t{bytes[e + 21]} << 24 | uint64_t{bytes[e + 20]} << 16 |
+                                       uint64_t{bytes[e + 27]} << 8 | bytes[e + 26];
+                const auto inside = std::find(frag.begin() + 1, frag.end(), first);
+                ASSERT_NE(inside, frag.end()) << "GAP4's first cluster is not inside FRAG.BMP's chain";
+                ASSERT_NE(*std::prev(inside) + 1, first) << "FRAG.BMP's chain runs into GAP4's hole without a jump";
+                const uint64_t size = uint64_t{bytes[e + 29]} << 8 | bytes[e + 28];
+                ASSERT_GE(static_cast<uint64_t>(frag.end() - inside) * l.clusterSize, size + l.clusterSize)
+                    << "FRAG.BMP's chain from GAP4's first cluster fits GAP4's size";
+                PatchByte(disk, at + e, 0xED);
+                if (!extension.empty())
+                    Patch(disk, at + e + 8, std::vector<uint8_t>(extension.begin(), extension.end()));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no deleted entry of GAP4.BMP in Docs";
+    };
 }
 
 // The name hash of the root file whose name entries open a root cluster (its
@@ -856,6 +888,16 @@ const std::vector<CardCase>& Cases()
              SetFatEntry(disk, l, gap5.back(), 0x0FFFFFF7);
          },
          {}, true, {"Docs/FRAG.BMP"}, {}, true},
+        // A deleted entry revived by a hit on its mark names a cluster inside
+        // FRAG.BMP's chain, linked to by both FATs, whose chain from there is
+        // longer than its size: the chain keeps it, and FRAG.BMP comes back
+        // whole; the revived entry gets none of its bytes, whether its first
+        // cluster opens as another picture's middle or its type (hit too)
+        // tells nothing.
+        {"Fat32DeletedMarkHitOnClusterInsideFragmentedChain", Fs::Fat32, ReviveGap4InsideFrag(), {}, false, {}, {},
+         false, false, false, {}, {}, {"Docs/FRAG.BMP"}},
+        {"Fat32DeletedMarkAndTypeHitOnClusterInsideFragmentedChain", Fs::Fat32, ReviveGap4InsideFrag("DAT"), {},
+         false, {}, {}, false, false, false, {}, {}, {"Docs/FRAG.BMP"}},
         // One 4 KiB block of both FATs, as a failing card loses it, over the
         // chains of Docs: its live files' first clusters read free. Each
         // still opens as its name says and is read on as a guess (FRAG.BMP,
@@ -1171,6 +1213,8 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
     for (const auto& path : c.neverListed)
         for (const auto& output : run.outputs)
             EXPECT_FALSE(output.named && SameIgnoringCase(output.path, path)) << path << " is listed";
+    for (const auto& path : c.whole)
+        EXPECT_EQ(state(path), DataState::Whole) << path << " is listed " << DataStateName(state(path));
     for (const auto& path : c.guessed) {
         EXPECT_TRUE(byName(path)) << path << ": its chain broke, its clusters after the break are free";
         EXPECT_EQ(state(path), DataState::Guessed) << path << " is listed " << DataStateName(state(path));
