@@ -766,8 +766,6 @@ bool FAT32DataRecovery::IsFolderAt(uint64_t cluster)
         VLOG_INFO("Folder at cluster %llu: its \".\" or \"..\" entry is damaged",
                   static_cast<unsigned long long>(cluster));
         damagedDots.insert(cluster);
-        if (OpensWithASelfLink(start, sizeof start, cluster))
-            selfLinkedDots.insert(cluster);
     } else if (!IsFAT32DirectoryStartOf(start, sizeof start, cluster))
         VLOG_INFO("Folder at cluster %llu: its \".\" names cluster %u; the parent's entry is taken",
                   static_cast<unsigned long long>(cluster), uint32_t{EntryU16(start + 20)} << 16 | EntryU16(start + 26));
@@ -809,7 +807,7 @@ uint64_t FAT32DataRecovery::UnreadableStart(uint64_t id)
 
 bool FAT32DataRecovery::StartTellsItsBlocks(uint64_t id)
 {
-    return UnreadableStart(id) == 0 && !selfLinkedDots.count(id);
+    return UnreadableStart(id) == 0 && !damagedDots.count(id);
 }
 
 bool FAT32DataRecovery::BuildRuns(FileManagerSP::FileNode& node)
@@ -1114,7 +1112,6 @@ void FAT32DataRecovery::FinishScan()
     directoryClusters.clear();
     damagedStarts.clear();
     damagedDots.clear();
-    selfLinkedDots.clear();
     handedOver.clear();
     chainWalks.clear();
     folderParents.clear();

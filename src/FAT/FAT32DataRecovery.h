@@ -59,8 +59,8 @@ public:
     // go on with it where they read as its entries and begin no other folder.
     uint64_t NextDirectoryCluster(uint64_t id, uint64_t after) override;
     uint64_t UnreadableStart(uint64_t id) override;
-    // Not where its start is damaged, nor where "." or ".." is while "."
-    // still names its cluster: the search may pass over that block.
+    // Not where its start is damaged, nor where "." or ".." is: the search
+    // may pass over that block.
     bool StartTellsItsBlocks(uint64_t id) override;
     // Where the FAT copies differ on a live file's chain, the copy whose chain
     // bears the file out: its mark after the clusters its size needs, none
@@ -177,8 +177,6 @@ private:
     std::unordered_map<uint64_t, uint64_t> damagedStarts;
     // Folders whose "." or ".." is damaged: those two slots are not read as entries.
     std::unordered_set<uint64_t> damagedDots;
-    // Of those, the ones whose "." still names their own cluster.
-    std::unordered_set<uint64_t> selfLinkedDots;
     // The volume offsets of the blocks the raw search handed over, each with
     // whether its first 512 bytes hold a folder's end marker (unknown where
     // the block was shorter).

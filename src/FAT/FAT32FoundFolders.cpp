@@ -59,6 +59,14 @@ std::optional<uint64_t> FAT32DataRecovery::ParentOfFolderAt(uint64_t cluster)
             if (naming != folderEntryParents.end() && naming->second.size() == 1)
                 parent = *naming->second.begin();
             settled = false;
+        } else if (OpensWithADotEntry(block.data(), block.size())) {
+            // "." damaged (a zero first byte reads as the end marker), ".." whole: it
+            // places the folder where the live entry naming the folder lies there.
+            const auto naming = folderEntryParents.find(cluster);
+            if (naming != folderEntryParents.end() && naming->second.count(dotDot))
+                parent = dotDot;
+            else
+                settled = false;
         }
         block.fill(0);
     }

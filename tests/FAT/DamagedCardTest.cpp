@@ -776,6 +776,17 @@ const std::vector<CardCase>& Cases()
              Patch(disk, 0, std::vector<uint8_t>(512, 0));
          },
          {}},
+        // No partition table, and a folder's "." name zeroed (a zero first
+        // byte reads as the end marker): ".." and its parent's entry still
+        // place the folder, read along its chain; its files keep their paths.
+        {"Fat32NoTableFolderDotNameZeroed", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const uint64_t first = DirectoryClusters(disk, l, "DCIM/100CAM").at(0);
+             ASSERT_EQ(ReadBytes(disk, first, 2), std::vector<uint8_t>({'.', ' '}));
+             Patch(disk, first, std::vector<uint8_t>(7, 0));
+             Patch(disk, 0, std::vector<uint8_t>(512, 0));
+         },
+         {}},
         // No partition table, a folder's ".." hit in its first byte (",."
         // reads as a folder at cluster 0) and the entry after it in its
         // dates: the search passes over the folder's first block, yet its "."

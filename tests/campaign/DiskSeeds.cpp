@@ -7,6 +7,8 @@
 #include "FAT/FatImages.h"
 #include "support/Tools.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 namespace Campaign {
@@ -56,20 +58,31 @@ Seed MakeDiskSeed(const TestSupport::TempDir& dir, const std::string& name, bool
             return Unavailable(name, std::string("needs ") + tool);
     const std::string volume = dir / "twin-volume.img", disk = dir / (name + "-disk.img");
     const auto files = WriteVolume(dir, volume);
-    RunOrFail("truncate -s " + std::to_string(diskMiB) + "M " + Quote(disk) + " && sgdisk -q -n 1:" +
+    RunOrFail("truncate -s " + std::to_string(diskMiB) + "M " + Quote(disk) + " && sgdisk -n 1:" +
               std::to_string(starts[0] / 512) + ":+" + std::to_string(volumeMiB) + "M -t 1:0700 -n 2:" +
-              std::to_string(starts[1] / 512) + ":+" + std::to_string(volumeMiB) + "M -t 2:0700 " + Quote(disk));
+              std::to_string(starts[1] / 512) + ":+" + std::to_string(volumeMiB) + "M -t 2:0700 " + Quote(disk) + " >/dev/null");
     for (const uint64_t start : starts)
         RunOrFail("dd if=" + Quote(volume) + " of=" + Quote(disk) + " bs=1M seek=" + std::to_string(start / MiB) +
                   " conv=notrunc status=none");
     if (wipe)
-        RunOrFail("sgdisk -q --zap-all " + Quote(disk) + " && dd if=/dev/zero of=" + Quote(disk) +
+        RunOrFail("sgdisk --zap-all " + Quote(disk) + " >/dev/null && dd if=/dev/zero of=" + Quote(disk) +
                   " bs=512 count=34 conv=notrunc status=none");
+    // A partition tool that exits 0 having written nothing leaves a wiped disk under the gpt seed's name.
+    const std::string signature = "EFI PART";
+    const auto header = [&](uint64_t at) {
+        const auto bytes = FatTest::ReadBytes(disk, at, signature.size());
+        return std::string(bytes.begin(), bytes.end()) == signature;
+    };
+    const uint64_t diskBytes = std::filesystem::file_size(disk);
+    if (header(512) == wipe || header(diskBytes - 512) == wipe) {
+        ADD_FAILURE() << "the " << name << " disk's GPT headers are " << (wipe ? "left" : "not written");
+        return Unavailable(name, "its partition table was not made as asked");
+    }
     Seed seed;
     seed.name = name;
     seed.image = disk;
     if (!wipe)
-        AddGptTargets(seed, std::filesystem::file_size(disk));
+        AddGptTargets(seed, diskBytes);
     for (const uint64_t start : starts) {
         FatTest::Card card;
         card.disk = disk;
