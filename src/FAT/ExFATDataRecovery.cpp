@@ -365,6 +365,28 @@ FATTable* ExFATDataRecovery::GetTablePtr()
     return explorer ? explorer->table.get() : nullptr;
 }
 
+bool ExFATDataRecovery::NameOutweighed(const FileManagerSP::FileNode& node)
+{
+    std::vector<std::string> siblings;
+    {
+        std::lock_guard lock(directoryRunsMutex);
+        if (!doubtedNames.count(KeyOf(node)))
+            return false;
+        const auto vouched = vouchedNames.find(node.parentId);
+        if (vouched == vouchedNames.end())
+            return false;
+        siblings = vouched->second;
+    }
+    for (const auto& name : siblings)
+        if (NamesMatch(name, node.name)) {
+            VLOG_INFO("ExFAT set %s fails its checksum and its name hash, and a set of its folder whose checksum "
+                      "holds bears the name; not listed",
+                      node.name.c_str());
+            return true;
+        }
+    return false;
+}
+
 bool ExFATDataRecovery::NamesMatch(const std::string& a, const std::string& b)
 {
     std::u16string x;
@@ -461,6 +483,13 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     bool folder = (attributes & 0x10) != 0 && !set.byName;
     const bool chained = !deleted && flags == 1;
     const bool vouched = EntrySetChecksum(AllEntries(set)) == EntryU16(file + 2);
+    if (!deleted) {
+        std::lock_guard lock(directoryRunsMutex);
+        if (vouched)
+            vouchedNames[inode].push_back(node.name);
+        else if (NameHash(NameEntries(set), stream[3], upcase) != EntryU16(stream + 4))
+            doubtedNames.insert(KeyOf(node));
+    }
     std::vector<DataRun> runs;
     if (folder)
         runs = chained ? FolderChainRuns(first, length) : contiguous();
@@ -517,6 +546,11 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     try {
         if (walkedStart) {
             VLOG_INFO("ExFAT set %s found outside the folders starts at cluster %llu, a walked entry's; no data",
+                      node.name.c_str(), static_cast<unsigned long long>(first));
+            node.dataState = DataNone;
+        } else if (!vouched && OpeningOf(node).MatchesName() == false) {
+            // Its first cluster may be the damage's: one that does not open as its type always does is not its start.
+            VLOG_INFO("ExFAT set %s fails its checksum and its cluster %llu does not open as its name says; no data",
                       node.name.c_str(), static_cast<unsigned long long>(first));
             node.dataState = DataNone;
         } else if (noFatChain)
@@ -1083,6 +1117,8 @@ void ExFATDataRecovery::FinishScan()
         std::lock_guard lock(directoryRunsMutex);
         untrustedEnds.clear();
         damagedStarts.clear();
+        vouchedNames.clear();
+        doubtedNames.clear();
     }
     folderUnread = false;
     for (auto& set : saved) {

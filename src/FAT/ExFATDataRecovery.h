@@ -67,6 +67,7 @@ public:
     // Where a live folder entry named a cluster that holds no entries: the
     // live sets in clusters in use that no walk read.
     void GatherUnwalkedClaims() override;
+    bool NameOutweighed(const FileManagerSP::FileNode& node) override;
 
     // Where the up-case table came from: "volume", "file" or "built-in".
     const std::string& UpcaseSource() const { return upcaseSource; }
@@ -147,6 +148,9 @@ private:
     std::set<uint64_t> untrustedEnds; // folders that may go on past their runs
     std::map<uint64_t, uint64_t> damagedStarts; // folders' first bytes that hold no entries
     bool folderUnread = false; // a live folder entry the walk read as a file
+    // Live sets by folder: the names their checksum vouches for, and those whose checksum and name hash both fail.
+    std::map<uint64_t, std::vector<std::string>> vouchedNames;
+    std::set<HeldKey> doubtedNames;
     std::vector<EntrySet> saved; // sets whose end lies in a later block
 };
 

@@ -24,6 +24,7 @@ bool Zero(const uint8_t* e, int from, int to)
 ExFATEntryCount CountExFATEntries(const uint8_t* block, uint64_t length)
 {
     ExFATEntryCount count;
+    uint64_t unusedWithBytes = 0;
     for (uint64_t at = 0; at + 32 <= length; at += 32) {
         const uint8_t* e = block + at;
         const uint8_t type = e[0];
@@ -33,8 +34,10 @@ ExFATEntryCount CountExFATEntries(const uint8_t* block, uint64_t length)
         }
         // An unused slot, as those past the end marker are, says nothing
         // either way: stray bytes after it must not make the entries before it noise.
-        if (type == 0 && Zero(e, 1, 31))
+        if (type == 0) {
+            unusedWithBytes += !Zero(e, 1, 31);
             continue;
+        }
         switch (type) {
         case 0x85:
         case 0x05: {
@@ -70,6 +73,9 @@ ExFATEntryCount CountExFATEntries(const uint8_t* block, uint64_t length)
             ++count.bad;
         }
     }
+    // Bytes in unused slots are noise of their own only where no set's checksum says the block is a directory's.
+    if (count.sets == 0)
+        count.bad += unusedWithBytes;
     return count;
 }
 

@@ -17,8 +17,9 @@ inline bool IsBenignSecondary(uint8_t type)
 
 // How the entries of one cluster of an exFAT directory read, up to its end
 // marker (a zero type with only zeros after it): entries of the types a
-// directory holds count good, unused (all-zero) ones neither, others bad;
-// sets names the File entries whose set checksum holds.
+// directory holds count good, unused ones neither (all-zero, or holding bytes
+// where a set's checksum holds), others bad; sets names the File entries
+// whose set checksum holds.
 struct ExFATEntryCount {
     uint64_t good = 0;
     uint64_t bad = 0;

@@ -955,6 +955,7 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     std::sort(entryStarts.begin(), entryStarts.end());
     auto held = std::move(heldFiles);
     heldFiles.clear();
+    std::erase_if(held, [this](const auto& node) { return NameOutweighed(node); });
     // In cluster order: each file claims what it was given before the next is
     // placed. Contiguous files go first, as their entries state them, then
     // chains that end at their mark: they take nothing past it.

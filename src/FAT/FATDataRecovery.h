@@ -126,6 +126,10 @@ public:
     // claims of live entries the walk could not reach (a folder entry hit),
     // which no guess of an entry its set does not vouch for takes.
     virtual void GatherUnwalkedClaims() {}
+    // Whether a held file's name is the damage's: its entry does not vouch
+    // for it, and a sibling's entry that does bears it. Such a file is not
+    // listed; its clusters are left to the carving.
+    virtual bool NameOutweighed(const FileManagerSP::FileNode&) { return false; }
     // Takes the pending files whose paths reach the start folder; they wait
     // for ReportHeldBack.
     void ReportResolvedNodes();

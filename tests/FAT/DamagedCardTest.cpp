@@ -146,6 +146,21 @@ Damage ChecksumHit(const std::string& path)
     };
 }
 
+// One character of a file's name (its index in the name) set to another's,
+// its set checksum and name hash left as they were.
+Damage NameCharacterHit(const std::string& path, size_t index, char value)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched& touched) {
+        const auto place = FindEntry(disk, l, path);
+        const uint64_t at = place.streamOffset + 32 * (1 + index / 15) + 2 + 2 * (index % 15);
+        const auto unit = ReadBytes(disk, at, 2);
+        ASSERT_NE(unit.at(0), static_cast<uint8_t>(value)) << path;
+        ASSERT_EQ(unit.at(1), 0) << path;
+        touched.push_back(path);
+        PatchByte(disk, at, static_cast<uint8_t>(value));
+    };
+}
+
 // A contiguous file's stream length hit, its set checksum left as it was:
 // stretched over the live file that starts right after its clusters, stretched
 // 64 KiB on over several, or zeroed.
@@ -309,17 +324,24 @@ Damage NoiseInFolderCluster(const std::string& folder, size_t index = 1)
 }
 
 // A few stray bytes in the root's last cluster, a few unused slots past
-// its end marker: the sets before the marker are as they were.
-void StrayBytesPastRootEnd(const Card&, const CardLayout& l, const std::string& disk, Touched&)
+// its end marker (or one byte in each of the slots after the marker, as many
+// as the cluster's sets are to three entries): the sets before the marker are
+// as they were.
+Damage StrayBytesPastRootEnd(size_t slots = 0)
 {
-    const uint64_t last = DirectoryClusters(disk, l, "").back();
-    const auto bytes = ReadBytes(disk, last, l.clusterSize);
-    size_t end = 0;
-    while (end < bytes.size() && std::any_of(bytes.begin() + end, bytes.end(), [](uint8_t b) { return b != 0; }))
-        end += 32;
-    ASSERT_GT(end, 0u) << "the root's last cluster holds no entries";
-    ASSERT_LE(end + 4 * 32, bytes.size()) << "no room past the root's end marker";
-    Patch(disk, last + end + 3 * 32 + 3, {0xad, 0x47, 0x2d, 0xc1, 0xad, 0x21});
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const uint64_t last = DirectoryClusters(disk, l, "").back();
+        const auto bytes = ReadBytes(disk, last, l.clusterSize);
+        size_t end = 0;
+        while (end < bytes.size() && std::any_of(bytes.begin() + end, bytes.end(), [](uint8_t b) { return b != 0; }))
+            end += 32;
+        ASSERT_GT(end, 0u) << "the root's last cluster holds no entries";
+        ASSERT_LE(end + std::max<size_t>(4, slots + 1) * 32, bytes.size()) << "no room past the root's end marker";
+        if (slots == 0)
+            Patch(disk, last + end + 3 * 32 + 3, {0xad, 0x47, 0x2d, 0xc1, 0xad, 0x21});
+        for (size_t k = 1; k <= slots; ++k)
+            PatchByte(disk, last + end + k * 32 + 8, 0x80);
+    };
 }
 
 // The root's first cluster swapped with a sector of a file's second
@@ -1001,7 +1023,8 @@ const std::vector<CardCase>& Cases()
         {"ExFatNoiseInContiguousFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Album", 0), {}},
         {"ExFatNoiseInChainedFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Chained", 0), {}},
         {"ExFatNoiseInScatteredFolderFirstCluster", Fs::ExFat, NoiseInFolderCluster("Sub", 0), {}},
-        {"ExFatStrayBytesPastRootEnd", Fs::ExFat, StrayBytesPastRootEnd, {}},
+        {"ExFatStrayBytesPastRootEnd", Fs::ExFat, StrayBytesPastRootEnd(), {}},
+        {"ExFatStrayBytesInSlotsPastRootEnd", Fs::ExFat, StrayBytesPastRootEnd(3), {}},
         // Sets outside every folder, or split across a folder's clusters with a
         // field hit: no name is given bytes another entry owns, or none.
         {"ExFatRootStartCopiedToFreeCluster", Fs::ExFat, RootStartCopiedToFreeCluster, {}},
@@ -1024,6 +1047,15 @@ const std::vector<CardCase>& Cases()
          StreamClusterOnto("Album/Album picture 14.bmp", "Album/Album picture 4.bmp", 0, 0x0b), {}},
         {"ExFatStreamClusterOntoLaterFileStart", Fs::ExFat,
          StreamClusterOnto("Album/Album picture 3.bmp", "Album/Album picture 14.bmp"), {}},
+        // A name character hit that gives a file its sibling's name: the
+        // sibling's set, its checksum holding, keeps the name; the hit one,
+        // whose name gives back neither checksum nor hash, does not share it.
+        {"ExFatNameCharacterMakesSiblingsName", Fs::ExFat, NameCharacterHit("Album/Album picture 17.bmp", 15, '3'), {}},
+        // Its own second cluster: the set's checksum fails and the cluster does
+        // not open as a picture, so it is not the file's start.
+        {"ExFatStreamClusterIntoOwnStretch", Fs::ExFat,
+         StreamClusterOnto("Sub/photo number 20.bmp", "Sub/photo number 20.bmp", 1), {}, false, {}, {}, false, false,
+         false, {"Sub/photo number 20.bmp"}},
         {"ExFatChainedFolderStreamClusterInsideFolderFile", Fs::ExFat,
          StreamClusterOnto("Chained", "Chained/Chained picture 12.bmp", 1), {}},
         {"ExFatContiguousFolderStreamClusterInsideFolderFile", Fs::ExFat,
