@@ -7,17 +7,38 @@ namespace NTFS {
 
 namespace {
 
+constexpr uint32_t AttrSecurityDescriptor = 0x50;
+
+// A value the type its header gives cannot hold: a $FILE_NAME is 0x42 bytes
+// and its name's units, a security descriptor opens with revision 1 and is
+// self-relative, an index root is named for its index.
+bool ValueCannotBeItsType(const MFTRecord& record, const AttributeHeader& attribute)
+{
+    const ByteSpan value = record.ViewOf(attribute).ResidentValue();
+    switch (attribute.type) {
+    case AttrFileName:
+        return value.size() < 0x42 || value.size() != 0x42 + 2u * value[0x40];
+    case AttrSecurityDescriptor:
+        return value.size() < 20 || value[0] != 1 || !(U16(value.data(), value.size(), 2) & 0x8000);
+    case AttrIndexRoot:
+        return attribute.name.empty();
+    default:
+        return false;
+    }
+}
+
 // $STANDARD_INFORMATION under a damaged type field: the first attribute (every
-// type NTFS defines sorts after it), of no defined type, resident and
-// unnamed, its value one of the two sizes NTFS writes.
+// type NTFS defines sorts after it), of no defined type or one whose value it
+// cannot be, resident and unnamed, its value one of the two sizes NTFS writes.
 bool HoldsMistypedStandardInformation(const MFTRecord& record)
 {
     const auto& attributes = record.Attributes();
     if (attributes.empty())
         return false;
     const AttributeHeader& first = attributes.front();
-    return !IsDefinedAttributeType(first.type) && !first.nonResident && first.name.empty() &&
-           (first.valueLength == 0x30 || first.valueLength == 0x48);
+    if (first.nonResident || !first.name.empty() || (first.valueLength != 0x30 && first.valueLength != 0x48))
+        return false;
+    return !IsDefinedAttributeType(first.type) || ValueCannotBeItsType(record, first);
 }
 
 // The base named lies past the $MFT's end, is itself an extension, or is free

@@ -729,6 +729,24 @@ const std::vector<Case>& Cases()
              hit(633, inodes.at(633));
          },
          States({{"docs/a.bin", 0}, {"root picture.bmp", 0}, {"docs/free base.bin", 0}, {"docs/own base.bmp", 0}})},
+        // The same with $STANDARD_INFORMATION's type hit into a defined type
+        // ($FILE_NAME, a security descriptor, an index root) whose value it
+        // cannot be.
+        {"record's base reference and $STANDARD_INFORMATION's type hit into a defined one",
+         {{650, "docs/a.bin", 9000}, {651, "docs/named.bmp", 7350}, {652, "docs/secured.bin", 12000},
+          {653, "docs/indexed.bmp", 7158}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const auto hit = [&](uint32_t id, uint32_t type) {
+                 const uint64_t inode = inodes.at(id);
+                 v.PutInRecord(inode, 0x20, 0x08040000, 8);
+                 v.PutInRecord(inode, v.Attribute(inode, 0x10), type, 4);
+             };
+             hit(651, 0x30);
+             hit(652, 0x50);
+             hit(653, 0x90);
+         },
+         States({{"docs/a.bin", 0}, {"docs/named.bmp", 0}, {"docs/secured.bin", 0}, {"docs/indexed.bmp", 0}})},
         // A zeroed size below the valid data length: the valid length sizes the
         // data, guessed; the size alone would list nothing of it, whole.
         {"$DATA's size zeroed, its valid data length left",
