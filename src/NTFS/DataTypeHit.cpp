@@ -19,6 +19,17 @@ bool MarksReparsePoint(const MFTRecord& record)
     return value.size() < 0x24 || (U32(value.data(), value.size(), 0x20) & FileAttributeReparsePoint);
 }
 
+// The walk read every attribute up to the end marker: one it stopped at could
+// be the record's own $DATA, damaged elsewhere than its type.
+bool WalkReachedEnd(const MFTRecord& record)
+{
+    const ByteSpan bytes = record.View().Bytes();
+    const auto& headers = record.Attributes();
+    const size_t next = headers.empty() ? U16(bytes.data(), bytes.size(), 0x14)
+                                        : size_t{headers.back().offset} + headers.back().length;
+    return next <= bytes.size() && bytes.size() - next >= 4 && U32(bytes.data(), bytes.size(), next) == AttrEnd;
+}
+
 }
 
 std::optional<AttributePiece> DataUnderHitType(const MFTRecord& record)
@@ -33,7 +44,7 @@ std::optional<AttributePiece> DataUnderHitType(const MFTRecord& record)
             return std::nullopt; // two candidates: neither is believed
         found = &a;
     }
-    if (!found || found->startVcn != 0)
+    if (!found || found->startVcn != 0 || !WalkReachedEnd(record))
         return std::nullopt;
     // An index's types are read as the folder's index, never as data.
     if (found->type == AttrIndexRoot || found->type == AttrIndexAllocation)

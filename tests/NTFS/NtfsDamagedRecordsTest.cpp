@@ -580,6 +580,28 @@ const std::vector<Case>& Cases()
          },
          States({{"docs/keep.bin", 0}, {"trip/a picture taken on the trip number 30.bmp", 1},
                  {"trip/after.bin", 0}})},
+        // The picture's $STANDARD_INFORMATION type zeroed (one bit from $DATA's)
+        // and a high byte of its $DATA's starting VCN hit: the attribute walk
+        // stops at that $DATA, so the typeless attribute is not its data. Its
+        // spared clusters, held by no file, come back carved.
+        {"picture's $STANDARD_INFORMATION type zeroed, its $DATA's starting VCN hit",
+         {{640, "docs/keep.bin", 20000}, {641, "trip/a picture taken on the trip number 30.bmp", 23862},
+          {642, "trip/after.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(641);
+             const size_t si = v.Attribute(inode, 0x10);
+             const size_t data = v.Attribute(inode, 0x80);
+             v.PutInRecord(inode, si, 0x00, 1);
+             v.PutInRecord(inode, data + 0x14, 0x40, 1);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
+             States({{"docs/keep.bin", 0}, {"trip/after.bin", 0}})(scan, inodes);
+             const auto picture = scan.files.find("trip/a picture taken on the trip number 30.bmp");
+             EXPECT_TRUE(picture == scan.files.end() || picture->second.at("dataState") == 3)
+                 << "its $STANDARD_INFORMATION's bytes are not its data";
+         },
+         0, {641}},
         // The same hit on a compressed file's $DATA: its bytes are decoded
         // through its record, which names no $DATA, so it is listed without data.
         {"compressed file's $DATA type hit into $REPARSE_POINT's",
