@@ -37,8 +37,11 @@ std::optional<AttributePiece> DataUnderHitType(const MFTRecord& record)
     if ((record.Flags() & 2) || record.HasAttribute(AttrAttributeList) || !record.GetAttributes(AttrData, "").empty())
         return std::nullopt;
     const AttributeHeader* found = nullptr;
+    bool named = false;
     for (const auto& a : record.Attributes()) {
-        if (!a.name.empty() || std::popcount(a.type ^ AttrData) != 1)
+        named = named || a.type == AttrFileName;
+        // Attributes sort by type: one before the file's name holds $STANDARD_INFORMATION's place, not $DATA's.
+        if (!named || !a.name.empty() || std::popcount(a.type ^ AttrData) != 1)
             continue;
         if (found)
             return std::nullopt; // two candidates: neither is believed
