@@ -45,6 +45,9 @@ std::string GetDiskPartitionStyle(SectorReader& reader)
         return "GPT";
     if (first[510] != 0x55 || first[511] != 0xAA)
         return "Unknown";
+    // A primary header whose signature was hit: the backup may still describe the disk.
+    if (first[0x1C2] == 0xEE && GptTableReader(reader).HasSoundBackup())
+        return "GPT";
     // A volume's boot sector (a card formatted without a table) ends the same way.
     if (!IsPlausibleMbr(first, DiskSectors(reader)) && !IsTableOverOldBootSector(reader) &&
         !IsTableOfALargerDisk(reader))

@@ -71,8 +71,14 @@ void DiskInfoWithVolumes::ScanPartitionTable()
             const uint64_t offset = entry.firstLba * sectorSize;
             if (HasVolumeExtentAt(volumes, offset) || IsSystemGptEntry(entry))
                 continue;
-            VolumeInfoItem item = MakeEntry(*this, VolumeInfoItem::GptPartition, offset,
-                                            (entry.lastLba - entry.firstLba + 1) * sectorSize, number++);
+            uint64_t length = (entry.lastLba - entry.firstLba + 1) * sectorSize;
+            // A partition past the disk's end (an image cut short) is read up to that end.
+            if (layout.diskSize != 0) {
+                if (offset >= layout.diskSize)
+                    continue;
+                length = std::min(length, layout.diskSize - offset);
+            }
+            VolumeInfoItem item = MakeEntry(*this, VolumeInfoItem::GptPartition, offset, length, number++);
             item.deviceId = FormatGuidBytes(entry.uniqueGuid.data());
             volumes.push_back(std::move(item));
         }

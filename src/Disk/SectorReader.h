@@ -24,6 +24,7 @@ public:
     uint64_t GetDiskSize();
     // Logical sector size of the device (512 for image files).
     uint32_t SectorSize() const;
+    const std::string& Path() const { return path; }
     void Close();
 
 private:

@@ -84,6 +84,14 @@ void PatchU32(const std::string& path, uint64_t offset, uint32_t value)
               " conv=notrunc status=none");
 }
 
+// Zeroes the backup GPT header in the image's last sector: a hit primary then
+// has no sound copy to yield to and is itself what the reader gets.
+void WipeGptBackup(const std::string& path, uint64_t bytes)
+{
+    RunOrFail("dd if=/dev/zero of=" + Quote(path) + " bs=512 count=1 seek=" + std::to_string(bytes / 512 - 1) +
+              " conv=notrunc status=none");
+}
+
 std::vector<VolumeInfoItem> Scan(const std::string& image, std::vector<VolumeInfoItem> mounted = {})
 {
     DiskInfoWithVolumes disk;
@@ -159,6 +167,7 @@ TEST(PartitionTable, HostileTablesEndWithAnErrorInBoundedTime)
     const std::string huge = MakeImage(dir, "huge.img", 64 * MiB);
     RunOrFail("sgdisk -n1:2048:+8M " + Quote(huge));
     PatchU32(huge, 512 + 80, 0xFFFFFFFF);
+    WipeGptBackup(huge, 64 * MiB);
 
     for (const auto& [image, message] : {std::pair{cyclic, std::string("loops back")},
                                          std::pair{huge, std::string("exceeds the limit")}}) {
@@ -381,12 +390,13 @@ TEST(PartitionTable, ScanSkipsGptEntriesWhoseExtentCannotExist)
     for (const auto& c : cases) {
         const std::string image = MakeImage(dir, "gpt.img", 8 * MiB);
         RunOrFail("sgdisk -o -n1:2048:+2M -t1:0700 -n2:0:+2M -t2:0700 " + Quote(image));
-        // Entry 1 of the array at LBA 2; the checksums are not read.
+        // Entry 1 of the array at LBA 2; its CRC32 no longer holds, and the backup is gone.
         const uint64_t entry = 2 * 512;
         PatchU32(image, entry + 32, static_cast<uint32_t>(c.first));
         PatchU32(image, entry + 36, static_cast<uint32_t>(c.first >> 32));
         PatchU32(image, entry + 40, static_cast<uint32_t>(c.last));
         PatchU32(image, entry + 44, static_cast<uint32_t>(c.last >> 32));
+        WipeGptBackup(image, 8 * MiB);
         const auto volumes = Scan(image);
         size_t partitions = 0;
         for (const auto& v : volumes) {

@@ -20,15 +20,10 @@ const std::string somethingListed = "a scan lists some file where files survive"
 
 // Found by the campaign on the engine of this commit. fat32-4k.onto-deleted:
 // nothing on the disk tells the moved file from the deleted one under it.
-// gpt.gpt-header, gpt.gpt-entries: the primary GPT header or entries hit, the
-// backup whole, the disk is listed with its first partition only (or none).
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
     static const std::vector<KnownOpen> list = {
         {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
-        {"gpt.gpt-header", 'c', sparedComesBack},
-        {"gpt.gpt-entries", 'c', sparedComesBack},
-        {"gpt.gpt-entries", 'd', somethingListed},
     };
     return list;
 }
