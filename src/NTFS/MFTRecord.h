@@ -80,6 +80,10 @@ public:
     void SetPlaceInMft(uint64_t number) { place = number; }
     // The record's number: its place in the $MFT where known, else the claim.
     uint64_t Number() const { return place ? *place : RecordNumber(); }
+    // Its signature was put back though its number field is not its place
+    // either: two header fields hit, so what it says of its data is guessed.
+    bool HeaderDoubtful() const { return headerDoubtful; }
+    void SetHeaderDoubtful() { headerDoubtful = true; }
     // The sequence number a reference to this record carries: the header's,
     // less the step NTFS adds when it frees a record (0: none known).
     uint16_t ReferenceSequence() const;
@@ -173,6 +177,7 @@ private:
     MFT* mft = nullptr;
     uint32_t size = 0;
     std::optional<uint64_t> place;
+    bool headerDoubtful = false;
     FileRecordView view;
 };
 

@@ -18,6 +18,26 @@
 
 static constexpr const char* LogSource = "src/DataRecovery/NTFSDataRecovery";
 
+namespace {
+
+// Whether a name of the record places it in a folder the $MFT holds, as that
+// folder's reference gives it: the evidence left for a record whose signature
+// and number were both hit.
+bool NamedUnderAFolder(const NTFS::MFTRecord& record, NTFS::MFT& mft)
+{
+    for (const auto& name : record.FileNames()) {
+        if (name.damaged || name.parentRecord == record.Number())
+            continue;
+        const auto folder = mft.GetRecord(name.parentRecord);
+        if (folder && folder->IsDirectory() &&
+            (name.parentSequence == 0 || folder->ReferenceSequence() == name.parentSequence))
+            return true;
+    }
+    return false;
+}
+
+}
+
 NTFSDataRecovery::NTFSDataRecovery(const VolumeInfoItem& volume, DiskAndVolumeInfo info,
                                    DataRecoveryCallback callback)
     : DataRecoveryEntity(std::move(info), std::move(callback))
@@ -304,11 +324,17 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
                 std::vector<RecordClaim> byRecord;
                 for (uint64_t i = from; i < to; ++i) {
                     uint8_t* slot = base + i * size;
-                    if (!NTFS::RestoreRecordSignature(slot, size, first + i))
+                    const auto signature = NTFS::RestoreRecordSignature(slot, size, first + i);
+                    if (signature == NTFS::SignatureRead::Refused)
                         continue;
                     try {
                         auto record = std::make_shared<NTFS::MFTRecord>(slot, mft.get(), reader.get(), false, size);
                         record->SetPlaceInMft(first + i);
+                        if (signature == NTFS::SignatureRead::NumberDiffers) {
+                            if (!NamedUnderAFolder(*record, *mft))
+                                continue;
+                            record->SetHeaderDoubtful();
+                        }
                         recordsRead[first + i] = 1;
                         const size_t before = claims.size();
                         ClaimClusters(*record, claims);

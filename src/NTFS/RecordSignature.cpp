@@ -7,27 +7,31 @@
 
 namespace NTFS {
 
-bool RestoreRecordSignature(uint8_t* slot, uint32_t size, uint64_t place)
+SignatureRead RestoreRecordSignature(uint8_t* slot, uint32_t size, uint64_t place)
 {
     if (std::memcmp(slot, "FILE", 4) == 0)
-        return true;
+        return SignatureRead::Intact;
+    // NTFS's mark of a record it read torn: the update sequence it was written
+    // back with vouches for nothing.
+    if (std::memcmp(slot, "BAAD", 4) == 0)
+        return SignatureRead::Refused;
     if (size < UpdateSequenceStride || size % UpdateSequenceStride != 0)
-        return false;
+        return SignatureRead::Refused;
     const uint16_t arrayOffset = U16(slot, size, 4);
     const uint16_t count = U16(slot, size, 6);
     const uint16_t firstAttribute = U16(slot, size, 0x14);
     // 0x30: after the record number at 0x2C, which an older layout lacks.
     if (arrayOffset != 0x30 || count != size / UpdateSequenceStride + 1 ||
         firstAttribute < arrayOffset + 2u * count || firstAttribute >= size)
-        return false;
+        return SignatureRead::Refused;
     const uint16_t number = U16(slot, size, arrayOffset);
-    if (number == 0 || U32(slot, size, 0x2C) != place)
-        return false;
+    if (number == 0)
+        return SignatureRead::Refused;
     for (uint32_t end = UpdateSequenceStride; end <= size; end += UpdateSequenceStride)
         if (U16(slot, size, end - 2) != number)
-            return false;
+            return SignatureRead::Refused;
     std::memcpy(slot, "FILE", 4);
-    return true;
+    return U32(slot, size, 0x2C) == place ? SignatureRead::Restored : SignatureRead::NumberDiffers;
 }
 
 }

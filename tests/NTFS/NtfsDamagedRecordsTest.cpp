@@ -724,6 +724,52 @@ const std::vector<Case>& Cases()
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(901), 0x16, 0x54bf, 2); },
          States({{"docs/b.bin", 0}})},
+        // Its signature and its number both hit ("NILE", a byte of the number
+        // changed): the $MFT's runs still place it, its update sequence holds
+        // and its name's folder is one the volume holds, so its file is
+        // listed; two header fields hit leave its data guessed.
+        {"record's signature and number hit",
+         {{650, "trip/keep.bin", 9000}, {651, "trip/a picture taken on the trip number 10.bmp", 23862},
+          {652, "after.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(651);
+             v.PutInRecord(inode, 0, 'N', 1);
+             v.PutInRecord(inode, 0x2C, (inode & 0xFF) ^ 0xC0, 1);
+         },
+         States({{"trip/keep.bin", 0}, {"trip/a picture taken on the trip number 10.bmp", 1}, {"after.bin", 0}})},
+        // The same two hits, and its name's folder reference turned to a
+        // file's record: nothing left vouches for the slot, so it is not read
+        // as a file; its bytes come back carved.
+        {"record's signature and number hit, its folder reference a file's",
+         {{656, "trip/keep.bin", 9000}, {657, "trip/folded.bmp", 23862}, {658, "after.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(657);
+             const size_t name = v.Attribute(inode, 0x30);
+             v.PutInRecord(inode, name + v.Field(inode, name + 0x14, 2), inodes.at(656), 6);
+             v.PutInRecord(inode, 0, 'N', 1);
+             v.PutInRecord(inode, 0x2C, (inode & 0xFF) ^ 0xC0, 1);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
+             States({{"trip/keep.bin", 0}, {"after.bin", 0}})(scan, inodes);
+             for (const auto& [path, line] : scan.files)
+                 EXPECT_EQ(path.find("folded"), std::string::npos) << path;
+         },
+         0, {657}},
+        // NTFS's own mark of a record it found torn: not read as a file,
+        // though the rest of its header would pass.
+        {"record marked BAAD",
+         {{653, "trip/keep.bin", 9000}, {654, "trip/marked.bmp", 23862}, {655, "after.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             v.PutInRecord(inodes.at(654), 0, 0x44414142, 4);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
+             States({{"trip/keep.bin", 0}, {"after.bin", 0}})(scan, inodes);
+             EXPECT_EQ(scan.files.count("trip/marked.bmp"), 0u);
+         },
+         0, {654}},
         // An extension record never holds $STANDARD_INFORMATION: the record is its own file's.
         {"record's base reference set",
          {{76, "docs/a.bin", 9000}, {77, "docs/b.bin", 12000}, {78, "c.bin", 5000}},
