@@ -801,8 +801,8 @@ const std::vector<Case>& Cases()
         // ($FILE_NAME, a security descriptor, an index root) whose value it
         // cannot be.
         {"record's base reference and $STANDARD_INFORMATION's type hit into a defined one",
-         {{650, "docs/a.bin", 9000}, {651, "docs/named.bmp", 7350}, {652, "docs/secured.bin", 12000},
-          {653, "docs/indexed.bmp", 7158}},
+         {{660, "docs/a.bin", 9000}, {661, "docs/named.bmp", 7350}, {662, "docs/secured.bin", 12000},
+          {663, "docs/indexed.bmp", 7158}},
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
              const auto hit = [&](uint32_t id, uint32_t type) {
@@ -810,9 +810,9 @@ const std::vector<Case>& Cases()
                  v.PutInRecord(inode, 0x20, 0x08040000, 8);
                  v.PutInRecord(inode, v.Attribute(inode, 0x10), type, 4);
              };
-             hit(651, 0x30);
-             hit(652, 0x50);
-             hit(653, 0x90);
+             hit(661, 0x30);
+             hit(662, 0x50);
+             hit(663, 0x90);
          },
          States({{"docs/a.bin", 0}, {"docs/named.bmp", 0}, {"docs/secured.bin", 0}, {"docs/indexed.bmp", 0}})},
         // A zeroed size below the valid data length: the valid length sizes the
