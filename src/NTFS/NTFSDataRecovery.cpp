@@ -330,7 +330,8 @@ int NTFSDataRecovery::ScanStructure(int64_t inode)
                     try {
                         auto record = std::make_shared<NTFS::MFTRecord>(slot, mft.get(), reader.get(), false, size);
                         record->SetPlaceInMft(first + i);
-                        if (signature == NTFS::SignatureRead::NumberDiffers) {
+                        if (signature == NTFS::SignatureRead::NumberDiffers ||
+                            signature == NTFS::SignatureRead::MarkedTorn) {
                             if (!NamedUnderAFolder(*record, *mft))
                                 continue;
                             record->SetHeaderDoubtful();

@@ -12,9 +12,8 @@ SignatureRead RestoreRecordSignature(uint8_t* slot, uint32_t size, uint64_t plac
     if (std::memcmp(slot, "FILE", 4) == 0)
         return SignatureRead::Intact;
     // NTFS's mark of a record it read torn: the update sequence it was written
-    // back with vouches for nothing.
-    if (std::memcmp(slot, "BAAD", 4) == 0)
-        return SignatureRead::Refused;
+    // back with cannot tell a torn sector, so what it holds is doubtful.
+    const bool markedTorn = std::memcmp(slot, "BAAD", 4) == 0;
     if (size < UpdateSequenceStride || size % UpdateSequenceStride != 0)
         return SignatureRead::Refused;
     const uint16_t arrayOffset = U16(slot, size, 4);
@@ -31,6 +30,8 @@ SignatureRead RestoreRecordSignature(uint8_t* slot, uint32_t size, uint64_t plac
         if (U16(slot, size, end - 2) != number)
             return SignatureRead::Refused;
     std::memcpy(slot, "FILE", 4);
+    if (markedTorn)
+        return SignatureRead::MarkedTorn;
     return U32(slot, size, 0x2C) == place ? SignatureRead::Restored : SignatureRead::NumberDiffers;
 }
 

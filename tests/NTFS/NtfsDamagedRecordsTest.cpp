@@ -757,19 +757,16 @@ const std::vector<Case>& Cases()
                  EXPECT_EQ(path.find("folded"), std::string::npos) << path;
          },
          0, {657}},
-        // NTFS's own mark of a record it found torn: not read as a file,
-        // though the rest of its header would pass.
+        // NTFS's own mark of a record it found torn, the rest of its header
+        // passing: its file is listed, as tsk_recover reads it, but what a torn
+        // record holds is doubtful, so its data is guessed, never whole.
         {"record marked BAAD",
          {{653, "trip/keep.bin", 9000}, {654, "trip/marked.bmp", 23862}, {655, "after.bin", 5000}},
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
              v.PutInRecord(inodes.at(654), 0, 0x44414142, 4);
          },
-         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
-             States({{"trip/keep.bin", 0}, {"after.bin", 0}})(scan, inodes);
-             EXPECT_EQ(scan.files.count("trip/marked.bmp"), 0u);
-         },
-         0, {654}},
+         States({{"trip/keep.bin", 0}, {"trip/marked.bmp", 1}, {"after.bin", 0}})},
         // An extension record never holds $STANDARD_INFORMATION: the record is its own file's.
         {"record's base reference set",
          {{76, "docs/a.bin", 9000}, {77, "docs/b.bin", 12000}, {78, "c.bin", 5000}},
