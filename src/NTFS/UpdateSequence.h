@@ -17,7 +17,9 @@ bool ApplyUpdateSequence(uint8_t* bytes, uint32_t count);
 
 // The strict form for a whole record or index block of blockSize bytes: the
 // array must lie inside the block and hold one entry per 512 bytes plus the
-// check value; otherwise Exceptions::NTFSException and nothing changes.
+// check value (a count field saying otherwise is taken for a hit one only
+// where every 512 bytes end in the check value); otherwise
+// Exceptions::NTFSException and nothing changes.
 void FixupBlock(uint8_t* block, uint32_t blockSize);
 
 }

@@ -757,6 +757,13 @@ const std::vector<Case>& Cases()
                  EXPECT_EQ(path.find("folded"), std::string::npos) << path;
          },
          0, {657}},
+        // The update sequence's count hit (3 reads 1): every sector still ends
+        // in the sequence number, so the record's size gives the count.
+        {"record's update sequence count hit",
+         {{670, "trip/keep.bin", 9000}, {671, "trip/counted.bmp", 23862}, {672, "after.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(671), 6, 1, 2); },
+         States({{"trip/keep.bin", 0}, {"trip/counted.bmp", 0}, {"after.bin", 0}})},
         // NTFS's own mark of a record it found torn, the rest of its header
         // passing: its file is listed, as tsk_recover reads it, but what a torn
         // record holds is doubtful, so its data is guessed, never whole.

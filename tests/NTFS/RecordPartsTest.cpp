@@ -93,14 +93,26 @@ TEST(UpdateSequence, EverySectorOfEachBlockSize)
                 EXPECT_EQ(block[i * 512 - 2], i) << i;
         }
     }
+    // A count field hit (3 reads 1 or 0xFFFF) where every sector still ends in
+    // the sequence number: the block's size gives the count.
+    for (const uint16_t hit : {uint16_t{1}, uint16_t{0xFFFF}}) {
+        auto block = ProtectedBlock(1024, 3);
+        block[6] = hit & 0xFF;
+        block[7] = hit >> 8;
+        FixupBlock(block.data(), 1024);
+        EXPECT_EQ(block[510], 1) << hit;
+        EXPECT_EQ(block[1022], 2) << hit;
+    }
     struct Bad {
         uint32_t size;
         uint16_t count;
         uint16_t offset;
+        uint16_t built = 3; // the entries the array holds
     };
-    for (const Bad& bad : {Bad{1024, 0xFFFF, 0x30}, Bad{1024, 2, 0x30}, Bad{1024, 3, 0xFFFF}, Bad{4096, 3, 0x30},
-                           Bad{1024, 3, 1020}}) {
-        auto block = ProtectedBlock(bad.size, std::min<uint16_t>(bad.count, 3), 0x30);
+    // The first: a count hit and a sector torn, which a hit count does not excuse.
+    for (const Bad& bad : {Bad{1024, 0xFFFF, 0x30, 2}, Bad{1024, 2, 0x30, 2}, Bad{1024, 3, 0xFFFF},
+                           Bad{4096, 3, 0x30}, Bad{1024, 3, 1020}}) {
+        auto block = ProtectedBlock(bad.size, bad.built, 0x30);
         block[4] = bad.offset & 0xFF;
         block[5] = bad.offset >> 8;
         block[6] = bad.count & 0xFF;
