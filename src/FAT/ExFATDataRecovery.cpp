@@ -665,7 +665,8 @@ void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node, uint64
         (node.size > GetTable()->ClusterSize() || StretchInDoubt(node))) {
         node.dataState = DataGuessed;
         contiguousFiles.insert(KeyOf(node));
-        if (validLength == node.size)
+        // Its valid length, or its own header, bears its length out: a start inside it is the damage's.
+        if (validLength == node.size || opening.StatesSize(node.name, node.size) == true)
             lengthVouched.insert(KeyOf(node));
     } else if (!node.runs.empty() && node.runs.front().length < node.size) {
         VLOG_INFO("ExFAT file %s passes the volume's end; cut", node.name.c_str());

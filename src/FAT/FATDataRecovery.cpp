@@ -703,6 +703,18 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     const bool allocationWrong =
         KnowsAllocation() && fits && !IsClusterInUse(node.id) && opening.MatchesName().value_or(true);
     const bool unvouched = unvouchedChains.count(KeyOf(node)) != 0;
+    // A start inside another stretch whose length two fields bear out, which
+    // does not open as its own type, is the damage's.
+    const uint64_t start = table->ClusterOffset(node.id);
+    if (!opensAsNamed && lengthVouched.count(KeyOf(node)) == 0 &&
+        std::any_of(vouchedStretches.begin(), vouchedStretches.end(),
+                    [&](const auto& s) { return s.first < start && start < s.second; })) {
+        VLOG_INFO("File %s at cluster %u: its first cluster lies inside another file's borne-out stretch; no data",
+                  node.name.c_str(), node.id);
+        node.runs.clear();
+        node.dataState = DataNone;
+        return;
+    }
     for (uint64_t c = node.id; have < node.size && table->IsDataCluster(c); ++c) {
         const uint64_t offset = table->ClusterOffset(c);
         if (offset >= volumeSize)
@@ -997,6 +1009,10 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     for (const auto& [start, keys] : vouchedAt)
         if (keys.size() > 1 || decidedAt.count(start) != 0)
             contestedStarts.insert(keys.begin(), keys.end());
+    vouchedStretches.clear();
+    for (const auto& node : held)
+        if (lengthVouched.count(KeyOf(node)) != 0 && node.dataState != DataNone && !node.runs.empty())
+            vouchedStretches.emplace_back(node.runs.front().offset, node.runs.front().offset + node.runs.front().length);
     // Every held chain's links are claims before any file is placed: a guess
     // past a broken chain takes none of them, whichever entry was met first.
     std::map<uint64_t, uint64_t> heldLinks;
@@ -1240,6 +1256,7 @@ void FATDataRecovery::ClearPassState()
     linkedChains.clear();
     contiguousFiles.clear();
     lengthVouched.clear();
+    vouchedStretches.clear();
     contestedStarts.clear();
     unwalkedClaims.clear();
     systemFolderSeen = false;

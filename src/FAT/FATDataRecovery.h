@@ -297,10 +297,12 @@ protected:
     // Held live files their entry says are contiguous (exFAT), whose stretch
     // may hold clusters not theirs.
     std::set<HeldKey> contiguousFiles;
-    // Of those, the ones whose length a second field of the entry bears out
-    // (exFAT's valid data length): another entry starting inside such a
-    // stretch does not cut it.
+    // Of those, the ones whose length a second field bears out (exFAT's
+    // valid data length, or the file's own header): another entry starting
+    // inside such a stretch does not cut it.
     std::set<HeldKey> lengthVouched;
+    // Their stretches (first byte, end), gathered before any file is placed.
+    std::vector<std::pair<uint64_t, uint64_t>> vouchedStretches;
     // Held entries in use whose first cluster another entry in use names too: guessed at most.
     std::set<HeldKey> contestedStarts;
     // Volume offset -> length: what GatherUnwalkedClaims found claimed.

@@ -1056,6 +1056,16 @@ const std::vector<CardCase>& Cases()
         {"ExFatStreamClusterIntoOwnStretch", Fs::ExFat,
          StreamClusterOnto("Sub/photo number 20.bmp", "Sub/photo number 20.bmp", 1), {}, false, {}, {}, false, false,
          false, {"Sub/photo number 20.bmp"}},
+        // Two sets whose checksums fail: the later one's first cluster moved
+        // inside the earlier file, whose header states its length. That start
+        // is the damage's: the earlier file keeps its stretch, exact, and the
+        // later one's name holds none of its bytes.
+        {"ExFatStreamClusterInsideEarlierFileBothChecksumsFail", Fs::ExFat,
+         [](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
+             ChecksumHit("Album/Album picture 9.bmp")(card, l, disk, touched);
+             StreamClusterOnto("Album/Album picture 10.bmp", "Album/Album picture 9.bmp", 3)(card, l, disk, touched);
+         },
+         {}, false, {"Album/Album picture 9.bmp"}},
         {"ExFatChainedFolderStreamClusterInsideFolderFile", Fs::ExFat,
          StreamClusterOnto("Chained", "Chained/Chained picture 12.bmp", 1), {}},
         {"ExFatContiguousFolderStreamClusterInsideFolderFile", Fs::ExFat,
