@@ -166,8 +166,8 @@ TEST_F(NtfsEngine, ADamagedRecordMidMftCostsOnlyItself)
     }
     {
         std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(offset + 6);
-        file.write("\xFF\xFF", 2); // update-sequence count
+        file.seekp(offset + 4);
+        file.write("\xFF\xFF", 2); // update-sequence offset
     }
     Listing listing;
     NTFSDataRecovery engine(NtfsImage::Volume(image), Info(), Collect(listing));

@@ -471,7 +471,8 @@ TEST_F(RecordLayer, DamagedCopiesOfARealRecordAreRefusedOrCut)
     };
     std::vector<Damage> damages = {
         {"update-sequence offset 0xFFFF", 4, 0xFFFF, 2, true, 0},
-        {"update-sequence count 0xFFFF", 6, 0xFFFF, 2, true, 0},
+        // Every sector still ends in the sequence number: the count is the hit one.
+        {"update-sequence count 0xFFFF", 6, 0xFFFF, 2, false, all},
         {"first attribute past the record", 0x14, 0x4000, 2, true, 0},
         {"attribute length 0", first.offset + 4u, 0, 4, false, 0},
         {"attribute length 1", first.offset + 4u, 1, 4, false, 0},
@@ -596,7 +597,7 @@ TEST_F(RecordLayer, DamagedIndexBlocksAreSkipped)
         bool wholeBlock;
     };
     for (const Damage& d : {Damage{"INDX allocated size 0", 0x20, 0, 4, true},
-                            Damage{"update-sequence count 0xFFFF", 6, 0xFFFF, 2, true},
+                            Damage{"update-sequence offset 0xFFFF", 4, 0xFFFF, 2, true},
                             Damage{"magic", 0, 0, 4, true},
                             Damage{"first entry's name of 255 units", firstEntry + 0x50, 255, 1, false},
                             Damage{"first entry's length 0", firstEntry + 8, 0, 2, false}}) {
@@ -609,6 +610,10 @@ TEST_F(RecordLayer, DamagedIndexBlocksAreSkipped)
             EXPECT_EQ(left, all - count(std::vector<uint8_t>(blocks.begin(), blocks.begin() + 4096)));
         }
     }
+    // A count hit where every sector still ends in the sequence number costs nothing.
+    auto copy = blocks;
+    Put(copy, 6, 0xFFFF, 2);
+    EXPECT_EQ(count(copy), all);
 }
 
 namespace {
