@@ -365,6 +365,36 @@ FATTable* ExFATDataRecovery::GetTablePtr()
     return explorer ? explorer->table.get() : nullptr;
 }
 
+std::vector<DataRun> ExFATDataRecovery::LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending,
+                                                  bool* vouched, uint64_t* linked)
+{
+    auto runs = FATDataRecovery::LiveChain(node, ending, vouched, linked);
+    auto* table = GetTablePtr();
+    if (!table || !table->HasTable() || runs.size() < 2)
+        return runs;
+    FatCopies* links = nullptr;
+    {
+        std::lock_guard lock(joinsMutex);
+        if (joinsOf != table) {
+            joins = std::make_unique<FatCopies>(explorer->reader, table->Geometry());
+            joinsOf = table;
+        }
+        links = joins.get();
+    }
+    // One FAT: where two links lead into one cluster, nothing tells which chain it is.
+    for (size_t k = 1; k < runs.size(); ++k)
+        if (links->JumpsIntoJoin({runs[k - 1], runs[k]})) {
+            VLOG_INFO("File %s at cluster %u: its chain jumps into a cluster another link leads to as well",
+                      node.name.c_str(), node.id);
+            runs.resize(k);
+            *ending = ChainEnd::Broken;
+            *vouched = false;
+            *linked = RunBytes(runs);
+            break;
+        }
+    return runs;
+}
+
 bool ExFATDataRecovery::NameOutweighed(const FileManagerSP::FileNode& node)
 {
     std::vector<std::string> siblings;

@@ -6,6 +6,7 @@
 #include "FAT/ExFATNames.h"
 #include "FAT/FATDataRecovery.h"
 #include "FAT/FATExplorer.h"
+#include "FAT/FatCopies.h"
 
 #include <array>
 #include <map>
@@ -45,6 +46,10 @@ public:
     Utils::PartReader* GetRawReader() override;
     std::shared_ptr<FATTable> GetTable() override;
     FATTable* GetTablePtr() override;
+    // A chain that jumps into a cluster another link of the FAT leads to as
+    // well is broken there: guessed on, its claim ending before that cluster.
+    std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched,
+                                   uint64_t* linked) override;
     std::vector<DataRun> GetDirectoryRuns(uint64_t cluster) override;
     void WalkDirectoryItems(DirectoryItems& items, DirectoryQueue* queue, VisitedSet* visited) override;
     void ProcessFATDataItem(DirectoryItems& items, uint64_t offset, const uint8_t* block, uint64_t length,
@@ -144,6 +149,9 @@ private:
     std::vector<uint8_t> bitmap;
     uint64_t bitmapBits = 0;
     std::mutex directoryRunsMutex;
+    std::mutex joinsMutex;
+    std::unique_ptr<FatCopies> joins; // the FAT's links, for the clusters more than one leads to
+    const FATTable* joinsOf = nullptr;
     std::map<uint64_t, std::vector<DataRun>> directoryRuns;
     std::set<uint64_t> untrustedEnds; // folders that may go on past their runs
     std::map<uint64_t, uint64_t> damagedStarts; // folders' first bytes that hold no entries

@@ -1084,6 +1084,18 @@ const std::vector<CardCase>& Cases()
              SetFatEntry(disk, l, chain[2], static_cast<uint32_t>(chain[2]));
          },
          {}, false, {"FRAG.BMP"}, {}, true},
+        // A link of its second stretch jumps two clusters on, whose own links
+        // still lead where it jumps: the chain breaks before the cluster two
+        // links lead to, and FRAG.BMP is guessed on over the clusters it skipped.
+        {"ExFatFragmentedFileLinkSkipsTwoClusters", Fs::ExFat,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const auto frag = FindEntry(disk, l, "FRAG.BMP");
+             const auto chain = ChainOf(disk, l, frag.firstCluster);
+             ASSERT_GE(chain.size(), 8u);
+             ASSERT_EQ(chain[7], chain[4] + 3) << "FRAG.BMP's second stretch is not contiguous";
+             SetFatEntry(disk, l, chain[4], static_cast<uint32_t>(chain[7]));
+         },
+         {}, false, {"FRAG.BMP"}},
     };
     return cases;
 }
