@@ -31,9 +31,8 @@ bool GptHeader::Decode(std::span<const uint8_t> sector, GptHeader& header)
     return true;
 }
 
-std::string GptHeader::Check(std::span<const uint8_t> sector, uint64_t lba)
+std::string GptHeader::Check(std::span<const uint8_t> sector, uint64_t lba, GptHeader& header)
 {
-    GptHeader header;
     if (!Decode(sector, header))
         return "no GPT signature";
     if (header.headerSize < MinHeaderSize || header.headerSize > sector.size())

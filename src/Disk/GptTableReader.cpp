@@ -64,11 +64,10 @@ std::optional<std::vector<GptPartitionEntry>> GptTableReader::ReadChecked(uint64
         fault = "header unreadable";
         return std::nullopt;
     }
-    fault = GptHeader::Check(sector, lba);
+    GptHeader header;
+    fault = GptHeader::Check(sector, lba, header);
     if (!fault.empty())
         return std::nullopt;
-    GptHeader header;
-    GptHeader::Decode(sector, header);
     const uint64_t sectors = (header.EntryArrayBytes() + sectorSize - 1) / sectorSize;
     std::vector<uint8_t> array(sectors * sectorSize);
     for (uint64_t s = 0; s < sectors; ++s)

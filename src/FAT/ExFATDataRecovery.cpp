@@ -374,24 +374,25 @@ std::vector<DataRun> ExFATDataRecovery::LiveChain(const FileManagerSP::FileNode&
         return runs;
     FatCopies* links = nullptr;
     {
-        std::lock_guard lock(joinsMutex);
-        if (joinsOf != table) {
-            joins = std::make_unique<FatCopies>(explorer->reader, table->Geometry());
-            joinsOf = table;
+        std::lock_guard lock(linksMutex);
+        if (linksOf != table) {
+            // Only the first FAT is read: a second (TexFAT) is no copy to compare.
+            VolumeGeometry first = table->Geometry();
+            first.tableCount = 1;
+            tableLinks = std::make_unique<FatCopies>(explorer->reader, first, 0xFFFFFFFF);
+            linksOf = table;
         }
-        links = joins.get();
+        links = tableLinks.get();
     }
     // One FAT: where two links lead into one cluster, nothing tells which chain it is.
-    for (size_t k = 1; k < runs.size(); ++k)
-        if (links->JumpsIntoJoin({runs[k - 1], runs[k]})) {
-            VLOG_INFO("File %s at cluster %u: its chain jumps into a cluster another link leads to as well",
-                      node.name.c_str(), node.id);
-            runs.resize(k);
-            *ending = ChainEnd::Broken;
-            *vouched = false;
-            *linked = RunBytes(runs);
-            break;
-        }
+    if (const size_t k = links->RunJumpingIntoJoin(runs); k != 0) {
+        VLOG_INFO("File %s at cluster %u: its chain jumps into a cluster another link leads to as well",
+                  node.name.c_str(), node.id);
+        runs.resize(k);
+        *ending = ChainEnd::Broken;
+        *vouched = false;
+        *linked = RunBytes(runs);
+    }
     return runs;
 }
 

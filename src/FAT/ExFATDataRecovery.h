@@ -149,9 +149,9 @@ private:
     std::vector<uint8_t> bitmap;
     uint64_t bitmapBits = 0;
     std::mutex directoryRunsMutex;
-    std::mutex joinsMutex;
-    std::unique_ptr<FatCopies> joins; // the FAT's links, for the clusters more than one leads to
-    const FATTable* joinsOf = nullptr;
+    std::mutex linksMutex;
+    std::unique_ptr<FatCopies> tableLinks; // the FAT's links, for the clusters more than one leads to
+    const FATTable* linksOf = nullptr;
     std::map<uint64_t, std::vector<DataRun>> directoryRuns;
     std::set<uint64_t> untrustedEnds; // folders that may go on past their runs
     std::map<uint64_t, uint64_t> damagedStarts; // folders' first bytes that hold no entries

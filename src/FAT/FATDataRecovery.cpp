@@ -706,9 +706,10 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     // A start inside another stretch whose length two fields bear out, which
     // does not open as its own type, is the damage's.
     const uint64_t start = table->ClusterOffset(node.id);
-    if (!opensAsNamed && lengthVouched.count(KeyOf(node)) == 0 &&
-        std::any_of(vouchedStretches.begin(), vouchedStretches.end(),
-                    [&](const auto& s) { return s.first < start && start < s.second; })) {
+    const auto after = std::lower_bound(vouchedStretches.begin(), vouchedStretches.end(), start,
+                                        [](const auto& s, uint64_t at) { return s.first < at; });
+    if (!opensAsNamed && lengthVouched.count(KeyOf(node)) == 0 && after != vouchedStretches.begin() &&
+        std::prev(after)->second > start) {
         VLOG_INFO("File %s at cluster %u: its first cluster lies inside another file's borne-out stretch; no data",
                   node.name.c_str(), node.id);
         node.runs.clear();
@@ -1013,6 +1014,9 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     for (const auto& node : held)
         if (lengthVouched.count(KeyOf(node)) != 0 && node.dataState != DataNone && !node.runs.empty())
             vouchedStretches.emplace_back(node.runs.front().offset, node.runs.front().offset + node.runs.front().length);
+    std::sort(vouchedStretches.begin(), vouchedStretches.end());
+    for (size_t k = 1; k < vouchedStretches.size(); ++k)
+        vouchedStretches[k].second = std::max(vouchedStretches[k].second, vouchedStretches[k - 1].second);
     // Every held chain's links are claims before any file is placed: a guess
     // past a broken chain takes none of them, whichever entry was met first.
     std::map<uint64_t, uint64_t> heldLinks;

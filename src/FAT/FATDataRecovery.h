@@ -301,7 +301,8 @@ protected:
     // valid data length, or the file's own header): another entry starting
     // inside such a stretch does not cut it.
     std::set<HeldKey> lengthVouched;
-    // Their stretches (first byte, end), gathered before any file is placed.
+    // Their stretches (first byte, end), gathered before any file is placed:
+    // sorted by first byte, each end the furthest of its stretch and those before.
     std::vector<std::pair<uint64_t, uint64_t>> vouchedStretches;
     // Held entries in use whose first cluster another entry in use names too: guessed at most.
     std::set<HeldKey> contestedStarts;

@@ -19,7 +19,8 @@ constexpr uint64_t comparePiece = 1024 * 1024;
 
 }
 
-FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeometry& g) : geometry(g)
+FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeometry& g, uint32_t linkBits)
+    : geometry(g)
 {
     if (!g.hasTable || g.tableLength == 0)
         return;
@@ -48,7 +49,7 @@ FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeom
         }
         for (uint64_t k = 0; k + 4 <= n; k += 4) {
             const uint64_t cluster = (at + k) / 4;
-            const uint64_t next = EntryU32(&one[k]) & 0x0FFFFFFF;
+            const uint64_t next = EntryU32(&one[k]) & linkBits;
             if (cluster >= 2 && next >= 2 && next < ClusterLimit(g) && next != cluster) {
                 if (linkedInFirst[next])
                     joins.insert(next);
@@ -56,7 +57,7 @@ FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeom
             }
             if (!second)
                 continue;
-            const uint64_t secondNext = EntryU32(&two[k]) & 0x0FFFFFFF;
+            const uint64_t secondNext = EntryU32(&two[k]) & linkBits;
             if (cluster >= 2 && secondNext >= 2 && secondNext < ClusterLimit(g) && secondNext != cluster)
                 linkedInSecond[secondNext] = true;
             // The reserved top bits of an entry mean nothing.
@@ -79,14 +80,14 @@ FatCopies::FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeom
         VLOG_ERROR("%zu clusters of the FAT are linked to from more than one cluster", joins.size());
 }
 
-bool FatCopies::JumpsIntoJoin(const std::vector<DataRun>& runs) const
+size_t FatCopies::RunJumpingIntoJoin(const std::vector<DataRun>& runs) const
 {
     // Runs merge clusters that follow one another: each run after the first begins where a link jumped.
     for (size_t k = 1; k < runs.size(); ++k)
         if (runs[k].offset >= geometry.dataStart &&
             joins.count((runs[k].offset - geometry.dataStart) / geometry.clusterSize + 2) != 0)
-            return true;
-    return false;
+            return k;
+    return 0;
 }
 
 bool FatCopies::StartsAnotherChain(FATTable& own, uint64_t cluster) const

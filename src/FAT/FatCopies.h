@@ -22,8 +22,10 @@ namespace FAT {
 class FatCopies {
 public:
     // Compares the first two copies the geometry gives, entry by entry; a
-    // volume with one copy, or none known, has no second.
-    FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeometry& geometry);
+    // volume with one copy, or none known, has no second. linkBits: the bits
+    // of an entry that hold its link (FAT32's top four are reserved; exFAT: all).
+    FatCopies(std::shared_ptr<Utils::PartReader> reader, const VolumeGeometry& geometry,
+              uint32_t linkBits = 0x0FFFFFFF);
 
     // Whether the copies differ at all, and on the entry of a cluster.
     bool Differ() const { return !differing.empty(); }
@@ -37,7 +39,9 @@ public:
     bool InOlderChain(uint64_t cluster) const;
     // Whether a chain's runs jump (a link to other than the next cluster) into
     // a cluster another link of the first copy leads to as well.
-    bool JumpsIntoJoin(const std::vector<DataRun>& runs) const;
+    bool JumpsIntoJoin(const std::vector<DataRun>& runs) const { return RunJumpingIntoJoin(runs) != 0; }
+    // The first such run (after the first run, which no link jumps to), 0 for none.
+    size_t RunJumpingIntoJoin(const std::vector<DataRun>& runs) const;
     // Whether a link of the second copy leads to a cluster: one no link leads to starts a chain there.
     bool SecondLinksInto(uint64_t cluster) const;
     // Whether a link of the first copy leads to a cluster, and one of the

@@ -81,7 +81,7 @@ public:
     // The record's number: its place in the $MFT where known, else the claim.
     uint64_t Number() const { return place ? *place : RecordNumber(); }
     // Its signature was put back though its number field is not its place
-    // either: two header fields hit, so what it says of its data is guessed.
+    // either, or over NTFS's "BAAD" mark: what it says of its data is guessed.
     bool HeaderDoubtful() const { return headerDoubtful; }
     void SetHeaderDoubtful() { headerDoubtful = true; }
     // The sequence number a reference to this record carries: the header's,

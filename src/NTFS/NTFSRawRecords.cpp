@@ -64,14 +64,17 @@ void NTFSDataRecovery::ClaimClusters(const NTFS::MFTRecord& record, std::vector<
 {
     if (!record.InUse())
         return;
-    const auto standIn = NTFS::DataUnderHitType(record);
     for (const auto& attribute : record.Attributes()) {
+        if (!attribute.nonResident)
+            continue;
         // An attribute whose type is damaged is no stream the engine lists
         // (unless it stands in for the file's $DATA, listed as its data): its
         // clusters, held by no file, are left to the carving.
-        const bool listed = standIn && standIn->header.offset == attribute.offset;
-        if (!attribute.nonResident || (!NTFS::IsDefinedAttributeType(attribute.type) && !listed))
-            continue;
+        if (!NTFS::IsDefinedAttributeType(attribute.type)) {
+            const auto standIn = NTFS::DataUnderHitType(record);
+            if (!standIn || standIn->header.offset != attribute.offset)
+                continue;
+        }
         std::vector<NTFS::DataRun> runs;
         try {
             runs = record.DecodeRuns(attribute);

@@ -407,10 +407,10 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         auto [size, runs] = GetAttributeRuns(data, locate);
         node.size = size;
         node.runs = std::move(runs);
-        if (typeHit)
-            node.dataState = DataGuessed; // its data read from an attribute whose type field was hit
-        if (record->HeaderDoubtful())
-            node.dataState = DataGuessed; // its signature and number hit: the slot is its record by layout alone
+        // Its data read from an attribute whose type field was hit, or its
+        // record read by layout alone (signature and number hit, or "BAAD").
+        if (typeHit || record->HeaderDoubtful())
+            node.dataState = DataGuessed;
         if (data.front().header.nonResident && size > data.front().header.realSize)
             node.dataState = DataGuessed; // sized by its valid data length: its size field is damaged
         if (const auto kept = BytesBeforeDamagedHole(data); kept && *kept < node.size) {

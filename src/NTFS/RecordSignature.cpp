@@ -24,11 +24,8 @@ SignatureRead RestoreRecordSignature(uint8_t* slot, uint32_t size, uint64_t plac
         firstAttribute < arrayOffset + 2u * count || firstAttribute >= size)
         return SignatureRead::Refused;
     const uint16_t number = U16(slot, size, arrayOffset);
-    if (number == 0)
+    if (number == 0 || !EveryStretchEndsIn(slot, size, number))
         return SignatureRead::Refused;
-    for (uint32_t end = UpdateSequenceStride; end <= size; end += UpdateSequenceStride)
-        if (U16(slot, size, end - 2) != number)
-            return SignatureRead::Refused;
     std::memcpy(slot, "FILE", 4);
     if (markedTorn)
         return SignatureRead::MarkedTorn;

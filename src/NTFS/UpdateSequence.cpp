@@ -23,6 +23,7 @@ void Apply(uint8_t* bytes, uint32_t count, uint64_t arrayOffset, uint64_t entrie
             std::memcpy(bytes + end - 2, bytes + arrayOffset + 2 * i, 2);
     }
 }
+}
 
 bool EveryStretchEndsIn(const uint8_t* block, uint32_t blockSize, uint16_t check)
 {
@@ -30,7 +31,6 @@ bool EveryStretchEndsIn(const uint8_t* block, uint32_t blockSize, uint16_t check
         if (Word(block + end - 2) != check)
             return false;
     return true;
-}
 }
 
 bool ApplyUpdateSequence(uint8_t* bytes, uint32_t count)

@@ -15,6 +15,9 @@ constexpr uint32_t UpdateSequenceStride = 512;
 // changes nothing, when the array does not fit the bytes or has under two entries.
 bool ApplyUpdateSequence(uint8_t* bytes, uint32_t count);
 
+// Whether every 512-byte stretch of a block of blockSize bytes ends in check.
+bool EveryStretchEndsIn(const uint8_t* block, uint32_t blockSize, uint16_t check);
+
 // The strict form for a whole record or index block of blockSize bytes: the
 // array must lie inside the block and hold one entry per 512 bytes plus the
 // check value (a count field saying otherwise is taken for a hit one only

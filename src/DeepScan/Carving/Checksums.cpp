@@ -6,18 +6,6 @@ namespace Carving {
 
 namespace {
 
-std::array<uint32_t, 256> ReflectedTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
 std::array<uint32_t, 256> OggTable()
 {
     std::array<uint32_t, 256> table{};
@@ -30,15 +18,6 @@ std::array<uint32_t, 256> OggTable()
     return table;
 }
 
-}
-
-uint32_t Crc32(std::span<const uint8_t> bytes)
-{
-    static const auto table = ReflectedTable();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t byte : bytes)
-        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
 }
 
 uint32_t OggCrc(std::span<const uint8_t> bytes, uint32_t crc)

@@ -1,7 +1,7 @@
 #include "DeepScan/Carving/ByteOrder.h"
-#include "DeepScan/Carving/Checksums.h"
 #include "DeepScan/Carving/Parsers.h"
 #include "DeepScan/Carving/StreamParser.h"
+#include "Utils/Crc32.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@ class Parser_7z : public StreamParser {
             return Finish(false);
         std::array<uint8_t, 20> fields;
         std::copy_n(first.begin() + 12, fields.size(), fields.begin());
-        const bool whole = Crc32(fields) == LE32(first, 8) || RepairByte(fields, LE32(first, 8));
+        const bool whole = Utils::Crc32(fields) == LE32(first, 8) || RepairByte(fields, LE32(first, 8));
         const uint64_t offset = LE64(fields, 0);
         const uint64_t size = LE64(fields, 8);
         if (size == 0 || offset > maxField || size > maxField)
@@ -41,7 +41,7 @@ class Parser_7z : public StreamParser {
             const uint8_t kept = fields[at];
             for (unsigned value = 0; value < 256; ++value) {
                 fields[at] = static_cast<uint8_t>(value);
-                if (value != kept && Crc32(fields) == crc)
+                if (value != kept && Utils::Crc32(fields) == crc)
                     return true;
             }
             fields[at] = kept;
