@@ -600,6 +600,7 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     if ((set.byName || !vouched) && (node.dataState == DataWhole || node.dataState == DataGuessed)) {
         node.dataState = DataGuessed;
         unvouchedChains.insert(KeyOf(node));
+        borneOutChains.erase(KeyOf(node)); // its length may be the damage's
     }
     if (node.size > volumeSize) {
         VLOG_INFO("ExFAT entry %s claims %llu bytes, more than the volume holds; not listed", node.name.c_str(),

@@ -364,10 +364,13 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
         auto runs = LiveChain(node, &end, &vouched, &linked);
         const uint64_t sum = RunBytes(runs);
         node.runs = std::move(runs);
+        const bool fits = end == ChainEnd::Mark && sum >= node.size && sum - node.size < table->ClusterSize();
         if (!vouched) {
             unvouchedChains.insert(KeyOf(node));
             linkedChains[KeyOf(node)] = linked;
-        } else if (end == ChainEnd::Mark && sum >= node.size && sum - node.size < table->ClusterSize())
+            if (fits)
+                borneOutChains.insert(KeyOf(node));
+        } else if (fits)
             return;
         // A mark short of the size ends the file there, unless the chain got
         // to it through a link into another file's chain: held until every
@@ -398,6 +401,7 @@ void FATDataRecovery::UpdateFileNodeDataInfo(FileManagerSP::FileNode& node)
             // never whole.
             unvouchedChains.insert(KeyOf(node));
             linkedChains.erase(KeyOf(node));
+            borneOutChains.erase(KeyOf(node));
             node.runs = ContiguousRuns(node.id, node.size);
         } else {
             node.runs = CutRuns(std::move(node.runs), node.size);
@@ -777,9 +781,9 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     node.dataState = DataCut;
 }
 
-uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete,
-                                      const std::map<uint64_t, uint64_t>& heldLinks)
+uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claimsComplete, const HeldLinks& links)
 {
+    const auto& heldLinks = links.all;
     if ((node.deletedState == 0 || node.entryInUse) && contiguousFiles.count(KeyOf(node)) != 0) {
         ResolveContiguous(node);
         // An entry nothing vouches for, or one another entry's start contests, gives a guess, however whole its
@@ -804,6 +808,9 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
             return true;
         return chainless && (cluster != node.id || deleted) && liveStarts.count(cluster) != 0;
     };
+    // A chain that does not fit its size gives way to one that does, whichever was placed first.
+    const bool outweighable = unvouchedLive && borneOutChains.count(KeyOf(node)) == 0;
+    auto borneOutElsewhere = [&](uint64_t offset) { return outweighable && InIntervals(links.borneOut, offset, cs); };
     std::vector<DataRun> kept;
     uint64_t have = 0;
     uint64_t next = node.id; // where the file goes on when its chain gives out
@@ -813,8 +820,9 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
     for (const auto& run : node.runs) {
         for (uint64_t at = run.offset; at < run.offset + run.length && have < node.size && !crossed; at += cs) {
             // A link into another file's chain: those clusters stay that file's.
-            crossed = IsClaimed(at, cs) || startsAnother(at) || (unvouchedLive && ClaimedUnwalked(at, cs));
-            entered = crossed && !IsClaimed(at, cs);
+            const bool known = IsClaimed(at, cs) || borneOutElsewhere(at);
+            crossed = known || startsAnother(at) || (unvouchedLive && ClaimedUnwalked(at, cs));
+            entered = crossed && !known;
             if (crossed) {
                 if (!deleted && chainless && startsAnother(at) && !kept.empty() &&
                     GoesOnPastLiveFiles(node, kept, have, table->ClusterOfPosition(at)))
@@ -969,18 +977,26 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     auto held = std::move(heldFiles);
     heldFiles.clear();
     std::erase_if(held, [this](const auto& node) { return NameOutweighed(node); });
-    // In cluster order: each file claims what it was given before the next is
-    // placed. Contiguous files go first, as their entries state them, then
-    // chains that end at their mark: they take nothing past it.
-    std::stable_sort(held.begin(), held.end(), [this](const auto& a, const auto& b) {
-        const bool stretchA = contiguousFiles.count(KeyOf(a)) != 0 && (a.deletedState == 0 || a.entryInUse);
-        const bool stretchB = contiguousFiles.count(KeyOf(b)) != 0 && (b.deletedState == 0 || b.entryInUse);
-        if (stretchA != stretchB)
-            return stretchA;
-        const bool shortA = shortChains.count(KeyOf(a)) != 0;
-        const bool shortB = shortChains.count(KeyOf(b)) != 0;
-        if (shortA != shortB)
-            return shortA;
+    // Each file claims what it was given before the next is placed, so the
+    // stronger evidence goes first, and cluster order only within its kind:
+    // contiguous files as their entries state them, chains that end at their
+    // mark (they take nothing past it), chains the table vouches for, chains
+    // that fit their size, other live chains, then deleted entries.
+    const auto strength = [this](const FileManagerSP::FileNode& node) {
+        const bool live = node.deletedState == 0 || node.entryInUse;
+        if (!live)
+            return 5;
+        if (contiguousFiles.count(KeyOf(node)) != 0)
+            return 0;
+        if (shortChains.count(KeyOf(node)) != 0)
+            return 1;
+        if (unvouchedChains.count(KeyOf(node)) == 0)
+            return 2;
+        return borneOutChains.count(KeyOf(node)) != 0 ? 3 : 4;
+    };
+    std::stable_sort(held.begin(), held.end(), [this, &strength](const auto& a, const auto& b) {
+        if (const int strengthA = strength(a), strengthB = strength(b); strengthA != strengthB)
+            return strengthA < strengthB;
         // Of two entries naming one first cluster, one its set vouches for claims it first.
         return a.id != b.id ? a.id < b.id : unvouchedChains.count(KeyOf(a)) < unvouchedChains.count(KeyOf(b));
     });
@@ -1018,8 +1034,9 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     for (size_t k = 1; k < vouchedStretches.size(); ++k)
         vouchedStretches[k].second = std::max(vouchedStretches[k].second, vouchedStretches[k - 1].second);
     // Every held chain's links are claims before any file is placed: a guess
-    // past a broken chain takes none of them, whichever entry was met first.
-    std::map<uint64_t, uint64_t> heldLinks;
+    // past a broken chain takes none of them, and a chain that does not fit
+    // its size none of one that does, whichever entry was met first.
+    HeldLinks heldLinks;
     for (const auto& node : held) {
         const bool live = node.deletedState == 0 || node.entryInUse;
         if (!live || !GetTablePtr()->HasTable() || contiguousFiles.count(KeyOf(node)) != 0)
@@ -1030,9 +1047,13 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
             linked = link == linkedChains.end() ? 0 : std::min(linked, link->second);
         }
         for (auto run = node.runs.begin(); run != node.runs.end() && linked != 0; ++run) {
-            AddInterval(heldLinks, run->offset, std::min(linked, run->length));
+            AddInterval(heldLinks.all, run->offset, std::min(linked, run->length));
             linked -= std::min(linked, run->length);
         }
+        // Past a join too: the chain's fit to its size vouches for the whole of it.
+        if (borneOutChains.count(KeyOf(node)) != 0)
+            for (const auto& run : node.runs)
+                AddInterval(heldLinks.borneOut, run.offset, run.length);
     }
     for (auto& node : held) {
         CheckRunState();
@@ -1258,6 +1279,7 @@ void FATDataRecovery::ClearPassState()
     shortChains.clear();
     unvouchedChains.clear();
     linkedChains.clear();
+    borneOutChains.clear();
     contiguousFiles.clear();
     lengthVouched.clear();
     vouchedStretches.clear();

@@ -294,6 +294,9 @@ protected:
     std::set<HeldKey> unvouchedChains;
     // Of those whose chain LiveChain gave, the bytes from its start its links hold, uncontradicted.
     std::map<HeldKey, uint64_t> linkedChains;
+    // Of the unvouched ones, those whose chain ends at its mark as long as
+    // their size: that chain outweighs one that does not fit its own.
+    std::set<HeldKey> borneOutChains;
     // Held live files their entry says are contiguous (exFAT), whose stretch
     // may hold clusters not theirs.
     std::set<HeldKey> contiguousFiles;
@@ -314,10 +317,13 @@ protected:
 private:
     // A file on its way to the pending nodes, through the Recycle Bin pairing.
     void PassOn(const FileManagerSP::FileNode& file);
+    // The volume bytes held live chains' links hold (offset -> length).
+    struct HeldLinks {
+        std::map<uint64_t, uint64_t> all;      // no guess takes them
+        std::map<uint64_t, uint64_t> borneOut; // those of chains that fit their size
+    };
     // Returns the bytes from its runs' start that links of the table hold.
-    // heldLinks: the volume bytes every held file's links hold, which no guess takes.
-    uint64_t ResolveHeld(FileManagerSP::FileNode& file, bool claimsComplete,
-                         const std::map<uint64_t, uint64_t>& heldLinks);
+    uint64_t ResolveHeld(FileManagerSP::FileNode& file, bool claimsComplete, const HeldLinks& links);
     void NoteLiveStart(uint64_t cluster, uint64_t size);
     // Appends a cluster at offset, at most left bytes of it, to runs; the bytes taken.
     uint64_t TakeCluster(std::vector<DataRun>& runs, uint64_t offset, uint64_t left);

@@ -441,6 +441,33 @@ Damage ReviveGap4InsideFrag(const std::string& extension = "")
     };
 }
 
+// GAP1's link from its second cluster hit, in both FATs, into FRAG.BMP's
+// chain: at its second stretch's first cluster (which FRAG.BMP's own link
+// jumps into too), or at its second cluster with FRAG.BMP's last link hit
+// onto a free cluster (its chain vouched, yet broken).
+Damage LinkGap1IntoFrag(bool intoSecondStretch)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched& touched) {
+        const auto gap1 = ChainOf(disk, l, FindEntry(disk, l, "Docs/GAP1.BMP").firstCluster);
+        const auto frag = ChainOf(disk, l, FindEntry(disk, l, "Docs/FRAG.BMP").firstCluster);
+        ASSERT_GE(gap1.size(), 3u);
+        ASSERT_LT(gap1.front(), frag.front()) << "GAP1 is not met before FRAG.BMP";
+        size_t into = 1;
+        if (intoSecondStretch) {
+            while (into < frag.size() && frag[into] == frag[into - 1] + 1)
+                ++into;
+            ASSERT_LT(into, frag.size()) << "FRAG.BMP is written in one stretch";
+        } else {
+            ASSERT_EQ(frag[1], frag[0] + 1) << "FRAG.BMP's first stretch is one cluster";
+            const uint64_t free = l.clusterCount; // the volume's last cluster, which nothing fills
+            ASSERT_EQ(FatEntry(disk, l, free), 0u);
+            SetFatEntry(disk, l, frag.back(), static_cast<uint32_t>(free));
+        }
+        SetFatEntry(disk, l, gap1[1], static_cast<uint32_t>(frag[into]));
+        touched.push_back("Docs/GAP1.BMP");
+    };
+}
+
 // The name hash of the root file whose name entries open a root cluster (its
 // File and stream entries ending the cluster before), one bit flipped: the set
 // fails its hash and its checksum across the two; its count, name length and
@@ -927,6 +954,14 @@ const std::vector<CardCase>& Cases()
         // whole; the revived entry gets none of its bytes, whether its first
         // cluster opens as another picture's middle or its type (hit too)
         // tells nothing.
+        // A live chain's link hit into another live file's chain (a cross-link
+        // both FATs make), met first in cluster order. The chain whose clusters
+        // bear out its size keeps them, whichever is met first; GAP1 is read on
+        // from its break over the clusters no chain holds, its own.
+        {"Fat32LinkHitIntoFragmentedFilesJoin", Fs::Fat32, LinkGap1IntoFrag(true), {}, false, {"Docs/GAP1.BMP"},
+         {}, false, false, false, {"Docs/GAP1.BMP"}},
+        {"Fat32LinkHitIntoVouchedBrokenChain", Fs::Fat32, LinkGap1IntoFrag(false), {}, false, {"Docs/GAP1.BMP"},
+         {}, false, false, false, {"Docs/GAP1.BMP"}},
         {"Fat32DeletedMarkHitOnClusterInsideFragmentedChain", Fs::Fat32, ReviveGap4InsideFrag(), {}, false, {}, {},
          false, false, false, {}, {}, {"Docs/FRAG.BMP"}},
         {"Fat32DeletedMarkAndTypeHitOnClusterInsideFragmentedChain", Fs::Fat32, ReviveGap4InsideFrag("DAT"), {},
