@@ -18,13 +18,11 @@ const std::string somethingListed = "a scan lists some file where files survive"
 
 }
 
-// Found by the campaign on the engine of this commit. fat32-4k.onto-deleted:
-// nothing on the disk tells the moved file from the deleted one under it.
+// Found by the campaign on the engine of this commit and not mended yet, each
+// as {family, invariant, one of the rules above}: none at present.
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
-    static const std::vector<KnownOpen> list = {
-        {"fat32-4k.onto-deleted", 'b', ownBytesOnly},
-    };
+    static const std::vector<KnownOpen> list = {};
     return list;
 }
 
