@@ -49,9 +49,6 @@ std::optional<AttributePiece> DataUnderHitType(const MFTRecord& record)
     }
     if (!found || found->startVcn != 0 || !WalkReachedEnd(record))
         return std::nullopt;
-    // An index's types are read as the folder's index, never as data.
-    if (found->type == AttrIndexRoot || found->type == AttrIndexAllocation)
-        return std::nullopt;
     if (found->type == AttrReparsePoint && MarksReparsePoint(record))
         return std::nullopt;
     return AttributePiece{nullptr, &record, *found};

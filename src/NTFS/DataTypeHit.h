@@ -12,7 +12,7 @@ namespace NTFS {
 // stream elsewhere), it has no unnamed $DATA, and exactly one of its unnamed
 // attributes has a type one bit from $DATA's, which it does not vouch for
 // otherwise (a $REPARSE_POINT of a file whose $STANDARD_INFORMATION marks no
-// reparse point). None otherwise.
+// reparse point; an index's types, as an index is always named). None otherwise.
 std::optional<AttributePiece> DataUnderHitType(const MFTRecord& record);
 
 // The record's unnamed $DATA pieces, or the stand-in above (hit set then).

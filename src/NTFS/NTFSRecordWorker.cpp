@@ -519,8 +519,9 @@ void NTFSDataRecovery::ClaimIndexClusters(const NTFS::MFTRecord& record)
     if (!record.HasAttribute(NTFS::AttrIndexAllocation))
         return;
     std::set<std::string> names{"$I30"};
+    // An unnamed one is no index: a hit $DATA type, read as the file's data.
     for (const auto& attribute : record.Attributes())
-        if (attribute.type == NTFS::AttrIndexAllocation)
+        if (attribute.type == NTFS::AttrIndexAllocation && !attribute.name.empty())
             names.insert(attribute.name);
     std::vector<DataRun> runs;
     for (const auto& name : names) {

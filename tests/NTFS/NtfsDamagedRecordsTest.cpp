@@ -580,6 +580,25 @@ const std::vector<Case>& Cases()
          },
          States({{"docs/keep.bin", 0}, {"trip/a picture taken on the trip number 30.bmp", 1},
                  {"trip/after.bin", 0}})},
+        // $DATA's type hit into an index's (0x80 to 0xA0, or 0x90 for a
+        // resident value): an index is always named, so an unnamed one in a
+        // file's record is its data, guessed, and its clusters no folder's.
+        {"picture's $DATA type hit into $INDEX_ALLOCATION's",
+         {{650, "docs/keep.bin", 20000}, {651, "trip/indexed picture.bmp", 30000}, {652, "trip/after.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             v.PutInRecord(inodes.at(651), v.Attribute(inodes.at(651), 0x80), 0xA0, 1);
+         },
+         States({{"docs/keep.bin", 0}, {"trip/indexed picture.bmp", 1}, {"trip/after.bin", 0}})},
+        {"small file's resident $DATA type hit into $INDEX_ROOT's",
+         {{653, "docs/keep.bin", 20000}, {654, "docs/small.bin", 300}, {655, "docs/after.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const size_t data = v.Attribute(inodes.at(654), 0x80);
+             ASSERT_EQ(v.Field(inodes.at(654), data + 8, 1), 0u) << "resident";
+             v.PutInRecord(inodes.at(654), data, 0x90, 1);
+         },
+         States({{"docs/keep.bin", 0}, {"docs/small.bin", 1}, {"docs/after.bin", 0}})},
         // The picture's $STANDARD_INFORMATION type zeroed (one bit from $DATA's)
         // and a high byte of its $DATA's starting VCN hit: the attribute walk
         // stops at that $DATA, so the typeless attribute is not its data. Its

@@ -523,8 +523,8 @@ TEST_F(RecordLayer, DamagedCopiesOfARealRecordAreRefusedOrCut)
 }
 
 // A file's $DATA whose type field was hit stands in for its missing data only
-// where the record vouches for nothing else: one bit off, unnamed, alone, and
-// no index's or marked reparse point's type.
+// where the record vouches for nothing else: one bit off, unnamed (an index's
+// types too: an index is always named), alone, and no marked reparse point's type.
 TEST_F(RecordLayer, DataUnderAHitTypeStandsInOnlyWhereNothingElseClaimsIt)
 {
     auto& image = images["default"];
@@ -552,8 +552,8 @@ TEST_F(RecordLayer, DataUnderAHitTypeStandsInOnlyWhereNothingElseClaimsIt)
         {"an undefined type", 0x81, {}, true},
         {"$REPARSE_POINT's, the file marked a reparse point", 0xC0, {{siFlags + 1, 0x04}}, false},
         {"$REPARSE_POINT's, the record a folder's", 0xC0, {{0x16, 0x03}}, false},
-        {"$INDEX_ALLOCATION's", 0xA0, {}, false},
-        {"$INDEX_ROOT's", 0x90, {}, false},
+        {"$INDEX_ALLOCATION's", 0xA0, {}, true},
+        {"$INDEX_ROOT's", 0x90, {}, true},
         {"two bits off", 0x40, {}, false},
     };
     for (const auto& d : damages) {
