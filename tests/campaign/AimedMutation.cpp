@@ -51,9 +51,10 @@ std::string Extension(const std::string& path)
     return ext;
 }
 
+// Aimed writes rewrite a set as one stretch: one over two clusters is left alone.
 bool Live(const SeedFile& f)
 {
-    return !f.deleted && !f.data.empty() && !f.naming.empty();
+    return !f.deleted && !f.data.empty() && !f.naming.empty() && f.setTail.empty();
 }
 
 bool NoFatChain(const std::string& image, const SeedFile& f)

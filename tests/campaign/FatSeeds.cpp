@@ -68,12 +68,33 @@ std::vector<uint64_t> FileClusters(const std::string& disk, const CardLayout& l,
     return clusters;
 }
 
-Range EntryBytes(const std::string& disk, const CardLayout& l, const FatTest::EntryPlace& e)
+std::string ParentFolder(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// An entry's bytes: its first range, and (exFAT) the entries of its set that
+// go on into its folder's next cluster, which need not follow on the disk.
+Range EntryBytes(const std::string& disk, const CardLayout& l, const FatTest::EntryPlace& e, const std::string& path,
+                 Ranges* tail = nullptr)
 {
     if (!l.exfat)
         return {e.offset, e.offset + 32};
     const uint64_t secondary = FatTest::ReadBytes(disk, e.offset + 1, 1)[0];
-    return {e.offset, e.offset + 32 * (1 + secondary)};
+    const auto clusters = FatTest::DirectoryClusters(disk, l, ParentFolder(path));
+    auto in = std::find_if(clusters.begin(), clusters.end(),
+                           [&](uint64_t c) { return c <= e.offset && e.offset < c + l.clusterSize; });
+    if (in == clusters.end())
+        return {e.offset, e.offset + 32 * (1 + secondary)};
+    const Range first{e.offset, std::min(e.offset + 32 * (1 + secondary), *in + l.clusterSize)};
+    for (uint64_t left = 1 + secondary - (first.end - first.begin) / 32; left != 0 && ++in != clusters.end();) {
+        const uint64_t n = std::min(left, l.clusterSize / 32);
+        if (tail)
+            tail->push_back({*in, *in + 32 * n});
+        left -= n;
+    }
+    return first;
 }
 
 void AddClusters(Ranges& ranges, const CardLayout& l, const std::vector<uint64_t>& clusters)
@@ -100,7 +121,9 @@ Ranges FolderNaming(const std::string& disk, const CardLayout& l, const std::str
     AddChainEntries(naming, l, clusters);
     if (!folder.empty()) {
         const auto e = FatTest::FindEntry(disk, l, folder);
-        naming.push_back(EntryBytes(disk, l, e));
+        Ranges tail;
+        naming.push_back(EntryBytes(disk, l, e, folder, &tail));
+        naming.insert(naming.end(), tail.begin(), tail.end());
         for (const uint64_t name : e.longNames)
             naming.push_back({name, name + 32});
     }
@@ -227,8 +250,10 @@ void AddFatVolume(Seed& seed, const FatTest::Card& card)
         const auto clusters = FileClusters(card.disk, l, e);
         AddClusters(f.data, l, clusters);
         f.carvable = !clusters.empty() && clusters.back() - clusters.front() + 1 == clusters.size();
-        f.naming.push_back(EntryBytes(card.disk, l, e));
+        f.naming.push_back(EntryBytes(card.disk, l, e, file.path, &f.setTail));
         entries.push_back(f.naming.back());
+        f.naming.insert(f.naming.end(), f.setTail.begin(), f.setTail.end());
+        entries.insert(entries.end(), f.setTail.begin(), f.setTail.end());
         for (const uint64_t longName : e.longNames) {
             f.naming.push_back({longName, longName + 32});
             entries.push_back(f.naming.back());

@@ -39,7 +39,7 @@ std::vector<Output> FilesUnder(const std::string& folder, bool grouped)
 // Its own entry or record (the first of its naming structures), which holds its size.
 bool OwnEntryHit(const SeedFile& file, const Ranges& touched)
 {
-    return !file.naming.empty() && Overlaps(Ranges{file.naming.front()}, touched);
+    return !file.naming.empty() && (Overlaps(Ranges{file.naming.front()}, touched) || Overlaps(file.setTail, touched));
 }
 
 // Why an output a path names is not that file's bytes or a prefix of them;

@@ -18,6 +18,9 @@ struct SeedFile {
     bool carvable = false; // contiguous, with a signature the carver knows
     bool deleted = false;  // written, then deleted: data is where it was written (now maybe another's)
     uint64_t volume = 0;   // its volume's first byte in the image
+    // exFAT: the entries of its set in its folder's next cluster (naming's
+    // first range ends with the cluster), its own entry as much as that range.
+    Ranges setTail = {};
 };
 
 // A field of a structure, relative to the start of its place.

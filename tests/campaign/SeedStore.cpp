@@ -51,7 +51,8 @@ void SaveSeed(const Seed& seed, const std::string& folder)
     for (size_t i = 0; i < seed.files.size(); ++i) {
         const auto& f = seed.files[i];
         json["files"].push_back({{"path", f.path}, {"data", RangesJson(f.data)}, {"naming", RangesJson(f.naming)},
-                                 {"carvable", f.carvable}, {"deleted", f.deleted}, {"volume", f.volume}});
+                                 {"carvable", f.carvable}, {"deleted", f.deleted}, {"volume", f.volume},
+                                 {"setTail", RangesJson(f.setTail)}});
         std::ofstream(folder + "/files/" + std::to_string(i), std::ios::binary)
             .write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
     }
@@ -82,7 +83,7 @@ Seed LoadSeed(const std::string& folder)
         const auto& f = json["files"][i];
         seed.files.push_back({f["path"].get<std::string>(), ReadAll(folder + "/files/" + std::to_string(i)),
                               RangesOf(f["data"]), RangesOf(f["naming"]), f["carvable"].get<bool>(),
-                              f["deleted"].get<bool>(), f["volume"].get<uint64_t>()});
+                              f["deleted"].get<bool>(), f["volume"].get<uint64_t>(), RangesOf(f["setTail"])});
     }
     for (const auto& t : json["targets"]) {
         Target target{t["name"].get<std::string>(), {}};
