@@ -94,6 +94,11 @@ public:
     // clusters' bytes, guessed. size: the data size in use.
     bool ValidLengthDoubtful(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces, uint64_t size,
                              std::vector<DataRun>& runs);
+    // The other way round: a valid data length above the size of a file that
+    // opens as its name's type stating that size is the damaged field. The
+    // data is cut to the size (still guessed); true when it was.
+    bool OpeningStatesSize(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces, uint64_t& size,
+                           std::vector<DataRun>& runs);
     static std::pair<uint64_t, std::vector<DataRun>> ClusterRunsToBytes(const std::vector<NTFS::DataRun>& clusters,
                                                                         uint64_t realSize, uint64_t initializedSize,
                                                                         uint64_t clusterSize);

@@ -134,6 +134,23 @@ bool NTFSDataRecovery::SizeBelowValidLength(uint64_t realSize, uint64_t initiali
     return realSize < initializedSize && initializedSize <= runBytes;
 }
 
+bool NTFSDataRecovery::OpeningStatesSize(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces,
+                                         uint64_t& size, std::vector<DataRun>& runs)
+{
+    const auto& header = pieces.front().header;
+    if (!header.nonResident || (header.flags & compressedOrSparse) || size <= header.realSize)
+        return false;
+    const auto data = std::find_if(runs.begin(), runs.end(), [](const DataRun& run) { return run.length != 0; });
+    if (data == runs.end() || data->offset == sparseRunOffset)
+        return false;
+    auto opening = OpeningAt(name, data->offset - RunShift());
+    if (opening.Matches(name) != true || opening.StatesSize(name, header.realSize) != true)
+        return false;
+    size = header.realSize;
+    CutRunsTo(runs, size);
+    return true;
+}
+
 bool NTFSDataRecovery::ValidLengthDoubtful(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces,
                                            uint64_t size, std::vector<DataRun>& runs)
 {
@@ -411,8 +428,16 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
         // record read by layout alone (signature and number hit, or "BAAD").
         if (typeHit || record->HeaderDoubtful())
             node.dataState = DataGuessed;
-        if (data.front().header.nonResident && size > data.front().header.realSize)
-            node.dataState = DataGuessed; // sized by its valid data length: its size field is damaged
+        const std::string ownName =
+            NameToUtf8(chosen && !constructed.fromRecycleBin ? chosen->name : constructed.name);
+        if (data.front().header.nonResident && size > data.front().header.realSize) {
+            // Sized by its valid data length, one of the two fields is damaged: its opening may tell which.
+            node.dataState = DataGuessed;
+            if (OpeningStatesSize(ownName, data, node.size, node.runs))
+                VLOG_INFO("NTFS record %llu: its valid data length is past its size, which its opening states; "
+                          "sized by the size",
+                          static_cast<unsigned long long>(number));
+        }
         if (const auto kept = BytesBeforeDamagedHole(data); kept && *kept < node.size) {
             VLOG_ERROR("NTFS record %llu: a hole in data neither sparse nor compressed, a damaged run; listed "
                        "without the data from there.",
@@ -422,16 +447,14 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
                 node.runs.clear();
             CutRunsTo(node.runs, *kept);
             node.dataState = node.runs.empty() ? DataNone : DataCut;
-        } else if (ValidLengthDoubtful(NameToUtf8(chosen && !constructed.fromRecycleBin ? chosen->name
-                                                                                    : constructed.name),
-                                       data, size, node.runs)) {
+        } else if (ValidLengthDoubtful(ownName, data, node.size, node.runs)) {
             node.dataState = DataGuessed; // its valid data length is damaged: its clusters' bytes are read
         }
         if (!AddRecordReference(*record, data, explorer->GetMFT()->GetRecordOffset(number), node.runs))
             node.dataState = DataNone;
         const bool live = inUse && data.front().header.nonResident;
         if (!inUse && data.front().header.nonResident)
-            ClaimDeletedClusters(node, NameToUtf8(chosen && !constructed.fromRecycleBin ? chosen->name : constructed.name));
+            ClaimDeletedClusters(node, ownName);
         if (constructed.fromRecycleBin) {
             node.name = NameToUtf8(constructed.name);
             node.deletedState = 2;

@@ -849,6 +849,20 @@ const std::vector<Case>& Cases()
                  v.PutInRecord(inodes.at(id), v.Attribute(inodes.at(id), 0x80) + 0x30, 0, 8);
          },
          States({{"docs/a.bin", 0}, {"docs/sized.bmp", 1}, {"docs/gone.bin", 1}})},
+        // The picture's valid data length hit past its size, its allocated
+        // size too: the picture's header states the size, so the valid length
+        // is the damaged field, and the cluster tail past the size no byte of it.
+        {"picture's valid data length hit past its size",
+         {{664, "docs/a.bin", 9000}, {665, "docs/overvalid.bmp", 18294}, {666, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const size_t data = v.Attribute(inodes.at(665), 0x80);
+             ASSERT_EQ(v.Field(inodes.at(665), data + 0x38, 8), 18294u) << "written whole";
+             ASSERT_EQ(v.Field(inodes.at(665), data + 0x28, 8), 20480u);
+             v.PutInRecord(inodes.at(665), data + 0x38, 20342, 8);
+             v.PutInRecord(inodes.at(665), data + 0x28, 0x45000, 8);
+         },
+         States({{"docs/a.bin", 0}, {"docs/overvalid.bmp", 1}, {"c.bin", 0}})},
         // A zeroed valid data length while the clusters past it hold the
         // picture: the field is damaged, the clusters' bytes come back, guessed.
         {"$DATA's valid data length zeroed, its clusters written",
