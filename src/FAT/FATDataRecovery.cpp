@@ -923,18 +923,13 @@ bool FATDataRecovery::GoesOnPastLiveFiles(const FileManagerSP::FileNode& node, s
 {
     auto* table = GetTablePtr();
     const uint64_t cs = table->ClusterSize();
-    const auto extension = RecoveryPath::SplitExtension(node.name).second;
-    const uint64_t first = table->ClusterOffset(node.id);
-    if (extension.empty() || first >= volumeSize)
-        return false;
-    std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(512, volumeSize - first)));
+    std::vector<uint8_t> block;
     auto opening = [&](uint64_t offset) {
-        block.resize(static_cast<size_t>(std::min<uint64_t>(512, volumeSize - offset)));
-        GetReader()->Read(offset, block.data(), static_cast<uint32_t>(block.size()));
+        block = OpeningBlock(offset);
         return std::span<const uint8_t>(block);
     };
     // Only a file whose header states its length twice over, as its entry does, is followed.
-    if (StatedLength(std::string_view(extension).substr(1), opening(first)) != node.size)
+    if (!StatesOwnSize(node))
         return false;
     std::vector<DataRun> runs = kept;
     uint64_t got = have;
@@ -968,6 +963,71 @@ bool FATDataRecovery::GoesOnPastLiveFiles(const FileManagerSP::FileNode& node, s
     kept = std::move(runs);
     have = got;
     return true;
+}
+
+std::vector<uint8_t> FATDataRecovery::OpeningBlock(uint64_t offset)
+{
+    std::vector<uint8_t> block(offset < volumeSize ? static_cast<size_t>(std::min<uint64_t>(512, volumeSize - offset))
+                                                   : 0);
+    if (!block.empty())
+        GetReader()->Read(offset, block.data(), static_cast<uint32_t>(block.size()));
+    return block;
+}
+
+bool FATDataRecovery::StatesOwnSize(const FileManagerSP::FileNode& node)
+{
+    const auto extension = RecoveryPath::SplitExtension(node.name).second;
+    const uint64_t first = GetTablePtr()->ClusterOffset(node.id);
+    if (extension.empty() || first >= volumeSize)
+        return false;
+    const auto block = OpeningBlock(first);
+    return StatedLength(std::string_view(extension).substr(1), block) == node.size;
+}
+
+void FATDataRecovery::DropStartsInsideStatedStretches(std::vector<FileManagerSP::FileNode>& held,
+                                                      std::set<HeldKey>& outweighed)
+{
+    auto* table = GetTablePtr();
+    if (table->HasTable())
+        return;
+    const uint64_t cs = table->ClusterSize();
+    const auto live = [](const FileManagerSP::FileNode& node) { return node.deletedState == 0 || node.entryInUse; };
+    std::vector<std::pair<uint64_t, uint64_t>> stated; // first cluster, end; each end the furthest so far
+    for (const auto& node : held)
+        if (live(node) && node.size > cs && node.dataState != DataNone && StatesOwnSize(node))
+            stated.emplace_back(node.id, node.id + (node.size + cs - 1) / cs);
+    std::sort(stated.begin(), stated.end());
+    for (size_t k = 1; k < stated.size(); ++k)
+        stated[k].second = std::max(stated[k].second, stated[k - 1].second);
+    for (auto& node : held) {
+        if (!live(node) || node.dataState == DataNone)
+            continue;
+        auto after = std::lower_bound(stated.begin(), stated.end(), std::pair<uint64_t, uint64_t>{node.id, 0});
+        if (after == stated.begin() || std::prev(after)->second <= node.id)
+            continue;
+        const auto opens = [&](uint64_t cluster) {
+            const uint64_t at = table->ClusterOffset(cluster);
+            return at < volumeSize && SignatureTable::Instance().Match(OpeningBlock(at)).has_value();
+        };
+        if (opens(node.id))
+            continue;
+        // A file it starts inside may be written around it: only another file opening inside its own
+        // stretch says its start is not where its data is. Bounded: a huge stretch is not read through.
+        const uint64_t own = std::min<uint64_t>((node.size + cs - 1) / cs, 4096);
+        bool otherOpening = false;
+        for (uint64_t c = node.id + 1; c < node.id + own && !otherOpening; ++c)
+            otherOpening = opens(c);
+        if (!otherOpening)
+            continue;
+        VLOG_INFO("File %s at cluster %u: no FAT, and it starts inside a file whose header states its size, where "
+                  "nothing opens, while another file opens inside its own stretch; it has no data",
+                  node.name.c_str(), node.id);
+        node.runs.clear();
+        node.dataState = DataNone;
+        outweighed.insert(KeyOf(node));
+        if (const auto start = liveStarts.find(node.id); start != liveStarts.end() && start->second == node.size)
+            liveStarts.erase(start);
+    }
 }
 
 void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
@@ -1026,6 +1086,7 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     for (const auto& [start, keys] : vouchedAt)
         if (keys.size() > 1 || decidedAt.count(start) != 0)
             contestedStarts.insert(keys.begin(), keys.end());
+    DropStartsInsideStatedStretches(held, outweighed);
     vouchedStretches.clear();
     for (const auto& node : held)
         if (lengthVouched.count(KeyOf(node)) != 0 && node.dataState != DataNone && !node.runs.empty())

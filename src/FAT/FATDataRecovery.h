@@ -335,6 +335,15 @@ private:
     // kept and have grown, or false and both as they were.
     bool GoesOnPastLiveFiles(const FileManagerSP::FileNode& node, std::vector<DataRun>& kept, uint64_t& have,
                              uint64_t met);
+    // The first 512 bytes at a volume offset (fewer at the volume's end).
+    std::vector<uint8_t> OpeningBlock(uint64_t offset);
+    // Whether the file's first cluster opens as its name's type stating the size its entry states.
+    bool StatesOwnSize(const FileManagerSP::FileNode& node);
+    // Without a FAT: a live entry whose first cluster lies inside the stretch
+    // of another whose header states its size, where nothing opens, while a
+    // known type opens further inside its own stretch, starts where a hit
+    // field put it. It gets no data (outweighed) and its start cuts no stretch.
+    void DropStartsInsideStatedStretches(std::vector<FileManagerSP::FileNode>& held, std::set<HeldKey>& outweighed);
     // A held contiguous file: whole while its stretch is in use and no other
     // file's; else its FAT chain where that bears it out; else cut.
     void ResolveContiguous(FileManagerSP::FileNode& file);

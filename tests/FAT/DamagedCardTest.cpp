@@ -784,6 +784,27 @@ const std::vector<CardCase>& Cases()
              Patch(disk, Boot(l, 0, 6), std::vector<uint8_t>(512, 0));
          },
          {img7}, false, {}, {}, false, false, false, {img7}},
+        // No boot sector nor FAT, and a picture's extension and first-cluster
+        // field hit: it now starts two clusters back, inside the picture
+        // written before it, whose header states its size. That start opens
+        // as nothing: it is the hit field's, never a file's, and the picture
+        // before keeps its stretch.
+        {"Fat32BootSectorsAndFatsWipedStartHitIntoPictureBefore", Fs::Fat32,
+         [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
+             TouchAcrossFirstCluster(card, l, disk, "", touched);
+             const auto before = FindEntry(disk, l, "DCIM/100CAM/IMG_0004.BMP");
+             const auto hit = FindEntry(disk, l, "DCIM/100CAM/IMG_0005.BMP");
+             ASSERT_EQ(hit.firstCluster, before.firstCluster + (before.size + l.clusterSize - 1) / l.clusterSize)
+                 << "IMG_0005 does not follow IMG_0004";
+             ASSERT_LT(hit.firstCluster, 0x10000u);
+             PatchU16(disk, hit.offset + 26, static_cast<uint16_t>(hit.firstCluster - 2));
+             PatchByte(disk, hit.offset + 8, 'J');
+             touched.push_back("DCIM/100CAM/IMG_0005.BMP");
+             Patch(disk, Boot(l, 0), std::vector<uint8_t>(512, 0));
+             Patch(disk, Boot(l, 0, 6), std::vector<uint8_t>(512, 0));
+             Patch(disk, l.fatStart, std::vector<uint8_t>(l.fatLength * l.fatCount, 0));
+         },
+         {}, false, {}, {}, false, true},
         {"Fat32BootSectorsAndFatsWipedFirstClusterOnFreeSpace", Fs::Fat32,
          [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
              TouchAcrossFirstCluster(card, l, disk, "", touched);
