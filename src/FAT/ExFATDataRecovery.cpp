@@ -911,6 +911,13 @@ void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint6
                 return runs[k + 1].offset;
         return end;
     };
+    // The name its length asks for fills its name entries to the last unit: a set whose hash failed still
+    // holds together by its shape (a name character hit).
+    const auto nameFits = [this](const EntrySet& joined) {
+        const size_t nameLength = joined.stream[3];
+        return nameLength != 0 && joined.names == (nameLength + 14) / 15 &&
+               NameUnits(NameEntries(joined), nameLength) == nameLength;
+    };
     if (tail.hasStream && tail.names > 0) {
         const auto joinedWith = [&tail](const EntrySet& head) {
             EntrySet joined = head;
@@ -930,14 +937,16 @@ void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint6
             }
         }
         // The File entry the folder's runs put just before the block, whose
-        // count the tail fills and whose name hash holds, where the checksum
-        // fails (a stream field hit): the set is that entry's, its data guessed.
+        // count the tail fills and whose name hash holds (a stream field hit)
+        // or whose name length the names fill (a name character hit), where
+        // the checksum fails: the set is that entry's, its data guessed.
         for (auto it = saved.begin(); it != saved.end(); ++it) {
             if (it->hasStream || !it->rest.empty() || it->position == 0 || nextPlace(it->position + 32) != offset)
                 continue;
             EntrySet joined = joinedWith(*it);
             if (joined.file[1] != 1 + tail.names + tail.benign ||
-                NameHash(NameEntries(joined), joined.stream[3], upcase) != EntryU16(joined.stream.data() + 4))
+                (NameHash(NameEntries(joined), joined.stream[3], upcase) != EntryU16(joined.stream.data() + 4) &&
+                 !nameFits(joined)))
                 continue;
             saved.erase(it);
             joined.byName = true;
@@ -991,9 +1000,7 @@ void ExFATDataRecovery::ProcessTail(const EntrySet& tail, uint64_t offset, uint6
         joined.rest.insert(joined.rest.end(), tail.rest.begin(), tail.rest.end());
         joined.names += tail.names;
         joined.benign += tail.benign;
-        const size_t nameLength = joined.stream[3];
-        if (joined.file[1] != 1 + joined.names + joined.benign || nameLength == 0 ||
-            joined.names != (nameLength + 14) / 15 || NameUnits(NameEntries(joined), nameLength) != nameLength)
+        if (joined.file[1] != 1 + joined.names + joined.benign || !nameFits(joined))
             continue;
         saved.erase(it);
         joined.byName = true;

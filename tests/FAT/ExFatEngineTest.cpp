@@ -226,6 +226,21 @@ TEST_F(ExFatEngine, SplitSetJoinsByTheVolumesUpcaseTable)
         EXPECT_EQ(joined, 1) << cut;
         engine.FinishScan();
     }
+    // Split after the File entry, a name character hit: neither checksum nor
+    // hash holds, yet the names fill the name length and the File entry's
+    // count. The set is still the File entry's, in use (its data as its
+    // opening allows: a set whose checksum fails is believed no further).
+    auto hit = block;
+    hit[set + 64 + 8] = 'e'; // "A rather" to "A rether"
+    FAT::DirectoryItems first;
+    FAT::DirectoryItems second;
+    engine.ProcessFATDataItem(first, offset, hit.data(), set + 32, other);
+    engine.ProcessFATDataItem(second, offset + set + 32, hit.data() + set + 32, hit.size() - set - 32, other);
+    int inUse = 0;
+    for (const auto& item : second)
+        inUse += item.name == "A rether long name for a photo.jpeg" && item.size == 20000 && item.deletedState == 0;
+    EXPECT_EQ(inUse, 1) << "not joined to its File entry, in use";
+    engine.FinishScan();
 }
 
 TEST_F(ExFatEngine, LongRunListRecoveredByAFreshEngine)
