@@ -6,6 +6,7 @@
 #include "Disk/MbrSector.h"
 #include "Disk/MbrTableReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -140,4 +141,14 @@ const char* GetMbrPartitionTypeShortName(uint8_t type)
     case 0x83: return "Linux";
     default: return "Unknown";
     }
+}
+
+bool FitToDisk(uint64_t diskSize, uint64_t offset, uint64_t& length)
+{
+    if (diskSize == 0)
+        return true;
+    if (offset >= diskSize)
+        return false;
+    length = std::min(length, diskSize - offset);
+    return true;
 }

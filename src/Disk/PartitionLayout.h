@@ -33,6 +33,10 @@ bool IsTableOverOldBootSector(SectorReader& reader);
 // them leads to a volume's boot sector: the table is the disk's.
 bool IsTableOfALargerDisk(SectorReader& reader);
 
+// A partition past the disk's end (an image cut short) is read up to that
+// end; one wholly past it is none (false). A disk of unknown size keeps it.
+bool FitToDisk(uint64_t diskSize, uint64_t offset, uint64_t& length);
+
 // Free regions worth offering for a scan: at least 100 MiB on GPT disks, more
 // than 32 MiB on MBR disks.
 bool IsListedFreeRegion(const PartitionLayout& layout, const FreeRegion& region);

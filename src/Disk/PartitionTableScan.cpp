@@ -32,18 +32,6 @@ void ProbeFileSystems(SectorReader& reader, uint64_t diskNumber, std::vector<Vol
     explicit_bzero(sector, sizeof sector);
 }
 
-// A partition past the disk's end (an image cut short) is read up to that
-// end; one wholly past it is none (false).
-bool FitToDisk(const PartitionLayout& layout, uint64_t offset, uint64_t& length)
-{
-    if (layout.diskSize == 0)
-        return true;
-    if (offset >= layout.diskSize)
-        return false;
-    length = std::min(length, layout.diskSize - offset);
-    return true;
-}
-
 VolumeInfoItem MakeEntry(const DiskInfoWithVolumes& disk, int32_t kind, uint64_t offset, uint64_t length,
                          uint64_t number)
 {
@@ -84,7 +72,7 @@ void DiskInfoWithVolumes::ScanPartitionTable()
             if (HasVolumeExtentAt(volumes, offset) || IsSystemGptEntry(entry))
                 continue;
             uint64_t length = (entry.lastLba - entry.firstLba + 1) * sectorSize;
-            if (!FitToDisk(layout, offset, length))
+            if (!FitToDisk(layout.diskSize, offset, length))
                 continue;
             VolumeInfoItem item = MakeEntry(*this, VolumeInfoItem::GptPartition, offset, length, number++);
             item.deviceId = FormatGuidBytes(entry.uniqueGuid.data());
@@ -101,7 +89,7 @@ void DiskInfoWithVolumes::ScanPartitionTable()
             if (record.sectorCount == 0 || HasVolumeExtentAt(volumes, offset))
                 continue;
             uint64_t length = uint64_t{record.sectorCount} * sectorSize;
-            if (!FitToDisk(layout, offset, length))
+            if (!FitToDisk(layout.diskSize, offset, length))
                 continue;
             volumes.push_back(MakeEntry(*this, VolumeInfoItem::MbrPartition, offset, length, number++));
         }

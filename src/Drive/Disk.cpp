@@ -6,6 +6,7 @@
 #include "Disk/DiskBytes.h"
 #include "Disk/GptTableReader.h"
 #include "Disk/MbrTableReader.h"
+#include "Disk/PartitionLayout.h"
 #include "Disk/SectorReader.h"
 #include "Drive/EbrChain.h"
 
@@ -119,7 +120,11 @@ void Disk::ReadTables(Platform::DeviceFile& device)
 
 void Disk::BuildVolumes(const Platform::SystemRoots& roots)
 {
-    const auto add = [&](const PartitionExtent& extent) {
+    const auto add = [&](PartitionExtent extent) {
+        if (!FitToDisk(diskSize, extent.start, extent.length)) {
+            VLOG_ERROR("Partition %u of %s begins past the disk's end.", extent.number, devicePath.c_str());
+            return;
+        }
         volumes.push_back(std::make_shared<Volume>(extent, this, "", roots));
     };
     if (partitionStyle == 2) {

@@ -137,6 +137,34 @@ TEST(DriveImages, GptAgreesWithSfdiskAcrossAnEmptySlot)
     EXPECT_EQ(disk->volumes[2]->partitionNumber, 2u);
 }
 
+// An image cut short inside its first partition (a failing card's dump): the
+// first volume ends at the image's end, the second, wholly past it, is none.
+TEST(DriveImages, ImageCutInsideItsFirstPartitionListsItUpToTheCut)
+{
+    REQUIRE_TOOL("sfdisk");
+    REQUIRE_TOOL("sgdisk");
+    for (const bool gpt : {false, true}) {
+        SCOPED_TRACE(gpt ? "GPT" : "MBR");
+        TempDir dir;
+        const std::string image = dir / "cut.img";
+        MakeSparseFile(image, 32 * MiB);
+        if (gpt)
+            RunOrFail("sgdisk -o -n 1:2048:30719 -n 2:30720:61439 " + Quote(image) + " >/dev/null");
+        else
+            RunOrFail("printf 'label: dos\\nstart=2048, size=28672, type=c\\nstart=30720, size=28672, type=83\\n' "
+                      "| sfdisk -q " + Quote(image));
+        ASSERT_EQ(SfdiskPartitions(image).size(), 2u);
+        std::filesystem::resize_file(image, 12 * MiB);
+
+        const auto disk = Drive::OpenImageFile(image, ImagesOnly({}));
+        ASSERT_TRUE(disk);
+        EXPECT_EQ(disk->partitionStyle, gpt ? 1u : 0u);
+        ASSERT_EQ(disk->volumes.size(), 1u);
+        EXPECT_EQ(disk->volumes[0]->startOffset, 2048 * 512u);
+        EXPECT_EQ(disk->volumes[0]->length, 12 * MiB - 2048 * 512);
+    }
+}
+
 // Images holding one volume open as a virtual disk whatever their OEM name;
 // the file system is named by the boot sector's content.
 TEST(DriveImages, VolumeImagesOpenAsOneVolume)
