@@ -104,6 +104,38 @@ std::shared_ptr<NTFSReader> BackupReader(const VolumeInfoItem& volume, NTFSReade
     return nullptr;
 }
 
+// A sector count hit lower cuts the volume short of its range: a backup
+// boot sector past the stated end, the boot sector's twin but for that count,
+// lying where its own count puts it, gives the count.
+std::shared_ptr<NTFSReader> BackupOfLargerCount(const VolumeInfoItem& volume, NTFSReader& primary)
+{
+    const uint64_t sector = primary.sectorSize;
+    const uint64_t count = U64(primary.bootSector, 512, 0x28);
+    for (const uint64_t offset : BackupBootSectorOffsets(primary)) {
+        if (count >= offset / sector)
+            continue;
+        uint8_t copy[512];
+        try {
+            primary.Read(offset, copy, sizeof copy);
+        } catch (const Exceptions::DiskDisconnectedException&) {
+            throw;
+        } catch (const Exceptions::DiskException&) {
+            continue;
+        }
+        if (U64(copy, 512, 0x28) * sector != offset || std::memcmp(copy, primary.bootSector, 0x28) != 0 ||
+            std::memcmp(copy + 0x30, primary.bootSector + 0x30, sizeof copy - 0x30) != 0)
+            continue;
+        auto fuller = std::make_shared<NTFSReader>(volume.devicePath, volume.offset, volume.length);
+        if (fuller->UseBootSector(copy) && GeometryHolds(*fuller)) {
+            VLOG_INFO("The boot sector counts %llu sectors; its backup at byte %llu, alike but for the count, gives "
+                      "the count.",
+                      static_cast<unsigned long long>(count), static_cast<unsigned long long>(offset));
+            return fuller;
+        }
+    }
+    return nullptr;
+}
+
 }
 
 NTFSExplorer::NTFSExplorer(const VolumeInfoItem& volume)
@@ -118,6 +150,8 @@ NTFSExplorer::NTFSExplorer(const VolumeInfoItem& volume)
             return;
         }
         reader = std::move(backup);
+    } else if (auto fuller = BackupOfLargerCount(volume, *reader)) {
+        reader = std::move(fuller);
     }
     reader->geometryChecked = true;
     try {

@@ -470,6 +470,20 @@ const std::vector<Case>& Cases()
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>&) { v.Put(0x0D, 0xFF, 1); },
          nullptr},
+        // The boot sector's sector count hit to a quarter: the volume would
+        // end before most files' clusters. The backup at the volume's end,
+        // alike but for the count and lying where its count puts it, gives it.
+        {"boot sector's sector count hit lower, backup boot sector intact",
+         SpreadFiles(40),
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) {
+             uint64_t count = 0;
+             for (int i = 7; i >= 0; --i)
+                 count = count << 8 | v.bytes.at(0x28 + i);
+             ASSERT_EQ(count * 512, v.bytes.size() - 512) << "the backup lies past the counted sectors";
+             v.Put(0x28, count / 4, 8);
+         },
+         nullptr},
         {"sectors per cluster 0xFF in both boot sectors",
          SpreadFiles(50),
          "", "",
