@@ -80,18 +80,26 @@ std::vector<uint64_t> BackupBootSectorOffsets(const NTFSReader& reader)
     return offsets;
 }
 
+// A sector a backup boot sector may lie in; false where it cannot be read.
+bool ReadBootSectorAt(NTFSReader& reader, uint64_t offset, uint8_t (&sector)[512])
+{
+    try {
+        reader.Read(offset, sector, sizeof sector);
+        return true;
+    } catch (const Exceptions::DiskDisconnectedException&) {
+        throw;
+    } catch (const Exceptions::DiskException&) {
+        return false;
+    }
+}
+
 // The reader over a backup boot sector whose geometry holds its check, or none.
 std::shared_ptr<NTFSReader> BackupReader(const VolumeInfoItem& volume, NTFSReader& primary)
 {
     for (const uint64_t offset : BackupBootSectorOffsets(primary)) {
         uint8_t sector[512];
-        try {
-            primary.Read(offset, sector, sizeof sector);
-        } catch (const Exceptions::DiskDisconnectedException&) {
-            throw;
-        } catch (const Exceptions::DiskException&) {
+        if (!ReadBootSectorAt(primary, offset, sector))
             continue;
-        }
         if (std::memcmp(sector, primary.bootSector, sizeof sector) == 0)
             continue;
         auto backup = std::make_shared<NTFSReader>(volume.devicePath, volume.offset, volume.length);
@@ -115,13 +123,8 @@ std::shared_ptr<NTFSReader> BackupOfLargerCount(const VolumeInfoItem& volume, NT
         if (count >= offset / sector)
             continue;
         uint8_t copy[512];
-        try {
-            primary.Read(offset, copy, sizeof copy);
-        } catch (const Exceptions::DiskDisconnectedException&) {
-            throw;
-        } catch (const Exceptions::DiskException&) {
+        if (!ReadBootSectorAt(primary, offset, copy))
             continue;
-        }
         if (U64(copy, 512, 0x28) * sector != offset || std::memcmp(copy, primary.bootSector, 0x28) != 0 ||
             std::memcmp(copy + 0x30, primary.bootSector + 0x30, sizeof copy - 0x30) != 0)
             continue;
