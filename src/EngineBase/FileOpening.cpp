@@ -87,6 +87,12 @@ std::optional<bool> FileOpening::Matches(const std::string& otherName, size_t li
 
 std::optional<bool> FileOpening::StatesSize(const std::string& otherName, uint64_t size)
 {
+    const auto stated = StatedSize(otherName);
+    return stated ? std::optional<bool>(*stated == size) : std::nullopt;
+}
+
+std::optional<uint64_t> FileOpening::StatedSize(const std::string& otherName)
+{
     const auto extension = RecoveryPath::SplitExtension(otherName).second;
     if (LowerExtension(extension.empty() ? "" : extension.substr(1)) != "bmp" || Matches(otherName) != true)
         return std::nullopt;
@@ -94,9 +100,7 @@ std::optional<bool> FileOpening::StatesSize(const std::string& otherName, uint64
     if (start.size() < 6)
         return std::nullopt;
     // The file header's bfSize, little-endian after "BM".
-    const uint64_t stated = uint64_t{start[2]} | uint64_t{start[3]} << 8 | uint64_t{start[4]} << 16 |
-                            uint64_t{start[5]} << 24;
-    return stated == size;
+    return uint64_t{start[2]} | uint64_t{start[3]} << 8 | uint64_t{start[4]} << 16 | uint64_t{start[5]} << 24;
 }
 
 bool FileOpening::HoldsAnything()

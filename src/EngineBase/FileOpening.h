@@ -31,6 +31,8 @@ public:
     // Where the bytes open as otherName's type and that opening states the
     // file's length (bmp), whether it states size; else nullopt.
     std::optional<bool> StatesSize(const std::string& otherName, uint64_t size);
+    // The length that opening states; nullopt where it states none.
+    std::optional<uint64_t> StatedSize(const std::string& otherName);
     // Any byte but zero: a unit never written (or wiped) holds nothing of any file.
     bool HoldsAnything();
     // Looks like the file's own: its type's opening, or for a type of none, anything.

@@ -99,6 +99,13 @@ public:
     // data is cut to the size (still guessed); true when it was.
     bool OpeningStatesSize(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces, uint64_t& size,
                            std::vector<DataRun>& runs);
+    // A size past the allocated size cannot be: the field is damaged (true),
+    // and the data is sized by what the file's opening states, where that
+    // lies between the valid data length and the allocation.
+    bool SizePastAllocation(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces, uint64_t& size,
+                            std::vector<DataRun>& runs);
+    // The length the opening at the runs' first data states (a BMP's size field).
+    std::optional<uint64_t> StatedSizeOf(const std::string& name, const std::vector<DataRun>& runs);
     static std::pair<uint64_t, std::vector<DataRun>> ClusterRunsToBytes(const std::vector<NTFS::DataRun>& clusters,
                                                                         uint64_t realSize, uint64_t initializedSize,
                                                                         uint64_t clusterSize);

@@ -134,20 +134,38 @@ bool NTFSDataRecovery::SizeBelowValidLength(uint64_t realSize, uint64_t initiali
     return realSize < initializedSize && initializedSize <= runBytes;
 }
 
+std::optional<uint64_t> NTFSDataRecovery::StatedSizeOf(const std::string& name, const std::vector<DataRun>& runs)
+{
+    const auto data = std::find_if(runs.begin(), runs.end(), [](const DataRun& run) { return run.length != 0; });
+    if (data == runs.end() || data->offset == sparseRunOffset)
+        return std::nullopt;
+    return OpeningAt(name, data->offset - RunShift()).StatedSize(name);
+}
+
 bool NTFSDataRecovery::OpeningStatesSize(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces,
                                          uint64_t& size, std::vector<DataRun>& runs)
 {
     const auto& header = pieces.front().header;
-    if (!header.nonResident || (header.flags & compressedOrSparse) || size <= header.realSize)
-        return false;
-    const auto data = std::find_if(runs.begin(), runs.end(), [](const DataRun& run) { return run.length != 0; });
-    if (data == runs.end() || data->offset == sparseRunOffset)
-        return false;
-    auto opening = OpeningAt(name, data->offset - RunShift());
-    if (opening.Matches(name) != true || opening.StatesSize(name, header.realSize) != true)
+    if (!header.nonResident || (header.flags & compressedOrSparse) || size <= header.realSize ||
+        StatedSizeOf(name, runs) != header.realSize)
         return false;
     size = header.realSize;
     CutRunsTo(runs, size);
+    return true;
+}
+
+bool NTFSDataRecovery::SizePastAllocation(const std::string& name, const std::vector<NTFS::AttributePiece>& pieces,
+                                          uint64_t& size, std::vector<DataRun>& runs)
+{
+    const auto& header = pieces.front().header;
+    if (!header.nonResident || (header.flags & compressedOrSparse) || header.realSize <= header.allocatedSize)
+        return false;
+    // The size the file's own opening states, where its clusters hold it.
+    if (const auto stated = StatedSizeOf(name, runs);
+        stated && *stated <= header.allocatedSize && *stated >= std::min(header.initializedSize, size)) {
+        size = *stated;
+        CutRunsTo(runs, size);
+    }
     return true;
 }
 
@@ -437,6 +455,12 @@ void NTFSDataRecovery::ProcessNamedRecord(const std::shared_ptr<NTFS::MFTRecord>
                 VLOG_INFO("NTFS record %llu: its valid data length is past its size, which its opening states; "
                           "sized by the size",
                           static_cast<unsigned long long>(number));
+        }
+        if (SizePastAllocation(ownName, data, node.size, node.runs)) {
+            VLOG_INFO("NTFS record %llu: its size is past its allocated size, a damaged field; sized by its opening "
+                      "where that states a size, guessed",
+                      static_cast<unsigned long long>(number));
+            node.dataState = DataGuessed;
         }
         if (const auto kept = BytesBeforeDamagedHole(data); kept && *kept < node.size) {
             VLOG_ERROR("NTFS record %llu: a hole in data neither sparse nor compressed, a damaged run; listed "

@@ -877,6 +877,20 @@ const std::vector<Case>& Cases()
              v.PutInRecord(inodes.at(665), data + 0x28, 0x45000, 8);
          },
          States({{"docs/a.bin", 0}, {"docs/overvalid.bmp", 1}, {"c.bin", 0}})},
+        // The picture's size hit past its allocated size, its valid data
+        // length lower: neither field holds, so the picture is sized by its
+        // header, guessed, its clusters' bytes read past the valid length.
+        {"picture's size hit past its allocation, its valid data length lower",
+         {{667, "docs/a.bin", 9000}, {668, "docs/oversize.bmp", 39990}, {669, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const size_t data = v.Attribute(inodes.at(668), 0x80);
+             ASSERT_EQ(v.Field(inodes.at(668), data + 0x30, 8), 39990u);
+             ASSERT_EQ(v.Field(inodes.at(668), data + 0x28, 8), 40960u);
+             v.PutInRecord(inodes.at(668), data + 0x30, 39990 + 0x08000000, 8);
+             v.PutInRecord(inodes.at(668), data + 0x38, 39990 - 2048, 8);
+         },
+         States({{"docs/a.bin", 0}, {"docs/oversize.bmp", 1}, {"c.bin", 0}})},
         // A zeroed valid data length while the clusters past it hold the
         // picture: the field is damaged, the clusters' bytes come back, guessed.
         {"$DATA's valid data length zeroed, its clusters written",
