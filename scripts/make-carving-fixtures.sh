@@ -264,6 +264,8 @@ damages = [
     ('zip-extra.zip', 'zip.zip', lambda b: put(b, 28, 2, 'little', 0x7F), 'png.png'),
     ('ogg-segments.ogg', 'vorbis.ogg', set_byte(lambda b: b.rfind(b'OggS') + 26, 0xFF), 'flac.ogg'),
     ('jpg-eoi.jpg', 'jpg.jpg', set_byte(lambda b: len(b) - 1, 0), 'jpg.jpg'),
+    # The JFIF header's length: the walk would go on at the next file's first marker after its own.
+    ('jpg-app0-length.jpg', 'jpg.jpg', lambda b: put(b, 4, 2, 'big', 0x1010), 'jpg.jpg'),
     ('png-iend.png', 'png.png', lambda b: put(b, b.rfind(b'IEND') - 4, 4, 'big', 0x4000), 'png.png'),
     ('wav-riff-size.wav', 'wav.wav', lambda b: add(b, 4, 4, 'little', 0x10000), 'png.png'),
     ('avi-riff-size.avi', 'avi.avi', lambda b: add(b, 4, 4, 'little', 0x10000), 'gif87.gif'),

@@ -48,6 +48,7 @@ const Case cases[] = {
     {"ZIP local extra-field length", "zip.zip", "zip-extra.zip", "png.png", false, true},
     {"Ogg segment count", "vorbis.ogg", "ogg-segments.ogg", "flac.ogg", true},
     {"JPEG end-of-image marker", "jpg.jpg", "jpg-eoi.jpg", "jpg.jpg", false},
+    {"JPEG JFIF header length", "jpg.jpg", "jpg-app0-length.jpg", "jpg.jpg", true},
     {"PNG IEND length", "png.png", "png-iend.png", "png.png", true},
     {"WAVE RIFF size", "wav.wav", "wav-riff-size.wav", "png.png", true},
     {"AVI RIFF size", "avi.avi", "avi-riff-size.avi", "gif87.gif", true},

@@ -3,12 +3,16 @@
 #include "DeepScan/Carving/SharedTables.h"
 #include "DeepScan/Carving/StreamParser.h"
 
+#include <algorithm>
+
 namespace Carving {
 namespace {
 
 // Marker segments with lengths up to the first start of scan, then a search
 // for the end-of-image marker FF D9.
 class Parser_jpg : public StreamParser {
+    // "JFIF\0", version, units, densities and the thumbnail's width and height.
+    static constexpr size_t jfifFields = 14;
     bool inScan = false;
 
     void Begin(std::span<const uint8_t> first, ST_FileInfo& info) override
@@ -27,10 +31,15 @@ class Parser_jpg : public StreamParser {
             inScan = header[1] == 0xDA;
             return CollectTo(4);
         }
-        const uint64_t length = BE16(header, 2);
+        uint64_t length = BE16(header, 2);
+        // A JFIF header's length follows from its thumbnail's size: its fields are read first.
+        if (header[1] == 0xE0 && header.size() == 4 && length >= jfifFields + 2)
+            return CollectTo(4 + jfifFields);
+        if (header.size() == 4 + jfifFields && std::equal(header.begin() + 4, header.begin() + 9, "JFIF"))
+            length = jfifFields + 2 + 3 * uint64_t{header[16]} * header[17]; // another is a hit field
         if (length < 2 || !Grow(info, length + 2))
             return Finish(false);
-        Skip(length - 2);
+        Skip(length - 2 - (header.size() - 4));
         // Entropy-coded data holds no other file: one starting in it means
         // the end-of-image marker is gone, and the picture ends there.
         if (inScan)
