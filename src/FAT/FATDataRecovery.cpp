@@ -175,6 +175,23 @@ uint64_t FATDataRecovery::RunBytes(const std::vector<DataRun>& runs)
 
 namespace {
 
+// Sorts stretches (first, end) by first and raises each end to the furthest
+// so far: whether a point lies inside a stretch beginning before it is then
+// one binary search (InsideEarlierStretch).
+void SortWithFurthestEnds(std::vector<std::pair<uint64_t, uint64_t>>& stretches)
+{
+    std::sort(stretches.begin(), stretches.end());
+    for (size_t k = 1; k < stretches.size(); ++k)
+        stretches[k].second = std::max(stretches[k].second, stretches[k - 1].second);
+}
+
+bool InsideEarlierStretch(const std::vector<std::pair<uint64_t, uint64_t>>& stretches, uint64_t at)
+{
+    const auto after = std::lower_bound(stretches.begin(), stretches.end(), at,
+                                        [](const auto& s, uint64_t point) { return s.first < point; });
+    return after != stretches.begin() && std::prev(after)->second > at;
+}
+
 // Adds [offset, offset + length) to a map of disjoint intervals, merging what touches it.
 void AddInterval(std::map<uint64_t, uint64_t>& intervals, uint64_t offset, uint64_t length)
 {
@@ -709,11 +726,8 @@ void FATDataRecovery::ResolveContiguous(FileManagerSP::FileNode& node)
     const bool unvouched = unvouchedChains.count(KeyOf(node)) != 0;
     // A start inside another stretch whose length two fields bear out, which
     // does not open as its own type, is the damage's.
-    const uint64_t start = table->ClusterOffset(node.id);
-    const auto after = std::lower_bound(vouchedStretches.begin(), vouchedStretches.end(), start,
-                                        [](const auto& s, uint64_t at) { return s.first < at; });
-    if (!opensAsNamed && lengthVouched.count(KeyOf(node)) == 0 && after != vouchedStretches.begin() &&
-        std::prev(after)->second > start) {
+    if (!opensAsNamed && lengthVouched.count(KeyOf(node)) == 0 &&
+        InsideEarlierStretch(vouchedStretches, table->ClusterOffset(node.id))) {
         VLOG_INFO("File %s at cluster %u: its first cluster lies inside another file's borne-out stretch; no data",
                   node.name.c_str(), node.id);
         node.runs.clear();
@@ -992,18 +1006,13 @@ void FATDataRecovery::DropStartsInsideStatedStretches(std::vector<FileManagerSP:
         return;
     const uint64_t cs = table->ClusterSize();
     const auto live = [](const FileManagerSP::FileNode& node) { return node.deletedState == 0 || node.entryInUse; };
-    std::vector<std::pair<uint64_t, uint64_t>> stated; // first cluster, end; each end the furthest so far
+    std::vector<std::pair<uint64_t, uint64_t>> stated; // first cluster, end
     for (const auto& node : held)
         if (live(node) && node.size > cs && node.dataState != DataNone && StatesOwnSize(node))
             stated.emplace_back(node.id, node.id + (node.size + cs - 1) / cs);
-    std::sort(stated.begin(), stated.end());
-    for (size_t k = 1; k < stated.size(); ++k)
-        stated[k].second = std::max(stated[k].second, stated[k - 1].second);
+    SortWithFurthestEnds(stated);
     for (auto& node : held) {
-        if (!live(node) || node.dataState == DataNone)
-            continue;
-        auto after = std::lower_bound(stated.begin(), stated.end(), std::pair<uint64_t, uint64_t>{node.id, 0});
-        if (after == stated.begin() || std::prev(after)->second <= node.id)
+        if (!live(node) || node.dataState == DataNone || !InsideEarlierStretch(stated, node.id))
             continue;
         const auto opens = [&](uint64_t cluster) {
             const uint64_t at = table->ClusterOffset(cluster);
@@ -1091,9 +1100,7 @@ void FATDataRecovery::ResolveHeldFiles(bool claimsComplete)
     for (const auto& node : held)
         if (lengthVouched.count(KeyOf(node)) != 0 && node.dataState != DataNone && !node.runs.empty())
             vouchedStretches.emplace_back(node.runs.front().offset, node.runs.front().offset + node.runs.front().length);
-    std::sort(vouchedStretches.begin(), vouchedStretches.end());
-    for (size_t k = 1; k < vouchedStretches.size(); ++k)
-        vouchedStretches[k].second = std::max(vouchedStretches[k].second, vouchedStretches[k - 1].second);
+    SortWithFurthestEnds(vouchedStretches);
     // Every held chain's links are claims before any file is placed: a guess
     // past a broken chain takes none of them, and a chain that does not fit
     // its size none of one that does, whichever entry was met first.
