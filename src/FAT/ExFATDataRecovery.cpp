@@ -386,6 +386,24 @@ std::vector<DataRun> ExFATDataRecovery::LiveChain(const FileManagerSP::FileNode&
     }
     // One FAT: where two links lead into one cluster, nothing tells which chain it is.
     if (const size_t k = links->RunJumpingIntoJoin(runs); k != 0) {
+        if (FitsOverClustersInUse(runs, *ending, node.size)) {
+            // The other link may be a stale entry, which only the sets of the whole volume tell.
+            std::vector<std::pair<uint64_t, uint64_t>> joined;
+            for (size_t j = k; j < runs.size(); ++j)
+                if (links->JumpsIntoJoin({runs[j - 1], runs[j]}))
+                    joined.emplace_back(table->ClusterOfPosition(runs[j].offset),
+                                        table->ClusterOfPosition(runs[j - 1].offset + runs[j - 1].length - 1));
+            {
+                std::lock_guard lock(linksMutex);
+                joinedChains[KeyOf(node)] = std::move(joined);
+            }
+            VLOG_INFO("File %s at cluster %u: its chain fits its size and jumps into a cluster another link leads "
+                      "to as well; held whole",
+                      node.name.c_str(), node.id);
+            *vouched = false;
+            *linked = RunBytes(runs);
+            return runs;
+        }
         VLOG_INFO("File %s at cluster %u: its chain jumps into a cluster another link leads to as well",
                   node.name.c_str(), node.id);
         runs.resize(k);
@@ -394,6 +412,83 @@ std::vector<DataRun> ExFATDataRecovery::LiveChain(const FileManagerSP::FileNode&
         *linked = RunBytes(runs);
     }
     return runs;
+}
+
+bool ExFATDataRecovery::FitsOverClustersInUse(const std::vector<DataRun>& runs, ChainEnd ending, uint64_t size)
+{
+    auto* table = GetTablePtr();
+    const uint64_t cs = table->ClusterSize();
+    const uint64_t sum = RunBytes(runs);
+    if (!KnowsAllocation() || ending != ChainEnd::Mark || sum < size || sum - size >= cs)
+        return false;
+    for (const auto& run : runs)
+        for (uint64_t at = run.offset; at < run.offset + run.length; at += cs)
+            if (!BitmapBit(table->ClusterOfPosition(at)))
+                return false;
+    return true;
+}
+
+bool ExFATDataRecovery::InNoFatChainStream(uint64_t cluster)
+{
+    std::lock_guard lock(directoryRunsMutex);
+    auto it = noFatChainStretches.upper_bound(cluster);
+    return it != noFatChainStretches.begin() && cluster < std::prev(it)->second;
+}
+
+void ExFATDataRecovery::VouchForStaleJoins()
+{
+    std::map<HeldKey, std::vector<std::pair<uint64_t, uint64_t>>> chains;
+    {
+        std::lock_guard lock(linksMutex);
+        chains.swap(joinedChains);
+    }
+    auto* table = GetTablePtr();
+    if (chains.empty() || !table)
+        return;
+    std::map<uint64_t, std::vector<uint64_t>> linkers; // joined cluster -> the clusters whose links lead there
+    for (const auto& [key, joins] : chains)
+        for (const auto& join : joins)
+            linkers[join.first];
+    for (uint64_t c = 2; table->IsDataCluster(c) && table->ClusterOffset(c) < volumeSize; ++c) {
+        if (c % 65536 == 0)
+            CheckRunState();
+        const auto it = linkers.find(table->NextCluster(c));
+        if (it != linkers.end() && it->first != c)
+            it->second.push_back(c);
+    }
+    const uint64_t cs = table->ClusterSize();
+    const auto inWeakChain = [&](uint64_t cluster) {
+        const uint64_t offset = table->ClusterOffset(cluster);
+        for (const auto& held : heldFiles) {
+            const auto key = KeyOf(held);
+            if ((held.deletedState != 0 && !held.entryInUse) || unvouchedChains.count(key) == 0 ||
+                borneOutChains.count(key) != 0 || contiguousFiles.count(key) != 0)
+                continue;
+            for (const auto& run : held.runs)
+                if (offset + cs > run.offset && offset < run.offset + run.length)
+                    return true;
+        }
+        return false;
+    };
+    const auto stale = [&](uint64_t cluster) {
+        return !BitmapBit(cluster) || InNoFatChainStream(cluster) || inWeakChain(cluster);
+    };
+    for (const auto& [key, joins] : chains) {
+        // Its set's checksum failed since: its length may be the damage's.
+        if (borneOutChains.count(key) == 0)
+            continue;
+        bool rivalled = false;
+        for (const auto& [joined, before] : joins)
+            for (const uint64_t other : linkers[joined])
+                rivalled = rivalled || (other != before && !stale(other));
+        if (rivalled)
+            continue;
+        VLOG_INFO("File at cluster %llu: every other link into its chain is stale; its chain stands",
+                  static_cast<unsigned long long>(key.first));
+        unvouchedChains.erase(key);
+        linkedChains.erase(key);
+        borneOutChains.erase(key);
+    }
 }
 
 bool ExFATDataRecovery::NameOutweighed(const FileManagerSP::FileNode& node)
@@ -516,6 +611,8 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     const bool vouched = EntrySetChecksum(AllEntries(set)) == EntryU16(file + 2);
     if (!deleted) {
         std::lock_guard lock(directoryRunsMutex);
+        if (vouched && noFatChain && length != 0 && table->IsDataCluster(first))
+            noFatChainStretches[first] = first + (length + table->ClusterSize() - 1) / table->ClusterSize();
         if (vouched)
             vouchedNames[inode].push_back(node.name);
         else if (NameHash(NameEntries(set), stream[3], upcase) != EntryU16(stream + 4))
@@ -801,6 +898,7 @@ uint64_t ExFATDataRecovery::UnreadableStart(uint64_t id)
 
 void ExFATDataRecovery::GatherUnwalkedClaims()
 {
+    VouchForStaleJoins();
     if (!folderUnread || !KnowsAllocation())
         return;
     auto table = GetTable();
@@ -1159,6 +1257,11 @@ void ExFATDataRecovery::FinishScan()
         damagedStarts.clear();
         vouchedNames.clear();
         doubtedNames.clear();
+        noFatChainStretches.clear();
+    }
+    {
+        std::lock_guard lock(linksMutex);
+        joinedChains.clear();
     }
     folderUnread = false;
     for (auto& set : saved) {

@@ -48,6 +48,8 @@ public:
     FATTable* GetTablePtr() override;
     // A chain that jumps into a cluster another link of the FAT leads to as
     // well is broken there: guessed on, its claim ending before that cluster.
+    // One that fits its size over clusters the bitmap marks in use is held
+    // whole until every set is known (VouchForStaleJoins).
     std::vector<DataRun> LiveChain(const FileManagerSP::FileNode& node, ChainEnd* ending, bool* vouched,
                                    uint64_t* linked) override;
     std::vector<DataRun> GetDirectoryRuns(uint64_t cluster) override;
@@ -70,7 +72,8 @@ public:
     bool StepsOverCluster(uint64_t id, uint64_t offset) override;
     uint64_t UnreadableStart(uint64_t id) override;
     // Where a live folder entry named a cluster that holds no entries: the
-    // live sets in clusters in use that no walk read.
+    // live sets in clusters in use that no walk read. First the held chains
+    // that jump into a join are weighed (VouchForStaleJoins).
     void GatherUnwalkedClaims() override;
     bool NameOutweighed(const FileManagerSP::FileNode& node) override;
 
@@ -124,6 +127,15 @@ private:
     // holds, or the FAT links elsewhere is held until every chain is known.
     void ContiguousFileRuns(FileManagerSP::FileNode& node, uint64_t validLength);
     bool StretchInDoubt(const FileManagerSP::FileNode& node);
+    // Once every set is known, a held chain that fits its size and jumps into
+    // clusters other links lead to as well is the table's word where each
+    // other link is stale: from a cluster the bitmap marks free, from inside
+    // a live stream without a FAT chain (whose entries Windows leaves as they
+    // were), or from a held chain that neither fits its size nor is vouched for.
+    void VouchForStaleJoins();
+    // Whether a chain ends at its mark with the clusters size needs, each one the bitmap marks in use.
+    bool FitsOverClustersInUse(const std::vector<DataRun>& runs, ChainEnd ending, uint64_t size);
+    bool InNoFatChainStream(uint64_t cluster);
     // Whether a block reads as this volume's root start: its label, bitmap and
     // up-case entries, the up-case table where it points giving its checksum.
     bool IsOwnRootStart(const uint8_t* block, uint64_t length);
@@ -153,6 +165,11 @@ private:
     std::unique_ptr<FatCopies> tableLinks; // the FAT's links, for the clusters more than one leads to
     const FATTable* linksOf = nullptr;
     std::map<uint64_t, std::vector<DataRun>> directoryRuns;
+    // Live streams without a FAT chain whose set's checksum holds: first cluster -> one past the last.
+    std::map<uint64_t, uint64_t> noFatChainStretches;
+    // Held chains that fit their size, by entry: each cluster they jump into
+    // that other links lead to as well, with the chain's own cluster before it.
+    std::map<HeldKey, std::vector<std::pair<uint64_t, uint64_t>>> joinedChains;
     std::set<uint64_t> untrustedEnds; // folders that may go on past their runs
     std::map<uint64_t, uint64_t> damagedStarts; // folders' first bytes that hold no entries
     bool folderUnread = false; // a live folder entry the walk read as a file

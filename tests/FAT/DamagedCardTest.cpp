@@ -58,6 +58,8 @@ struct CardCase {
     Touched neverListed = {};
     // Files whose whole chain the damage spares: listed whole, not merely exact.
     Touched whole = {};
+    // No damage, a shape another writer leaves: every live file listed whole.
+    bool sound = false;
 };
 
 void PrintTo(const CardCase& c, std::ostream* out)
@@ -396,6 +398,34 @@ void StreamClusterHitAcrossRootClusters(const Card& card, const CardLayout& l, c
         return;
     }
     ADD_FAILURE() << "no root file's stream extension opens a root cluster";
+}
+
+// The card as Windows leaves it: a contiguous file's and a folder's streams
+// without a FAT chain whose clusters' entries still hold a chain that once
+// linked them, its last link leading into FRAG.BMP's second stretch; a free
+// cluster's stale entry leads there too. Every chain and stream is sound.
+void StaleEntriesAsWindowsLeavesThem(const Card&, const CardLayout& l, const std::string& disk, Touched&)
+{
+    const auto frag = ChainOf(disk, l, FindEntry(disk, l, "FRAG.BMP").firstCluster);
+    size_t jump = 1;
+    while (jump < frag.size() && frag[jump] == frag[jump - 1] + 1)
+        ++jump;
+    ASSERT_LT(jump, frag.size()) << "FRAG.BMP is not fragmented";
+    const auto staleChain = [&](uint64_t first, uint64_t size) {
+        const uint64_t count = (size + l.clusterSize - 1) / l.clusterSize;
+        for (uint64_t c = first; c + 1 < first + count; ++c)
+            SetFatEntry(disk, l, c, static_cast<uint32_t>(c + 1));
+        SetFatEntry(disk, l, first + count - 1, static_cast<uint32_t>(frag[jump]));
+    };
+    const auto chained = FindEntry(disk, l, "Chained");
+    ASSERT_FALSE(chained.noFatChain) << "Chained has no FAT chain to leave stale";
+    PatchByte(disk, chained.streamOffset + 1, 0x03);
+    FixExFatSetChecksum(disk, l, "", chained.offset);
+    staleChain(chained.firstCluster, chained.size);
+    const auto picture = FindEntry(disk, l, "root picture 5.bmp");
+    ASSERT_TRUE(picture.noFatChain) << "root picture 5.bmp was not written in one stretch";
+    staleChain(picture.firstCluster, picture.size);
+    SetFatEntry(disk, l, l.clusterCount - 100, static_cast<uint32_t>(frag[jump]));
 }
 
 // Frees the FAT entry that ends Docs/FRAG.BMP's first stretch: its chain breaks there (its chain in chainOut).
@@ -1152,6 +1182,8 @@ const std::vector<CardCase>& Cases()
              SetFatEntry(disk, l, chain[4], static_cast<uint32_t>(chain[7]));
          },
          {}, false, {"FRAG.BMP"}},
+        {"ExFatStaleEntriesAsWindowsLeavesThem", Fs::ExFat, StaleEntriesAsWindowsLeavesThem, {}, false, {}, {}, false,
+         false, false, {}, {}, {}, true},
     };
     return cases;
 }
@@ -1336,6 +1368,9 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
             EXPECT_FALSE(output.named && SameIgnoringCase(output.path, path)) << path << " is listed";
     for (const auto& path : c.whole)
         EXPECT_EQ(state(path), DataState::Whole) << path << " is listed " << DataStateName(state(path));
+    for (const auto& f : card.files)
+        EXPECT_TRUE(!c.sound || state(f.path) == DataState::Whole)
+            << f.path << " is listed " << DataStateName(state(f.path)) << " on a sound volume";
     for (const auto& path : c.guessed) {
         EXPECT_TRUE(byName(path)) << path << ": its chain broke, its clusters after the break are free";
         EXPECT_EQ(state(path), DataState::Guessed) << path << " is listed " << DataStateName(state(path));
