@@ -55,6 +55,12 @@ int64_t DosDateTimeToUnix(uint16_t date, uint16_t time)
     return static_cast<int64_t>(::mktime(&fields));
 }
 
+int64_t DosDateTimeAtOffset(uint16_t date, uint16_t time, int offsetMinutes)
+{
+    struct tm fields = DosFields(date, time);
+    return static_cast<int64_t>(::timegm(&fields)) - int64_t{offsetMinutes} * 60;
+}
+
 bool IsValidDosDate(uint16_t date)
 {
     static constexpr unsigned daysIn[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

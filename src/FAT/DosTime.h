@@ -10,6 +10,10 @@ namespace FAT {
 // mktime does (month 0 is December of the year before).
 int64_t DosDateTimeToUnix(uint16_t date, uint16_t time);
 
+// The same fields as the time at a stated offset east of UTC (exFAT marks
+// one valid), whatever the process's zone.
+int64_t DosDateTimeAtOffset(uint16_t date, uint16_t time, int offsetMinutes);
+
 // Whether the fields name a real date (the day inside its month) and time of day.
 bool IsValidDosDate(uint16_t date);
 bool IsValidDosTime(uint16_t time);

@@ -120,9 +120,16 @@ unsigned SecondariesByName(const uint8_t* block, uint64_t at, uint64_t length, c
     return NameHash(entries, stream[3], upcase) == EntryU16(stream + 4) ? 1 + names : 0;
 }
 
-int64_t Timestamp(uint32_t value)
+// A time stamp and its UTC offset byte: bit 7 marks the offset valid, bits
+// 0-6 count signed quarter hours east of UTC. Without it the stamp is local time.
+int64_t Timestamp(uint32_t value, uint8_t utcOffset)
 {
-    return DosDateTimeToUnix(static_cast<uint16_t>(value >> 16), static_cast<uint16_t>(value & 0xFFFF));
+    const auto date = static_cast<uint16_t>(value >> 16);
+    const auto time = static_cast<uint16_t>(value & 0xFFFF);
+    if ((utcOffset & 0x80) == 0)
+        return DosDateTimeToUnix(date, time);
+    const int quarters = (utcOffset & 0x40) != 0 ? int{utcOffset & 0x7F} - 128 : int{utcOffset & 0x7F};
+    return DosDateTimeAtOffset(date, time, quarters * 15);
 }
 
 }
@@ -653,7 +660,7 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
         items.push_back(std::move(node));
         return true;
     }
-    node.time = Timestamp(EntryU32(file + 12));
+    node.time = Timestamp(EntryU32(file + 12), file[23]);
     const uint64_t validLength = EntryU64(stream + 8);
     if (!vouched && validLength != 0 && validLength < node.size) {
         // Either length may be the damage's: only the bytes both give are the file's

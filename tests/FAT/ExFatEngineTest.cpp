@@ -2,6 +2,7 @@
 // listing, sizes, times and bytes, NoFatChain files over stale FAT entries,
 // benign entries, sets split across blocks, the volume's own up-case table,
 // and a file of 300 fragments recovered by a fresh engine.
+#include "FAT/CardLayout.h"
 #include "FAT/EngineChecks.h"
 #include "FAT/ExFATDataRecovery.h"
 #include "FAT/FATRecognize.h"
@@ -9,6 +10,7 @@
 #include "support/DiskImages.h"
 #include "support/ProbeOutput.h"
 #include "support/TempDir.h"
+#include "support/TimeZone.h"
 #include "support/Tools.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,51 @@ TEST_F(ExFatEngine, NoFatChainFileIgnoresStaleEntries)
     const Reported* stale = Match(again, *big);
     ASSERT_NE(stale, nullptr);
     EXPECT_EQ(RunBytes(copy, stale->runs, stale->size), Icat(image, *big));
+}
+
+// A modified time written as 2024-06-01 20:47:58 with its UTC offset byte:
+// where marked valid (bit 7) the offset, in signed quarter hours, places it,
+// whatever the machine's zone; unmarked it is local time. The Sleuth Kit
+// ignores the offset, so the time written is the judge.
+TEST_F(ExFatEngine, ModifiedTimeKeepsItsUtcOffset)
+{
+    struct Row {
+        const char* zone; // POSIX TZ: "<+03>-3" is three hours east of UTC
+        uint8_t offset;
+        int64_t utc;
+    };
+    const int64_t written = 1717274878; // 2024-06-01 20:47:58 UTC
+    const std::vector<Row> rows = {
+        {"UTC0", 0x80, written},
+        {"<+03>-3", 0x80, written},
+        {"<+03>-3", 0x80 | 12, written - 3 * 3600},
+        {"UTC0", 0x80 | 12, written - 3 * 3600},
+        {"<-05>5", 0x80 | (128 - 20), written + 5 * 3600},
+        {"<+0530>-5:30", 0x80 | 22, written - 5 * 3600 - 1800},
+        {"UTC0", 0x80 | (128 - 1), written + 900},
+        {"<+03>-3", 0x00, written - 3 * 3600},
+        {"UTC0", 0x0C, written},
+    };
+    TempDir work;
+    const std::string copy = work / "times.img";
+    std::filesystem::copy_file(image, copy);
+    const CardLayout l = ReadCardLayout(copy, 0, true);
+    const std::string path = "A/B/C/D/readme.txt";
+    const auto place = FindEntry(copy, l, path);
+    ASSERT_NE(place.offset, 0u);
+    const uint32_t stamp = uint32_t{(2024 - 1980) << 9 | 6 << 5 | 1} << 16 | (20 << 11 | 47 << 5 | 58 / 2);
+    PatchU32(copy, place.offset + 12, stamp);
+    for (const auto& row : rows) {
+        Patch(copy, place.offset + 23, {row.offset});
+        FixExFatSetChecksum(copy, l, "A/B/C/D", place.offset);
+        TimeZone zone(row.zone);
+        const auto files = ScanExFat(copy);
+        const auto found = std::find_if(files.begin(), files.end(), [&](const Reported& f) {
+            return f.path.find("readme.txt") != std::string::npos;
+        });
+        ASSERT_NE(found, files.end()) << path;
+        EXPECT_EQ(found->time, row.utc) << "zone " << row.zone << ", offset byte " << int{row.offset};
+    }
 }
 
 // A volume GUID entry (0xA0) ahead of a folder's files hides none of them.
