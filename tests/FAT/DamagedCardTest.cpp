@@ -403,7 +403,9 @@ void StreamClusterHitAcrossRootClusters(const Card& card, const CardLayout& l, c
 // The card as Windows leaves it: a contiguous file's and a folder's streams
 // without a FAT chain whose clusters' entries still hold a chain that once
 // linked them, its last link leading into FRAG.BMP's second stretch; a free
-// cluster's stale entry leads there too. Every chain and stream is sound.
+// cluster's stale entry leads there too. Other such streams' stale entries
+// lead to FRAG.BMP's first cluster, into Sub's chain where it jumps, and into
+// the middle of a file without a chain. Every chain and stream is sound.
 void StaleEntriesAsWindowsLeavesThem(const Card&, const CardLayout& l, const std::string& disk, Touched&)
 {
     const auto frag = ChainOf(disk, l, FindEntry(disk, l, "FRAG.BMP").firstCluster);
@@ -426,6 +428,20 @@ void StaleEntriesAsWindowsLeavesThem(const Card&, const CardLayout& l, const std
     ASSERT_TRUE(picture.noFatChain) << "root picture 5.bmp was not written in one stretch";
     staleChain(picture.firstCluster, picture.size);
     SetFatEntry(disk, l, l.clusterCount - 100, static_cast<uint32_t>(frag[jump]));
+    const auto lastOf = [&](const std::string& path) {
+        const auto place = FindEntry(disk, l, path);
+        EXPECT_TRUE(place.noFatChain) << path;
+        return place.firstCluster + (place.size + l.clusterSize - 1) / l.clusterSize - 1;
+    };
+    SetFatEntry(disk, l, lastOf("root picture 7.bmp"), static_cast<uint32_t>(frag.front()));
+    const auto sub = ChainOf(disk, l, FindEntry(disk, l, "Sub").firstCluster);
+    size_t subJump = 1;
+    while (subJump < sub.size() && sub[subJump] == sub[subJump - 1] + 1)
+        ++subJump;
+    ASSERT_LT(subJump, sub.size()) << "Sub's chain does not jump";
+    SetFatEntry(disk, l, lastOf("Album/Album picture 3.bmp"), static_cast<uint32_t>(sub[subJump]));
+    SetFatEntry(disk, l, lastOf("Album/Album picture 4.bmp"),
+                static_cast<uint32_t>(FindEntry(disk, l, "root picture 9.bmp").firstCluster + 2));
 }
 
 // Frees the FAT entry that ends Docs/FRAG.BMP's first stretch: its chain breaks there (its chain in chainOut).
