@@ -435,6 +435,20 @@ bool ExFATDataRecovery::FitsOverClustersInUse(const std::vector<DataRun>& runs, 
     return true;
 }
 
+void ExFATDataRecovery::CutRunsBefore(FileManagerSP::FileNode& node, uint64_t offset)
+{
+    std::vector<DataRun> kept;
+    for (const auto& run : node.runs) {
+        if (offset >= run.offset && offset < run.offset + run.length) {
+            if (offset > run.offset)
+                kept.push_back({run.offset, offset - run.offset});
+            break;
+        }
+        kept.push_back(run);
+    }
+    node.runs = std::move(kept);
+}
+
 bool ExFATDataRecovery::InNoFatChainStream(uint64_t cluster)
 {
     std::lock_guard lock(directoryRunsMutex);
@@ -464,21 +478,22 @@ void ExFATDataRecovery::VouchForStaleJoins()
             it->second.push_back(c);
     }
     const uint64_t cs = table->ClusterSize();
-    const auto inWeakChain = [&](uint64_t cluster) {
+    const auto holds = [&](const FileManagerSP::FileNode& held, uint64_t cluster) {
         const uint64_t offset = table->ClusterOffset(cluster);
-        for (const auto& held : heldFiles) {
-            const auto key = KeyOf(held);
-            if ((held.deletedState != 0 && !held.entryInUse) || unvouchedChains.count(key) == 0 ||
-                borneOutChains.count(key) != 0 || contiguousFiles.count(key) != 0)
-                continue;
-            for (const auto& run : held.runs)
-                if (offset + cs > run.offset && offset < run.offset + run.length)
-                    return true;
-        }
-        return false;
+        return std::any_of(held.runs.begin(), held.runs.end(), [&](const DataRun& run) {
+            return offset + cs > run.offset && offset < run.offset + run.length;
+        });
+    };
+    // A held live chain that does not fit its size: one the table does not vouch for, or one whose mark comes early.
+    const auto weak = [&](const FileManagerSP::FileNode& held) {
+        const auto key = KeyOf(held);
+        return (held.deletedState == 0 || held.entryInUse) && contiguousFiles.count(key) == 0 &&
+               ((unvouchedChains.count(key) != 0 && borneOutChains.count(key) == 0) || shortChains.count(key) != 0);
     };
     const auto stale = [&](uint64_t cluster) {
-        return !BitmapBit(cluster) || InNoFatChainStream(cluster) || inWeakChain(cluster);
+        return !BitmapBit(cluster) || InNoFatChainStream(cluster) ||
+               std::any_of(heldFiles.begin(), heldFiles.end(),
+                           [&](const auto& held) { return weak(held) && holds(held, cluster); });
     };
     for (const auto& [key, joins] : chains) {
         // Its set's checksum failed since: its length may be the damage's.
@@ -495,6 +510,15 @@ void ExFATDataRecovery::VouchForStaleJoins()
         unvouchedChains.erase(key);
         linkedChains.erase(key);
         borneOutChains.erase(key);
+        // A chain that does not fit and links in as well ends before the cluster.
+        for (auto& held : heldFiles)
+            for (const auto& join : joins)
+                if (weak(held) && holds(held, join.first)) {
+                    VLOG_INFO("File %s at cluster %u: its chain links into another's, which fits its size; cut "
+                              "before it",
+                              held.name.c_str(), held.id);
+                    CutRunsBefore(held, table->ClusterOffset(join.first));
+                }
     }
 }
 
@@ -767,18 +791,9 @@ void ExFATDataRecovery::CutAtRootStart(FileManagerSP::FileNode& node)
         return;
     // Claimed, the block also cuts a stretch resolved later at that cluster.
     AddVolumeExtent(*start, 512);
-    std::vector<DataRun> kept;
-    for (const auto& run : node.runs) {
-        if (*start >= run.offset && *start < run.offset + run.length) {
-            if (*start > run.offset)
-                kept.push_back({run.offset, *start - run.offset});
-            break;
-        }
-        kept.push_back(run);
-    }
+    CutRunsBefore(node, *start);
     VLOG_INFO("ExFAT file %s holds the root's first entries at %llu; cut before them", node.name.c_str(),
               static_cast<unsigned long long>(*start));
-    node.runs = std::move(kept);
     if (node.dataState != DataGuessed)
         node.dataState = node.runs.empty() ? DataNone : DataCut;
 }

@@ -131,11 +131,14 @@ private:
     // clusters other links lead to as well is the table's word where each
     // other link is stale: from a cluster the bitmap marks free, from inside
     // a live stream without a FAT chain (whose entries Windows leaves as they
-    // were), or from a held chain that neither fits its size nor is vouched for.
+    // were), or from a held chain that does not fit its size, which is then
+    // cut before the cluster.
     void VouchForStaleJoins();
     // Whether a chain ends at its mark with the clusters size needs, each one the bitmap marks in use.
     bool FitsOverClustersInUse(const std::vector<DataRun>& runs, ChainEnd ending, uint64_t size);
     bool InNoFatChainStream(uint64_t cluster);
+    // Drops a node's runs from the one holding offset on, that one kept up to offset.
+    static void CutRunsBefore(FileManagerSP::FileNode& node, uint64_t offset);
     // Whether a block reads as this volume's root start: its label, bitmap and
     // up-case entries, the up-case table where it points giving its checksum.
     bool IsOwnRootStart(const uint8_t* block, uint64_t length);

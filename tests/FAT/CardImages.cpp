@@ -55,6 +55,26 @@ void WriteThroughMount(const std::string& mountPoint, const Batch& batch)
     }
 }
 
+// Two files written a cluster at a time in turn, each write flushed to the
+// daemon, so each takes every other cluster.
+void WriteInterleaved(const std::string& mountPoint, const Batch& batch, uint64_t clusterSize)
+{
+    ASSERT_EQ(batch.files.size(), 2u);
+    const std::string folder = mountPoint + "/" + (batch.folder.empty() ? "" : batch.folder + "/");
+    std::ofstream one(folder + batch.files[0].first, std::ios::binary | std::ios::trunc);
+    std::ofstream two(folder + batch.files[1].first, std::ios::binary | std::ios::trunc);
+    const auto& a = batch.files[0].second;
+    const auto& b = batch.files[1].second;
+    for (uint64_t at = 0; at < std::max(a.size(), b.size()); at += clusterSize)
+        for (auto [out, bytes] : {std::pair{&one, &a}, std::pair{&two, &b}})
+            if (at < bytes->size()) {
+                out->write(reinterpret_cast<const char*>(bytes->data() + at),
+                           static_cast<std::streamsize>(std::min<uint64_t>(clusterSize, bytes->size() - at)));
+                out->flush();
+                ASSERT_TRUE(out->good());
+            }
+}
+
 void Delete(Card& card, const std::string& path)
 {
     const auto gone = std::find_if(card.files.begin(), card.files.end(), [&](const CardFile& f) { return f.path == path; });
@@ -244,6 +264,18 @@ Card MakeExFatCard(const TempDir& dir)
         Batch frag{card, "", {}};
         frag.Add("FRAG.BMP", 195, 4500);
         WriteThroughMount(m, frag);
+        // Mixed: two files whose clusters alternate.
+        std::filesystem::create_directories(m + "/Mixed");
+        Batch mixed{card, "Mixed", {}};
+        mixed.Add("mixed one.bmp", 197, 5000);
+        mixed.Add("mixed two.bmp", 198, 4000);
+        WriteInterleaved(m, mixed, 512);
+        // And one deleted last, its set and clusters left as they were.
+        Batch gone{card, "Mixed", {}};
+        gone.Add("mixed gone.bmp", 199, 2500);
+        WriteThroughMount(m, gone);
+        RunOrFail("sync; rm " + Quote(m + "/Mixed/mixed gone.bmp") + "; sync");
+        Delete(card, "Mixed/mixed gone.bmp");
         // The daemon writes its last metadata after umount returns: wait for it to end.
         RunOrFail("sync");
         UnmountFuse(m);

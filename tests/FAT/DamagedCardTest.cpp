@@ -444,6 +444,59 @@ void StaleEntriesAsWindowsLeavesThem(const Card&, const CardLayout& l, const std
                 static_cast<uint32_t>(FindEntry(disk, l, "root picture 9.bmp").firstCluster + 2));
 }
 
+// The disk offset of the stream extension of a deleted exFAT set in a folder
+// ("" for the root), found by its name; 0 where none is there.
+uint64_t DeletedStream(const std::string& disk, const CardLayout& l, const std::string& folder,
+                       const std::string& name)
+{
+    std::vector<uint64_t> slots;
+    for (uint64_t cluster : DirectoryClusters(disk, l, folder))
+        for (uint64_t at = 0; at + 32 <= l.clusterSize; at += 32)
+            slots.push_back(cluster + at);
+    for (size_t k = 0; k + 2 < slots.size(); ++k) {
+        if (ReadBytes(disk, slots[k], 1).at(0) != 0x05 || ReadBytes(disk, slots[k + 1], 1).at(0) != 0x40)
+            continue;
+        std::string found;
+        for (size_t n = k + 2; n < slots.size() && found.size() < name.size(); ++n) {
+            const auto entry = ReadBytes(disk, slots[n], 32);
+            if (entry.at(0) != 0x41)
+                break;
+            for (size_t c = 2; c + 1 < 32 && found.size() < name.size(); c += 2)
+                found.push_back(static_cast<char>(entry[c]));
+        }
+        if (found == name)
+            return slots[k + 1];
+    }
+    return 0;
+}
+
+// A deleted set of Mixed: its first-cluster field moved onto a live file's first cluster.
+Damage DeletedStartOntoLiveFile(const std::string& deleted, const std::string& live)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const uint64_t stream = DeletedStream(disk, l, "Mixed", deleted);
+        ASSERT_NE(stream, 0u) << "no deleted set " << deleted;
+        PatchU32(disk, stream + 20, static_cast<uint32_t>(FindEntry(disk, l, live).firstCluster));
+    };
+}
+
+// One bit of a link of Mixed/mixed one.bmp, whose clusters alternate with
+// mixed two.bmp's, hit so it leads to mixed two.bmp's last cluster.
+void InterleavedLinkIntoNeighboursLast(const Card&, const CardLayout& l, const std::string& disk, Touched&)
+{
+    const auto one = ChainOf(disk, l, FindEntry(disk, l, "Mixed/mixed one.bmp").firstCluster);
+    const auto two = ChainOf(disk, l, FindEntry(disk, l, "Mixed/mixed two.bmp").firstCluster);
+    ASSERT_GE(two.size(), 3u);
+    ASSERT_EQ(two[1], two[0] + 2) << "mixed two.bmp's clusters do not alternate with mixed one.bmp's";
+    for (size_t k = 0; k + 1 < one.size(); ++k)
+        for (uint32_t bit = 0; bit < 32; ++bit)
+            if ((one[k + 1] ^ (uint64_t{1} << bit)) == two.back()) {
+                SetFatEntry(disk, l, one[k], static_cast<uint32_t>(two.back()));
+                return;
+            }
+    ADD_FAILURE() << "no one-bit hit of mixed one.bmp's links leads to mixed two.bmp's last cluster";
+}
+
 // Frees the FAT entry that ends Docs/FRAG.BMP's first stretch: its chain breaks there (its chain in chainOut).
 void BreakFragAfterFirstStretch(const CardLayout& l, const std::string& disk, std::vector<uint64_t>* chainOut = nullptr)
 {
@@ -1198,6 +1251,19 @@ const std::vector<CardCase>& Cases()
              SetFatEntry(disk, l, chain[4], static_cast<uint32_t>(chain[7]));
          },
          {}, false, {"FRAG.BMP"}},
+        // A deleted set's first cluster moved onto a live picture's: the
+        // entry in use claims it, the deleted name gets none of its bytes.
+        {"ExFatDeletedStartOntoLivePicture", Fs::ExFat, DeletedStartOntoLiveFile("mixed gone.bmp", "root picture 5.bmp"),
+         {}, false, {}, {}, false, false, false, {}, {}, {"root picture 5.bmp"}},
+        {"ExFatDeletedStartOntoLiveFolderPicture", Fs::ExFat,
+         DeletedStartOntoLiveFile("mixed gone.bmp", "Album/Album picture 7.bmp"), {}, false, {}, {}, false, false, false, {},
+         {}, {"Album/Album picture 7.bmp"}},
+        {"ExFatDeletedStartOntoFragmentedFile", Fs::ExFat, DeletedStartOntoLiveFile("mixed gone.bmp", "FRAG.BMP"), {},
+         false, {}, {}, false, false, false, {}, {}, {"FRAG.BMP"}},
+        // A link hit into the neighbour's last cluster: the neighbour's chain,
+        // which fits its size, keeps it.
+        {"ExFatInterleavedLinkIntoNeighboursLastCluster", Fs::ExFat, InterleavedLinkIntoNeighboursLast,
+         {"Mixed/mixed one.bmp"}, false, {}, {}, false, false, false, {}, {}, {"Mixed/mixed two.bmp"}},
         {"ExFatStaleEntriesAsWindowsLeavesThem", Fs::ExFat, StaleEntriesAsWindowsLeavesThem, {}, false, {}, {}, false,
          false, false, {}, {}, {}, true},
     };
