@@ -642,7 +642,7 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     const bool vouched = EntrySetChecksum(AllEntries(set)) == EntryU16(file + 2);
     if (!deleted) {
         std::lock_guard lock(directoryRunsMutex);
-        if (vouched && noFatChain && length != 0 && table->IsDataCluster(first))
+        if (vouched && !set.pastEnd && noFatChain && length != 0 && table->IsDataCluster(first))
             noFatChainStretches[first] = first + (length + table->ClusterSize() - 1) / table->ClusterSize();
         if (vouched)
             vouchedNames[inode].push_back(node.name);
@@ -725,7 +725,11 @@ bool ExFATDataRecovery::ProcessSet(const EntrySet& set, uint64_t inode, Director
     }
     // A set whose checksum fails had some byte changed: its length, first
     // cluster or flags may be the damage's, so its data is at best guessed.
-    if ((set.byName || !vouched) && (node.dataState == DataWhole || node.dataState == DataGuessed)) {
+    // So is one past its folder's end marker, which may be stale: it takes
+    // only what no set in use claims.
+    if ((set.byName || !vouched || set.pastEnd) && (node.dataState == DataWhole || node.dataState == DataGuessed)) {
+        if (set.pastEnd && vouched)
+            VLOG_INFO("ExFAT set %s lies past its folder's end marker; its data guessed at most", node.name.c_str());
         node.dataState = DataGuessed;
         unvouchedChains.insert(KeyOf(node));
         borneOutChains.erase(KeyOf(node)); // its length may be the damage's
@@ -1198,6 +1202,7 @@ void ExFATDataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
                 open.position = offset + at;
                 open.hasFile = true;
                 open.verify = repaired || afterDamage;
+                open.pastEnd = afterDamage;
                 open.byName = byName;
                 owed = entry[1];
             }

@@ -92,6 +92,7 @@ public:
         size_t benign = 0;
         bool verify = false; // a repaired entry, or met after a damaged one: listed only when its checksum holds
         bool byName = false; // its count and checksum failed, its name hash bounds it: its data guessed
+        bool pastEnd = false; // past its folder's end marker: a stale copy, never a claim over one in use
         uint64_t position = 0; // the File entry's place on the volume (0 unknown)
     };
     // Where the root's entry puts the allocation bitmap or the up-case table.

@@ -497,6 +497,45 @@ void InterleavedLinkIntoNeighboursLast(const Card&, const CardLayout& l, const s
     ADD_FAILURE() << "no one-bit hit of mixed one.bmp's links leads to mixed two.bmp's last cluster";
 }
 
+// A copy of a root file's entry set, its checksum holding, written past the
+// root's end marker in its last cluster (the marker left in place); inside:
+// the copy's first cluster moved to the second cluster of that file.
+Damage SetCopiedPastRootEnd(const std::string& path, const std::string& inside = "")
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        std::vector<uint64_t> slots;
+        for (uint64_t cluster : DirectoryClusters(disk, l, ""))
+            for (uint64_t at = 0; at + 32 <= l.clusterSize; at += 32)
+                slots.push_back(cluster + at);
+        const auto place = FindEntry(disk, l, path);
+        const auto first = std::find(slots.begin(), slots.end(), place.offset);
+        ASSERT_NE(first, slots.end()) << path << " is no root entry";
+        const size_t count = ReadBytes(disk, place.offset + 1, 1).at(0) + size_t{1};
+        std::vector<uint8_t> set;
+        for (size_t k = 0; k < count; ++k) {
+            const auto entry = ReadBytes(disk, *(first + static_cast<std::ptrdiff_t>(k)), 32);
+            set.insert(set.end(), entry.begin(), entry.end());
+        }
+        if (!inside.empty()) {
+            const auto host = FindEntry(disk, l, inside);
+            ASSERT_GT(host.size, 2 * l.clusterSize) << inside;
+            const uint32_t cluster = static_cast<uint32_t>(host.firstCluster + 1);
+            for (int b = 0; b < 4; ++b)
+                set[32 + 20 + b] = static_cast<uint8_t>(cluster >> (8 * b));
+        }
+        const uint16_t sum = ExFatSetChecksum(set);
+        set[2] = static_cast<uint8_t>(sum);
+        set[3] = static_cast<uint8_t>(sum >> 8);
+        const uint64_t last = DirectoryClusters(disk, l, "").back();
+        const auto bytes = ReadBytes(disk, last, l.clusterSize);
+        size_t end = 0;
+        while (end < bytes.size() && bytes[end] != 0)
+            end += 32;
+        ASSERT_LE(end + 32 + set.size(), bytes.size()) << "no room past the root's end marker";
+        Patch(disk, last + end + 32, set);
+    };
+}
+
 // Frees the FAT entry that ends Docs/FRAG.BMP's first stretch: its chain breaks there (its chain in chainOut).
 void BreakFragAfterFirstStretch(const CardLayout& l, const std::string& disk, std::vector<uint64_t>* chainOut = nullptr)
 {
@@ -1264,6 +1303,13 @@ const std::vector<CardCase>& Cases()
         // which fits its size, keeps it.
         {"ExFatInterleavedLinkIntoNeighboursLastCluster", Fs::ExFat, InterleavedLinkIntoNeighboursLast,
          {"Mixed/mixed one.bmp"}, false, {}, {}, false, false, false, {}, {}, {"Mixed/mixed two.bmp"}},
+        // A valid set past the root's end marker: a copy of a set in use, or
+        // one whose first cluster lies inside a file in use. It displaces no
+        // claim of a set in use and is never whole over one.
+        {"ExFatSetCopyPastRootEnd", Fs::ExFat, SetCopiedPastRootEnd("root picture 5.bmp"), {}, false, {}, {}, false,
+         false, false, {}, {}, {"root picture 5.bmp"}},
+        {"ExFatSetPastRootEndInsideLiveFile", Fs::ExFat, SetCopiedPastRootEnd("root picture 5.bmp", "root picture 9.bmp"),
+         {}, false, {}, {}, false, false, false, {}, {}, {"root picture 5.bmp", "root picture 9.bmp"}},
         {"ExFatStaleEntriesAsWindowsLeavesThem", Fs::ExFat, StaleEntriesAsWindowsLeavesThem, {}, false, {}, {}, false,
          false, false, {}, {}, {}, true},
     };
