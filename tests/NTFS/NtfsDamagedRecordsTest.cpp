@@ -750,6 +750,21 @@ const std::vector<Case>& Cases()
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(74), 0, 0x06, 1); },
          States({{"docs/b.bin", 0}})},
+        // "FIL\0" on a small file whose value lies in its record across the
+        // first sector's end: the record is put back by its layout, and the
+        // two bytes its update sequence saved from that end are its file's.
+        {"resident file's record signature hit, its value across a sector end",
+         {{676, "docs/a.bin", 9000}, {677, "docs/resident.txt", 600}, {678, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(677);
+             const size_t data = v.Attribute(inode, 0x80);
+             ASSERT_EQ(v.Field(inode, data + 8, 1), 0u) << "resident";
+             const size_t value = data + v.Field(inode, data + 0x14, 2);
+             ASSERT_TRUE(value < 510 && value + 600 > 512) << "its value across the first sector's end";
+             v.PutInRecord(inode, 3, 0, 1);
+         },
+         States({{"docs/resident.txt", 0}})},
         // The flags word hit into a folder's and reserved bits (0x0001 reads
         // 0x54bf): the record holds a file's data and no index, so it is still its file's.
         {"record's flags word hit into a folder's",
