@@ -5,6 +5,7 @@
 #include "EngineBase/DataRecoveryEntity.h"
 #include "NTFS/LogRestartArea.h"
 #include "NTFS/MFTRecord.h"
+#include "NTFS/OverlappingRuns.h"
 #include "NTFS/VolumeFromRecords.h"
 
 #include <atomic>
@@ -267,6 +268,21 @@ private:
     FileOpening OpeningAt(const std::string& name, uint64_t own);
     Opening OpeningWeighs(const FileManagerSP::FileNode& node, size_t run, uint64_t at,
                           const std::vector<DeletedStart>& starts);
+    // How strongly the opening at a file's first cluster says it is that
+    // file's: its type's opening stating its size (2) or stating none (1);
+    // another type's, another size, or a type of no fixed opening (0).
+    static int OpeningWeight(FileOpening& opening, const std::string& name, uint64_t size);
+    // Clusters [begin, end) $Bitmap marks in use that no record in use holds,
+    // in order: where a moved run's file had its clusters.
+    using ClusterStretches = std::vector<std::pair<uint64_t, uint64_t>>;
+    ClusterStretches UnheldMarkedStretches();
+    // Of two live files' runs beginning at one cluster (ClusterClaim of files),
+    // the one in doubt: the one whose type does not open there where the
+    // other's does; else the one that could have been moved there from a
+    // stretch of unheld marked clusters as long as it, where the other could
+    // not; else both. unheld: computed on the first question.
+    NTFS::SharedStart WeighSharedStart(const std::deque<LiveFile>& files, const NTFS::ClusterClaim& first,
+                                       const NTFS::ClusterClaim& second, std::optional<ClusterStretches>& unheld);
     void ListRecycleItem(const FileManagerSP::FileNode& node, uint64_t folder);
     // listUnknown: a file no index names is listed under "Unknown" (a scan of
     // the whole volume, or its raw pass).

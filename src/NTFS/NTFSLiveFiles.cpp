@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -234,7 +235,10 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             }
         }
     }
-    auto first = NTFS::FindOverlappingRuns(std::move(claims), files.size());
+    std::optional<ClusterStretches> unheld;
+    auto first = NTFS::FindOverlappingRuns(
+        std::move(claims), files.size(),
+        [&](const NTFS::ClusterClaim& a, const NTFS::ClusterClaim& b) { return WeighSharedStart(files, a, b, unheld); });
     // An index block is the index's: a file's run over one is damaged.
     std::vector<std::pair<uint64_t, uint64_t>> fileSpans;
     for (const auto& file : files)
@@ -525,22 +529,107 @@ NTFSDataRecovery::Opening NTFSDataRecovery::OpeningWeighs(const FileManagerSP::F
     if (!StartsFile(node, run, at))
         return Opening::Undecided;
     auto opening = OpeningAt(node.name, at);
-    // Its type's opening, and the length it states agreeing if it states one;
-    // an opening stating another length is another file's.
-    const auto weight = [&](const std::string& name, uint64_t size) {
-        if (opening.Matches(name) != true)
-            return 0;
-        const auto sized = opening.StatesSize(name, size);
-        return sized ? (*sized ? 2 : 0) : 1;
-    };
     int deleted = 0;
     for (const auto& start : starts)
         if (start.offset == at)
-            deleted = std::max(deleted, weight(start.name, start.size));
-    const int live = weight(node.name, node.size);
+            deleted = std::max(deleted, OpeningWeight(opening, start.name, start.size));
+    const int live = OpeningWeight(opening, node.name, node.size);
     if (live == deleted)
         return Opening::Undecided;
     return live > deleted ? Opening::Live : Opening::Deleted;
+}
+
+int NTFSDataRecovery::OpeningWeight(FileOpening& opening, const std::string& name, uint64_t size)
+{
+    // An opening stating another length is another file's.
+    if (opening.Matches(name) != true)
+        return 0;
+    const auto sized = opening.StatesSize(name, size);
+    return sized ? (*sized ? 2 : 0) : 1;
+}
+
+NTFSDataRecovery::ClusterStretches NTFSDataRecovery::UnheldMarkedStretches()
+{
+    ClusterStretches held;
+    {
+        std::lock_guard lock(liveMutex);
+        // Where the records' claims are not known one by one, no cluster is known unheld.
+        if (recordClaims.empty())
+            return {};
+        for (const auto& claim : recordClaims)
+            held.emplace_back(claim.begin / clusterSize, (claim.end + clusterSize - 1) / clusterSize);
+    }
+    std::sort(held.begin(), held.end());
+    ClusterStretches unheld;
+    const uint64_t clusters = std::min<uint64_t>(bitmap.size() * 8, VolumeClusters());
+    size_t h = 0;
+    for (uint64_t cluster = 0; cluster < clusters;) {
+        if (cluster % 8 == 0 && bitmap[cluster / 8] == 0) {
+            cluster += 8;
+            continue;
+        }
+        if (!(bitmap[cluster / 8] >> (cluster % 8) & 1)) {
+            ++cluster;
+            continue;
+        }
+        while (h < held.size() && held[h].second <= cluster)
+            ++h;
+        if (h < held.size() && held[h].first <= cluster) {
+            cluster = held[h].second;
+            continue;
+        }
+        if (!unheld.empty() && unheld.back().second == cluster)
+            ++unheld.back().second;
+        else
+            unheld.emplace_back(cluster, cluster + 1);
+        ++cluster;
+    }
+    return unheld;
+}
+
+NTFS::SharedStart NTFSDataRecovery::WeighSharedStart(const std::deque<LiveFile>& files, const NTFS::ClusterClaim& a,
+                                                     const NTFS::ClusterClaim& b,
+                                                     std::optional<ClusterStretches>& unheld)
+{
+    const auto& nodeA = files[a.file].node;
+    const auto& nodeB = files[b.file].node;
+    const uint64_t own = a.start - std::min(a.start, RunShift());
+    if (StartsFile(nodeA, a.run, own) && StartsFile(nodeB, b.run, own)) {
+        auto opening = OpeningAt(nodeA.name, own);
+        const int weightA = OpeningWeight(opening, nodeA.name, nodeA.size);
+        const int weightB = OpeningWeight(opening, nodeB.name, nodeB.size);
+        if (weightA != weightB)
+            return weightA < weightB ? NTFS::SharedStart::First : NTFS::SharedStart::Second;
+    }
+    // A moved run leaves its file's own clusters marked in use and held by
+    // no record: it came from such a stretch as long as it, or from one its
+    // own run reaches on into past the other file's.
+    if (!unheld)
+        unheld = UnheldMarkedStretches();
+    uint64_t longest = 0;
+    for (const auto& [begin, end] : *unheld)
+        longest = std::max(longest, end - begin);
+    const uint64_t start = own / clusterSize;
+    const auto couldHaveMoved = [&](const NTFS::ClusterClaim& run, const NTFS::ClusterClaim& other) {
+        const uint64_t clusters = (run.length + clusterSize - 1) / clusterSize;
+        const uint64_t otherClusters = (other.length + clusterSize - 1) / clusterSize;
+        if (longest >= clusters)
+            return true;
+        if (clusters <= otherClusters)
+            return false;
+        const auto after = std::lower_bound(unheld->begin(), unheld->end(), std::make_pair(start + clusters, uint64_t{0}));
+        const uint64_t beyond = after != unheld->end() && after->first == start + clusters ? after->second - after->first : 0;
+        return clusters - otherClusters + beyond >= clusters;
+    };
+    const bool aMoved = couldHaveMoved(a, b);
+    const bool bMoved = couldHaveMoved(b, a);
+    if (aMoved == bMoved)
+        return NTFS::SharedStart::Both;
+    VLOG_INFO("NTFS records %llu and %llu: runs begin at one cluster; only record %llu's could have been moved "
+              "there from clusters $Bitmap marks in use and no record holds.",
+              static_cast<unsigned long long>(files[a.file].record), static_cast<unsigned long long>(files[b.file].record),
+              static_cast<unsigned long long>(files[aMoved ? a.file : b.file].record));
+    return aMoved ? NTFS::SharedStart::First : NTFS::SharedStart::Second;
 }
 
 void NTFSDataRecovery::DropRecordCopies(std::deque<LiveFile>& files)

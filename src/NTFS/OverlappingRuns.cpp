@@ -5,7 +5,8 @@
 
 namespace NTFS {
 
-std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t fileCount)
+std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t fileCount,
+                                        const SharedStartTest& sharedStart)
 {
     std::vector<size_t> first(fileCount, noOverlap);
     const auto lose = [&](const ClusterClaim& claim) { first[claim.file] = std::min(first[claim.file], claim.run); };
@@ -34,17 +35,41 @@ std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t
     std::sort(claims.begin(), claims.end(), [](const ClusterClaim& a, const ClusterClaim& b) {
         return a.start != b.start ? a.start < b.start : a.length > b.length;
     });
+    // Whether a run covers a run of a third file after claims[i] (a few are looked at: a damaged
+    // volume may pile many runs on one cluster).
+    const auto coversAnother = [&](const ClusterClaim& run, size_t i) {
+        constexpr size_t lookedAt = 256;
+        for (size_t j = i + 1; j < claims.size() && j <= i + lookedAt && claims[j].start - run.start < run.length; ++j)
+            if (claims[j].file != run.file && claims[j].file != claims[i].file)
+                return true;
+        return false;
+    };
     // Placed runs never overlap one another, so only the last placed one can
     // hold the start of the next run in order.
     std::vector<const ClusterClaim*> placed;
     std::vector<const ClusterClaim*> unplaced;
-    for (const auto& claim : claims) {
+    for (size_t i = 0; i < claims.size(); ++i) {
+        const ClusterClaim& claim = claims[i];
         if (!placed.empty()) {
             const ClusterClaim& last = *placed.back();
             if (claim.start - last.start < last.length) {
-                lose(claim);
-                if (claim.start == last.start && claim.file != last.file)
-                    lose(last);
+                if (claim.start != last.start || claim.file == last.file) {
+                    lose(claim);
+                    continue;
+                }
+                // The longer run, sorted first, reaching over a third file's run as well is the moved one.
+                SharedStart doubtful = SharedStart::Both;
+                if (claim.marked && coversAnother(last, i))
+                    doubtful = SharedStart::First;
+                else if (claim.marked && sharedStart)
+                    doubtful = sharedStart(last, claim);
+                if (doubtful != SharedStart::First)
+                    lose(claim);
+                if (doubtful == SharedStart::Second)
+                    continue;
+                lose(last);
+                if (doubtful == SharedStart::First)
+                    placed.back() = &claim;
                 continue;
             }
         }

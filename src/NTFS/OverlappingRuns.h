@@ -4,6 +4,7 @@
 // list is damaged; its file must not be given the other's bytes.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace NTFS {
@@ -22,14 +23,22 @@ struct ClusterClaim {
 
 constexpr size_t noOverlap = SIZE_MAX;
 
+// Of two runs of two files beginning at the same cluster, the one other
+// evidence (what opens there, where a moved run came from) puts in doubt.
+enum class SharedStart { Both, First, Second };
+using SharedStartTest = std::function<SharedStart(const ClusterClaim& first, const ClusterClaim& second)>;
+
 // For each of fileCount files, the first of its runs (by run index) that lies
 // in clusters another run holds, or noOverlap. A file that agrees with the
 // volume (its size agrees, the bitmap marks every cluster of its runs in use)
 // keeps its clusters against one that does not. Else a run that begins inside a run
 // placed before it (or where it begins) is the damaged one: an extent never
 // begins inside another. A run over clusters the bitmap calls free places
-// nothing, and loses where it covers a run that is placed. Runs beginning at
-// the same cluster cannot be told apart: both lose.
-std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t fileCount);
+// nothing, and loses where it covers a run that is placed. Of runs beginning
+// at the same cluster, one that reaches on over another file's run too is
+// the damaged one (one moved run explains both overlaps); else sharedStart
+// weighs them, and where it cannot tell (or is not given) both lose.
+std::vector<size_t> FindOverlappingRuns(std::vector<ClusterClaim> claims, size_t fileCount,
+                                        const SharedStartTest& sharedStart = {});
 
 }

@@ -21,4 +21,8 @@ enum class SignatureRead {
 // $MFT's runs place there), but the caller is told.
 SignatureRead RestoreRecordSignature(uint8_t* slot, uint32_t size, uint64_t place);
 
+// Whether a slot of size bytes not beginning with "FILE" passes the checks
+// RestoreRecordSignature puts it back on; nothing is changed.
+bool HitSignatureHolds(const uint8_t* slot, uint32_t size);
+
 }

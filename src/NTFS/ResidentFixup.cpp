@@ -1,5 +1,6 @@
 #include "NTFS/ResidentFixup.h"
 
+#include "NTFS/RecordSignature.h"
 #include "NTFS/UpdateSequence.h"
 
 #include <cstring>
@@ -13,9 +14,17 @@ uint16_t Read16(const uint8_t* p)
 }
 }
 
+bool StartsRecord(const uint8_t* record, size_t recordLength)
+{
+    if (recordLength < 512)
+        return false;
+    return std::memcmp(record, "FILE", 4) == 0 ||
+           (recordLength <= UINT32_MAX && NTFS::HitSignatureHolds(record, static_cast<uint32_t>(recordLength)));
+}
+
 bool ApplyToRecord(uint8_t* record, size_t recordLength)
 {
-    if (recordLength < 512 || std::memcmp(record, "FILE", 4) != 0)
+    if (!StartsRecord(record, recordLength))
         return false;
     // One entry for the sequence number plus one per sector; 4096-byte records have 9.
     if (Read16(record + 6) > 9)

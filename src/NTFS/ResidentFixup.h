@@ -7,10 +7,15 @@
 
 namespace ResidentFixup {
 
-// Applies the fix-up to one record that starts at record[0] ("FILE"), over at
-// most recordLength bytes. Sector ends that do not carry the sequence number
-// are left as they are. Returns false when the buffer is not a record or its
-// array does not fit it.
+// Whether a file record of recordLength bytes begins at record[0]: "FILE", or
+// a signature alone hit whose layout and update sequence vouch for the record
+// (as the $MFT pass restores it).
+bool StartsRecord(const uint8_t* record, size_t recordLength);
+
+// Applies the fix-up to one record that starts at record[0] (StartsRecord),
+// over at most recordLength bytes. Sector ends that do not carry the sequence
+// number are left as they are. Returns false when the buffer is not a record
+// or its array does not fit it.
 bool ApplyToRecord(uint8_t* record, size_t recordLength);
 
 }

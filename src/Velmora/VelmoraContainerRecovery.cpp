@@ -185,9 +185,9 @@ uint64_t VelmoraContainer::CopyResident(Utils::DataWriter& writer, Utils::PartRe
     std::vector<uint8_t> bytes(end - from, 0);
     source.ReadRun(from, bytes.data(), bytes.size());
     for (uint64_t candidate = aligned;; candidate -= 512) {
-        if (end - candidate >= 512 && std::memcmp(bytes.data() + (candidate - from), "FILE", 4) == 0) {
-            ResidentFixup::ApplyToRecord(bytes.data() + (candidate - from),
-                                         std::min<uint64_t>(recordSize, end - candidate));
+        const uint64_t slot = std::min<uint64_t>(recordSize, end - candidate);
+        if (end - candidate >= 512 && ResidentFixup::StartsRecord(bytes.data() + (candidate - from), slot)) {
+            ResidentFixup::ApplyToRecord(bytes.data() + (candidate - from), slot);
             break;
         }
         if (candidate < from + 512)

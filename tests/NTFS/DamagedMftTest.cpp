@@ -454,10 +454,11 @@ TEST_F(DamagedMftCluster, TheMirrorLeadsToTheMftAndNoCarveTakesALiveFile)
     }
 }
 
-// With no $MFT reached, two records in use found raw whose runs claim one
-// cluster: neither file is given it whole, and the carving takes none of it;
-// the other live files stay whole.
-TEST_F(DamagedMftCluster, NoMftReachedTwoLiveRecordsClaimingOneClusterAreWholeForNeither)
+// With no $MFT reached, two records in use found raw whose runs begin at one
+// cluster: it opens as png.png's type, not jpg.jpg's, so the moved run is
+// jpg.jpg's. png.png stays whole, jpg.jpg is given none of it, and the
+// carving takes none of it; the other live files stay whole.
+TEST_F(DamagedMftCluster, NoMftReachedARunMovedOntoAnotherFilesFirstClusterCostsOnlyItsFile)
 {
     auto bytes = ReadAll(sound);
     DamageRecord0(bytes, Damages[0], 0x30);
@@ -489,7 +490,7 @@ TEST_F(DamagedMftCluster, NoMftReachedTwoLiveRecordsClaimingOneClusterAreWholeFo
         if (byName.count(name) == 0)
             continue;
         const auto& line = byName.at(name);
-        if (name == "jpg.jpg" || name == "png.png") {
+        if (name == "jpg.jpg") {
             EXPECT_NE(line["dataState"], DataWhole);
             for (const auto& run : line["runs"])
                 EXPECT_FALSE(run[0].get<uint64_t>() < contested + cluster &&

@@ -683,6 +683,41 @@ const std::vector<Case>& Cases()
          },
          States({{"keep.bin", 0}, {"gone.bmp", 3}, {"moved.bmp", 1}}),
          1},
+        // A live file's run moved onto another live file's first cluster, both
+        // marked in use: the untouched record keeps its data, whole; only the
+        // moved run is in doubt. Longer than the file it lands on, it reaches
+        // over the next file too: one moved run explains both overlaps.
+        {"live file's run moved onto another live file's first cluster, over the next file",
+         {{700, "keep.bin", 20000}, {701, "mid.bin", 12000}, {702, "moved.bin", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t keep = NtfsImage::FirstRun(v, inodes.at(700)).second;
+             ASSERT_EQ(NtfsImage::FirstRun(v, inodes.at(701)).second, keep + 5) << "mid.bin follows keep.bin";
+             NtfsImage::RunMovedOnto(v, inodes.at(702), inodes.at(700));
+         },
+         States({{"keep.bin", 0}, {"mid.bin", 0}, {"moved.bin", 3}}),
+         1},
+        // Shorter than the file it lands on: the clusters it left, marked in
+        // use and held by no record, are as long as it; none is as long as
+        // the file it landed on.
+        {"live file's short run moved onto a longer live file's first cluster",
+         {{703, "big.bin", 40000}, {704, "mid.bin", 9000}, {705, "small.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             NtfsImage::RunMovedOnto(v, inodes.at(705), inodes.at(703));
+         },
+         States({{"big.bin", 0}, {"mid.bin", 0}, {"small.bin", 3}}),
+         1},
+        // Pictures side by side: where the clusters cannot tell, what opens
+        // there can: a picture stating the untouched one's size.
+        {"live picture's run moved onto the live picture before it",
+         {{706, "keep.bmp", 20000}, {707, "moved.bmp", 30000}, {708, "after.bin", 9000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             NtfsImage::RunMovedOnto(v, inodes.at(707), inodes.at(706));
+         },
+         States({{"keep.bmp", 0}, {"moved.bmp", 3}, {"after.bin", 0}}),
+         1},
         // A flipped bit in a live file's run offset moves its run into clusters
         // $Bitmap marks free and nothing ever wrote: zeros are no file's bytes,
         // and a picture's never open so. It is listed without data, never
@@ -750,6 +785,21 @@ const std::vector<Case>& Cases()
          "", "",
          [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) { v.PutInRecord(inodes.at(74), 0, 0x06, 1); },
          States({{"docs/b.bin", 0}})},
+        // "FIL\0" on a small file whose value lies in its record across the
+        // first sector's end: the record is put back by its layout, and the
+        // two bytes its update sequence saved from that end are its file's.
+        {"resident file's record signature hit, its value across a sector end",
+         {{676, "docs/a.bin", 9000}, {677, "docs/resident.txt", 600}, {678, "c.bin", 5000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             const uint64_t inode = inodes.at(677);
+             const size_t data = v.Attribute(inode, 0x80);
+             ASSERT_EQ(v.Field(inode, data + 8, 1), 0u) << "resident";
+             const size_t value = data + v.Field(inode, data + 0x14, 2);
+             ASSERT_TRUE(value < 510 && value + 600 > 512) << "its value across the first sector's end";
+             v.PutInRecord(inode, 3, 0, 1);
+         },
+         States({{"docs/resident.txt", 0}})},
         // The flags word hit into a folder's and reserved bits (0x0001 reads
         // 0x54bf): the record holds a file's data and no index, so it is still its file's.
         {"record's flags word hit into a folder's",

@@ -37,6 +37,11 @@ TEST(OverlappingRuns, TheRunThatBeginsInsideAnotherLoses)
         {"begins first, a later run over free clusters", {{0, 100, 0, 0}, {420, 10, 0, 1}, {50, 100, 1, 0}}, 2,
          {0, noOverlap}},
         {"both disagree: the later one loses", {{0, 100, 0, 0, false}, {50, 100, 1, 0, false}}, 2, {noOverlap, 0}},
+        // One moved run explains both overlaps: it alone loses.
+        {"same start, the longer reaching over a third file's run", {{0, 100, 0, 0}, {0, 50, 1, 0}, {50, 50, 2, 0}}, 3,
+         {0, noOverlap, noOverlap}},
+        {"same start, the longer reaching over its own later run only", {{0, 100, 0, 0}, {0, 50, 1, 0}, {60, 10, 0, 1}},
+         2, {0, 0}},
     };
     for (const auto& c : cases) {
         auto claims = c.claims;
@@ -44,4 +49,25 @@ TEST(OverlappingRuns, TheRunThatBeginsInsideAnotherLoses)
             claim.marked = allocated(claim.start, claim.length);
         EXPECT_EQ(FindOverlappingRuns(claims, c.files), c.first) << c.what;
     }
+}
+
+// Runs beginning at one cluster that nothing else tells apart are weighed by
+// the engine's evidence; the run it puts in doubt alone loses.
+TEST(OverlappingRuns, SharedStartsAreWeighed)
+{
+    const std::vector<ClusterClaim> claims = {{0, 100, 0, 0}, {0, 50, 1, 0}, {200, 10, 2, 0}};
+    const auto weighed = [&](SharedStart verdict) {
+        return FindOverlappingRuns(claims, 3, [&](const ClusterClaim& first, const ClusterClaim& second) {
+            EXPECT_EQ(first.file, 0u) << "the longer run first";
+            EXPECT_EQ(second.file, 1u);
+            return verdict;
+        });
+    };
+    EXPECT_EQ(weighed(SharedStart::First), (std::vector<size_t>{0, noOverlap, noOverlap}));
+    EXPECT_EQ(weighed(SharedStart::Second), (std::vector<size_t>{noOverlap, 0, noOverlap}));
+    EXPECT_EQ(weighed(SharedStart::Both), (std::vector<size_t>{0, 0, noOverlap}));
+    // After the shorter run is kept, a run past it but inside the longer one is placed.
+    const std::vector<ClusterClaim> past = {{0, 100, 0, 0}, {0, 50, 1, 0}, {60, 10, 1, 1}};
+    EXPECT_EQ(FindOverlappingRuns(past, 2, [](const ClusterClaim&, const ClusterClaim&) { return SharedStart::First; }),
+              (std::vector<size_t>{0, noOverlap}));
 }
