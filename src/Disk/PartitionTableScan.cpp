@@ -63,16 +63,12 @@ void DiskInfoWithVolumes::ScanPartitionTable()
     const uint64_t sectorSize = layout.sectorSize;
     if (layout.IsGpt()) {
         for (const auto& entry : layout.gptEntries) {
-            // The end in bytes must fit too, or offset + length wraps.
-            if (entry.lastLba < entry.firstLba || entry.lastLba >= UINT64_MAX / sectorSize) {
+            uint64_t offset = 0, length = 0;
+            if (!GptEntryExtent(layout.gptEntries, entry, sectorSize, layout.diskSize, offset, length)) {
                 std::cerr << "Skipping GPT entry " << entry.partitionNumber << " with an impossible extent" << std::endl;
                 continue;
             }
-            const uint64_t offset = entry.firstLba * sectorSize;
             if (HasVolumeExtentAt(volumes, offset) || IsSystemGptEntry(entry))
-                continue;
-            uint64_t length = (entry.lastLba - entry.firstLba + 1) * sectorSize;
-            if (!FitToDisk(layout.diskSize, offset, length))
                 continue;
             VolumeInfoItem item = MakeEntry(*this, VolumeInfoItem::GptPartition, offset, length, number++);
             item.deviceId = FormatGuidBytes(entry.uniqueGuid.data());
