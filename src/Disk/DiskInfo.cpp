@@ -377,9 +377,10 @@ bool PlaceEntryAtAlignedBootSector(const std::string& devicePath, SectorReader& 
 // sector lies near it (a table written off by some sectors, up to a
 // megabyte, either way): the volume is read from its boot sector, not from
 // the entry's start, unless that sector belongs to another volume of the
-// disk. The nearest boot sector wins.
+// disk. The nearest boot sector wins. Only an entry whose own fields show a
+// hit (its start in hitStarts) is searched farther.
 void MoveEntriesToTheirBootSectors(const std::string& devicePath, std::vector<VolumeInfoItem>& volumes, size_t from,
-                                   uint64_t diskNumber, uint64_t diskSize)
+                                   uint64_t diskNumber, uint64_t diskSize, const std::vector<uint64_t>& hitStarts)
 {
     constexpr uint64_t sector = 512;
     constexpr uint64_t maxSectorsOff = 2048;
@@ -399,7 +400,9 @@ void MoveEntriesToTheirBootSectors(const std::string& devicePath, std::vector<Vo
                     !InsideAnother(volumes, entry, entry.offset + distance, diskNumber);
             placed = placed || (ahead && PlaceEntryAt(devicePath, reader, entry, entry.offset + distance, 0, diskSize));
         }
-        placed = placed || PlaceEntryAtAlignedBootSector(devicePath, reader, volumes, entry, diskNumber, diskSize);
+        const bool hit = std::find(hitStarts.begin(), hitStarts.end(), entry.offset) != hitStarts.end();
+        placed = placed ||
+                 (hit && PlaceEntryAtAlignedBootSector(devicePath, reader, volumes, entry, diskNumber, diskSize));
         if (placed)
             BeginRegionsAfter(volumes, from, entry.offset, entry.offset + entry.length);
     }
@@ -494,7 +497,7 @@ DiskInfoWithVolumes::DiskInfoWithVolumes(const DiskInfoItem& disk, const std::ve
     }
 
     const size_t scannedFrom = volumes.size();
-    ScanPartitionTable();
+    const std::vector<uint64_t> hitStarts = ScanPartitionTable();
     // Name the file systems of partitions no mounted volume covers.
     for (size_t i = scannedFrom; i < volumes.size(); ++i) {
         VolumeInfoItem& entry = volumes[i];
@@ -502,6 +505,6 @@ DiskInfoWithVolumes::DiskInfoWithVolumes(const DiskInfoItem& disk, const std::ve
             DescribeUnmountedEntry(devicePath, entry);
     }
     DropEntriesInsideVolumes(volumes, scannedFrom, diskNumber);
-    MoveEntriesToTheirBootSectors(devicePath, volumes, scannedFrom, diskNumber, diskSize);
+    MoveEntriesToTheirBootSectors(devicePath, volumes, scannedFrom, diskNumber, diskSize, hitStarts);
     StretchEntriesToTheirVolumes(devicePath, volumes, scannedFrom, diskNumber, diskSize);
 }

@@ -31,8 +31,9 @@ struct DiskInfoWithVolumes : DiskInfoItem {
     DiskInfoWithVolumes(const DiskInfoItem& disk, const std::vector<VolumeInfoItem>& allVolumes);
 
     // Appends partitions no mounted volume covers and large free regions
-    // (src/Disk/PartitionTableScan.cpp).
-    void ScanPartitionTable();
+    // (src/Disk/PartitionTableScan.cpp). Gives the byte offsets of the
+    // appended partitions whose own fields show a hit (EntryFieldsShowAHit).
+    std::vector<uint64_t> ScanPartitionTable();
 
     std::vector<VolumeInfoItem> volumes;
 

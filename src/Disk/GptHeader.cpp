@@ -16,7 +16,13 @@ constexpr size_t CrcOffset = 16;
 
 bool GptHeader::Decode(std::span<const uint8_t> sector, GptHeader& header)
 {
-    if (sector.size() < MinHeaderSize || std::memcmp(sector.data(), "EFI PART", 8) != 0)
+    return sector.size() >= MinHeaderSize && std::memcmp(sector.data(), "EFI PART", 8) == 0 &&
+           DecodeFields(sector, header);
+}
+
+bool GptHeader::DecodeFields(std::span<const uint8_t> sector, GptHeader& header)
+{
+    if (sector.size() < MinHeaderSize)
         return false;
     const uint8_t* data = sector.data();
     const size_t size = sector.size();
@@ -44,10 +50,15 @@ std::string GptHeader::Check(std::span<const uint8_t> sector, uint64_t lba, GptH
         return "header CRC32 mismatch";
     if (header.myLba != lba)
         return "header names LBA " + std::to_string(header.myLba) + " as its own, read at " + std::to_string(lba);
-    if (header.entrySize < 128 || header.entrySize > 4096 || header.entrySize % 8 != 0)
-        return "entry size " + std::to_string(header.entrySize) + " unsupported";
-    if (header.entryCount > MaxPartitionEntries)
-        return "entry count " + std::to_string(header.entryCount) + " over the limit";
+    return header.CheckEntryLayout();
+}
+
+std::string GptHeader::CheckEntryLayout() const
+{
+    if (entrySize < 128 || entrySize > 4096 || entrySize % 8 != 0)
+        return "entry size " + std::to_string(entrySize) + " unsupported";
+    if (entryCount > MaxPartitionEntries)
+        return "entry count " + std::to_string(entryCount) + " over the limit";
     return {};
 }
 

@@ -56,7 +56,8 @@ std::vector<GptPartitionEntry> GptTableReader::Decode(const std::vector<uint8_t>
     return entries;
 }
 
-std::optional<std::vector<GptPartitionEntry>> GptTableReader::ReadChecked(uint64_t lba, std::string& fault)
+std::optional<std::vector<GptPartitionEntry>> GptTableReader::ReadChecked(uint64_t lba, Trust trust,
+                                                                          std::string& fault)
 {
     const uint32_t sectorSize = reader.SectorSize();
     std::vector<uint8_t> sector(sectorSize);
@@ -65,7 +66,16 @@ std::optional<std::vector<GptPartitionEntry>> GptTableReader::ReadChecked(uint64
         return std::nullopt;
     }
     GptHeader header;
-    fault = GptHeader::Check(sector, lba, header);
+    if (trust == Trust::WholeHeader) {
+        fault = GptHeader::Check(sector, lba, header);
+    } else {
+        // A hit signature or header CRC leaves the array's place, size and CRC
+        // as written: an array read there that matches its CRC bears them out.
+        GptHeader::DecodeFields(sector, header);
+        fault = header.CheckEntryLayout();
+        if (fault.empty() && header.entryCount == 0)
+            fault = "no entries";
+    }
     if (!fault.empty())
         return std::nullopt;
     const uint64_t sectors = (header.EntryArrayBytes() + sectorSize - 1) / sectorSize;
@@ -85,26 +95,44 @@ std::optional<std::vector<GptPartitionEntry>> GptTableReader::ReadChecked(uint64
     return Decode(array, entryCount);
 }
 
-bool GptTableReader::HasSoundBackup()
+std::optional<std::vector<GptPartitionEntry>> GptTableReader::ReadSoundCopy(bool primaryToo, std::string& how)
 {
-    std::string fault;
-    return ReadChecked(BackupLba(), fault).has_value();
+    const uint64_t backup = BackupLba();
+    std::string primaryFault = "not read", backupFault, fault;
+    if (primaryToo)
+        if (auto entries = ReadChecked(1, Trust::WholeHeader, primaryFault))
+            return entries;
+    if (auto entries = ReadChecked(backup, Trust::WholeHeader, backupFault)) {
+        how = "the primary fails its checks (" + primaryFault + "); the backup at LBA " + std::to_string(backup) +
+              " is read";
+        return entries;
+    }
+    for (const uint64_t lba : {uint64_t{1}, backup})
+        if (auto entries = ReadChecked(lba, Trust::EntryArrayCrc, fault)) {
+            how = "the primary (" + primaryFault + ") and the backup (" + backupFault + ") fail their checks; the entry array of the header at LBA " +
+                  std::to_string(lba) + " passes its CRC32 and is read";
+            return entries;
+        }
+    how = "the primary (" + primaryFault + ") and the backup (" + backupFault + ") fail their checks";
+    return std::nullopt;
+}
+
+bool GptTableReader::HasSoundCopy()
+{
+    std::string how;
+    return ReadSoundCopy(false, how).has_value();
 }
 
 std::vector<GptPartitionEntry> GptTableReader::Read()
 {
     error.clear();
-    std::string primaryFault, backupFault;
-    if (auto entries = ReadChecked(1, primaryFault))
+    std::string how;
+    auto entries = ReadSoundCopy(true, how);
+    if (!how.empty())
+        VLOG_INFO("GPT of %s: %s.", reader.Path().c_str(), how.c_str());
+    if (entries)
         return *entries;
-    const uint64_t backup = BackupLba();
-    if (auto entries = ReadChecked(backup, backupFault)) {
-        VLOG_INFO("GPT of %s: the primary fails its checks (%s); the backup at LBA %llu is read.",
-                  reader.Path().c_str(), primaryFault.c_str(), static_cast<unsigned long long>(backup));
-        return *entries;
-    }
-    VLOG_INFO("GPT of %s: the primary (%s) and the backup (%s) fail their checks; the primary is read unchecked.",
-              reader.Path().c_str(), primaryFault.c_str(), backupFault.c_str());
+    VLOG_INFO("GPT of %s: the primary is read unchecked.", reader.Path().c_str());
     return ReadUnchecked();
 }
 

@@ -86,3 +86,13 @@ bool HasPlausibleRecords(const uint8_t* sector, uint64_t diskSectors)
     }
     return true;
 }
+
+bool MayBeProtectiveMbr(const uint8_t* sector)
+{
+    if (sector[0x1BE + 4] == protectiveType)
+        return true;
+    size_t used = 0;
+    for (size_t slot = 0; slot < 4; ++slot)
+        used += sector[0x1BE + 16 * slot + 4] != 0;
+    return used == 1 && MbrPartitionEntry::Decode(sector, 0x1BE).firstSector == 1;
+}

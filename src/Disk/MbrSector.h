@@ -22,3 +22,7 @@ bool IsPlausibleMbr(const uint8_t* sector, uint64_t diskSectors);
 // The signature and four records as IsPlausibleMbr reads them, whatever
 // else the sector holds (an old volume's boot sector under a table written later).
 bool HasPlausibleRecords(const uint8_t* sector, uint64_t diskSectors);
+// A protective MBR, or one whose type byte was hit: the first record's type
+// is 0xEE, or it is the sector's only record and begins at sector 1, where
+// the GPT header lies and no volume can.
+bool MayBeProtectiveMbr(const uint8_t* sector);

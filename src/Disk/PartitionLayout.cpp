@@ -46,8 +46,9 @@ std::string GetDiskPartitionStyle(SectorReader& reader)
         return "GPT";
     if (first[510] != 0x55 || first[511] != 0xAA)
         return "Unknown";
-    // A primary header whose signature was hit: the backup may still describe the disk.
-    if (first[0x1C2] == 0xEE && GptTableReader(reader).HasSoundBackup())
+    // A primary header whose signature was hit, with or without the protective
+    // record's type: a copy that passes its checks still describes the disk.
+    if (MayBeProtectiveMbr(first) && GptTableReader(reader).HasSoundCopy())
         return "GPT";
     // A volume's boot sector (a card formatted without a table) ends the same way.
     if (!IsPlausibleMbr(first, DiskSectors(reader)) && !IsTableOverOldBootSector(reader) &&
@@ -151,4 +152,25 @@ bool FitToDisk(uint64_t diskSize, uint64_t offset, uint64_t& length)
         return false;
     length = std::min(length, diskSize - offset);
     return true;
+}
+
+bool GptEntryExtent(const std::vector<GptPartitionEntry>& table, const GptPartitionEntry& entry,
+                    uint64_t sectorSize, uint64_t diskSize, uint64_t& offset, uint64_t& length)
+{
+    if (sectorSize == 0 || entry.lastLba < entry.firstLba || entry.firstLba >= UINT64_MAX / sectorSize)
+        return false;
+    offset = entry.firstLba * sectorSize;
+    const uint64_t room = (UINT64_MAX - offset) / sectorSize; // sectors from offset before the end wraps
+    if (entry.lastLba - entry.firstLba >= room) {
+        if (diskSize == 0)
+            return false;
+        length = UINT64_MAX - offset;
+    } else {
+        length = (entry.lastLba - entry.firstLba + 1) * sectorSize;
+    }
+    if (diskSize != 0 && offset < diskSize && length > diskSize - offset)
+        for (const auto& next : table)
+            if (next.firstLba > entry.firstLba && next.firstLba < UINT64_MAX / sectorSize)
+                length = std::min(length, next.firstLba * sectorSize - offset);
+    return FitToDisk(diskSize, offset, length);
 }

@@ -36,6 +36,13 @@ bool IsTableOfALargerDisk(SectorReader& reader);
 // A partition past the disk's end (an image cut short) is read up to that
 // end; one wholly past it is none (false). A disk of unknown size keeps it.
 bool FitToDisk(uint64_t diskSize, uint64_t offset, uint64_t& length);
+// The bytes an entry of table claims, fitted to the disk as FitToDisk fits
+// them, an end past any disk (its top byte hit) too; an end past the disk's
+// also stops at the next entry's start, which a hit end would overrun. False
+// where it claims none (it ends before it begins, begins past the disk's end,
+// or past any disk on a disk of unknown size).
+bool GptEntryExtent(const std::vector<GptPartitionEntry>& table, const GptPartitionEntry& entry,
+                    uint64_t sectorSize, uint64_t diskSize, uint64_t& offset, uint64_t& length);
 
 // Free regions worth offering for a scan: at least 100 MiB on GPT disks, more
 // than 32 MiB on MBR disks.

@@ -2,6 +2,7 @@
 // entries of the disk record so that they can be offered for scanning.
 #include "Disk/BootSectorName.h"
 #include "Disk/DiskInfoItem.h"
+#include "Disk/EntryHitSigns.h"
 #include "Disk/GuidText.h"
 #include "Disk/PartitionLayout.h"
 #include "Disk/SectorReader.h"
@@ -51,29 +52,29 @@ VolumeInfoItem MakeEntry(const DiskInfoWithVolumes& disk, int32_t kind, uint64_t
 
 }
 
-void DiskInfoWithVolumes::ScanPartitionTable()
+std::vector<uint64_t> DiskInfoWithVolumes::ScanPartitionTable()
 {
+    std::vector<uint64_t> hit;
     SectorReader reader(devicePath);
     if (!reader.Open())
-        return;
+        return hit;
     ProbeFileSystems(reader, diskNumber, volumes);
     uint64_t number = volumes.size() + 1;
 
     const PartitionLayout layout = ReadPartitionLayout(reader);
     const uint64_t sectorSize = layout.sectorSize;
+    const uint64_t diskSectors = layout.diskSize / sectorSize;
     if (layout.IsGpt()) {
         for (const auto& entry : layout.gptEntries) {
-            // The end in bytes must fit too, or offset + length wraps.
-            if (entry.lastLba < entry.firstLba || entry.lastLba >= UINT64_MAX / sectorSize) {
+            uint64_t offset = 0, length = 0;
+            if (!GptEntryExtent(layout.gptEntries, entry, sectorSize, layout.diskSize, offset, length)) {
                 std::cerr << "Skipping GPT entry " << entry.partitionNumber << " with an impossible extent" << std::endl;
                 continue;
             }
-            const uint64_t offset = entry.firstLba * sectorSize;
             if (HasVolumeExtentAt(volumes, offset) || IsSystemGptEntry(entry))
                 continue;
-            uint64_t length = (entry.lastLba - entry.firstLba + 1) * sectorSize;
-            if (!FitToDisk(layout.diskSize, offset, length))
-                continue;
+            if (EntryFieldsShowAHit(entry.firstLba, entry.lastLba, diskSectors, IsFileSystemGptType(entry)))
+                hit.push_back(offset);
             VolumeInfoItem item = MakeEntry(*this, VolumeInfoItem::GptPartition, offset, length, number++);
             item.deviceId = FormatGuidBytes(entry.uniqueGuid.data());
             volumes.push_back(std::move(item));
@@ -91,6 +92,9 @@ void DiskInfoWithVolumes::ScanPartitionTable()
             uint64_t length = uint64_t{record.sectorCount} * sectorSize;
             if (!FitToDisk(layout.diskSize, offset, length))
                 continue;
+            if (EntryFieldsShowAHit(record.firstSector, record.firstSector + record.sectorCount - 1, diskSectors,
+                                    IsFileSystemMbrType(record.type)))
+                hit.push_back(offset);
             volumes.push_back(MakeEntry(*this, VolumeInfoItem::MbrPartition, offset, length, number++));
         }
         const bool noPartitions = std::none_of(layout.mbrEntries.begin(), layout.mbrEntries.end(),
@@ -107,4 +111,5 @@ void DiskInfoWithVolumes::ScanPartitionTable()
         if (size)
             volumes.push_back(MakeEntry(*this, VolumeInfoItem::Unallocated, 0, size, number++));
     }
+    return hit;
 }

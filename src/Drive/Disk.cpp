@@ -95,13 +95,15 @@ void Disk::ReadTables(Platform::DeviceFile& device)
     if (used == 0)
         return;
     partitionStyle = 0;
-    if (used == 1 && EntryType(sector0, 0) == 0xEE) {
+    SectorReader reader(devicePath);
+    const bool opened = reader.Open();
+    // A protective record whose type was hit still leads to a GPT that passes its checks.
+    if ((used == 1 && EntryType(sector0, 0) == 0xEE) || (opened && GetDiskPartitionStyle(reader) == "GPT")) {
         partitionStyle = 1;
         gpt = 1;
         const uint64_t headerLba = DiskBytes::U32(sector0.data(), sector0.size(), 0x1C6);
         device.ReadAt(headerLba * sectorSize, gptHeader.data(), gptHeader.size());
-        SectorReader reader(devicePath);
-        if (reader.Open()) {
+        if (opened) {
             GptTableReader table(reader);
             gptEntries = table.Read();
             if (!table.Error().empty())
@@ -135,12 +137,12 @@ void Disk::BuildVolumes(const Platform::SystemRoots& roots)
     if (partitionStyle == 1) {
         uint32_t number = 0;
         for (const auto& entry : gptEntries) {
-            if (entry.lastLba < entry.firstLba || entry.lastLba >= UINT64_MAX / sectorSize) {
+            uint64_t offset = 0, length = 0;
+            if (!GptEntryExtent(gptEntries, entry, sectorSize, diskSize, offset, length)) {
                 VLOG_ERROR("GPT entry %u of %s has an impossible extent.", entry.partitionNumber, devicePath.c_str());
                 continue;
             }
-            PartitionExtent extent{1, entry.firstLba * sectorSize, (entry.lastLba - entry.firstLba + 1) * sectorSize,
-                                   number++};
+            PartitionExtent extent{1, offset, length, number++};
             extent.gptType = entry.typeGuid;
             add(extent);
         }

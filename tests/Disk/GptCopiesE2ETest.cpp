@@ -3,7 +3,11 @@
 // both partitions are listed where the table put them, as sfdisk reads the
 // same disk from the backup, and every file of both comes back exact. A disk
 // image cut inside its first partition lists that partition up to the cut and
-// gives back its files, as tsk_recover reads them.
+// gives back its files, as tsk_recover reads them. Hits sfdisk reads no GPT
+// through (both signatures, a signature on a cut image, a protective record's
+// type with the primary's signature, an entry's end past any disk on a cut
+// image) still list the partitions as written, up to the cut, with every file
+// back as tsk_recover reads it at the written starts.
 #include "FAT/FatImages.h"
 #include "support/DiskImages.h"
 #include "support/ProbeOutput.h"
@@ -15,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 
 using TestSupport::MiB;
@@ -30,6 +35,8 @@ const uint64_t starts[2] = {1 * MiB, 36 * MiB};
 struct Case {
     std::string name;
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> patches; // (disk offset, bytes)
+    uint64_t cut = 0;                                                // the image's size after the hit; 0 whole
+    uint64_t firstEnd = 0; // where the first partition is listed to end, where its end was lost; 0 as written
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -138,6 +145,63 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"HeaderZeroed", {{512, std::vector<uint8_t>(512, 0)}}},
                       Case{"FirstEntryType", {{1024, std::vector<uint8_t>(16, 0)}}},
                       Case{"SecondEntryStart", {{1024 + 128 + 32, {0x00, 0x10}}}}),
+    [](const auto& info) { return info.param.name; });
+
+class GptHits : public GptCopies {};
+
+TEST_P(GptHits, PartitionsAreListedAsWrittenUpToTheCut)
+{
+    const Case& c = GetParam();
+    const std::string image = *dir / (c.name + ".img");
+    RunOrFail("cp --sparse=always " + Quote(disk) + " " + Quote(image));
+    for (const auto& [offset, bytes] : c.patches)
+        FatTest::Patch(image, offset, bytes);
+    if (c.cut != 0)
+        RunOrFail("truncate -s " + std::to_string(c.cut) + " " + Quote(image));
+    const uint64_t end = c.cut != 0 ? c.cut : diskMiB * MiB;
+
+    std::vector<std::pair<uint64_t, uint64_t>> written;
+    std::vector<TestSupport::WrittenFile> kept;
+    for (size_t part = 0; part < 2; ++part)
+        if (starts[part] < end) {
+            written.push_back({starts[part], std::min(starts[part] + partMiB * MiB, end)});
+            kept.insert(kept.end(), files.begin() + 6 * part, files.begin() + 6 * (part + 1));
+        }
+    auto listed = written;
+    if (c.firstEnd != 0)
+        listed.front().second = c.firstEnd;
+    EXPECT_EQ(Listed(image), listed);
+
+    std::string peer;
+    const int sfdisk = TestSupport::RunCommand("sfdisk -d " + Quote(image) + " 2>&1", &peer);
+    std::cout << c.name << ": sfdisk exits " << sfdisk << "\n" << peer;
+
+    const std::string work = *dir / (c.name + "-out");
+    std::vector<std::string> roots;
+    for (const auto& [start, stop] : written) {
+        const std::string tskWork = work + "/tsk" + std::to_string(start);
+        fs::create_directories(tskWork);
+        TestSupport::TskTally(kept, image, start, tskWork);
+        roots.push_back(tskWork + "/tsk");
+    }
+    const auto tsk = TestSupport::TallyOutputs(kept, roots, std::vector<std::string>{});
+    EXPECT_EQ(tsk.exactByName, kept.size()) << "tsk_recover reads the written partitions";
+    std::vector<std::string> found;
+    const auto ours = TestSupport::ProbeTally(kept, image, {}, work, &found);
+    TestSupport::PrintTallies(c.name, {{"velmora", ours}, {"tsk_recover", tsk}});
+    ExpectAllBackAtPath(ours, kept, TestSupport::Listing(found));
+    TestSupport::ExpectAsGoodAs(ours, tsk, "tsk_recover", TestSupport::Listing(found));
+}
+
+// The second entry's last LBA at 1024 + 128 + 40; the backup header in the disk's last sector.
+INSTANTIATE_TEST_SUITE_P(
+    SignatureOrEndHit, GptHits,
+    ::testing::Values(Case{"CutLastEntryEndTopByte", {{1024 + 128 + 47, {0x80}}}, starts[1] + 8 * MiB},
+                      // Its end lost, the first entry runs up to the second, not over it.
+                      Case{"CutFirstEntryEndTopByte", {{1024 + 47, {0x80}}}, starts[1] + 8 * MiB, starts[1]},
+                      Case{"CutPrimarySignature", {{512, {'X'}}}, starts[1] + 8 * MiB},
+                      Case{"BothSignatures", {{512, {'X'}}, {diskMiB * MiB - 512, {'X'}}}},
+                      Case{"ProtectiveTypeAndPrimarySignature", {{0x1C2, {0x0C}}, {512 + 3, {'X'}}}}),
     [](const auto& info) { return info.param.name; });
 
 // Cut 8 MiB into partition 1, past all it holds: partition 2 and the backup are gone.

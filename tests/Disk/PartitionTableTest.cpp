@@ -372,6 +372,8 @@ TEST(PartitionTable, GuidTexts)
     EXPECT_EQ(std::string(GetMbrPartitionTypeShortName(0x42)), "Unknown");
 }
 
+// An entry that begins inside the disk and ends past any disk (its end's top
+// bytes hit) is fitted: it ends where entry 2 (sgdisk's, at sector 6144) begins.
 TEST(PartitionTable, ScanSkipsGptEntriesWhoseExtentCannotExist)
 {
     REQUIRE_TOOL("sgdisk");
@@ -380,12 +382,14 @@ TEST(PartitionTable, ScanSkipsGptEntriesWhoseExtentCannotExist)
         const char* what;
         uint64_t first;
         uint64_t last;
+        size_t partitions = 1;
     };
     const Case cases[] = {
         {"last before first", 4096, 2048},
         {"first LBA overflows as bytes", uint64_t{1} << 60, (uint64_t{1} << 60) + 10},
         {"end overflows though start and length fit", uint64_t{1} << 54, (uint64_t{1} << 55) - 1},
-        {"last LBA is the largest number", 2048, UINT64_MAX},
+        {"last LBA is the largest number", 2048, UINT64_MAX, 2},
+        {"last LBA's top byte hit", 2048, (uint64_t{0x80} << 56) + 6143, 2},
     };
     for (const auto& c : cases) {
         const std::string image = MakeImage(dir, "gpt.img", 8 * MiB);
@@ -401,10 +405,13 @@ TEST(PartitionTable, ScanSkipsGptEntriesWhoseExtentCannotExist)
         size_t partitions = 0;
         for (const auto& v : volumes) {
             EXPECT_LE(v.length, UINT64_MAX - v.offset) << c.what << ": the extent wraps";
-            if (v.entryKind == VolumeInfoItem::GptPartition)
-                ++partitions;
+            if (v.entryKind != VolumeInfoItem::GptPartition)
+                continue;
+            ++partitions;
+            if (v.offset == 2048 * 512)
+                EXPECT_EQ(v.length, 4096u * 512) << c.what;
         }
-        EXPECT_EQ(partitions, 1u) << c.what;
+        EXPECT_EQ(partitions, c.partitions) << c.what;
     }
 }
 

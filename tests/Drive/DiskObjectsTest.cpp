@@ -165,6 +165,34 @@ TEST(DriveImages, ImageCutInsideItsFirstPartitionListsItUpToTheCut)
     }
 }
 
+// A GPT image cut inside its second partition whose table was hit where sfdisk
+// reads no GPT: the primary's signature (its entry array still passes its
+// CRC32), or the second entry's end (its top byte 0x80, the backup cut off).
+// Both partitions are volumes as sgdisk wrote them, the second up to the cut.
+TEST(DriveImages, CutGptWithAHitTableListsItsPartitionsUpToTheCut)
+{
+    REQUIRE_TOOL("sgdisk");
+    const std::pair<const char*, uint64_t> hits[] = {{"primary signature", 512}, {"second entry's end", 1024 + 128 + 47}};
+    for (const auto& [what, at] : hits) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        const std::string image = dir / "cut.img";
+        MakeSparseFile(image, 32 * MiB);
+        RunOrFail("sgdisk -o -n 1:2048:30719 -n 2:30720:61439 " + Quote(image) + " >/dev/null");
+        std::fstream(image, std::ios::in | std::ios::out | std::ios::binary).seekp(at).put(at == 512 ? 'X' : '\x80');
+        std::filesystem::resize_file(image, 20 * MiB);
+
+        const auto disk = Drive::OpenImageFile(image, ImagesOnly({}));
+        ASSERT_TRUE(disk);
+        EXPECT_EQ(disk->partitionStyle, 1u);
+        ASSERT_EQ(disk->volumes.size(), 2u);
+        EXPECT_EQ(disk->volumes[0]->startOffset, 2048 * 512u);
+        EXPECT_EQ(disk->volumes[0]->length, 28672 * 512u);
+        EXPECT_EQ(disk->volumes[1]->startOffset, 30720 * 512u);
+        EXPECT_EQ(disk->volumes[1]->length, 20 * MiB - 30720 * 512);
+    }
+}
+
 // Images holding one volume open as a virtual disk whatever their OEM name;
 // the file system is named by the boot sector's content.
 TEST(DriveImages, VolumeImagesOpenAsOneVolume)
