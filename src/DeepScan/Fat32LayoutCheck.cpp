@@ -49,6 +49,45 @@ const TypesOfExtension* TypesOf(std::span<const uint8_t> block, size_t at)
                                   [&](const TypesOfExtension& row) { return row.extension == extension; });
     return it == end ? nullptr : it;
 }
+
+// A live file with data whose name tells its type.
+struct TypedEntry {
+    const TypesOfExtension* types = nullptr;
+    uint64_t cluster = 0;
+    uint32_t size = 0;
+};
+
+std::vector<TypedEntry> TypedEntries(std::span<const uint8_t> block)
+{
+    std::vector<TypedEntry> entries;
+    for (size_t at = 0; at + 32 <= block.size(); at += 32) {
+        const uint8_t first = block[at];
+        const uint8_t attribute = block[at + 11];
+        if (first == 0)
+            break;
+        // Live files only: a deleted file's clusters may hold a later file.
+        if (first == 0xE5 || first == '.' || attribute == 0x0F || (attribute & 0x18))
+            continue;
+        const auto* types = TypesOf(block, at);
+        if (types && Carving::LE32(block, at + 28) != 0)
+            entries.push_back({types, EntryCluster(block, at), Carving::LE32(block, at + 28)});
+    }
+    return entries;
+}
+
+// Whether data, the first block where a layout puts a typed file, is its
+// start: its type's signature (true), another's (false), or none (nothing).
+std::optional<bool> BeginsAsNamed(const TypedEntry& entry, std::span<const uint8_t> data)
+{
+    const auto type = SignatureTable::Instance().Match(data);
+    if (!type)
+        return std::nullopt;
+    // A header stating another length than the entry's is another file's
+    // start of the same type: the layout put the entry on it.
+    const auto stated = StatedLength(entry.types->extension, data);
+    return std::find(entry.types->types.begin(), entry.types->types.end(), *type) != entry.types->types.end() &&
+           (!stated || *stated == entry.size);
+}
 }
 
 bool LayoutContradicted(const LayoutEvidence& folders, const LayoutEvidence& content)
@@ -153,36 +192,53 @@ LayoutEvidence Fat32LayoutCheck::CheckContent(const ClusterLayout& layout, std::
 {
     LayoutEvidence evidence;
     size_t lookups = 0;
-    for (size_t at = 0; at + 32 <= block.size() && lookups < maxFileLookups; at += 32) {
-        const uint8_t first = block[at];
-        const uint8_t attribute = block[at + 11];
-        if (first == 0)
+    for (const auto& entry : TypedEntries(block)) {
+        if (lookups == maxFileLookups)
             break;
-        // Live files only: a deleted file's clusters may hold a later file.
-        if (first == 0xE5 || first == '.' || attribute == 0x0F || (attribute & 0x18))
-            continue;
-        const auto* types = TypesOf(block, at);
-        const auto position = layout.PositionOf(EntryCluster(block, at));
-        if (!types || Carving::LE32(block, at + 28) == 0 || !position || volumeLength < blockSize ||
-            *position > volumeLength - blockSize)
+        const auto position = layout.PositionOf(entry.cluster);
+        if (!position || volumeLength < blockSize || *position > volumeLength - blockSize)
             continue;
         ++lookups;
         std::array<uint8_t, blockSize> data{};
         if (!reader.Read(*position, data.data(), blockSize))
             continue;
-        const auto type = SignatureTable::Instance().Match(data);
-        if (!type)
-            continue;
-        // A header stating another length than the entry's is another file's
-        // start of the same type: the layout put the entry on it.
-        const auto stated = StatedLength(types->extension, data);
-        if (std::find(types->types.begin(), types->types.end(), *type) != types->types.end() &&
-            (!stated || *stated == Carving::LE32(block, at + 28)))
-            ++evidence.confirmed;
-        else
-            ++evidence.contradicted;
+        if (const auto begins = BeginsAsNamed(entry, data))
+            ++(*begins ? evidence.confirmed : evidence.contradicted);
     }
     return evidence;
+}
+
+std::vector<ClusterLayout> Fat32LayoutCheck::LayoutsLandingTypedFile(std::span<const uint8_t> block,
+                                                                     uint64_t clusterSize, uint64_t from,
+                                                                     uint64_t to, uint64_t& budget) const
+{
+    const auto entries = TypedEntries(block);
+    const auto entry = std::find_if(entries.begin(), entries.end(), [](const TypedEntry& e) { return e.cluster >= 2; });
+    if (entry == entries.end() || clusterSize == 0)
+        return {};
+    const uint64_t before = entry->cluster - 2;
+    if (before > volumeLength / clusterSize)
+        return {};
+    to = std::min(to, volumeLength - before * clusterSize);
+    if (from >= to)
+        return {};
+    // Where the file begins for each data-area start in [from, to), read in one pass.
+    const uint64_t first = from + before * clusterSize;
+    const uint64_t end = first + std::min(to - from, budget);
+    std::vector<ClusterLayout> layouts;
+    constexpr uint64_t piece = 1 << 20;
+    std::vector<uint8_t> bytes;
+    for (uint64_t at = first; at < end; at += piece) {
+        bytes.resize(static_cast<size_t>(std::min(piece, end - at) + blockSize - 1) / blockSize * blockSize);
+        bytes.resize(static_cast<size_t>(std::min<uint64_t>(bytes.size(), volumeLength - at)));
+        budget -= std::min<uint64_t>(budget, bytes.size());
+        if (!reader.Read(at, bytes.data(), static_cast<uint32_t>(bytes.size())))
+            continue;
+        for (size_t offset = 0; offset + blockSize <= bytes.size() && at + offset < end; offset += blockSize)
+            if (BeginsAsNamed(*entry, std::span(bytes).subspan(offset, blockSize)) == true)
+                layouts.push_back({at + offset - before * clusterSize, clusterSize});
+    }
+    return layouts;
 }
 
 std::vector<uint8_t> Fat32LayoutCheck::ClusterAt(const ClusterLayout& layout, uint64_t position) const

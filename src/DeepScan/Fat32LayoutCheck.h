@@ -75,6 +75,12 @@ public:
     // the entry's), with another type's (contradicted), or with none of the
     // known ones (overwritten or unknown: nothing).
     LayoutEvidence CheckContent(const ClusterLayout& layout, std::span<const uint8_t> block) const;
+    // The layouts of clusterSize whose data area begins in [from, to) that
+    // put the block's first live file whose name tells its type on a start of
+    // that type (CheckContent's confirmation); none without such a file. The
+    // bytes read come off budget, and the search stops where it runs out.
+    std::vector<ClusterLayout> LayoutsLandingTypedFile(std::span<const uint8_t> block, uint64_t clusterSize,
+                                                       uint64_t from, uint64_t to, uint64_t& budget) const;
     // Whether the folder a start's ".." names (the root, for 0, at the layout's
     // first cluster) lists a subfolder at the cluster the layout puts at
     // position: the parent's entry places a folder whose "." is damaged.

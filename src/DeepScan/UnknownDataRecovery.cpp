@@ -52,6 +52,8 @@ std::optional<DeepScan::ClusterLayout> StrongestLayout(const DeepScan::Fat32Layo
     }
     return tied ? std::nullopt : best;
 }
+// Bytes read at most in a pass to find the layout of folders whose starts are gone.
+constexpr uint64_t maxLaterBlockSearchBytes = 256 * MiB;
 // Own directory blocks held back at most, before they are placed with what the pass knows so far.
 constexpr uint64_t maxHeldBytes = 32 * MiB;
 
@@ -202,6 +204,7 @@ void UnknownDataRecovery::ClearScanState()
     heldBlocks.clear();
     heldBytes = 0;
     ownStartsInFreeSpace = false;
+    laterBlockSearchBudget = maxLaterBlockSearchBytes;
     bootStartsInFreeSpace.clear();
     earlierStartsIn.clear();
     listings.clear();
@@ -736,16 +739,33 @@ void UnknownDataRecovery::FlushHeldBlocks()
     for (const auto& block : held)
         if (block.type == 1)
             Fat32RootBlock(block.position, block.bytes);
-    for (const auto& block : held) {
+    const auto guarded = [](const HeldBlock& block, const auto& work) {
         try {
-            RouteHeldBlock(block);
+            work();
         } catch (const Exceptions::ProcessControllerException&) {
             throw;
         } catch (const std::exception& e) {
             VLOG_ERROR("UnknownDataRecovery: block at %llu: %s", static_cast<unsigned long long>(block.position),
                        e.what());
         }
-    }
+    };
+    std::vector<const HeldBlock*> unplaced;
+    for (const auto& block : held)
+        guarded(block, [&] {
+            if (!RouteHeldBlock(block))
+                unplaced.push_back(&block);
+        });
+    // What no layout places may be the later blocks of folders whose starts are gone.
+    const size_t layouts = knownGeometries[1].size();
+    for (const auto* block : unplaced)
+        if (block->type == 1)
+            guarded(*block, [&] { Fat32LaterBlock(block->position, block->bytes); });
+    const bool placedAgain = knownGeometries[1].size() != layouts;
+    for (const auto* block : unplaced)
+        guarded(*block, [&] {
+            if (!placedAgain || !RouteHeldBlock(*block))
+                ListWithoutData(block->type, block->position, block->bytes);
+        });
 }
 
 // A FAT32 directory block without "." and ".." entries may be an earlier
@@ -767,6 +787,41 @@ void UnknownDataRecovery::Fat32RootBlock(uint64_t position, std::span<const uint
     std::vector<DeepScan::ClusterLayout> layouts;
     for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2)
         layouts.push_back({position, clusterSize});
+    if (const auto layout = StrongestLayout(check, position, block, layouts))
+        BuildEarlierLayout(*layout);
+}
+
+// A later block of an earlier format's folder whose start is gone (a quick
+// format's larger FATs lie over the first folders): no "." tells its layout.
+// The layouts that put its first typed file on a start of its type are
+// weighed by the same checks, its other files deciding. The data area of a
+// FAT32 volume begins after its reserved sectors and two FATs of four bytes a
+// cluster; the blocks the own volume marks in use are its own.
+void UnknownDataRecovery::Fat32LaterBlock(uint64_t position, std::span<const uint8_t> block)
+{
+    // Past the reserved sectors a formatter aligns the data area with.
+    constexpr uint64_t reservedBytes = 4 * MiB;
+    auto* recogniser = recognisers.at(1).get();
+    if (laterBlockSearchBudget == 0 || recogniser->IsDirectoryStart(position, block.data(), block.size()) ||
+        (ownType == 1 && volumeEngine->MarksInUse(position)))
+        return;
+    const DeepScan::Fat32LayoutCheck check(*reader, volumeLength, *recogniser);
+    std::vector<DeepScan::ClusterLayout> known;
+    if (const auto own = OwnLayout())
+        known.push_back(*own);
+    for (const auto& [dataStart, clusterSize] : knownGeometries[1])
+        known.push_back({dataStart, clusterSize});
+    if (std::any_of(known.begin(), known.end(), [&](const auto& layout) { return check.Holds(layout, position, block); }))
+        return;
+    std::vector<DeepScan::ClusterLayout> layouts;
+    for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2) {
+        const uint64_t structures = reservedBytes + 2 * 4 * (volumeLength / clusterSize + 2);
+        for (const auto& layout : check.LayoutsLandingTypedFile(block, clusterSize, blockSize,
+                                                                std::min(structures, position + blockSize),
+                                                                laterBlockSearchBudget))
+            if (std::find(known.begin(), known.end(), layout) == known.end())
+                layouts.push_back(layout);
+    }
     if (const auto layout = StrongestLayout(check, position, block, layouts))
         BuildEarlierLayout(*layout);
 }
@@ -857,8 +912,8 @@ DataRecoveryEntity* UnknownDataRecovery::PlacingEngine(uint64_t position, std::s
 // layout places it (exFAT, whose folders do not name their own clusters: the
 // one checked layout there is). The files of a block no layout places are
 // listed under the lost-path folder without data: read through a layout that
-// is not theirs, they would get other files' bytes.
-void UnknownDataRecovery::RouteHeldBlock(const HeldBlock& held)
+// is not theirs, they would get other files' bytes. False where none places it.
+bool UnknownDataRecovery::RouteHeldBlock(const HeldBlock& held)
 {
     const std::span<const uint8_t> block(held.bytes);
     DataRecoveryEntity* engine = nullptr;
@@ -879,8 +934,7 @@ void UnknownDataRecovery::RouteHeldBlock(const HeldBlock& held)
         FeedOwn(held.position, block);
     else if (engine)
         engine->ScanBlock(held.position - FoundStart(engine), block.data(), block.size());
-    else
-        ListWithoutData(held.type, held.position, block);
+    return engine != nullptr;
 }
 
 void UnknownDataRecovery::ListWithoutData(int type, uint64_t position, std::span<const uint8_t> block)

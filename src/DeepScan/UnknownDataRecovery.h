@@ -116,6 +116,7 @@ private:
     // every unit of one, its entry is taken for in use.
     void OwnListedRuns();
     void Fat32RootBlock(uint64_t position, std::span<const uint8_t> block);
+    void Fat32LaterBlock(uint64_t position, std::span<const uint8_t> block);
     void FeedOwn(uint64_t position, std::span<const uint8_t> block);
     void FlushHeldBlocks();
     DataRecoveryEntity* PlacingEngine(uint64_t position, std::span<const uint8_t> block, bool ownMayTake);
@@ -134,7 +135,7 @@ private:
         bool ownMayTake = false; // the own engine took it for one of its directory blocks
         std::vector<uint8_t> bytes;
     };
-    void RouteHeldBlock(const HeldBlock& held);
+    bool RouteHeldBlock(const HeldBlock& held);
     void ListWithoutData(int type, uint64_t position, std::span<const uint8_t> block);
     // Builds, numbers and registers a lost volume's engine; false when building failed.
     bool AddLostVolume(int type, uint64_t start, uint64_t length, const std::function<std::unique_ptr<DataRecoveryEntity>()>& make,
@@ -200,6 +201,8 @@ private:
     // knows the layouts that might place them.
     std::vector<HeldBlock> heldBlocks;
     uint64_t heldBytes = 0;
+    // Bytes the search for the layout of folders whose starts are gone may still read in this pass.
+    uint64_t laterBlockSearchBudget = 0;
     // The own layout placed a directory start in the volume's free space.
     bool ownStartsInFreeSpace = false;
     std::set<const DataRecoveryEntity*> bootStartsInFreeSpace; // volumes found by boot sector that took such a start

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,12 @@ struct Case {
     // Folders whose start survives though the folders that name them do not:
     // their surviving files are found by name.
     std::set<std::string> namedFolders = {};
+    // The first format covers the image's first firstKiB (0: all of it).
+    uint64_t imageMiB = 128;
+    uint64_t firstKiB = 0;
+    int files = 30;
+    // Every surviving file whose directory entry survives is found by name.
+    bool entriesNamed = false;
 };
 
 std::string ReadText(const std::string& path)
@@ -52,14 +59,14 @@ std::string ReadText(const std::string& path)
 }
 
 // Real files: pictures from ImageMagick, clips from ffmpeg, zip archives.
-// Ten a folder, so every folder's entries fit its first cluster.
-std::vector<Written> MakeFiles(const std::string& folder)
+// Ten a folder (of 30), so every folder's entries fit its first cluster.
+std::vector<Written> MakeFiles(const std::string& folder, int count)
 {
     fs::create_directories(folder);
     const std::vector<std::string> dirs = {"DCIM/100CAM", "Music", "Docs"};
     std::vector<Written> files;
     std::string script = "set -e; cd " + Quote(folder) + "; ";
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= count; ++i) {
         const std::string& dir = dirs[i % 3];
         std::string name;
         switch (i % 4) {
@@ -123,6 +130,28 @@ bool Survives(const std::string& image, const std::string& bytes)
     return false;
 }
 
+// Whether the file's 8.3 directory entry (mtools writes no long name for a
+// lower-case 8.3 name) lies on the image, its size with it; deleted or not.
+bool EntrySurvives(const std::string& image, const Written& file)
+{
+    const std::string leaf = LeafName(file.path);
+    const size_t dot = leaf.find('.');
+    std::string name = leaf.substr(0, dot);
+    name.resize(8, ' ');
+    name += leaf.substr(dot + 1);
+    name.resize(11, ' ');
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    for (size_t at = 0; at + 32 <= image.size(); at += 32)
+        if (image.compare(at + 1, 10, name, 1, 10) == 0 &&
+            (image[at] == name[0] || static_cast<uint8_t>(image[at]) == 0xE5)) {
+            uint32_t size = 0;
+            std::memcpy(&size, image.data() + at + 28, 4);
+            if (size == file.bytes.size())
+                return true;
+        }
+    return false;
+}
+
 // Every regular file under folder, by content: the paths relative to it.
 std::map<std::string, std::vector<std::string>> FilesByContent(const std::string& folder)
 {
@@ -139,7 +168,8 @@ std::map<std::string, std::vector<std::string>> FilesByContent(const std::string
 void WriteFat32(const TestSupport::TempDir& dir, const std::string& image, const Case& c,
                 const std::vector<Written>& files)
 {
-    RunOrFail("truncate -s 128M " + Quote(image) + " && mkfs.fat -F 32 " + c.firstFormat + " " + Quote(image) +
+    RunOrFail("truncate -s " + std::to_string(c.imageMiB) + "M " + Quote(image) + " && mkfs.fat -F 32 " +
+              c.firstFormat + " " + Quote(image) + (c.firstKiB ? " " + std::to_string(c.firstKiB) : "") +
               " >/dev/null 2>&1");
     RunOrFail("mmd -i " + Quote(image) + " ::DCIM ::DCIM/100CAM ::Music ::Docs");
     for (const auto& file : files)
@@ -200,7 +230,7 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
         REQUIRE_TOOL("mcopy");
     }
     TestSupport::TempDir dir;
-    const auto files = MakeFiles(dir / "src");
+    const auto files = MakeFiles(dir / "src", c.files);
     const std::string image = dir / "card.img";
     if (c.fileSystem == "fat32") {
         WriteFat32(dir, image, c, files);
@@ -258,7 +288,7 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
             namedPaths[LeafName(path)].push_back(path);
         }
 
-    size_t byName = 0, withFolder = 0, photorecExact = 0;
+    size_t byName = 0, withFolder = 0, photorecExact = 0, entries = 0;
     for (const Written* file : surviving) {
         SCOPED_TRACE(file->path + (file->deleted ? " (deleted)" : ""));
         const bool inTheirs = theirs.count(file->bytes) != 0;
@@ -267,13 +297,15 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
         EXPECT_TRUE(mine != ours.end()) << (inTheirs ? "photorec recovers it byte-exact, we do not"
                                                      : "its bytes survive, we do not recover them");
         // Every file reported under this name holds this file's bytes, in no other folder than its own.
-        bool named = false, folderKept = false, nestedKept = false;
+        bool named = false, namedWhole = false, folderKept = false, nestedKept = false;
         for (const auto& [leaf, paths] : namedPaths) {
             if (!SameName(leaf, LeafName(file->path)))
                 continue;
             for (const auto& path : paths) {
                 named = true;
-                EXPECT_EQ(ReadText(out + "/" + path), file->bytes) << "found as " << path << ": wrong bytes";
+                const bool whole = ReadText(out + "/" + path) == file->bytes;
+                namedWhole = namedWhole || whole;
+                EXPECT_TRUE(whole) << "found as " << path << ": wrong bytes";
                 const std::string folder = Folder(path);
                 const std::string original = Folder(file->path);
                 EXPECT_TRUE(folder.empty() || folder == original ||
@@ -289,6 +321,10 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
         withFolder += folderKept;
         if (c.allNamed) {
             EXPECT_TRUE(named) << "its entry survives, it is not found by name";
+        }
+        if (c.entriesNamed && EntrySurvives(imageBytes, *file)) {
+            ++entries;
+            EXPECT_TRUE(namedWhole) << "its directory entry survives on the image, it is not found by name with its bytes";
         }
         if (c.fullPaths) {
             EXPECT_TRUE(folderKept) << "its folder's entries survive, it is found without them";
@@ -315,7 +351,8 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
     // A photorec run that carved none of them compared nothing.
     EXPECT_GT(theirsWritten, 0u) << "photorec recovered none of the written files";
     std::cout << c.name << ": " << files.size() << " written, " << surviving.size() << " surviving, " << byName
-              << " by name (" << withFolder << " with their folder), photorec " << photorecExact << " byte-exact\n";
+              << " by name (" << withFolder << " with their folder; " << entries
+              << " whose entry survives looked for), photorec " << photorecExact << " byte-exact\n";
 }
 
 // mkfs.fat picks 512-byte clusters for 128 MiB; -s 2 doubles them and halves the
@@ -323,11 +360,17 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
 // Four more reserved sectors move the data area 2 KiB on: the root and DCIM
 // lie under the new FAT, 100CAM under the new root; Music and Docs, named by
 // nothing that survives, are placed by what their files begin with.
+// Formatted again on a partition 1 MiB larger (the smallest mtools reads as
+// FAT32 with 512-byte clusters), each FAT 16 sectors larger: the data area
+// moves 32 clusters on and every folder's start lies under the new FATs; the
+// later clusters of the folders, twenty files each, are placed by their files.
 INSTANTIATE_TEST_SUITE_P(Cards, QuickFormat,
                          ::testing::Values(Case{"FAT32SameLayout", "fat32", "-s 1", "-s 1", true, false, true},
                                            Case{"FAT32OtherClusterSize", "fat32", "-s 1", "-s 2", true, true, true},
                                            Case{"FAT32MoreReservedSectors", "fat32", "-s 2", "-s 2 -R 36", false, false,
                                                 false, {"Music", "Docs"}},
+                                           Case{"FAT32LargerFat", "fat32", "-s 1", "-s 1", false, false, false, {},
+                                                34, 33 * 1024, 60, true},
                                            Case{"ExFAT", "exfat", "", "", false, false, false}),
                          [](const auto& info) { return info.param.name; });
 

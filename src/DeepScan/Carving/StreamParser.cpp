@@ -124,6 +124,18 @@ void StreamParser::NextFile(ST_FileInfo& info, uint64_t at)
     Finish(RaiseTo(info, at) && watchValid);
 }
 
+bool StreamParser::FileStartsInHeader(const ST_FileInfo& info, uint64_t from, uint64_t to) const
+{
+    const uint64_t headerAt = consumed - header.size();
+    to = std::min(to, consumed);
+    for (uint64_t at = NextBlock(std::max(from, headerAt)); at < to; at += blockSize) {
+        const auto block = std::span(header).subspan(static_cast<size_t>(at - headerAt));
+        if (KnownFileStart(block.first(std::min<size_t>(block.size(), blockSize)), info, at))
+            return true;
+    }
+    return false;
+}
+
 void StreamParser::Finish(bool valid)
 {
     mode = Mode::Finish;

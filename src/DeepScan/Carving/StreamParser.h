@@ -65,6 +65,9 @@ protected:
 
     // Stream offset (from the file's start) where the next step begins.
     uint64_t Position() const { return consumed + skip; }
+    // Whether a file of a known type starts at a 512-byte block at stream
+    // offsets [from, to), as far as the header buffer (just collected) holds them.
+    bool FileStartsInHeader(const ST_FileInfo& info, uint64_t from, uint64_t to) const;
 
     std::vector<uint8_t> header;
 
