@@ -15,6 +15,7 @@
 #include "support/RecoveryTally.h"
 #include "support/TaggedFiles.h"
 #include "support/TempDir.h"
+#include "support/WholeFile.h"
 #include "support/Tools.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,7 @@ std::vector<uint8_t> Picture(const TestSupport::TempDir& dir, const std::string&
 {
     const std::string path = dir / name;
     RunOrFail("convert rose: -resize " + std::to_string(width) + "x " + Quote(path));
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile<std::vector<uint8_t>>(path);
 }
 
 uint64_t LE(const std::string& bytes, size_t at, size_t width)
@@ -139,8 +139,7 @@ Card WriteCard(const TestSupport::TempDir& dir, const std::string& image, const 
         const std::string name = "IMG_" + std::to_string(1000 + i) + ".JPG", local = dir / name;
         RunOrFail("convert -size " + std::to_string(40 + 4 * (i % 7)) + "x" + std::to_string(30 + 3 * (i % 7)) +
                   " xc: +noise Random -quality 90 " + Quote(local));
-        std::ifstream in(local, std::ios::binary);
-        add("DCIM/100CAM/" + name, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        add("DCIM/100CAM/" + name, TestSupport::WholeFile<std::vector<uint8_t>>(local));
     }
     for (size_t i = 0; i < card.files.size(); ++i) {
         if (i == (c.leadBlocks ? 1 : 0))
@@ -168,13 +167,17 @@ std::vector<bool> Surviving(const std::string& image, const std::vector<TestSupp
     std::unordered_map<std::string, size_t> firstBlocks;
     for (size_t f = 0; f < files.size(); ++f)
         firstBlocks.emplace(files[f].bytes.substr(0, 512), f);
+    std::vector<size_t> small;
+    for (size_t f = 0; f < files.size(); ++f)
+        if (files[f].bytes.size() < 512)
+            small.push_back(f);
     std::vector<bool> survives(files.size(), false);
     std::ifstream in(image, std::ios::binary);
     std::string block(512, '\0');
     for (uint64_t at = 0; in.read(block.data(), 512); at += 512) {
         // A file shorter than a block lies whole in its first block.
-        for (size_t f = 0; f < files.size(); ++f)
-            if (files[f].bytes.size() < 512 && block.compare(0, files[f].bytes.size(), files[f].bytes) == 0)
+        for (const size_t f : small)
+            if (block.compare(0, files[f].bytes.size(), files[f].bytes) == 0)
                 survives[f] = true;
         const auto it = firstBlocks.find(block);
         if (it == firstBlocks.end() || survives[it->second])
@@ -335,8 +338,7 @@ TEST_P(ReformattedCardDamagedDot, OneDamagedDotMovesNoFolder)
                                    std::to_string(20 * f % 256) + "," + std::to_string(255 - 9 * f % 256) + ",90)' -strip " +
                                    Quote(local)
                              : "convert rose: -resize " + std::to_string(width) + "x " + Quote(local));
-        std::ifstream in(local, std::ios::binary);
-        files.push_back({path, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+        files.push_back({path, TestSupport::WholeFile(local)});
         RunOrFail("mcopy -i " + Quote(image) + " " + Quote(local) + " " + Quote("::" + path));
     }
     const uint64_t dotAt = FolderStart(image, c.damaged);
@@ -440,8 +442,7 @@ std::string PhotoScript(const std::string& name, int width)
 
 std::string ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile(path);
 }
 
 // Makes the files under src in the order a camera writes them, copies them

@@ -5,6 +5,7 @@
 #include "support/ProbeRecover.h"
 #include "support/TaggedFiles.h"
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,7 @@ constexpr size_t blockSize = 512;
 
 std::string ReadBytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return WholeFile(path.string());
 }
 
 // Where each 512-byte block of the written files lies: (file, block); a
