@@ -46,12 +46,32 @@ struct Made {
     std::vector<std::string> intactFolders;
 };
 
+enum class Ending {
+    Succeeds,
+    MayFail,
+    // The chains are intact: fails with the code of the family the image's
+    // boot sector still names, or lists files holding only their own bytes.
+    FailsAsItsFamily,
+};
+
+// The engine's failure code for the family blkid reads on the image.
+int FamilyCode(const std::string& image)
+{
+    const std::string probe = RunOrFail("blkid -p -o export " + Quote(image));
+    if (probe.find("\nTYPE=ntfs\n") != std::string::npos)
+        return 3; // NTFSException
+    if (probe.find("\nTYPE=exfat\n") != std::string::npos)
+        return 6; // ExFATException
+    if (probe.find("\nTYPE=vfat\n") != std::string::npos)
+        return probe.find("\nVERSION=FAT32\n") != std::string::npos ? 5 : 4; // FAT32Exception, FATException
+    ADD_FAILURE() << "blkid names no family:\n" << probe;
+    return -1;
+}
+
 struct Row {
     std::string name;
     std::function<Made(const TestSupport::TempDir&)> make; // makes the volume and damages it
-    // 0: must not fail; -1: may fail; else the chains are intact: fails so, or
-    // lists files holding only their own bytes.
-    int failureCode;
+    Ending ending;
     // The boot sector is intact and The Sleuth Kit reads the volume: its
     // live files are the independent live set. Not where the $MFT's first
     // records are gone (it reads no NTFS volume without them).
@@ -323,11 +343,11 @@ TEST_P(DamagedStructures, FindsTheSparedFilesOrFailsNeverAnEmptySuccess)
     EXPECT_EQ(status, failures.empty() ? 0 : failures.front());
     EXPECT_FALSE(named.empty() && failures.empty() && m.holdsFiles)
         << "the scan ended as a success without a file where the volume holds some";
-    if (row.failureCode == 0) {
+    if (row.ending == Ending::Succeeds) {
         EXPECT_TRUE(failures.empty()) << "failed with code " << failures.front();
-    } else if (row.failureCode > 0 && !failures.empty()) {
+    } else if (row.ending == Ending::FailsAsItsFamily && !failures.empty()) {
         EXPECT_EQ(failures.size(), 1u);
-        EXPECT_EQ(failures[0], row.failureCode);
+        EXPECT_EQ(failures[0], FamilyCode(m.image));
     }
     // No file holds bytes a live file holds, as listed or as The Sleuth Kit
     // reads the volume; each listed file holds its own bytes (the tagged file
@@ -375,32 +395,41 @@ INSTANTIATE_TEST_SUITE_P(
     Volumes, DamagedStructures,
     ::testing::Values(
         Row{"Fat32RootZeroedFilesOnlyInIt",
-            [](const TestSupport::TempDir& d) { return Fat32(d, false, false, Damage::Root); }, 5},
+            [](const TestSupport::TempDir& d) { return Fat32(d, false, false, Damage::Root); },
+            Ending::FailsAsItsFamily},
         Row{"Fat32RootZeroedFolderSpared", [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::Root); },
-            -1},
+            Ending::MayFail},
         // The root of one cluster (one sector) is noise: the boot sectors and
         // both FATs still place it, and Docs's files, found raw, are no
         // other file's, nor a carve's.
         Row{"Fat32OneClusterRootNoiseFolderSpared",
-            [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::RootNoise); }, 0, false,
+            [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::RootNoise); },
+            Ending::Succeeds, false,
             true},
         Row{"Fat32OneClusterRootNoiseReadingAsAnEntry",
             [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::RootNoiseNamingDoc); },
-            0, false, true},
-        Row{"Fat32Undamaged", [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::None); }, 0},
-        Row{"Fat32Empty", [](const TestSupport::TempDir& d) { return Fat32(d, false, true, Damage::None); }, 0},
+            Ending::Succeeds, false, true},
+        Row{"Fat32Undamaged", [](const TestSupport::TempDir& d) { return Fat32(d, true, false, Damage::None); },
+            Ending::Succeeds},
+        Row{"Fat32Empty", [](const TestSupport::TempDir& d) { return Fat32(d, false, true, Damage::None); },
+            Ending::Succeeds},
         Row{"Fat32OnlySystemVolumeInformation", [](const TestSupport::TempDir& d) { return Fat32OnlySystemFolder(d); },
-            0},
+            Ending::Succeeds},
         Row{"ExFatRootEntriesZeroedFilesOnlyInIt",
-            [](const TestSupport::TempDir& d) { return ExFat(d, false, false, Damage::Root); }, 6},
+            [](const TestSupport::TempDir& d) { return ExFat(d, false, false, Damage::Root); },
+            Ending::FailsAsItsFamily},
         Row{"ExFatRootEntriesZeroedFolderSpared",
-            [](const TestSupport::TempDir& d) { return ExFat(d, true, false, Damage::Root); }, -1},
-        Row{"ExFatUndamaged", [](const TestSupport::TempDir& d) { return ExFat(d, true, false, Damage::None); }, 0},
-        Row{"ExFatEmpty", [](const TestSupport::TempDir& d) { return ExFat(d, false, true, Damage::None); }, 0},
+            [](const TestSupport::TempDir& d) { return ExFat(d, true, false, Damage::Root); }, Ending::MayFail},
+        Row{"ExFatUndamaged", [](const TestSupport::TempDir& d) { return ExFat(d, true, false, Damage::None); },
+            Ending::Succeeds},
+        Row{"ExFatEmpty", [](const TestSupport::TempDir& d) { return ExFat(d, false, true, Damage::None); },
+            Ending::Succeeds},
         Row{"NtfsFirstRecordsAndMirrorZeroed",
-            [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FirstRecordsAndMirror); }, -1, false},
-        Row{"NtfsFileRecordsZeroed", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FileRecords); }, 3},
-        Row{"NtfsUndamaged", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::None); }, 0}),
+            [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FirstRecordsAndMirror); },
+            Ending::MayFail, false},
+        Row{"NtfsFileRecordsZeroed", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::FileRecords); },
+            Ending::FailsAsItsFamily},
+        Row{"NtfsUndamaged", [](const TestSupport::TempDir& d) { return Ntfs(d, MftDamage::None); }, Ending::Succeeds}),
     [](const auto& info) { return info.param.name; });
 
 }

@@ -15,6 +15,7 @@
 #include "support/RecoveryTally.h"
 #include "support/TaggedFiles.h"
 #include "support/TempDir.h"
+#include "support/WholeFile.h"
 #include "support/Tools.h"
 
 #include <gtest/gtest.h>
@@ -57,12 +58,30 @@ std::string Folder(const std::string& path)
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
+// The file's path under its 8.3 alias, as mtools wrote it ("Music/HOLIDA~1.BIN").
+std::string ShortAliasPath(const std::string& image, const std::string& path)
+{
+    std::string alias = RunOrFail("mshortname -i " + Quote(image) + " " + Quote("::" + path));
+    alias.erase(alias.find_last_not_of("\r\n") + 1);
+    const std::string leaf = alias.substr(alias.find_last_of('/') + 1);
+    return Folder(path).empty() ? leaf : Folder(path) + "/" + leaf;
+}
+
+// Whether a found path's leaf is the file's own name or its own alias.
+bool OwnName(const std::string& found, const TestSupport::WrittenFile& file)
+{
+    if (TestSupport::LeafNames(Leaf(found), Leaf(file.path), file.deleted))
+        return true;
+    return std::any_of(file.alsoAt.begin(), file.alsoAt.end(), [&](const std::string& alias) {
+        return TestSupport::LeafNames(Leaf(found), Leaf(alias), file.deleted);
+    });
+}
+
 std::vector<uint8_t> Picture(const TestSupport::TempDir& dir, const std::string& name, int width)
 {
     const std::string path = dir / name;
     RunOrFail("convert rose: -resize " + std::to_string(width) + "x " + Quote(path));
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile<std::vector<uint8_t>>(path);
 }
 
 uint64_t LE(const std::string& bytes, size_t at, size_t width)
@@ -139,8 +158,7 @@ Card WriteCard(const TestSupport::TempDir& dir, const std::string& image, const 
         const std::string name = "IMG_" + std::to_string(1000 + i) + ".JPG", local = dir / name;
         RunOrFail("convert -size " + std::to_string(40 + 4 * (i % 7)) + "x" + std::to_string(30 + 3 * (i % 7)) +
                   " xc: +noise Random -quality 90 " + Quote(local));
-        std::ifstream in(local, std::ios::binary);
-        add("DCIM/100CAM/" + name, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        add("DCIM/100CAM/" + name, TestSupport::WholeFile<std::vector<uint8_t>>(local));
     }
     for (size_t i = 0; i < card.files.size(); ++i) {
         if (i == (c.leadBlocks ? 1 : 0))
@@ -149,6 +167,8 @@ Card WriteCard(const TestSupport::TempDir& dir, const std::string& image, const 
         RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / ("src/" + file.path)) + " " +
                   Quote("::" + file.path));
     }
+    for (auto& file : card.files)
+        file.alsoAt.push_back(ShortAliasPath(image, file.path));
     for (size_t i = 0; i < card.files.size(); ++i) {
         card.files[i].deleted = i % 4 == 3;
         if (card.files[i].deleted)
@@ -168,13 +188,17 @@ std::vector<bool> Surviving(const std::string& image, const std::vector<TestSupp
     std::unordered_map<std::string, size_t> firstBlocks;
     for (size_t f = 0; f < files.size(); ++f)
         firstBlocks.emplace(files[f].bytes.substr(0, 512), f);
+    std::vector<size_t> small;
+    for (size_t f = 0; f < files.size(); ++f)
+        if (files[f].bytes.size() < 512)
+            small.push_back(f);
     std::vector<bool> survives(files.size(), false);
     std::ifstream in(image, std::ios::binary);
     std::string block(512, '\0');
     for (uint64_t at = 0; in.read(block.data(), 512); at += 512) {
         // A file shorter than a block lies whole in its first block.
-        for (size_t f = 0; f < files.size(); ++f)
-            if (files[f].bytes.size() < 512 && block.compare(0, files[f].bytes.size(), files[f].bytes) == 0)
+        for (const size_t f : small)
+            if (block.compare(0, files[f].bytes.size(), files[f].bytes) == 0)
                 survives[f] = true;
         const auto it = firstBlocks.find(block);
         if (it == firstBlocks.end() || survives[it->second])
@@ -193,7 +217,7 @@ class ReformattedCard : public ::testing::TestWithParam<Case> {};
 TEST_P(ReformattedCard, SurvivingFilesComeBackWholeAndNoneHoldsAnothersBytes)
 {
     const Case& c = GetParam();
-    for (const char* tool : {"mkfs.fat", "mcopy", "convert", "photorec", "tsk_recover"})
+    for (const char* tool : {"mkfs.fat", "mcopy", "mshortname", "convert", "photorec", "tsk_recover"})
         REQUIRE_TOOL(tool);
     TestSupport::TempDir dir;
     const std::string image = dir / "card.img";
@@ -228,13 +252,9 @@ TEST_P(ReformattedCard, SurvivingFilesComeBackWholeAndNoneHoldsAnothersBytes)
         }
         if (named == ours.namedAs.end())
             continue;
-        // Under its own name (or its 8.3 alias, or deleted with the first letter gone), in no folder it was never in.
+        // Under its own name or its own 8.3 alias (deleted: the first letter gone), in no folder it was never in.
         for (const auto& path : named->second) {
-            const std::string leaf = Leaf(path), original = Leaf(file.path);
-            EXPECT_TRUE(leaf == original || leaf.find('~') != std::string::npos ||
-                        (leaf.size() > original.size() &&
-                         leaf.substr(leaf.size() - original.size() + 1) == original.substr(1)))
-                << "recovered as " << path;
+            EXPECT_TRUE(OwnName(path, file)) << "recovered as " << path << ", its alias " << file.alsoAt.front();
             // Found with its folders, with the inner ones only, or with none.
             const std::string folder = Folder(path), home = Folder(file.path);
             EXPECT_TRUE(folder.empty() || home == folder ||
@@ -310,7 +330,7 @@ class ReformattedCardDamagedDot : public ::testing::TestWithParam<DamagedDotCase
 TEST_P(ReformattedCardDamagedDot, OneDamagedDotMovesNoFolder)
 {
     const DamagedDotCase& c = GetParam();
-    for (const char* tool : {"mkfs.fat", "mcopy", "mshowfat", "convert"})
+    for (const char* tool : {"mkfs.fat", "mcopy", "mshowfat", "mshortname", "convert"})
         REQUIRE_TOOL(tool);
     TestSupport::TempDir dir;
     const std::string image = dir / "card.img";
@@ -335,10 +355,11 @@ TEST_P(ReformattedCardDamagedDot, OneDamagedDotMovesNoFolder)
                                    std::to_string(20 * f % 256) + "," + std::to_string(255 - 9 * f % 256) + ",90)' -strip " +
                                    Quote(local)
                              : "convert rose: -resize " + std::to_string(width) + "x " + Quote(local));
-        std::ifstream in(local, std::ios::binary);
-        files.push_back({path, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+        files.push_back({path, TestSupport::WholeFile(local)});
         RunOrFail("mcopy -i " + Quote(image) + " " + Quote(local) + " " + Quote("::" + path));
     }
+    for (auto& file : files)
+        file.alsoAt.push_back(ShortAliasPath(image, file.path));
     const uint64_t dotAt = FolderStart(image, c.damaged);
     RunOrFail("mkfs.fat -F 32 " + c.secondOptions + " " + Quote(image) + " >/dev/null 2>&1");
     LowerDotCluster(image, dotAt);
@@ -359,13 +380,15 @@ TEST_P(ReformattedCardDamagedDot, OneDamagedDotMovesNoFolder)
         ASSERT_TRUE(named != ours.namedAs.end()) << file.path << " not back exact by name\nlisted:\n" << listing;
         EXPECT_TRUE(std::any_of(named->second.begin(), named->second.end(),
                                 [&](const std::string& path) {
-                                    // With its folders or the inner ones only (the root written over);
+                                    // Under its own name or alias, with its folders or the inner
+                                    // ones only (the root written over);
                                     // an entry past a folder's first cluster, or in a folder the root
                                     // no longer lists, may come back without its folder.
                                     const std::string folder = Folder(path), home = Folder(file.path);
-                                    return home == folder || home.ends_with("/" + folder) ||
-                                           (folder.empty() &&
-                                            (!file.path.starts_with(c.damaged + "/") || !c.rootSurvives));
+                                    return OwnName(path, file) &&
+                                           (home == folder || home.ends_with("/" + folder) ||
+                                            (folder.empty() &&
+                                             (!file.path.starts_with(c.damaged + "/") || !c.rootSurvives)));
                                 }))
             << file.path << " back as " << ::testing::PrintToString(named->second);
     }
@@ -440,8 +463,7 @@ std::string PhotoScript(const std::string& name, int width)
 
 std::string ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile(path);
 }
 
 // Makes the files under src in the order a camera writes them, copies them

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -32,6 +33,15 @@ bool WaitFor(Cond cond)
     return true;
 }
 
+// Stops the run again and again until the scans or writers started on it
+// have ended: a failed assertion's way out, which else waits for them.
+void StopUntilEnded(const std::function<void()>& stop, std::initializer_list<std::future<int>*> started)
+{
+    for (auto* future : started)
+        while (future->valid() && future->wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            stop();
+}
+
 }
 
 // A stop during the structure phase, during the raw phase and during a pause
@@ -51,7 +61,9 @@ TEST(RunControl, StopFromAnotherThreadDuringEachPhase)
         }
         auto* engine =
             new DataRecoveryMultiImpl(disk.Records(), events.Callback(), TestOptions(MakeFactory(scripts, trace)));
-        auto scan = std::async(std::launch::async, [&] { return engine->Start(); });
+        std::future<int> scan;
+        const TestSupport::AtScopeExit stopAtEnd([&] { StopUntilEnded([&] { engine->SetStop(0); }, {&scan}); });
+        scan = std::async(std::launch::async, [&] { return engine->Start(); });
         ASSERT_TRUE(WaitFor([&] { return phase == Raw ? trace.rawCalls > 0 : trace.structureCalls > 0; }));
         if (phase == Paused) {
             engine->Pause(0);
@@ -90,10 +102,7 @@ TEST(RunControl, PauseHoldsTheScanAndResumeLetsItGoOn)
     DataRecoveryMultiImpl engine(disk.Records(), events.Callback(), TestOptions(MakeFactory(scripts, trace)));
     engine.Pause(0); // a pause before the scan is cleared by the scan's own start
     auto scan = std::async(std::launch::async, [&] { return engine.Start(); });
-    struct ReleaseAtEnd {
-        TestSupport::Handshake& held;
-        ~ReleaseAtEnd() { held.Release(); }
-    } releaseAtEnd{sixthStep};
+    const TestSupport::AtScopeExit releaseAtEnd([&] { sixthStep.Release(); });
     ASSERT_TRUE(WaitFor([&] { return sixthStep.Arrived(); }));
     engine.Pause(0);
     sixthStep.Release();
@@ -188,9 +197,15 @@ TEST(RunControl, StopWithSeveralWritersStartsNothingAndEndsTheFileInFlight)
     second.path = "b";
 
     engine.SetRun(1);
-    auto firstWriter = std::async(std::launch::async, [&] { return engine.RecoverData(folder, first); });
+    std::future<int> firstWriter, secondWriter;
+    const TestSupport::AtScopeExit releaseAtEnd([&] {
+        passedCheck.Release();
+        inFlight.Release();
+        StopUntilEnded([&] { engine.SetStop(1); }, {&firstWriter, &secondWriter});
+    });
+    firstWriter = std::async(std::launch::async, [&] { return engine.RecoverData(folder, first); });
     ASSERT_TRUE(WaitFor([&] { return inFlight.Arrived(); }));
-    auto secondWriter = std::async(std::launch::async, [&] {
+    secondWriter = std::async(std::launch::async, [&] {
         passedCheck.Arrive();
         return engine.RecoverData(folder, second);
     });
@@ -330,12 +345,14 @@ TEST(RunControl, ScansOnOneObjectNeverOverlap)
     const auto runsStarted = [&] { return trace.rawCalls + trace.pathCalls; };
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
-        auto first = std::async(std::launch::async, [&] { return engine.Start(); });
+        std::future<int> first, second;
+        const TestSupport::AtScopeExit stopAtEnd([&] { StopUntilEnded([&] { engine.SetStop(0); }, {&first, &second}); });
+        first = std::async(std::launch::async, [&] { return engine.Start(); });
         ++started;
         ASSERT_TRUE(WaitFor([&] { return runsStarted() == started; })); // held in its raw pass
         engine.SetStop(0);
         // The second is the whole scan or, every other round, the path scan.
-        auto second = std::async(std::launch::async, [&] {
+        second = std::async(std::launch::async, [&] {
             return round % 2 == 0 ? engine.Start() : engine.Start(rows);
         });
         ++started;

@@ -3,6 +3,7 @@
 // sees it arrive, acts, then releases it. The releasing side must release
 // before it waits for the held thread to end (a scope guard does).
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace TestSupport {
@@ -35,6 +36,22 @@ private:
     std::condition_variable changed;
     bool arrived = false;
     bool released = false;
+};
+
+
+// Runs its function when it leaves its scope. Declared after the futures of
+// threads a test holds (releasing their handshakes, stopping their scans), a
+// failed assertion's return lets those threads end instead of leaving the
+// futures' ends waiting for them until the test's time limit.
+class AtScopeExit {
+public:
+    explicit AtScopeExit(std::function<void()> run) : run(std::move(run)) {}
+    AtScopeExit(const AtScopeExit&) = delete;
+    AtScopeExit& operator=(const AtScopeExit&) = delete;
+    ~AtScopeExit() { run(); }
+
+private:
+    std::function<void()> run;
 };
 
 }

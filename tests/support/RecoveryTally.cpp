@@ -5,6 +5,7 @@
 #include "support/ProbeRecover.h"
 #include "support/TaggedFiles.h"
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,7 @@ constexpr size_t blockSize = 512;
 
 std::string ReadBytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return WholeFile(path.string());
 }
 
 // Where each 512-byte block of the written files lies: (file, block); a
@@ -195,7 +195,7 @@ public:
             return Outcome::Lost;
         Outcome best = Outcome::Lost;
         for (const auto& path : paths) {
-            if (path.empty() || !LeafNames(output.back(), path.back()))
+            if (path.empty() || !LeafNames(output.back(), path.back(), deleted))
                 continue;
             if (std::equal(output.begin(), output.end() - 1, path.begin(), path.end() - 1))
                 return Outcome::AtPath;
@@ -205,12 +205,6 @@ public:
     }
 
 private:
-    bool LeafNames(const std::string& found, const std::string& written) const
-    {
-        return found == written ||
-               (deleted && !found.empty() && !written.empty() && PastFirstCharacter(found) == PastFirstCharacter(written));
-    }
-
     std::vector<std::vector<std::string>> paths;
     bool deleted;
 };
@@ -329,6 +323,12 @@ DataState Tally::StateOf(const std::string& writtenPath) const
 {
     const auto it = states.find(writtenPath);
     return it == states.end() ? DataState::Unknown : it->second;
+}
+
+bool LeafNames(const std::string& found, const std::string& written, bool deleted)
+{
+    return found == written ||
+           (deleted && !found.empty() && !written.empty() && PastFirstCharacter(found) == PastFirstCharacter(written));
 }
 
 Tally TallyRecovered(const std::vector<WrittenFile>& written, const std::vector<Output>& outputs,

@@ -103,6 +103,10 @@ struct Tally {
     DataState StateOf(const std::string& writtenPath) const;
 };
 
+// Whether a found leaf names a written one: the same, or, the file deleted,
+// the same past the first character (which deleting wrote over).
+bool LeafNames(const std::string& found, const std::string& written, bool deleted);
+
 // The regular files under folder (none when it does not exist), by path relative to it.
 std::vector<Output> OutputsUnder(const std::string& folder, bool named, bool pathLost = false);
 
