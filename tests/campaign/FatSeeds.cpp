@@ -284,8 +284,16 @@ void AddFatVolume(Seed& seed, const FatTest::Card& card)
         if (e && e->firstCluster >= 2) {
             auto written = *e;
             written.noFatChain = true;
-            AddClusters(f.data, l, FileClusters(card.disk, l, written));
-            f.naming.push_back({e->offset, e->offset + 32});
+            const auto clusters = FileClusters(card.disk, l, written);
+            AddClusters(f.data, l, clusters);
+            const uint64_t entries = l.exfat ? 1 + FatTest::ReadBytes(card.disk, e->offset + 1, 1)[0] : 1;
+            f.naming.push_back({e->offset, e->offset + 32 * entries});
+            // Where the FAT says its clusters are free, and the folders that hold its entry.
+            AddChainEntries(f.naming, l, clusters);
+            for (const auto& folder : Folders(file.path)) {
+                const auto naming = FolderNaming(card.disk, l, folder);
+                f.naming.insert(f.naming.end(), naming.begin(), naming.end());
+            }
         }
         seed.files.push_back(std::move(f));
     }
@@ -341,8 +349,6 @@ void CopyPictures(FatTest::Card& card, const std::string& volume, const std::str
     FatTest::CopyFiles(volume, scratch, "::/" + folder, files);
 }
 
-namespace {
-
 Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
 {
     Seed seed;
@@ -352,8 +358,6 @@ Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
     seed.targets.push_back(MbrTarget());
     AddFatVolume(seed, card);
     return seed;
-}
-
 }
 
 Seed MakeFat32Seed(const TestSupport::TempDir& dir)

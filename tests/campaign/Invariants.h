@@ -23,6 +23,10 @@
 // where an output holds it: the output read what the image holds there. A
 // carve that starts at such a block began at a header the mutation put out of
 // place; it may hold its own file's blocks out of place, never another's.
+//   (s) an unmutated seed made by the real tools is a sound volume: every
+//       live file listed whole (never guessed, cut or without data), and no
+//       rule that reads damage fires (the engine's log of the scan, as the
+//       probe counts it); a seed formatted over is not held to it.
 // (a) crashes, sanitizer reports and hangs, and (x) exit statuses the probe
 // does not explain, are the probe run's.
 #include "campaign/PeerRead.h"
@@ -50,6 +54,7 @@ struct Verdict {
     std::vector<std::string> runs;    // (r)
     std::vector<std::string> notBack; // (c)
     std::vector<std::string> nothing; // (d)
+    std::vector<std::string> unsound; // (s)
 };
 
 struct Output {
@@ -69,6 +74,9 @@ std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touc
 // path, mtools under another name), given the files asked of: those spared
 // whose naming structures were hit. Called once, and only where some are.
 using Peers = std::function<std::vector<PeerReading>(const std::vector<bool>& asked)>;
+// (s) of the unmutated seed's run.
+std::vector<std::string> SoundChecks(const Seed& seed, const ProbeRun& run);
+
 Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched, const std::set<std::string>& planted,
               const ProbeRun& run, const Outputs& outputs, const Peers& peers);
 

@@ -82,12 +82,13 @@ std::vector<std::string> UnexplainedRecoveries(const std::string& output, const 
 // failing exit status the step's output does not explain (a recovery's: its
 // files' own outcomes, given the lines it was asked for) is noted apart.
 bool Step(ProbeRun& run, const std::string& name, const std::string& image, const std::string& arguments,
-          const std::string& work, unsigned seconds, const std::vector<nlohmann::json>* asked = nullptr)
+          const std::string& work, unsigned seconds, const std::vector<nlohmann::json>* asked = nullptr,
+          const std::string& environment = "")
 {
     using TestSupport::Quote;
     const std::string err = work + "/" + name + ".err", out = work + "/" + name + ".out";
     const std::string command =
-        TestSupport::ImagesOnlyEnvironment(image) +
+        TestSupport::ImagesOnlyEnvironment(image) + environment +
         "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "
         // Several cases run at once, beside other tests: two carving workers each.
         "VELMORA_CARVE_WORKERS=2 timeout -k 5 " +
@@ -136,7 +137,9 @@ ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned st
                 targets += " --disk 0 --volume " + std::to_string(line["volIndex"].get<int>());
                 run.volumeStarts[line["volIndex"].get<int>()] = line.value("startOffset", uint64_t{0});
             }
-        if (!targets.empty() && Step(run, "scan", image, "scan" + targets, work, stepSeconds))
+        // The engine's log of the scan, for the damage rules it read.
+        if (!targets.empty() && Step(run, "scan", image, "scan" + targets, work, stepSeconds, nullptr,
+                                     "VELMORA_PROBE_LOG=" + TestSupport::Quote(work + "/log") + " "))
             lines = TestSupport::ParseJsonLines(ReadText(work + "/scan.out"));
     } catch (const std::exception& e) {
         run.faults.push_back(std::string("output that is not JSON lines: ") + e.what());
@@ -148,6 +151,9 @@ ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned st
     for (const auto& line : lines) {
         if (line.value("kind", "") == "ScanFinished")
             run.scanFinished = true;
+        if (line.value("kind", "") == "DamageRule")
+            run.damageRules.push_back(line.value("source", "") + ": " + line.value("text", ""));
+        run.damageRulesCounted = run.damageRulesCounted || line.value("kind", "") == "DamageRules";
         if (!line.contains("runs"))
             continue;
         ++run.fileLines;

@@ -21,6 +21,10 @@ struct ProbeRun {
     std::string carvedFolder; // carved files
     std::vector<nlohmann::json> listed;           // the scan's file lines
     std::map<int, uint64_t> volumeStarts;         // a listed volume's first byte in the image, by volIndex
+    // The engine's log lines of rules that read damage ("src/FAT/...:372: File ..."), as
+    // the scan counts them (VELMORA_PROBE_LOG); counted: the scan gave the count.
+    std::vector<std::string> damageRules;
+    bool damageRulesCounted = false;
 };
 
 // Lists the image's disk, scans every region listed and recovers everything

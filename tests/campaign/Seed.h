@@ -62,6 +62,9 @@ inline Seed Unavailable(const std::string& name, const std::string& why)
 // The folders holding a path, the root ("") first.
 std::vector<std::string> Folders(const std::string& path);
 
+// Whether the image still holds the file's bytes where it was written.
+bool HeldOnImage(const std::string& image, const SeedFile& file);
+
 // A seed kept in a folder: its image, "seed.json", and each file's bytes.
 void SaveSeed(const Seed& seed, const std::string& folder);
 Seed LoadSeed(const std::string& folder);

@@ -14,6 +14,8 @@ Seed MakeFat32Seed(const TestSupport::TempDir& dir);
 Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir);
 // The exFAT card (mkfs.exfat, files written through exfat-fuse on a loop device).
 Seed MakeExFatSeed(const TestSupport::TempDir& dir);
+// The exFAT card as Windows leaves one (tests/campaign/WindowsExFatSeed.cpp).
+Seed MakeWindowsExFatSeed(const TestSupport::TempDir& dir);
 // A GPT disk of a FAT32 volume and its clone (sgdisk, mkfs.fat, mtools).
 Seed MakeGptSeed(const TestSupport::TempDir& dir);
 // The same disk with its partition tables wiped.

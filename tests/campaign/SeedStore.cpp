@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -41,6 +42,23 @@ std::vector<std::string> Folders(const std::string& path)
     for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
         folders.push_back(path.substr(0, slash));
     return folders;
+}
+
+bool HeldOnImage(const std::string& image, const SeedFile& file)
+{
+    std::ifstream in(image, std::ios::binary);
+    std::vector<uint8_t> held;
+    for (const auto& r : file.data) {
+        if (held.size() >= file.bytes.size())
+            break;
+        std::vector<uint8_t> bytes(r.end - r.begin);
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(r.begin));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        held.insert(held.end(), bytes.begin(), bytes.end());
+    }
+    return !file.bytes.empty() && held.size() >= file.bytes.size() &&
+           std::equal(file.bytes.begin(), file.bytes.end(), held.begin());
 }
 
 void SaveSeed(const Seed& seed, const std::string& folder)
