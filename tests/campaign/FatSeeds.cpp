@@ -370,7 +370,7 @@ Seed MakeFat32Seed(const TestSupport::TempDir& dir)
 
 Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
 {
-    for (const char* tool : {"mkfs.fat", "mcopy", "mdel", "sfdisk"})
+    for (const char* tool : {"mkfs.fat", "mcopy", "mdel", "mren", "sfdisk"})
         if (!TestSupport::HaveTool(tool))
             return Unavailable("fat32-4k", std::string("needs ") + tool);
     const std::string volume = dir / "fat32-4k-volume.img";
@@ -413,6 +413,16 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
     }
     FatTest::ClearNextFreeHint(volume);
     CopyPictures(card, volume, scratch, "", {{"LATE1.BMP", 32000}}, id);
+    // Two renamed to names of more long-name entries, as a user renames on
+    // Windows: the new entries go elsewhere, the old ones stay deleted, naming
+    // the renamed files' clusters.
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"Photos/Summer/beach day 5 with friends.bmp",
+                                                                       "Photos/Summer/beach day 5 with friends, renamed much later.bmp"},
+                                   {"Music/TRACK1.BMP", "Music/the first song I ever recorded.bmp"}}) {
+        TestSupport::RunOrFail("mren -i " + TestSupport::Quote(volume) + " " + TestSupport::Quote("::/" + from) + " " +
+                               TestSupport::Quote("::/" + to));
+        std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == from; })->path = to;
+    }
     FatTest::PlaceInMbrDisk(volume, dir / "fat32-4k-card.img", 1024 * 1024, "c");
     card.disk = dir / "fat32-4k-card.img";
     card.volumeStart = 1024 * 1024;
