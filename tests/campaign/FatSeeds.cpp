@@ -365,7 +365,8 @@ Seed MakeFat32Seed(const TestSupport::TempDir& dir)
     const auto card = FatTest::MakeFat32Card(dir);
     if (!card.why.empty())
         return Unavailable("fat32", card.why);
-    return SeedOfCard(card, "fat32");
+    // GAP2 and GAP4 went, and FRAG.BMP filled their holes.
+    return AsStated(SeedOfCard(card, "fat32"), {}, {"Docs/FRAG.BMP"});
 }
 
 Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
@@ -427,7 +428,7 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
     card.disk = dir / "fat32-4k-card.img";
     card.volumeStart = 1024 * 1024;
     std::filesystem::remove(volume);
-    return SeedOfCard(card, "fat32-4k");
+    return AsStated(SeedOfCard(card, "fat32-4k"), {"Papers/png.png"}, {"LATE1.BMP"});
 }
 
 Seed MakeExFatSeed(const TestSupport::TempDir& dir)
@@ -435,7 +436,8 @@ Seed MakeExFatSeed(const TestSupport::TempDir& dir)
     const auto card = FatTest::MakeExFatCard(dir);
     if (!card.why.empty())
         return Unavailable("exfat", card.why);
-    return SeedOfCard(card, "exfat");
+    // GAP2 went, and FRAG.BMP filled its hole.
+    return AsStated(SeedOfCard(card, "exfat"), {}, {"FRAG.BMP"});
 }
 
 }

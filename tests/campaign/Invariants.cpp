@@ -127,10 +127,9 @@ void CheckRuns(const Seed& seed, const Ranges& touched, const ProbeRun& run, Ver
             if (const SeedFile* f = Named(seed, PlainPath(line.value("path", ""))); f && !f->deleted)
                 listedWhole.insert(Lower(f->path));
     for (const auto& line : run.listed) {
-        // Lines of lost volumes count from a start the scan does not print.
+        // Every line's runs count from the scanned volume's start, a lost volume's too.
         const auto start = run.volumeStarts.find(line.value("volIndex", -1));
-        if (line.value("lostPartitionNumber", 0) != 0 || line.value("lostPartitionFlag", 0) != 0 ||
-            start == run.volumeStarts.end())
+        if (start == run.volumeStarts.end())
             continue;
         const bool carved = line["kind"] == "CarvedFile";
         const SeedFile* named = carved ? nullptr : Named(seed, PlainPath(line.value("path", "")));
@@ -142,8 +141,10 @@ void CheckRuns(const Seed& seed, const Ranges& touched, const ProbeRun& run, Ver
                 continue;
             if (named && !named->deleted && Lower(named->path) == Lower(file.path))
                 continue; // the file itself, however the scan found it
-            if (!carved && line.value("deletedState", 0) == 0 && !file.data.empty() &&
-                runs.front().begin == file.data.front().begin)
+            // A found volume lists every file deleted: there its entry may be in use too.
+            const bool inUse = line.value("deletedState", 0) == 0 || line.value("lostPartitionNumber", 0) != 0 ||
+                               line.value("lostPartitionFlag", 0) != 0;
+            if (!carved && inUse && !file.data.empty() && runs.front().begin == file.data.front().begin)
                 continue; // its own entry in use, under another name (its short name where the long one was hit)
             if (carved && !listedWhole.count(Lower(file.path)))
                 continue; // left to the carving: no line lists it whole
@@ -285,6 +286,13 @@ Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched,
     if (std::count(asked.begin(), asked.end(), true) > 0)
         peer = peers(asked);
     peer.resize(seed.files.size());
+    std::set<uint64_t> unread;
+    for (size_t f = 0; f < seed.files.size(); ++f)
+        if (asked[f] && peer[f].unread)
+            unread.insert(seed.files[f].volume);
+    for (const uint64_t volume : unread)
+        verdict.peerless.push_back("tsk_recover read nothing of the volume at " + std::to_string(volume) +
+                                   ", whose boot sector is as written: its files judged by content");
 
     std::map<std::string, size_t> neededCopies;   // a path's spared copies that must come back by name
     std::map<std::string, size_t> disputedCopies; // of them, those the peers read under two names

@@ -7,15 +7,19 @@
 //       its own clusters' tails; of a path cloned volumes share, any one
 //       copy's); any other recovered file holds no block of two files, nor
 //       one out of place;
-//   (r) no listed file other than a live file itself has runs over that live
-//       file's data while its entry and data are spared (a carve may take a
-//       live file no line lists whole);
+//   (r) no listed file other than a live file itself (a lost volume's lines
+//       too, whose runs count from the scanned volume's start) has runs over
+//       that live file's data while its entry and data are spared (a carve
+//       may take a live file no line lists whole);
 //   (c) a live file the mutation spared comes back exact under its path, in
 //       as many volumes as it was spared in, where its naming structures were
 //       spared or the Sleuth Kit (tsk_recover) still reads it exact there
 //       (on FAT32, where mtools reads it exact under another name of its
 //       folder, under either name); else exact by content if it is carvable;
 //   (d) a scan with surviving files lists some file.
+// Of deleted files, one whose clusters were free and still hold its bytes is
+// held to (c) too: back exact under its name where its entry survives and
+// was spared, else by content where carvable.
 // Where a mutation gave a short entry a sibling's name, the hit entry's file
 // under that name is its own, and the spared sibling may come back under the
 // recovery's free name for the path (tests/campaign/NameClash.h).
@@ -55,6 +59,9 @@ struct Verdict {
     std::vector<std::string> notBack; // (c)
     std::vector<std::string> nothing; // (d)
     std::vector<std::string> unsound; // (s)
+    // Not a failure: volumes tsk_recover read nothing of though the image is
+    // whole and their boot sector as written; their files were judged by content.
+    std::vector<std::string> peerless;
 };
 
 struct Output {

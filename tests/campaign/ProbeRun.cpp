@@ -40,43 +40,6 @@ bool Explained(const std::string& output, int status)
     return false;
 }
 
-// A recovery's failing files its input does not explain: a file listed cut
-// is written as far as its runs go and reported cut (RecoverCut, 19); any
-// other failure, or a cut file short of its runs (they pass the image's end),
-// is the engine's. Empty when every failure is explained.
-std::vector<std::string> UnexplainedRecoveries(const std::string& output, const std::vector<nlohmann::json>& asked)
-{
-    std::vector<std::string> unexplained;
-    try {
-        for (const auto& outcome : TestSupport::ParseJsonLines(output)) {
-            const int code = outcome.value("errorCode", 0);
-            if (code == 0 || !outcome.contains("line"))
-                continue;
-            const size_t line = outcome.value("line", size_t{0});
-            if (line == 0 || line > asked.size()) {
-                unexplained.push_back("line " + std::to_string(line) + ": error " + std::to_string(code));
-                continue;
-            }
-            const auto& file = asked[line - 1];
-            uint64_t covered = 0;
-            for (const auto& r : file["runs"])
-                covered += r[1].get<uint64_t>();
-            covered = std::min(covered, file.value("fileSize", uint64_t{0}));
-            const uint64_t bytes = outcome.value("bytes", uint64_t{0});
-            if (code == 19 && file.value("dataState", 0) == 2 && bytes == covered)
-                continue;
-            static const char* const states[] = {"whole", "guessed", "cut", "no data"};
-            const int state = file.value("dataState", 0);
-            unexplained.push_back(file.value("path", "") + " listed " + (state >= 0 && state < 4 ? states[state] : "?") +
-                                  ": error " + std::to_string(code) + ", " + std::to_string(bytes) + " of " +
-                                  std::to_string(file.value("fileSize", uint64_t{0})) + " bytes written, its runs cover " +
-                                  std::to_string(covered));
-        }
-    } catch (const std::exception& e) {
-        unexplained.push_back(std::string("output that is not JSON lines: ") + e.what());
-    }
-    return unexplained;
-}
 
 // Runs one probe command; a fault is noted in run and returns false. A
 // failing exit status the step's output does not explain (a recovery's: its
@@ -119,6 +82,40 @@ bool Step(ProbeRun& run, const std::string& name, const std::string& image, cons
     return true;
 }
 
+}
+
+std::vector<std::string> UnexplainedRecoveries(const std::string& output, const std::vector<nlohmann::json>& asked)
+{
+    std::vector<std::string> unexplained;
+    try {
+        for (const auto& outcome : TestSupport::ParseJsonLines(output)) {
+            const int code = outcome.value("errorCode", 0);
+            if (code == 0 || !outcome.contains("line"))
+                continue;
+            const size_t line = outcome.value("line", size_t{0});
+            if (line == 0 || line > asked.size()) {
+                unexplained.push_back("line " + std::to_string(line) + ": error " + std::to_string(code));
+                continue;
+            }
+            const auto& file = asked[line - 1];
+            uint64_t covered = 0;
+            for (const auto& r : file["runs"])
+                covered += r[1].get<uint64_t>();
+            covered = std::min(covered, file.value("fileSize", uint64_t{0}));
+            const uint64_t bytes = outcome.value("bytes", uint64_t{0});
+            if (code == 19 && file.value("dataState", 0) == 2 && bytes == covered)
+                continue;
+            static const char* const states[] = {"whole", "guessed", "cut", "no data"};
+            const int state = file.value("dataState", 0);
+            unexplained.push_back(file.value("path", "") + " listed " + (state >= 0 && state < 4 ? states[state] : "?") +
+                                  ": error " + std::to_string(code) + ", " + std::to_string(bytes) + " of " +
+                                  std::to_string(file.value("fileSize", uint64_t{0})) + " bytes written, its runs cover " +
+                                  std::to_string(covered));
+        }
+    } catch (const std::exception& e) {
+        unexplained.push_back(std::string("output that is not JSON lines: ") + e.what());
+    }
+    return unexplained;
 }
 
 ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned stepSeconds)

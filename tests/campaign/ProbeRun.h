@@ -27,6 +27,12 @@ struct ProbeRun {
     bool damageRulesCounted = false;
 };
 
+// A recovery's failing files its input does not explain: a file listed cut
+// is written as far as its runs go and reported cut (RecoverCut, 19); any
+// other failure, or a cut file short of its runs (they pass the image's end),
+// is the engine's. Empty when every failure is explained.
+std::vector<std::string> UnexplainedRecoveries(const std::string& output, const std::vector<nlohmann::json>& asked);
+
 // Lists the image's disk, scans every region listed and recovers everything
 // found under work/named and work/carved; stepSeconds limits each step.
 ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned stepSeconds);

@@ -92,7 +92,7 @@ struct Case {
 const char letters[] = {'a', 'x', 'b', 'r', 'c', 'd', 's'};
 
 struct Row {
-    unsigned cases = 0, known = 0;
+    unsigned cases = 0, known = 0, peerless = 0;
     std::map<char, unsigned> broken;
     std::string skipped;
 };
@@ -134,6 +134,7 @@ void PrintFailure(const Options& options, const Case& c)
 void Count(Row& row, const Case& c)
 {
     ++row.cases;
+    row.peerless += !c.verdict.peerless.empty();
     for (const auto& b : c.Broken())
         ++row.broken[b.first];
     row.known += c.KnownOpenOnly();
@@ -297,13 +298,16 @@ TEST(Campaign, HostileImages)
     for (const auto* list : {&bases, &cases})
         for (const auto& c : *list) {
             Count(rows[c.family], c);
+            if (!c.verdict.peerless.empty())
+                std::cout << "PEER READ NOTHING " << c.family << " case " << c.index << ": " << c.verdict.peerless.front()
+                          << "\n  recipe: " << Recipe(options, c) << "\n";
             if (c.Broken().empty())
                 continue;
             PrintFailure(options, c);
             (c.KnownOpenOnly() ? known : failures) += 1;
         }
-    std::printf("\n%-24s %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "family", "cases", "(a)", "(x)", "(b)", "(r)", "(c)",
-                "(d)", "(s)", "known");
+    std::printf("\n%-24s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "family", "cases", "(a)", "(x)", "(b)", "(r)", "(c)",
+                "(d)", "(s)", "known", "peer");
     for (const auto& family : order) {
         const Row& row = rows[family];
         if (!row.skipped.empty()) {
@@ -313,11 +317,12 @@ TEST(Campaign, HostileImages)
         std::printf("%-24s %6u", family.c_str(), row.cases);
         for (const char letter : letters)
             std::printf(" %6u", row.broken.count(letter) ? row.broken.at(letter) : 0u);
-        std::printf(" %6u\n", row.known);
+        std::printf(" %6u %6u\n", row.known, row.peerless);
     }
     std::printf("(a) crash, sanitizer report or hang; (x) exit status; (b) foreign bytes; (r) runs over a live file;\n"
                 "(c) spared file not back; (d) nothing listed; (s) an unmutated seed not read as a sound volume;\n"
-                "known: cases failing only known open defects\n");
+                "known: cases failing only known open defects; peer: cases whose tsk_recover read nothing of a volume\n"
+                "whose boot sector is as written (its files judged by content: not a failure)\n");
     std::printf("\nKnown open defects (tests/campaign/KnownOpen.cpp), cases failing each here:\n");
     for (const auto& k : KnownOpenDefects()) {
         unsigned seen = 0;

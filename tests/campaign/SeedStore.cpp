@@ -1,5 +1,6 @@
 #include "campaign/Seed.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -59,6 +60,25 @@ bool HeldOnImage(const std::string& image, const SeedFile& file)
     }
     return !file.bytes.empty() && held.size() >= file.bytes.size() &&
            std::equal(file.bytes.begin(), file.bytes.end(), held.begin());
+}
+
+Seed AsStated(Seed seed, const std::vector<std::string>& intact, const std::vector<std::string>& fragmented)
+{
+    std::string wrong;
+    for (const auto& f : seed.files) {
+        const bool stated = std::find(intact.begin(), intact.end(), f.path) != intact.end();
+        if (f.deleted && HeldOnImage(seed.image, f) != stated)
+            wrong += " deleted " + f.path + (stated ? " is written over;" : " is intact;");
+        bool split = false;
+        for (size_t i = 1; i < f.data.size(); ++i)
+            split = split || f.data[i].begin != f.data[i - 1].end;
+        if (!split && std::find(fragmented.begin(), fragmented.end(), f.path) != fragmented.end())
+            wrong += " " + f.path + " is not fragmented;";
+    }
+    if (wrong.empty())
+        return seed;
+    ADD_FAILURE() << "seed " << seed.name << " is not as its maker states:" << wrong;
+    return Unavailable(seed.name, "its image is not as its maker states:" + wrong);
 }
 
 void SaveSeed(const Seed& seed, const std::string& folder)

@@ -148,14 +148,9 @@ Seed MakeWindowsExFatSeed(const TestSupport::TempDir& dir)
     card.volumeStart = 1024 * 1024;
     card.volumeLength = std::filesystem::file_size(volume);
     std::filesystem::remove(volume);
-    Seed seed = SeedOfCard(card, "exfat-win");
     // The two gaps written over by the fragmented files, the four deleted last intact.
-    for (const auto& f : seed.files)
-        if (f.deleted && HeldOnImage(seed.image, f) != (f.path != "GAP2.BMP" && f.path != "GAP4.BMP")) {
-            ADD_FAILURE() << "exfat-win: deleted " << f.path << " is not " << (HeldOnImage(seed.image, f) ? "written over" : "intact");
-            return Unavailable("exfat-win", "its deleted files are not as its maker states");
-        }
-    return seed;
+    return AsStated(SeedOfCard(card, "exfat-win"), {"Papers/png.png", "DCIM/IMG_0003.BMP", "GAP3.BMP", "GAP5.BMP"},
+                    {"FRAG1.BMP", "FRAG2.BMP"});
 }
 
 }
