@@ -157,29 +157,40 @@ void CheckRuns(const Seed& seed, const Ranges& touched, const ProbeRun& run, Ver
     }
 }
 
-// (c) of deleted files: one whose clusters were free and held its bytes,
-// spared with its entry and its folders, is back exact under its name; where
-// its entry was hit, back exact by content if it is carvable.
+// (c) of deleted files: one whose clusters were free and still hold its
+// bytes, spared with its entry and its folders, is back exact under its name,
+// in as many volumes as it was spared in; where its entry was hit, back exact
+// by content if it is carvable.
 void CheckDeleted(const Seed& seed, const Expected& expected, const Ranges& touched, const ProbeRun& run,
                   const Outputs& outputs, Verdict& verdict)
 {
+    std::map<std::string, size_t> needed; // by path: copies that must come back under their name
+    std::map<std::string, const SeedFile*> byPath;
     for (size_t f = 0; f < seed.files.size(); ++f) {
         const auto& file = seed.files[f];
         if (!file.deleted || Overlaps(file.data, touched) || !(expected.byName[f] || expected.byContent[f]))
             continue;
-        const bool named = !Overlaps(file.naming, touched) && !Overlaps(seed.namingAll, touched);
-        if (expected.byName[f] && named) {
-            if (std::none_of(outputs.named.begin(), outputs.named.end(), [&](const Output& o) {
-                    return o.bytes == file.bytes && Named(seed, o.path) == &file;
-                }))
-                verdict.notBack.push_back(file.path + ": deleted, its clusters free and spared, not back exact under its "
-                                          "name (" + HowListed(seed, file, run) + ")");
+        if (expected.byName[f] && !Overlaps(file.naming, touched) && !Overlaps(seed.namingAll, touched)) {
+            ++needed[Lower(file.path)];
+            byPath[Lower(file.path)] = &file;
             continue;
         }
         const auto exact = [&](const Output& o) { return o.bytes == file.bytes; };
         if (expected.byContent[f] && std::none_of(outputs.named.begin(), outputs.named.end(), exact) &&
             std::none_of(outputs.carved.begin(), outputs.carved.end(), exact))
             verdict.notBack.push_back(file.path + ": deleted, its clusters free and spared, not back exact by content (" +
+                                      HowListed(seed, file, run) + ")");
+    }
+    for (const auto& [path, copies] : needed) {
+        const SeedFile& file = *byPath[path];
+        std::set<std::string> groups;
+        for (const auto& o : outputs.named)
+            if (const SeedFile* named = Named(seed, o.path); o.bytes == file.bytes && named && Lower(named->path) == path)
+                groups.insert(o.group);
+        if (groups.size() < copies)
+            verdict.notBack.push_back(file.path + ": deleted, its clusters free and spared" +
+                                      (copies > 1 ? " in " + std::to_string(copies) + " volumes" : "") +
+                                      ", back exact under its name from " + std::to_string(groups.size()) + " (" +
                                       HowListed(seed, file, run) + ")");
     }
 }

@@ -17,7 +17,8 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir);
 Seed MakeExFatSeed(const TestSupport::TempDir& dir);
 // The exFAT card as Windows leaves one (tests/campaign/WindowsExFatSeed.cpp).
 Seed MakeWindowsExFatSeed(const TestSupport::TempDir& dir);
-// A GPT disk of a FAT32 volume and its clone (sgdisk, mkfs.fat, mtools).
+// A GPT disk of a FAT32 volume and its clone (sgdisk, mkfs.fat, mtools), two
+// files deleted on it, one partly written over by a later file.
 Seed MakeGptSeed(const TestSupport::TempDir& dir);
 // The same disk with its partition tables wiped.
 Seed MakeWipedSeed(const TestSupport::TempDir& dir);
