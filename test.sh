@@ -25,6 +25,8 @@ build_and_test() {
     return 0
   fi
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900 --no-tests=error || failed+=("$dir")
+  # The exploring campaign never fails, so ctest shows nothing of it: its seed, table and recipes.
+  if [ -f "$dir/campaign-explore.txt" ]; then cat "$dir/campaign-explore.txt"; fi
 }
 
 build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=ON

@@ -1,4 +1,4 @@
-// velmora_campaign [--family NAME]... [--ci] [--seed N|random] [--cases N] [--case N] [--jobs N] [--keep] [--report-only]
+// velmora_campaign [--family NAME]... [--ci] [--sound] [--seed N|random] [--cases N] [--case N] [--jobs N] [--keep] [--report-only]
 // Each option sets its VELMORA_CAMPAIGN_* variable, read by the run itself.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--ci") {
             families += ",ci";
+        } else if (arg == "--sound") {
+            families += ",sound";
         } else if (arg == "--keep") {
             setenv("VELMORA_CAMPAIGN_KEEP", "1", 1);
         } else if (arg == "--report-only") {
@@ -28,7 +30,7 @@ int main(int argc, char** argv)
             else
                 setenv(variables.at(arg).c_str(), argv[++i], 1);
         } else if (arg.rfind("--gtest", 0) != 0) {
-            std::fprintf(stderr, "usage: velmora_campaign [--family NAME]... [--ci] [--seed N|random] [--cases N] "
+            std::fprintf(stderr, "usage: velmora_campaign [--family NAME]... [--ci] [--sound] [--seed N|random] [--cases N] "
                                  "[--case N] [--jobs N] [--keep] [--report-only]\n");
             return 2;
         }

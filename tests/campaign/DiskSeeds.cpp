@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Campaign {
@@ -22,8 +23,9 @@ constexpr uint64_t volumeMiB = 40;
 const uint64_t starts[2] = {1 * MiB, 42 * MiB};
 constexpr uint64_t diskMiB = 84;
 
-// The volume's pictures, written with mtools into folders.
-std::vector<FatTest::CardFile> WriteVolume(const TestSupport::TempDir& dir, const std::string& volume)
+// The volume's pictures, written with mtools into folders; two deleted, one
+// of them partly written over by a later file, the other intact.
+FatTest::Card WriteVolume(const TestSupport::TempDir& dir, const std::string& volume)
 {
     FatTest::MakeFat32Image(volume, volumeMiB, "-s 1 -i 5EED5EED -n TWIN");
     RunOrFail("mmd -i " + Quote(volume) + " ::/Docs ::/Pictures");
@@ -35,7 +37,16 @@ std::vector<FatTest::CardFile> WriteVolume(const TestSupport::TempDir& dir, cons
             names.push_back({(folder == "Docs" ? "report " : "IMG") + std::to_string(id + n - 1) + ".bmp", 2500 + 900 * n});
         CopyPictures(card, volume, dir.Path().string(), folder, names, id);
     }
-    return card.files;
+    RunOrFail("mdel -i " + Quote(volume) + " " + Quote("::/Docs/report 803.bmp") + " ::/Pictures/IMG815.bmp");
+    for (const std::string gone : {"Docs/report 803.bmp", "Pictures/IMG815.bmp"}) {
+        const auto it = std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == gone; });
+        card.deleted.push_back(*it);
+        card.files.erase(it);
+    }
+    // mtools fills the first free clusters: report 803's.
+    FatTest::ClearNextFreeHint(volume);
+    CopyPictures(card, volume, dir.Path().string(), "Docs", {{"LATE.BMP", 1500}}, id);
+    return card;
 }
 
 // The GPT's protective MBR, headers and entries (the first two of 128 bytes).
@@ -53,11 +64,11 @@ void AddGptTargets(Seed& seed, uint64_t diskBytes)
 
 Seed MakeDiskSeed(const TestSupport::TempDir& dir, const std::string& name, bool wipe)
 {
-    for (const char* tool : {"mkfs.fat", "mcopy", "sgdisk"})
+    for (const char* tool : {"mkfs.fat", "mcopy", "mdel", "sgdisk"})
         if (!TestSupport::HaveTool(tool))
             return Unavailable(name, std::string("needs ") + tool);
     const std::string volume = dir / "twin-volume.img", disk = dir / (name + "-disk.img");
-    const auto files = WriteVolume(dir, volume);
+    const auto written = WriteVolume(dir, volume);
     RunOrFail("truncate -s " + std::to_string(diskMiB) + "M " + Quote(disk) + " && sgdisk -n 1:" +
               std::to_string(starts[0] / 512) + ":+" + std::to_string(volumeMiB) + "M -t 1:0700 -n 2:" +
               std::to_string(starts[1] / 512) + ":+" + std::to_string(volumeMiB) + "M -t 2:0700 " + Quote(disk) + " >/dev/null");
@@ -87,10 +98,11 @@ Seed MakeDiskSeed(const TestSupport::TempDir& dir, const std::string& name, bool
         FatTest::Card card;
         card.disk = disk;
         card.volumeStart = start;
-        card.files = files;
+        card.files = written.files;
+        card.deleted = written.deleted;
         AddFatVolume(seed, card);
     }
-    return seed;
+    return AsStated(std::move(seed), {"Pictures/IMG815.bmp"}, {});
 }
 
 }

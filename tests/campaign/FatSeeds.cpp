@@ -284,8 +284,16 @@ void AddFatVolume(Seed& seed, const FatTest::Card& card)
         if (e && e->firstCluster >= 2) {
             auto written = *e;
             written.noFatChain = true;
-            AddClusters(f.data, l, FileClusters(card.disk, l, written));
-            f.naming.push_back({e->offset, e->offset + 32});
+            const auto clusters = FileClusters(card.disk, l, written);
+            AddClusters(f.data, l, clusters);
+            const uint64_t entries = l.exfat ? 1 + FatTest::ReadBytes(card.disk, e->offset + 1, 1)[0] : 1;
+            f.naming.push_back({e->offset, e->offset + 32 * entries});
+            // Where the FAT says its clusters are free, and the folders that hold its entry.
+            AddChainEntries(f.naming, l, clusters);
+            for (const auto& folder : Folders(file.path)) {
+                const auto naming = FolderNaming(card.disk, l, folder);
+                f.naming.insert(f.naming.end(), naming.begin(), naming.end());
+            }
         }
         seed.files.push_back(std::move(f));
     }
@@ -341,8 +349,6 @@ void CopyPictures(FatTest::Card& card, const std::string& volume, const std::str
     FatTest::CopyFiles(volume, scratch, "::/" + folder, files);
 }
 
-namespace {
-
 Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
 {
     Seed seed;
@@ -354,19 +360,18 @@ Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
     return seed;
 }
 
-}
-
 Seed MakeFat32Seed(const TestSupport::TempDir& dir)
 {
     const auto card = FatTest::MakeFat32Card(dir);
     if (!card.why.empty())
         return Unavailable("fat32", card.why);
-    return SeedOfCard(card, "fat32");
+    // GAP2 and GAP4 went, and FRAG.BMP filled their holes.
+    return AsStated(SeedOfCard(card, "fat32"), {}, {"Docs/FRAG.BMP"});
 }
 
 Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
 {
-    for (const char* tool : {"mkfs.fat", "mcopy", "mdel", "sfdisk"})
+    for (const char* tool : {"mkfs.fat", "mcopy", "mdel", "mren", "sfdisk"})
         if (!TestSupport::HaveTool(tool))
             return Unavailable("fat32-4k", std::string("needs ") + tool);
     const std::string volume = dir / "fat32-4k-volume.img";
@@ -409,11 +414,21 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
     }
     FatTest::ClearNextFreeHint(volume);
     CopyPictures(card, volume, scratch, "", {{"LATE1.BMP", 32000}}, id);
+    // Two renamed to names of more long-name entries, as a user renames on
+    // Windows: the new entries go elsewhere, the old ones stay deleted, naming
+    // the renamed files' clusters.
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"Photos/Summer/beach day 5 with friends.bmp",
+                                                                       "Photos/Summer/beach day 5 with friends, renamed much later.bmp"},
+                                   {"Music/TRACK1.BMP", "Music/the first song I ever recorded.bmp"}}) {
+        TestSupport::RunOrFail("mren -i " + TestSupport::Quote(volume) + " " + TestSupport::Quote("::/" + from) + " " +
+                               TestSupport::Quote("::/" + to));
+        std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == from; })->path = to;
+    }
     FatTest::PlaceInMbrDisk(volume, dir / "fat32-4k-card.img", 1024 * 1024, "c");
     card.disk = dir / "fat32-4k-card.img";
     card.volumeStart = 1024 * 1024;
     std::filesystem::remove(volume);
-    return SeedOfCard(card, "fat32-4k");
+    return AsStated(SeedOfCard(card, "fat32-4k"), {"Papers/png.png"}, {"LATE1.BMP"});
 }
 
 Seed MakeExFatSeed(const TestSupport::TempDir& dir)
@@ -421,7 +436,8 @@ Seed MakeExFatSeed(const TestSupport::TempDir& dir)
     const auto card = FatTest::MakeExFatCard(dir);
     if (!card.why.empty())
         return Unavailable("exfat", card.why);
-    return SeedOfCard(card, "exfat");
+    // GAP2 went, and FRAG.BMP filled its hole.
+    return AsStated(SeedOfCard(card, "exfat"), {}, {"FRAG.BMP"});
 }
 
 }

@@ -8,6 +8,8 @@
 namespace Campaign {
 
 void AddFatVolume(Seed& seed, const FatTest::Card& card);
+// The seed of a card: its partition table and its one volume.
+Seed SeedOfCard(const FatTest::Card& card, const std::string& name);
 
 // exFAT: the clusters of the root's allocation bitmap (0x81) or up-case table (0x82).
 Ranges ExFatTables(const std::string& disk, const FatTest::CardLayout& l, uint8_t type);

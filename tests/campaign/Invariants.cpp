@@ -127,10 +127,9 @@ void CheckRuns(const Seed& seed, const Ranges& touched, const ProbeRun& run, Ver
             if (const SeedFile* f = Named(seed, PlainPath(line.value("path", ""))); f && !f->deleted)
                 listedWhole.insert(Lower(f->path));
     for (const auto& line : run.listed) {
-        // Lines of lost volumes count from a start the scan does not print.
+        // Every line's runs count from the scanned volume's start, a lost volume's too.
         const auto start = run.volumeStarts.find(line.value("volIndex", -1));
-        if (line.value("lostPartitionNumber", 0) != 0 || line.value("lostPartitionFlag", 0) != 0 ||
-            start == run.volumeStarts.end())
+        if (start == run.volumeStarts.end())
             continue;
         const bool carved = line["kind"] == "CarvedFile";
         const SeedFile* named = carved ? nullptr : Named(seed, PlainPath(line.value("path", "")));
@@ -142,8 +141,10 @@ void CheckRuns(const Seed& seed, const Ranges& touched, const ProbeRun& run, Ver
                 continue;
             if (named && !named->deleted && Lower(named->path) == Lower(file.path))
                 continue; // the file itself, however the scan found it
-            if (!carved && line.value("deletedState", 0) == 0 && !file.data.empty() &&
-                runs.front().begin == file.data.front().begin)
+            // A found volume lists every file deleted: there its entry may be in use too.
+            const bool inUse = line.value("deletedState", 0) == 0 || line.value("lostPartitionNumber", 0) != 0 ||
+                               line.value("lostPartitionFlag", 0) != 0;
+            if (!carved && inUse && !file.data.empty() && runs.front().begin == file.data.front().begin)
                 continue; // its own entry in use, under another name (its short name where the long one was hit)
             if (carved && !listedWhole.count(Lower(file.path)))
                 continue; // left to the carving: no line lists it whole
@@ -153,6 +154,44 @@ void CheckRuns(const Seed& seed, const Ranges& touched, const ProbeRun& run, Ver
                                    file.path);
             break;
         }
+    }
+}
+
+// (c) of deleted files: one whose clusters were free and still hold its
+// bytes, spared with its entry and its folders, is back exact under its name,
+// in as many volumes as it was spared in; where its entry was hit, back exact
+// by content if it is carvable.
+void CheckDeleted(const Seed& seed, const Expected& expected, const Ranges& touched, const ProbeRun& run,
+                  const Outputs& outputs, Verdict& verdict)
+{
+    std::map<std::string, size_t> needed; // by path: copies that must come back under their name
+    std::map<std::string, const SeedFile*> byPath;
+    for (size_t f = 0; f < seed.files.size(); ++f) {
+        const auto& file = seed.files[f];
+        if (!file.deleted || Overlaps(file.data, touched) || !(expected.byName[f] || expected.byContent[f]))
+            continue;
+        if (expected.byName[f] && !Overlaps(file.naming, touched) && !Overlaps(seed.namingAll, touched)) {
+            ++needed[Lower(file.path)];
+            byPath[Lower(file.path)] = &file;
+            continue;
+        }
+        const auto exact = [&](const Output& o) { return o.bytes == file.bytes; };
+        if (expected.byContent[f] && std::none_of(outputs.named.begin(), outputs.named.end(), exact) &&
+            std::none_of(outputs.carved.begin(), outputs.carved.end(), exact))
+            verdict.notBack.push_back(file.path + ": deleted, its clusters free and spared, not back exact by content (" +
+                                      HowListed(seed, file, run) + ")");
+    }
+    for (const auto& [path, copies] : needed) {
+        const SeedFile& file = *byPath[path];
+        std::set<std::string> groups;
+        for (const auto& o : outputs.named)
+            if (const SeedFile* named = Named(seed, o.path); o.bytes == file.bytes && named && Lower(named->path) == path)
+                groups.insert(o.group);
+        if (groups.size() < copies)
+            verdict.notBack.push_back(file.path + ": deleted, its clusters free and spared" +
+                                      (copies > 1 ? " in " + std::to_string(copies) + " volumes" : "") +
+                                      ", back exact under its name from " + std::to_string(groups.size()) + " (" +
+                                      HowListed(seed, file, run) + ")");
     }
 }
 
@@ -167,25 +206,29 @@ Outputs ReadOutputs(const ProbeRun& run)
 Expected ExpectedOf(const Seed& seed)
 {
     Expected expected;
-    std::ifstream image(seed.image, std::ios::binary);
+    Ranges live, liveEntries;
+    for (const auto& file : seed.files)
+        if (!file.deleted) {
+            live.insert(live.end(), file.data.begin(), file.data.end());
+            if (!file.naming.empty())
+                liveEntries.push_back(file.naming.front());
+        }
     for (const auto& file : seed.files) {
-        if (file.deleted || seed.pristine) {
-            expected.byName.push_back(!file.deleted && !file.naming.empty()); // raw images name nothing
-            expected.byContent.push_back(!file.deleted);
-            continue;
+        if (file.deleted) {
+            // Its clusters free and still holding its bytes: back exact, by
+            // name where its entry survives (a later file's entry or record may have taken it).
+            const bool held = !Overlaps(file.data, live) && HeldOnImage(seed.image, file);
+            const bool entry = !file.naming.empty() && !Overlaps(Ranges{file.naming.front()}, liveEntries);
+            expected.byName.push_back(held && entry);
+            expected.byContent.push_back(held && file.carvable);
+        } else if (seed.pristine) {
+            expected.byName.push_back(!file.naming.empty()); // raw images name nothing
+            expected.byContent.push_back(true);
+        } else {
+            // Formatted over: what of its data the image still holds where it was written.
+            expected.byName.push_back(false);
+            expected.byContent.push_back(file.carvable && HeldOnImage(seed.image, file));
         }
-        // Formatted over: what of its data the image still holds where it was written.
-        std::vector<uint8_t> held;
-        for (const auto& r : file.data) {
-            std::vector<uint8_t> bytes(r.end - r.begin);
-            image.clear();
-            image.seekg(static_cast<std::streamoff>(r.begin));
-            image.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            held.insert(held.end(), bytes.begin(), bytes.end());
-        }
-        const bool survives = held.size() >= file.bytes.size() && std::equal(file.bytes.begin(), file.bytes.end(), held.begin());
-        expected.byName.push_back(false);
-        expected.byContent.push_back(survives && file.carvable);
     }
     return expected;
 }
@@ -204,6 +247,26 @@ std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touc
                 planted.insert(content);
         }
     return planted;
+}
+
+std::vector<std::string> SoundChecks(const Seed& seed, const ProbeRun& run)
+{
+    std::vector<std::string> unsound;
+    if (!seed.pristine)
+        return unsound;
+    for (const auto& line : run.listed) {
+        const SeedFile* file = line["kind"] == "CarvedFile" ? nullptr : Named(seed, PlainPath(line.value("path", "")));
+        // A volume the search found lists every file deleted: its state says nothing there.
+        const bool found = line.value("lostPartitionNumber", 0) != 0 || line.value("lostPartitionFlag", 0) != 0;
+        if (file && !file->deleted && (line.value("dataState", 0) != 0 || (!found && line.value("deletedState", 0) != 0)))
+            unsound.push_back("live " + file->path + " listed " + (line.value("deletedState", 0) ? "deleted " : "") +
+                              StateName(line.value("dataState", 0)));
+    }
+    if (!run.damageRulesCounted && run.faults.empty())
+        unsound.push_back("the scan gave no count of the damage rules that fired (a probe without VELMORA_PROBE_LOG?)");
+    for (const auto& rule : run.damageRules)
+        unsound.push_back("a rule that reads damage fired: " + rule);
+    return unsound;
 }
 
 Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched, const std::set<std::string>& planted,
@@ -234,6 +297,13 @@ Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched,
     if (std::count(asked.begin(), asked.end(), true) > 0)
         peer = peers(asked);
     peer.resize(seed.files.size());
+    std::set<uint64_t> unread;
+    for (size_t f = 0; f < seed.files.size(); ++f)
+        if (asked[f] && peer[f].unread)
+            unread.insert(seed.files[f].volume);
+    for (const uint64_t volume : unread)
+        verdict.peerless.push_back("tsk_recover read nothing of the volume at " + std::to_string(volume) +
+                                   ", whose boot sector is as written: its files judged by content");
 
     std::map<std::string, size_t> neededCopies;   // a path's spared copies that must come back by name
     std::map<std::string, size_t> disputedCopies; // of them, those the peers read under two names
@@ -291,6 +361,7 @@ Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched,
                                       std::to_string(disputed ? either.size() : groups.size()) + " (" +
                                       HowListed(seed, file, run) + ")");
     }
+    CheckDeleted(seed, expected, touched, run, outputs, verdict);
     if (surviving > 0 && run.faults.empty() && run.fileLines == 0)
         verdict.nothing.push_back(std::to_string(surviving) + " files survive, the scan listed none" +
                                   (run.scanFinished ? "" : " and did not finish"));

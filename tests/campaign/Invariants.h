@@ -7,15 +7,19 @@
 //       its own clusters' tails; of a path cloned volumes share, any one
 //       copy's); any other recovered file holds no block of two files, nor
 //       one out of place;
-//   (r) no listed file other than a live file itself has runs over that live
-//       file's data while its entry and data are spared (a carve may take a
-//       live file no line lists whole);
+//   (r) no listed file other than a live file itself (a lost volume's lines
+//       too, whose runs count from the scanned volume's start) has runs over
+//       that live file's data while its entry and data are spared (a carve
+//       may take a live file no line lists whole);
 //   (c) a live file the mutation spared comes back exact under its path, in
 //       as many volumes as it was spared in, where its naming structures were
 //       spared or the Sleuth Kit (tsk_recover) still reads it exact there
 //       (on FAT32, where mtools reads it exact under another name of its
 //       folder, under either name); else exact by content if it is carvable;
 //   (d) a scan with surviving files lists some file.
+// Of deleted files, one whose clusters were free and still hold its bytes is
+// held to (c) too: back exact under its name where its entry survives and
+// was spared, else by content where carvable.
 // Where a mutation gave a short entry a sibling's name, the hit entry's file
 // under that name is its own, and the spared sibling may come back under the
 // recovery's free name for the path (tests/campaign/NameClash.h).
@@ -23,6 +27,10 @@
 // where an output holds it: the output read what the image holds there. A
 // carve that starts at such a block began at a header the mutation put out of
 // place; it may hold its own file's blocks out of place, never another's.
+//   (s) an unmutated seed made by the real tools is a sound volume: every
+//       live file listed whole (never guessed, cut or without data), and no
+//       rule that reads damage fires (the engine's log of the scan, as the
+//       probe counts it); a seed formatted over is not held to it.
 // (a) crashes, sanitizer reports and hangs, and (x) exit statuses the probe
 // does not explain, are the probe run's.
 #include "campaign/PeerRead.h"
@@ -50,6 +58,10 @@ struct Verdict {
     std::vector<std::string> runs;    // (r)
     std::vector<std::string> notBack; // (c)
     std::vector<std::string> nothing; // (d)
+    std::vector<std::string> unsound; // (s)
+    // Not a failure: volumes tsk_recover read nothing of though the image is
+    // whole and their boot sector as written; their files were judged by content.
+    std::vector<std::string> peerless;
 };
 
 struct Output {
@@ -69,6 +81,9 @@ std::set<std::string> PlantedBlocks(const std::string& image, const Ranges& touc
 // path, mtools under another name), given the files asked of: those spared
 // whose naming structures were hit. Called once, and only where some are.
 using Peers = std::function<std::vector<PeerReading>(const std::vector<bool>& asked)>;
+// (s) of the unmutated seed's run.
+std::vector<std::string> SoundChecks(const Seed& seed, const ProbeRun& run);
+
 Verdict Check(const Seed& seed, const Expected& expected, const Ranges& touched, const std::set<std::string>& planted,
               const ProbeRun& run, const Outputs& outputs, const Peers& peers);
 

@@ -11,7 +11,7 @@ namespace Campaign {
 
 struct KnownOpen {
     std::string family;  // "fat32.fat1", or "gpt.*" for every family of a seed
-    char invariant;      // 'a', 'x', 'b', 'r', 'c' or 'd' (tests/campaign/Invariants.h)
+    char invariant;      // 'a', 'x', 'b', 'r', 'c', 'd' or 's' (tests/campaign/Invariants.h)
     std::string rule;    // what the engine must do instead
 
     bool Covers(const std::string& name) const;

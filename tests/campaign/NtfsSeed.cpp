@@ -145,8 +145,16 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
     std::ofstream(late + "/LATE.BMP", std::ios::binary)
         .write(reinterpret_cast<const char*>(written.back().second.data()),
                static_cast<std::streamsize>(written.back().second.size()));
+    // Two renamed after, one into another folder.
+    const std::pair<std::string, std::string> renamed[] = {
+        {"root picture 2.bmp", "root picture two, renamed.bmp"}, {"Docs/SCAN3.BMP", "Photos/SCAN3 moved here.BMP"}};
+    std::string moves;
+    for (const auto& [from, to] : renamed) {
+        moves += " && mv \"$M/" + from + "\" \"$M/" + to + "\"";
+        std::find_if(written.begin(), written.end(), [&](const auto& w) { return w.first == from; })->first = to;
+    }
     NtfsImage::RunMounted(volume, "rm \"$M/Docs/SCAN2.BMP\" \"$M/Photos/Trip/a picture taken on the trip number 7.bmp\" && sync && cp " +
-                                      TestSupport::Quote(late + "/LATE.BMP") + " \"$M/Docs/\" && sync");
+                                      TestSupport::Quote(late + "/LATE.BMP") + " \"$M/Docs/\"" + moves + " && sync");
     v.mft = Clusters(volume, 0, "$DATA");
     const auto inodes = NtfsImage::ListFiles(volume);
     const auto folderNaming = [&](const std::string& path) {
@@ -216,7 +224,8 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
     seed.targets.push_back({"mftmirr", places(mirror, {})});
     seed.targets.push_back({"data", places(data, {})});
     seed.targets.push_back({"run-onto-free", RunOntoFreePlaces(seed)});
-    return seed;
+    // ntfs-3g gives the later file fresh clusters: both deleted files intact.
+    return AsStated(std::move(seed), {"Docs/SCAN2.BMP", "Photos/Trip/a picture taken on the trip number 7.bmp"}, {});
 }
 
 }

@@ -28,6 +28,25 @@ bool Fat32Volume(const Seed& seed, uint64_t volume)
     return in.read(type.data(), 8) && type == "FAT32   ";
 }
 
+std::vector<uint8_t> ReadAt(const std::string& image, uint64_t offset, size_t length)
+{
+    std::ifstream in(image, std::ios::binary);
+    std::vector<uint8_t> bytes(length);
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+bool WroteAny(const std::string& folder)
+{
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file())
+            return true;
+    return false;
+}
+
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -77,10 +96,19 @@ std::vector<PeerReading> PeerReadings(const Seed& seed, const std::string& image
             volumes.insert(file.volume);
     for (const uint64_t volume : volumes) {
         const std::string out = work + "/peer-" + std::to_string(volume);
-        // A volume the peer cannot read gives nothing: the check then asks for content only.
-        if (TestSupport::RunCommand("tsk_recover -a -o " + std::to_string(volume / 512) + " " +
-                                    TestSupport::Quote(image) + " " + TestSupport::Quote(out) + " >/dev/null 2>&1") != 0)
+        // It fails on a file it cannot read and goes on: what it wrote is its
+        // reading. One that wrote nothing gives nothing (the check then asks
+        // for content only), and is noted where the image was not cut and the
+        // volume's boot sector is as written: there it must read.
+        TestSupport::RunCommand("tsk_recover -a -o " + std::to_string(volume / 512) + " " + TestSupport::Quote(image) +
+                                " " + TestSupport::Quote(out) + " >/dev/null 2>&1");
+        if (!WroteAny(out)) {
+            const bool intact = fs::file_size(image) == fs::file_size(seed.image) &&
+                                ReadAt(image, volume, 512) == ReadAt(seed.image, volume, 512);
+            for (size_t f = 0; f < seed.files.size(); ++f)
+                readings[f].unread = readings[f].unread || (intact && seed.files[f].volume == volume);
             continue;
+        }
         for (size_t f = 0; f < seed.files.size(); ++f) {
             const auto& file = seed.files[f];
             if (file.deleted || file.volume != volume)

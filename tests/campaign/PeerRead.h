@@ -13,6 +13,7 @@ namespace Campaign {
 struct PeerReading {
     bool exact = false;    // tsk_recover wrote it under its path with exactly its bytes
     std::string otherName; // and mtools wrote them under this path of its folder instead: either name is the file's
+    bool unread = false;   // tsk_recover read nothing of its volume, though the image is whole and its boot sector as written
 };
 
 // Per seed file, what the peers read of it; mtools is asked only of the

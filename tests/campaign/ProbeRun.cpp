@@ -40,10 +40,50 @@ bool Explained(const std::string& output, int status)
     return false;
 }
 
-// A recovery's failing files its input does not explain: a file listed cut
-// is written as far as its runs go and reported cut (RecoverCut, 19); any
-// other failure, or a cut file short of its runs (they pass the image's end),
-// is the engine's. Empty when every failure is explained.
+
+// Runs one probe command; a fault is noted in run and returns false. A
+// failing exit status the step's output does not explain (a recovery's: its
+// files' own outcomes, given the lines it was asked for) is noted apart.
+bool Step(ProbeRun& run, const std::string& name, const std::string& image, const std::string& arguments,
+          const std::string& work, unsigned seconds, const std::vector<nlohmann::json>* asked = nullptr,
+          const std::string& environment = "")
+{
+    using TestSupport::Quote;
+    const std::string err = work + "/" + name + ".err", out = work + "/" + name + ".out";
+    const std::string command =
+        TestSupport::ImagesOnlyEnvironment(image) + environment +
+        "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "
+        // Several cases run at once, beside other tests: two carving workers each.
+        "VELMORA_CARVE_WORKERS=2 timeout -k 5 " +
+        std::to_string(seconds) + " " + Probe() + " " + arguments + " > " + Quote(out) + " 2> " +
+        Quote(err);
+    const int status = TestSupport::RunCommand(command);
+    const std::string errors = ReadText(err);
+    std::string fault;
+    if (errors.find("Sanitizer") != std::string::npos || errors.find("runtime error:") != std::string::npos)
+        fault = "sanitizer report";
+    else if (status == 124 || status == 137)
+        fault = "hang (over " + std::to_string(seconds) + " s)";
+    else if (status < 0 || status >= 128)
+        fault = "crashed (status " + std::to_string(status) + ")";
+    if (!fault.empty()) {
+        run.faults.push_back(name + ": " + fault + " (" + err + ")");
+        return false;
+    }
+    if (status != 0 && asked) {
+        const auto unexplained = UnexplainedRecoveries(ReadText(out), *asked);
+        for (const auto& why : unexplained)
+            run.exits.push_back(name + ": " + why + " (" + err + ")");
+        if (unexplained.empty() && status != 19)
+            run.exits.push_back(name + ": exit status " + std::to_string(status) + " (" + err + ")");
+    } else if (status != 0 && !Explained(ReadText(out), status)) {
+        run.exits.push_back(name + ": exit status " + std::to_string(status) + " (" + err + ")");
+    }
+    return true;
+}
+
+}
+
 std::vector<std::string> UnexplainedRecoveries(const std::string& output, const std::vector<nlohmann::json>& asked)
 {
     std::vector<std::string> unexplained;
@@ -78,48 +118,6 @@ std::vector<std::string> UnexplainedRecoveries(const std::string& output, const 
     return unexplained;
 }
 
-// Runs one probe command; a fault is noted in run and returns false. A
-// failing exit status the step's output does not explain (a recovery's: its
-// files' own outcomes, given the lines it was asked for) is noted apart.
-bool Step(ProbeRun& run, const std::string& name, const std::string& image, const std::string& arguments,
-          const std::string& work, unsigned seconds, const std::vector<nlohmann::json>* asked = nullptr)
-{
-    using TestSupport::Quote;
-    const std::string err = work + "/" + name + ".err", out = work + "/" + name + ".out";
-    const std::string command =
-        TestSupport::ImagesOnlyEnvironment(image) +
-        "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "
-        // Several cases run at once, beside other tests: two carving workers each.
-        "VELMORA_CARVE_WORKERS=2 timeout -k 5 " +
-        std::to_string(seconds) + " " + Probe() + " " + arguments + " > " + Quote(out) + " 2> " +
-        Quote(err);
-    const int status = TestSupport::RunCommand(command);
-    const std::string errors = ReadText(err);
-    std::string fault;
-    if (errors.find("Sanitizer") != std::string::npos || errors.find("runtime error:") != std::string::npos)
-        fault = "sanitizer report";
-    else if (status == 124 || status == 137)
-        fault = "hang (over " + std::to_string(seconds) + " s)";
-    else if (status < 0 || status >= 128)
-        fault = "crashed (status " + std::to_string(status) + ")";
-    if (!fault.empty()) {
-        run.faults.push_back(name + ": " + fault + " (" + err + ")");
-        return false;
-    }
-    if (status != 0 && asked) {
-        const auto unexplained = UnexplainedRecoveries(ReadText(out), *asked);
-        for (const auto& why : unexplained)
-            run.exits.push_back(name + ": " + why + " (" + err + ")");
-        if (unexplained.empty() && status != 19)
-            run.exits.push_back(name + ": exit status " + std::to_string(status) + " (" + err + ")");
-    } else if (status != 0 && !Explained(ReadText(out), status)) {
-        run.exits.push_back(name + ": exit status " + std::to_string(status) + " (" + err + ")");
-    }
-    return true;
-}
-
-}
-
 ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned stepSeconds)
 {
     ProbeRun run;
@@ -136,7 +134,9 @@ ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned st
                 targets += " --disk 0 --volume " + std::to_string(line["volIndex"].get<int>());
                 run.volumeStarts[line["volIndex"].get<int>()] = line.value("startOffset", uint64_t{0});
             }
-        if (!targets.empty() && Step(run, "scan", image, "scan" + targets, work, stepSeconds))
+        // The engine's log of the scan, for the damage rules it read.
+        if (!targets.empty() && Step(run, "scan", image, "scan" + targets, work, stepSeconds, nullptr,
+                                     "VELMORA_PROBE_LOG=" + TestSupport::Quote(work + "/log") + " "))
             lines = TestSupport::ParseJsonLines(ReadText(work + "/scan.out"));
     } catch (const std::exception& e) {
         run.faults.push_back(std::string("output that is not JSON lines: ") + e.what());
@@ -148,6 +148,9 @@ ProbeRun RunProbe(const std::string& image, const std::string& work, unsigned st
     for (const auto& line : lines) {
         if (line.value("kind", "") == "ScanFinished")
             run.scanFinished = true;
+        if (line.value("kind", "") == "DamageRule")
+            run.damageRules.push_back(line.value("source", "") + ": " + line.value("text", ""));
+        run.damageRulesCounted = run.damageRulesCounted || line.value("kind", "") == "DamageRules";
         if (!line.contains("runs"))
             continue;
         ++run.fileLines;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 namespace Campaign {
 namespace {
 
-const char* const seedNames[] = {"fat32", "fat32-4k", "exfat", "ntfs", "gpt", "wiped", "reformatted", "carving"};
+const char* const seedNames[] = {"fat32", "fat32-4k", "exfat", "exfat-win", "ntfs", "gpt", "wiped", "reformatted", "carving"};
 
 uint64_t Number(const char* name, uint64_t fallback)
 {
@@ -49,7 +49,7 @@ uint64_t Fnv(const std::string& text)
 bool Selected(const Options& options, const std::string& seed, const std::string& family)
 {
     for (const auto& name : options.families)
-        if (name == "all" || name == seed || name == family ||
+        if (name == "all" || name == seed || name == family || (name == "sound" && family == seed + ".baseline") ||
             (name == "ci" && std::count(CiFamilies().begin(), CiFamilies().end(), family)))
             return true;
     return false;
@@ -74,7 +74,7 @@ struct Case {
         std::vector<std::pair<char, const std::vector<std::string>*>> broken;
         for (const auto& [letter, lines] :
              {std::pair{'a', &faults}, {'x', &exits}, {'b', &verdict.foreign}, {'r', &verdict.runs},
-              {'c', &verdict.notBack}, {'d', &verdict.nothing}})
+              {'c', &verdict.notBack}, {'d', &verdict.nothing}, {'s', &verdict.unsound}})
             if (!lines->empty())
                 broken.push_back({letter, lines});
         return broken;
@@ -89,10 +89,10 @@ struct Case {
     }
 };
 
-const char letters[] = {'a', 'x', 'b', 'r', 'c', 'd'};
+const char letters[] = {'a', 'x', 'b', 'r', 'c', 'd', 's'};
 
 struct Row {
-    unsigned cases = 0, known = 0;
+    unsigned cases = 0, known = 0, peerless = 0;
     std::map<char, unsigned> broken;
     std::string skipped;
 };
@@ -134,6 +134,7 @@ void PrintFailure(const Options& options, const Case& c)
 void Count(Row& row, const Case& c)
 {
     ++row.cases;
+    row.peerless += !c.verdict.peerless.empty();
     for (const auto& b : c.Broken())
         ++row.broken[b.first];
     row.known += c.KnownOpenOnly();
@@ -146,6 +147,8 @@ void Judge(Case& c, const ProbeRun& run, const std::string& image, const std::st
     c.exits = run.exits;
     c.verdict = Check(*c.seed, *c.expected, touched, PlantedBlocks(image, touched), run, ReadOutputs(run),
                       [&](const std::vector<bool>& asked) { return PeerReadings(*c.seed, image, work, asked); });
+    if (c.family.ends_with(".baseline"))
+        c.verdict.unsound = SoundChecks(*c.seed, run);
 }
 
 }
@@ -210,7 +213,7 @@ TEST(Campaign, HostileImages)
     for (const std::string name : seedNames) {
         const bool any = Selected(options, name, name + ".baseline") ||
                          std::any_of(options.families.begin(), options.families.end(), [&](const std::string& f) {
-                             return f == "all" || f == "ci" || f.rfind(name + ".", 0) == 0;
+                             return f == "all" || f == "ci" || f == "sound" || f.rfind(name + ".", 0) == 0;
                          });
         if (!any)
             continue;
@@ -295,13 +298,16 @@ TEST(Campaign, HostileImages)
     for (const auto* list : {&bases, &cases})
         for (const auto& c : *list) {
             Count(rows[c.family], c);
+            if (!c.verdict.peerless.empty())
+                std::cout << "PEER READ NOTHING " << c.family << " case " << c.index << ": " << c.verdict.peerless.front()
+                          << "\n  recipe: " << Recipe(options, c) << "\n";
             if (c.Broken().empty())
                 continue;
             PrintFailure(options, c);
             (c.KnownOpenOnly() ? known : failures) += 1;
         }
-    std::printf("\n%-24s %6s %6s %6s %6s %6s %6s %6s %6s\n", "family", "cases", "(a)", "(x)", "(b)", "(r)", "(c)", "(d)",
-                "known");
+    std::printf("\n%-24s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "family", "cases", "(a)", "(x)", "(b)", "(r)", "(c)",
+                "(d)", "(s)", "known", "peer");
     for (const auto& family : order) {
         const Row& row = rows[family];
         if (!row.skipped.empty()) {
@@ -311,10 +317,12 @@ TEST(Campaign, HostileImages)
         std::printf("%-24s %6u", family.c_str(), row.cases);
         for (const char letter : letters)
             std::printf(" %6u", row.broken.count(letter) ? row.broken.at(letter) : 0u);
-        std::printf(" %6u\n", row.known);
+        std::printf(" %6u %6u\n", row.known, row.peerless);
     }
     std::printf("(a) crash, sanitizer report or hang; (x) exit status; (b) foreign bytes; (r) runs over a live file;\n"
-                "(c) spared file not back; (d) nothing listed; known: cases failing only known open defects\n");
+                "(c) spared file not back; (d) nothing listed; (s) an unmutated seed not read as a sound volume;\n"
+                "known: cases failing only known open defects; peer: cases whose tsk_recover read nothing of a volume\n"
+                "whose boot sector is as written (its files judged by content: not a failure)\n");
     std::printf("\nKnown open defects (tests/campaign/KnownOpen.cpp), cases failing each here:\n");
     for (const auto& k : KnownOpenDefects()) {
         unsigned seen = 0;

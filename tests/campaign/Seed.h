@@ -62,6 +62,16 @@ inline Seed Unavailable(const std::string& name, const std::string& why)
 // The folders holding a path, the root ("") first.
 std::vector<std::string> Folders(const std::string& path);
 
+// Whether the image still holds the file's bytes where it was written.
+bool HeldOnImage(const std::string& image, const SeedFile& file);
+
+// The seed where its image is as its maker states (each deleted file in
+// intact still holds its bytes, every other deleted file does not; each file
+// in fragmented lies in more than one stretch); else a failed test and the
+// seed unavailable, so a tool that lays files out otherwise fails the seed
+// instead of quietly dropping what its cases are about.
+Seed AsStated(Seed seed, const std::vector<std::string>& intact, const std::vector<std::string>& fragmented);
+
 // A seed kept in a folder: its image, "seed.json", and each file's bytes.
 void SaveSeed(const Seed& seed, const std::string& folder);
 Seed LoadSeed(const std::string& folder);

@@ -24,7 +24,8 @@ std::string Key()
          {"tests/campaign/FatSeeds.cpp", "tests/campaign/FatVolumeSeed.h", "tests/campaign/NtfsSeed.cpp",
           "tests/campaign/CarvingSeed.cpp", "tests/campaign/DiskSeeds.cpp", "tests/campaign/ReformattedSeed.cpp",
           "tests/campaign/Seed.h", "tests/campaign/SeedStore.cpp", "tests/campaign/AimedMutation.cpp",
-          "tests/campaign/AimedNtfs.cpp", "tests/FAT/CardImages.cpp", "tests/FAT/CardLayout.cpp",
+          "tests/campaign/AimedNtfs.cpp", "tests/campaign/WindowsExFatSeed.cpp", "tests/FAT/CardImages.cpp",
+          "tests/FAT/CardLayout.cpp", "tests/FAT/CardLayout.h",
           "tests/FAT/FatImages.cpp", "tests/NTFS/NtfsImage.cpp", "tests/support/TaggedFiles.cpp",
           "tests/support/CarvingFixtures.cpp", "tests/support/DiskImages.cpp", "scripts/make-carving-fixtures.sh"}) {
         std::ifstream in(TestSupport::SourceDir() + "/" + source, std::ios::binary);
@@ -46,7 +47,7 @@ std::string Key()
 Seed CachedSeed(const std::string& name)
 {
     static const std::map<std::string, Seed (*)(const TestSupport::TempDir&)> makers = {
-        {"fat32", MakeFat32Seed}, {"fat32-4k", MakeFat32LargeSeed}, {"exfat", MakeExFatSeed},
+        {"fat32", MakeFat32Seed}, {"fat32-4k", MakeFat32LargeSeed}, {"exfat", MakeExFatSeed}, {"exfat-win", MakeWindowsExFatSeed},
         {"ntfs", MakeNtfsSeed},   {"carving", MakeCarvingSeed}, {"gpt", MakeGptSeed},
         {"wiped", MakeWipedSeed}, {"reformatted", MakeReformattedSeed}};
     const std::string folder = TestSupport::BinaryDir() + "/campaign-seeds/" + name + "-" + Key();

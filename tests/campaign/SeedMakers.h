@@ -10,18 +10,22 @@ namespace Campaign {
 Seed MakeFat32Seed(const TestSupport::TempDir& dir);
 // A FAT32 volume of 4 KiB clusters, long names in nested folders, real JPEG,
 // PNG, PDF and zip files, three files deleted (one intact, one partly and
-// one wholly written over by a fragmented later file), in an MBR disk.
+// one wholly written over by a fragmented later file), two renamed (their old
+// entries left deleted over their clusters), in an MBR disk.
 Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir);
 // The exFAT card (mkfs.exfat, files written through exfat-fuse on a loop device).
 Seed MakeExFatSeed(const TestSupport::TempDir& dir);
-// A GPT disk of a FAT32 volume and its clone (sgdisk, mkfs.fat, mtools).
+// The exFAT card as Windows leaves one (tests/campaign/WindowsExFatSeed.cpp).
+Seed MakeWindowsExFatSeed(const TestSupport::TempDir& dir);
+// A GPT disk of a FAT32 volume and its clone (sgdisk, mkfs.fat, mtools), two
+// files deleted on it, one partly written over by a later file.
 Seed MakeGptSeed(const TestSupport::TempDir& dir);
 // The same disk with its partition tables wiped.
 Seed MakeWipedSeed(const TestSupport::TempDir& dir);
 // A FAT32 card without a partition table, formatted again over its pictures.
 Seed MakeReformattedSeed(const TestSupport::TempDir& dir);
-// An NTFS volume (mkntfs, files written through ntfs-3g, two deleted and one
-// written after) in an MBR disk.
+// An NTFS volume (mkntfs, files written through ntfs-3g, two deleted, one
+// written after and two renamed, one into another folder) in an MBR disk.
 Seed MakeNtfsSeed(const TestSupport::TempDir& dir);
 // Real JPEG, PNG, PDF and zip files one after the other on a raw image.
 Seed MakeCarvingSeed(const TestSupport::TempDir& dir);

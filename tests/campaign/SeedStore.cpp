@@ -1,7 +1,9 @@
 #include "campaign/Seed.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -41,6 +43,42 @@ std::vector<std::string> Folders(const std::string& path)
     for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
         folders.push_back(path.substr(0, slash));
     return folders;
+}
+
+bool HeldOnImage(const std::string& image, const SeedFile& file)
+{
+    std::ifstream in(image, std::ios::binary);
+    std::vector<uint8_t> held;
+    for (const auto& r : file.data) {
+        if (held.size() >= file.bytes.size())
+            break;
+        std::vector<uint8_t> bytes(r.end - r.begin);
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(r.begin));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        held.insert(held.end(), bytes.begin(), bytes.end());
+    }
+    return !file.bytes.empty() && held.size() >= file.bytes.size() &&
+           std::equal(file.bytes.begin(), file.bytes.end(), held.begin());
+}
+
+Seed AsStated(Seed seed, const std::vector<std::string>& intact, const std::vector<std::string>& fragmented)
+{
+    std::string wrong;
+    for (const auto& f : seed.files) {
+        const bool stated = std::find(intact.begin(), intact.end(), f.path) != intact.end();
+        if (f.deleted && HeldOnImage(seed.image, f) != stated)
+            wrong += " deleted " + f.path + (stated ? " is written over;" : " is intact;");
+        bool split = false;
+        for (size_t i = 1; i < f.data.size(); ++i)
+            split = split || f.data[i].begin != f.data[i - 1].end;
+        if (!split && std::find(fragmented.begin(), fragmented.end(), f.path) != fragmented.end())
+            wrong += " " + f.path + " is not fragmented;";
+    }
+    if (wrong.empty())
+        return seed;
+    ADD_FAILURE() << "seed " << seed.name << " is not as its maker states:" << wrong;
+    return Unavailable(seed.name, "its image is not as its maker states:" + wrong);
 }
 
 void SaveSeed(const Seed& seed, const std::string& folder)

@@ -2,6 +2,7 @@
 // every callback event as one JSON line. Exit code 0 after a clean scan, the
 // first failure's result code after a ScanFailed.
 #include "Commands.h"
+#include "EngineLog.h"
 #include "EventJson.h"
 
 #include "Velmora/VelmoraExports.h"
@@ -183,6 +184,7 @@ int RunScan(const Arguments& args)
             return Fail("no volume " + std::to_string(volume) + " on disk " + std::to_string(disk), 2);
     }
 
+    const std::string engineLog = OpenEngineLog();
     Controller controller(options);
     std::mutex printMutex;
     int firstFailure = 0;
@@ -229,5 +231,11 @@ int RunScan(const Arguments& args)
     controller.Finish();
     ReleaseDataRecovery(engine);
     std::lock_guard lock(printMutex);
+    if (!engineLog.empty()) {
+        const auto rules = DamageRuleLines(engineLog);
+        for (const auto& rule : rules)
+            std::printf("%s\n", JsonLine(rule).c_str());
+        std::printf("%s\n", JsonLine({{"kind", "DamageRules"}, {"fired", rules.size()}}).c_str());
+    }
     return firstFailure;
 }
