@@ -811,7 +811,8 @@ void UnknownDataRecovery::Fat32LaterBlock(uint64_t position, std::span<const uin
         known.push_back(*own);
     for (const auto& [dataStart, clusterSize] : knownGeometries[1])
         known.push_back({dataStart, clusterSize});
-    if (std::any_of(known.begin(), known.end(), [&](const auto& layout) { return check.Holds(layout, position, block); }))
+    const auto holds = [&](const DeepScan::ClusterLayout& layout) { return check.Holds(layout, position, block); };
+    if (std::any_of(known.begin(), known.end(), holds))
         return;
     std::vector<DeepScan::ClusterLayout> layouts;
     for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2) {
