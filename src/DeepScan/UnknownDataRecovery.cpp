@@ -52,8 +52,10 @@ std::optional<DeepScan::ClusterLayout> StrongestLayout(const DeepScan::Fat32Layo
     }
     return tied ? std::nullopt : best;
 }
-// Bytes read at most in a pass to find the layout of folders whose starts are gone.
-constexpr uint64_t maxLaterBlockSearchBytes = 256 * MiB;
+// Bytes read at most in a pass to find the layout of folders whose starts are
+// gone, and for one cluster size in one search.
+constexpr uint64_t maxLaterBlockSearchBytes = 512 * MiB;
+constexpr uint64_t maxLaterBlockWindow = 32 * MiB;
 // Own directory blocks held back at most, before they are placed with what the pass knows so far.
 constexpr uint64_t maxHeldBytes = 32 * MiB;
 
@@ -811,14 +813,16 @@ void UnknownDataRecovery::Fat32LaterBlock(uint64_t position, std::span<const uin
         known.push_back(*own);
     for (const auto& [dataStart, clusterSize] : knownGeometries[1])
         known.push_back({dataStart, clusterSize});
-    if (std::any_of(known.begin(), known.end(), [&](const auto& layout) { return check.Holds(layout, position, block); }))
+    const auto holds = [&](const DeepScan::ClusterLayout& layout) { return check.Holds(layout, position, block); };
+    if (std::any_of(known.begin(), known.end(), holds))
         return;
     std::vector<DeepScan::ClusterLayout> layouts;
-    for (uint64_t clusterSize = minClusterSize; clusterSize <= maxClusterSize; clusterSize *= 2) {
+    // The larger cluster sizes first: their FATs, and the stretch read, are smaller.
+    for (uint64_t clusterSize = maxClusterSize; clusterSize >= minClusterSize; clusterSize /= 2) {
         const uint64_t structures = reservedBytes + 2 * 4 * (volumeLength / clusterSize + 2);
-        for (const auto& layout : check.LayoutsLandingTypedFile(block, clusterSize, blockSize,
-                                                                std::min(structures, position + blockSize),
-                                                                laterBlockSearchBudget))
+        const uint64_t to = std::min({structures, maxLaterBlockWindow, position + blockSize});
+        for (const auto& layout :
+             check.LayoutsLandingTypedFile(block, clusterSize, blockSize, to, laterBlockSearchBudget))
             if (std::find(known.begin(), known.end(), layout) == known.end())
                 layouts.push_back(layout);
     }

@@ -51,7 +51,9 @@ const Damage damages[] = {
     {"thumbnail's width and height hit to their largest", [](Bytes& b) {
          b[thumbnailWidthAt] = 0xFF, b[thumbnailHeightAt] = 0xFF;
      }},
-    {"thumbnail's width and height a bit off", [](Bytes& b) { b[thumbnailWidthAt] ^= 0x09, b[thumbnailHeightAt] ^= 0x01; }},
+    {"thumbnail's width and height a bit off", [](Bytes& b) {
+         b[thumbnailWidthAt] ^= 0x09, b[thumbnailHeightAt] ^= 0x01;
+     }},
     {"length field hit, into the photo", [](Bytes& b) { b[lengthAt] = 0x02, b[lengthAt + 1] = 0x00; }},
     {"length field hit, into the next file", [](Bytes& b) { b[lengthAt] = 0x10, b[lengthAt + 1] = 0x10; }},
 };
@@ -117,7 +119,8 @@ TEST(CarvingJfifLength, APhotoWhoseHeaderLengthWasHitIsCarvedByTheOtherReading)
     for (const auto& photo : laid) {
         SCOPED_TRACE(photo.name);
         const auto it = carved.find(photo.at);
-        const bool ours = it != carved.end() && TestSupport::ReadFileBytes(dir / ("out/" + it->second.path)) == photo.bytes;
+        const bool ours =
+            it != carved.end() && TestSupport::ReadFileBytes(dir / ("out/" + it->second.path)) == photo.bytes;
         bool their = false;
         for (const auto& path : theirs[photo.at])
             their = their || TestSupport::ReadFileBytes(path) == photo.bytes;

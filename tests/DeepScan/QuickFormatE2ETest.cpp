@@ -324,7 +324,8 @@ TEST_P(QuickFormat, EveryFileWhoseBytesSurviveComesBackByteExact)
         }
         if (c.entriesNamed && EntrySurvives(imageBytes, *file)) {
             ++entries;
-            EXPECT_TRUE(namedWhole) << "its directory entry survives on the image, it is not found by name with its bytes";
+            EXPECT_TRUE(namedWhole) << "its directory entry survives on the image, it is not found by name with its "
+                                       "bytes";
         }
         if (c.fullPaths) {
             EXPECT_TRUE(folderKept) << "its folder's entries survive, it is found without them";
