@@ -89,16 +89,22 @@ inline std::string LoadAverage()
     return one + " " + five + " " + fifteen;
 }
 
-// Bytes the process has read through read calls ("rchar" of /proc/self/io).
-inline uint64_t ReadCalls()
+// A counter of /proc/self/io ("rchar", "syscr"); 0 where absent.
+inline uint64_t ProcessIoCounter(const std::string& name)
 {
     std::ifstream io("/proc/self/io");
     std::string key;
     uint64_t value = 0;
     while (io >> key >> value)
-        if (key == "rchar:")
+        if (key == name + ":")
             return value;
     return 0;
+}
+
+// Bytes the process has read through read calls ("rchar" of /proc/self/io).
+inline uint64_t ReadCalls()
+{
+    return ProcessIoCounter("rchar");
 }
 
 // Another build timed beside this one in the same run, so a change is measured on the

@@ -10,30 +10,18 @@
 #include "Drive/LocalDiskListing.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
-
-uint64_t ReadCallsSoFar()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "syscr:")
-            return value;
-    return 0;
-}
 
 uint64_t ListingReads(const std::string& image)
 {
     Platform::SystemRoots roots;
     roots.includeMachineDisks = false;
     roots.diskImages = {image};
-    const uint64_t before = ReadCallsSoFar();
+    const uint64_t before = BenchSupport::ProcessIoCounter("syscr");
     const auto rows = ListLocalDisksAndVolumes(roots);
-    const uint64_t reads = ReadCallsSoFar() - before;
+    const uint64_t reads = BenchSupport::ProcessIoCounter("syscr") - before;
     if (rows.empty()) {
         std::fprintf(stderr, "%s: nothing listed\n", image.c_str());
         std::exit(1);

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <ostream>
 
 using namespace TestSupport;
@@ -35,18 +34,6 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-uint64_t ReadCallsSoFar()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "syscr:")
-            return value;
-    ADD_FAILURE() << "no syscr in /proc/self/io";
-    return 0;
-}
-
 // The read calls of one listing of the image alone, and what it lists.
 uint64_t ReadCallsListing(const std::string& image, std::vector<DiskAndVolumeInfo>& rows)
 {
@@ -54,9 +41,9 @@ uint64_t ReadCallsListing(const std::string& image, std::vector<DiskAndVolumeInf
     auto roots = none.Roots();
     roots.diskImages = {image};
     roots.includeMachineDisks = false;
-    const uint64_t before = ReadCallsSoFar();
+    const uint64_t before = ProcessIoCounter("syscr");
     rows = ListLocalDisksAndVolumes(roots);
-    return ReadCallsSoFar() - before;
+    return ProcessIoCounter("syscr") - before;
 }
 
 class ListingReads : public ::testing::TestWithParam<Case> {};

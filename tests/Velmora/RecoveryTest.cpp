@@ -362,14 +362,7 @@ namespace {
 // (rchar of /proc/self/io), whoever made the calls.
 uint64_t KernelReadCount()
 {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    ADD_FAILURE() << "no rchar in /proc/self/io";
-    return 0;
+    return TestSupport::ProcessIoCounter("rchar");
 }
 
 }

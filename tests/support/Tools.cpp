@@ -238,4 +238,16 @@ void UnmountFuse(const std::string& mountPoint, const std::string& loopDevice)
         ADD_FAILURE() << "losetup -d " << loopDevice << " failed: " << output;
 }
 
+uint64_t ProcessIoCounter(const std::string& name)
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == name + ":")
+            return value;
+    ADD_FAILURE() << "no " << name << " in /proc/self/io";
+    return 0;
+}
+
 }

@@ -2,6 +2,7 @@
 // Running the real tools that make fixtures and read them independently.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace TestSupport {
@@ -39,6 +40,10 @@ void UnmountFuse(const std::string& mountPoint, const std::string& loopDevice = 
 
 // Quotes one argument for the shell.
 std::string Quote(const std::string& text);
+
+// A counter of /proc/self/io ("rchar", "syscr"): this process's read calls as
+// the kernel counts them, whoever made them. Fails the calling test where absent.
+uint64_t ProcessIoCounter(const std::string& name);
 
 std::string SourceDir();
 std::string BinaryDir();
