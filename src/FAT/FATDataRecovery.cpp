@@ -618,7 +618,7 @@ FileOpening FATDataRecovery::OpeningOf(const FileManagerSP::FileNode& node)
         const uint64_t first = table->ClusterOffset(id);
         std::vector<uint8_t> start(static_cast<size_t>(
             std::min<uint64_t>({table->ClusterSize(), volumeSize - first, FileOpening::Length})));
-        GetReader()->Read(first, start.data(), static_cast<uint32_t>(start.size()));
+        GetReader()->ReadRun(first, start.data(), start.size());
         return start;
     });
 }
