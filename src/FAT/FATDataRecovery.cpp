@@ -197,20 +197,22 @@ void AddInterval(std::map<uint64_t, uint64_t>& intervals, uint64_t offset, uint6
 {
     if (length == 0)
         return;
-    uint64_t begin = offset;
     uint64_t end = offset + length;
-    auto it = intervals.upper_bound(begin);
-    if (it != intervals.begin()) {
-        auto before = std::prev(it);
-        if (before->first + before->second >= begin)
-            it = before;
+    auto it = intervals.upper_bound(offset);
+    // The interval it joins grows in place: files met in cluster order cost no node each.
+    auto joined = intervals.end();
+    if (it != intervals.begin() && std::prev(it)->first + std::prev(it)->second >= offset) {
+        joined = std::prev(it);
+        end = std::max(end, joined->first + joined->second);
     }
     while (it != intervals.end() && it->first <= end) {
-        begin = std::min(begin, it->first);
         end = std::max(end, it->first + it->second);
         it = intervals.erase(it);
     }
-    intervals[begin] = end - begin;
+    if (joined != intervals.end())
+        joined->second = end - joined->first;
+    else
+        intervals.emplace_hint(it, offset, end - offset);
 }
 
 // Whether any of [offset, offset + length) lies in a map of disjoint intervals.
