@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 static constexpr const char* LogSource = "src/FAT/FATDataRecovery";
 
@@ -582,12 +583,17 @@ void FATDataRecovery::CutGuessesLandingOnOtherClaims(
 
 std::vector<FileManagerSP::FileNode*> FATDataRecovery::DecideSharedStarts(std::vector<FileManagerSP::FileNode*> files)
 {
-    std::map<uint32_t, std::vector<FileManagerSP::FileNode*>> byStart;
+    // Grouped by first cluster, each group in the order met.
+    std::vector<FileManagerSP::FileNode*> live;
     for (auto* node : files)
         if (node->deletedState == 0 && node->folderFlag == 0 && !node->runs.empty())
-            byStart[node->id].push_back(node);
+            live.push_back(node);
+    std::stable_sort(live.begin(), live.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
     std::vector<FileManagerSP::FileNode*> contested;
-    for (auto& [start, nodes] : byStart) {
+    for (size_t from = 0, to = 0; from < live.size(); from = to) {
+        for (to = from + 1; to < live.size() && live[to]->id == live[from]->id;)
+            ++to;
+        const std::span<FileManagerSP::FileNode*> nodes(live.data() + from, to - from);
         const auto sameEntry = [&](const auto* n) { return n->entryOffset == nodes[0]->entryOffset; };
         if (std::all_of(nodes.begin(), nodes.end(), sameEntry))
             continue; // one entry, met twice
@@ -1192,7 +1198,7 @@ std::vector<DataRun> FATDataRecovery::FreeClusterRuns(uint64_t first, uint64_t s
     return runs;
 }
 
-void FATDataRecovery::AddPendingFile(const FileManagerSP::FileNode& file)
+void FATDataRecovery::AddPendingFile(FileManagerSP::FileNode file)
 {
     if (file.name.empty() || file.size > FileManagerSP::FileNodeStore::maxPendingSize)
         return;
@@ -1206,7 +1212,7 @@ void FATDataRecovery::AddPendingFile(const FileManagerSP::FileNode& file)
             held.entryOffset == file.entryOffset)
             return;
     }
-    group.push_back(file);
+    group.push_back(std::move(file));
 }
 
 bool FATDataRecovery::IsInRecycleBin(uint32_t parentId)
@@ -1320,14 +1326,14 @@ void FATDataRecovery::PassOn(const FileManagerSP::FileNode& file)
             owners.AddEntryClaim(run.offset, run.length, file.entryOffset);
     if (IsInSystemFolder(file.parentId))
         return;
-    for (const auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
-        AddPendingFile(node);
+    for (auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
+        AddPendingFile(std::move(node));
 }
 
 void FATDataRecovery::ReleaseHeldBackFiles()
 {
-    for (const auto& node : recyclePairs.TakeHeldBack())
-        AddPendingFile(node);
+    for (auto& node : recyclePairs.TakeHeldBack())
+        AddPendingFile(std::move(node));
 }
 
 void FATDataRecovery::ClearPassState()

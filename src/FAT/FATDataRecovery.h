@@ -163,7 +163,7 @@ protected:
     // A file item: through the Recycle Bin pairing, then pending.
     void HandleFile(const FileManagerSP::FileNode& file);
     // Adds a file to the pending nodes unless an equal one is there.
-    void AddPendingFile(const FileManagerSP::FileNode& file);
+    void AddPendingFile(FileManagerSP::FileNode file);
     // Holds the volume bytes [offset, offset + length) as accounted for (the
     // carving skips them) and held in the volume's owners: a directory's, or
     // a live file's (its chain claims them).
