@@ -558,6 +558,22 @@ void FATDataRecovery::CutGuessesLandingOnOtherClaims(
         return (r.first != own ? r.end : r.otherEnd) > cluster;
     };
     for (auto& [path, node] : files) {
+        if (node.deletedState != 0 && !node.entryInUse && node.dataState == DataWhole && node.runs.size() == 1 &&
+            table->IsDataCluster(node.id) && node.runs[0].offset == table->ClusterOffset(node.id) &&
+            !IsClusterInUse(node.id)) {
+            // Read on in one piece past another deleted file's own first
+            // cluster, that file written no earlier: its size reaches past its
+            // allocation (a hit length field), and what follows is that file's.
+            const uint64_t end = node.id + (node.runs[0].length + cs - 1) / cs;
+            if (const uint64_t other = DeletedOpeningInside(node.id, end, node.time); other != 0) {
+                VLOG_INFO("Deleted file %s at cluster %u: its stretch reaches cluster %llu, where another deleted "
+                          "file written no earlier opens; cut before it",
+                          node.name.c_str(), node.id, static_cast<unsigned long long>(other));
+                node.runs[0].length = (other - node.id) * cs;
+                node.dataState = DataCut;
+                continue;
+            }
+        }
         if (node.deletedState == 0 || node.entryInUse || node.dataState != DataWhole || node.runs.size() < 2 ||
             deletedStretches.count(node.id) == 0 || !table->IsDataCluster(node.id) ||
             node.runs[0].offset != table->ClusterOffset(node.id) || IsClusterInUse(node.id))
@@ -579,6 +595,31 @@ void FATDataRecovery::CutGuessesLandingOnOtherClaims(
         node.runs.resize(1);
         node.dataState = DataCut;
     }
+}
+
+void FATDataRecovery::NoteDeletedStart(const FileManagerSP::FileNode& node)
+{
+    deletedStarts.emplace(node.id, DeletedStart{node.time, node.name, std::nullopt});
+}
+
+uint64_t FATDataRecovery::DeletedOpeningInside(uint64_t first, uint64_t end, int64_t time)
+{
+    auto* table = GetTablePtr();
+    for (auto it = deletedStarts.upper_bound(first); it != deletedStarts.end() && it->first < end; ++it) {
+        auto& start = it->second;
+        if (start.time < time)
+            continue;
+        if (!start.opens) {
+            FileManagerSP::FileNode named;
+            named.name = start.name;
+            named.id = static_cast<uint32_t>(it->first);
+            start.opens = KnowsAllocation() && table->IsDataCluster(it->first) && !IsClusterInUse(it->first) &&
+                          OpeningOf(named).LooksOwn();
+        }
+        if (*start.opens)
+            return it->first;
+    }
+    return 0;
 }
 
 std::vector<FileManagerSP::FileNode*> FATDataRecovery::DecideSharedStarts(std::vector<FileManagerSP::FileNode*> files)
@@ -826,7 +867,8 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
         const uint64_t cluster = table->ClusterOfPosition(offset);
         // A chain nothing vouches for does not run into another entry's own first cluster.
         if (unvouchedLive && cluster != node.id &&
-            std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(cluster)))
+            (std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(cluster)) ||
+             DeletedOpeningInside(cluster - 1, cluster + 1, node.time) == cluster))
             return true;
         return chainless && (cluster != node.id || deleted) && liveStarts.count(cluster) != 0;
     };
@@ -1351,6 +1393,7 @@ void FATDataRecovery::ClearPassState()
     systemFolders.clear();
     entryStarts.clear();
     deletedStretches.clear();
+    deletedStarts.clear();
     jumpingChains.clear();
     shortChains.clear();
     unvouchedChains.clear();
