@@ -928,8 +928,18 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
         const uint64_t offset = table->ClusterOffset(c);
         if (offset >= volumeSize)
             break;
-        if (!IsClaimed(offset, cs) && !InIntervals(heldLinks, offset, cs))
-            take(offset);
+        if (IsClaimed(offset, cs) || InIntervals(heldLinks, offset, cs))
+            continue;
+        // Another file opens here (a deleted one's start, or a known type's
+        // opening): what follows is that file's. The guess ends; the carving
+        // may place the rest.
+        if (DeletedOpeningInside(c - 1, c + 1, node.time) == c ||
+            SignatureTable::Instance().Match(OpeningBlock(offset)).has_value()) {
+            VLOG_INFO("File %s at cluster %u: its guess meets another file's opening at cluster %llu; cut there",
+                      node.name.c_str(), node.id, static_cast<unsigned long long>(c));
+            break;
+        }
+        take(offset);
     }
     node.runs = std::move(kept);
     if (have >= node.size && have == chained && !chainless && !unvouched) {
