@@ -337,6 +337,15 @@ const std::vector<OpeningCase>& Cases()
              s.cutClusters = 4;
              s.expect = {{"PHOTO.JPG", Expect::Cut}, {"GONE.JPG", Expect::DeletedWhole}};
          }},
+        // Both names' type opens there, but the chain fits only the photo
+        // whose chain it is: the other photo's entry, met first, gets none of it.
+        {"ShorterPhotosEntryOnAnotherPhotosChain",
+         [](Scene& s) {
+             s.Copy({{"ONE.JPG", MakePicture(s.dir, "one.jpg", 3, "32x24", 3)},
+                     {"TWO.JPG", MakePicture(s.dir, "two.jpg", 4, "32x24", 7)}});
+             s.PointEntryAt("ONE.JPG", s.First("TWO.JPG"));
+             s.expect = {{"ONE.JPG", Expect::NoData}};
+         }},
         // Both names' type opens there: the opening decides nothing, whole for neither.
         {"TwoPhotosOnOneChain",
          [](Scene& s) {
