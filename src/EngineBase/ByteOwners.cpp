@@ -12,14 +12,20 @@ void AddInterval(std::map<uint64_t, uint64_t>& intervals, uint64_t begin, uint64
     if (end <= begin)
         return;
     auto it = intervals.upper_bound(begin);
-    if (it != intervals.begin() && std::prev(it)->second >= begin)
-        it = std::prev(it);
+    // The interval it joins grows in place: runs met in order cost no node each.
+    auto joined = intervals.end();
+    if (it != intervals.begin() && std::prev(it)->second >= begin) {
+        joined = std::prev(it);
+        end = std::max(end, joined->second);
+    }
     while (it != intervals.end() && it->first <= end) {
-        begin = std::min(begin, it->first);
         end = std::max(end, it->second);
         it = intervals.erase(it);
     }
-    intervals.emplace(begin, end);
+    if (joined != intervals.end())
+        joined->second = end;
+    else
+        intervals.emplace_hint(it, begin, end);
 }
 
 // The interval holding position, or end().

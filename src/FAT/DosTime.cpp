@@ -1,6 +1,7 @@
 #include "FAT/DosTime.h"
 #include "Utils/LocalZone.h"
 
+#include <array>
 #include <chrono>
 #include <ctime>
 
@@ -27,12 +28,8 @@ bool SameLocalTime(const struct tm& a, const struct tm& b)
            a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
 }
 
-}
-
-int64_t DosDateTimeToUnix(uint16_t date, uint16_t time)
+int64_t ConvertDosDateTime(uint16_t date, uint16_t time)
 {
-    // A zone changed while the process runs is seen at once (TZ) or within a second.
-    Utils::RefreshLocalZone();
     struct tm fields = DosFields(date, time);
     if (!IsValidDosDate(date) || !IsValidDosTime(time))
         return static_cast<int64_t>(::mktime(&fields));
@@ -53,6 +50,32 @@ int64_t DosDateTimeToUnix(uint16_t date, uint16_t time)
         guess = static_cast<time_t>(asUtc - seen.tm_gmtoff);
     }
     return static_cast<int64_t>(::mktime(&fields));
+}
+
+}
+
+int64_t DosDateTimeToUnix(uint16_t date, uint16_t time)
+{
+    // An entry's stamps, and its neighbours', repeat a few values: the last
+    // few conversions are kept until the zone is looked at anew.
+    struct Converted {
+        uint32_t stamp = 0;
+        int64_t seconds = 0;
+        bool valid = false;
+    };
+    thread_local std::array<Converted, 4> recent;
+    thread_local size_t next = 0;
+    // A zone changed while the process runs is seen at once (TZ) or within a second.
+    if (Utils::RefreshLocalZone())
+        recent = {};
+    const uint32_t stamp = DosStamp(date, time);
+    for (const Converted& seen : recent)
+        if (seen.valid && seen.stamp == stamp)
+            return seen.seconds;
+    const int64_t seconds = ConvertDosDateTime(date, time);
+    recent[next] = {stamp, seconds, true};
+    next = (next + 1) % recent.size();
+    return seconds;
 }
 
 int64_t DosDateTimeAtOffset(uint16_t date, uint16_t time, int offsetMinutes)

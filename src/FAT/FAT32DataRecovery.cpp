@@ -1035,6 +1035,8 @@ void FAT32DataRecovery::ProcessFATDataItem(DirectoryItems& items, uint64_t offse
             continue;
         }
         node.time = DosDateTimeToUnix(EntryU16(e + 24), EntryU16(e + 22));
+        if (deleted && node.size != 0)
+            NoteDeletedStart(node);
         if (!readingOrphans && !deleted && node.id != 0) {
             liveEntries[node.id].push_back(item.entry);
         } else if (readingOrphans && node.id != 0) {

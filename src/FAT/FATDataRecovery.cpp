@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 static constexpr const char* LogSource = "src/FAT/FATDataRecovery";
 
@@ -197,20 +198,22 @@ void AddInterval(std::map<uint64_t, uint64_t>& intervals, uint64_t offset, uint6
 {
     if (length == 0)
         return;
-    uint64_t begin = offset;
     uint64_t end = offset + length;
-    auto it = intervals.upper_bound(begin);
-    if (it != intervals.begin()) {
-        auto before = std::prev(it);
-        if (before->first + before->second >= begin)
-            it = before;
+    auto it = intervals.upper_bound(offset);
+    // The interval it joins grows in place: files met in cluster order cost no node each.
+    auto joined = intervals.end();
+    if (it != intervals.begin() && std::prev(it)->first + std::prev(it)->second >= offset) {
+        joined = std::prev(it);
+        end = std::max(end, joined->first + joined->second);
     }
     while (it != intervals.end() && it->first <= end) {
-        begin = std::min(begin, it->first);
         end = std::max(end, it->first + it->second);
         it = intervals.erase(it);
     }
-    intervals[begin] = end - begin;
+    if (joined != intervals.end())
+        joined->second = end - joined->first;
+    else
+        intervals.emplace_hint(it, offset, end - offset);
 }
 
 // Whether any of [offset, offset + length) lies in a map of disjoint intervals.
@@ -555,6 +558,22 @@ void FATDataRecovery::CutGuessesLandingOnOtherClaims(
         return (r.first != own ? r.end : r.otherEnd) > cluster;
     };
     for (auto& [path, node] : files) {
+        if (node.deletedState != 0 && !node.entryInUse && node.dataState == DataWhole && node.runs.size() == 1 &&
+            table->IsDataCluster(node.id) && node.runs[0].offset == table->ClusterOffset(node.id) &&
+            !IsClusterInUse(node.id)) {
+            // Read on in one piece past another deleted file's own first
+            // cluster, that file written no earlier: its size reaches past its
+            // allocation (a hit length field), and what follows is that file's.
+            const uint64_t end = node.id + (node.runs[0].length + cs - 1) / cs;
+            if (const uint64_t other = DeletedOpeningInside(node.id, end, node.time); other != 0) {
+                VLOG_INFO("Deleted file %s at cluster %u: its stretch reaches cluster %llu, where another deleted "
+                          "file written no earlier opens; cut before it",
+                          node.name.c_str(), node.id, static_cast<unsigned long long>(other));
+                node.runs[0].length = (other - node.id) * cs;
+                node.dataState = DataCut;
+                continue;
+            }
+        }
         if (node.deletedState == 0 || node.entryInUse || node.dataState != DataWhole || node.runs.size() < 2 ||
             deletedStretches.count(node.id) == 0 || !table->IsDataCluster(node.id) ||
             node.runs[0].offset != table->ClusterOffset(node.id) || IsClusterInUse(node.id))
@@ -578,14 +597,44 @@ void FATDataRecovery::CutGuessesLandingOnOtherClaims(
     }
 }
 
+void FATDataRecovery::NoteDeletedStart(const FileManagerSP::FileNode& node)
+{
+    deletedStarts.emplace(node.id, DeletedStart{node.time, node.name, std::nullopt});
+}
+
+uint64_t FATDataRecovery::DeletedOpeningInside(uint64_t first, uint64_t end, int64_t time)
+{
+    auto* table = GetTablePtr();
+    for (auto it = deletedStarts.upper_bound(first); it != deletedStarts.end() && it->first < end; ++it) {
+        auto& start = it->second;
+        if (start.time < time)
+            continue;
+        if (!start.opens) {
+            FileManagerSP::FileNode named;
+            named.name = start.name;
+            named.id = static_cast<uint32_t>(it->first);
+            start.opens = KnowsAllocation() && table->IsDataCluster(it->first) && !IsClusterInUse(it->first) &&
+                          OpeningOf(named).LooksOwn();
+        }
+        if (*start.opens)
+            return it->first;
+    }
+    return 0;
+}
+
 std::vector<FileManagerSP::FileNode*> FATDataRecovery::DecideSharedStarts(std::vector<FileManagerSP::FileNode*> files)
 {
-    std::map<uint32_t, std::vector<FileManagerSP::FileNode*>> byStart;
+    // Grouped by first cluster, each group in the order met.
+    std::vector<FileManagerSP::FileNode*> live;
     for (auto* node : files)
         if (node->deletedState == 0 && node->folderFlag == 0 && !node->runs.empty())
-            byStart[node->id].push_back(node);
+            live.push_back(node);
+    std::stable_sort(live.begin(), live.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
     std::vector<FileManagerSP::FileNode*> contested;
-    for (auto& [start, nodes] : byStart) {
+    for (size_t from = 0, to = 0; from < live.size(); from = to) {
+        for (to = from + 1; to < live.size() && live[to]->id == live[from]->id;)
+            ++to;
+        const std::span<FileManagerSP::FileNode*> nodes(live.data() + from, to - from);
         const auto sameEntry = [&](const auto* n) { return n->entryOffset == nodes[0]->entryOffset; };
         if (std::all_of(nodes.begin(), nodes.end(), sameEntry))
             continue; // one entry, met twice
@@ -618,7 +667,7 @@ FileOpening FATDataRecovery::OpeningOf(const FileManagerSP::FileNode& node)
         const uint64_t first = table->ClusterOffset(id);
         std::vector<uint8_t> start(static_cast<size_t>(
             std::min<uint64_t>({table->ClusterSize(), volumeSize - first, FileOpening::Length})));
-        GetReader()->Read(first, start.data(), static_cast<uint32_t>(start.size()));
+        GetReader()->ReadRun(first, start.data(), start.size());
         return start;
     });
 }
@@ -818,7 +867,8 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
         const uint64_t cluster = table->ClusterOfPosition(offset);
         // A chain nothing vouches for does not run into another entry's own first cluster.
         if (unvouchedLive && cluster != node.id &&
-            std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(cluster)))
+            (std::binary_search(entryStarts.begin(), entryStarts.end(), static_cast<uint32_t>(cluster)) ||
+             DeletedOpeningInside(cluster - 1, cluster + 1, node.time) == cluster))
             return true;
         return chainless && (cluster != node.id || deleted) && liveStarts.count(cluster) != 0;
     };
@@ -878,8 +928,18 @@ uint64_t FATDataRecovery::ResolveHeld(FileManagerSP::FileNode& node, bool claims
         const uint64_t offset = table->ClusterOffset(c);
         if (offset >= volumeSize)
             break;
-        if (!IsClaimed(offset, cs) && !InIntervals(heldLinks, offset, cs))
-            take(offset);
+        if (IsClaimed(offset, cs) || InIntervals(heldLinks, offset, cs))
+            continue;
+        // Another file opens here (a deleted one's start, or a known type's
+        // opening): what follows is that file's. The guess ends; the carving
+        // may place the rest.
+        if (DeletedOpeningInside(c - 1, c + 1, node.time) == c ||
+            SignatureTable::Instance().Match(OpeningBlock(offset)).has_value()) {
+            VLOG_INFO("File %s at cluster %u: its guess meets another file's opening at cluster %llu; cut there",
+                      node.name.c_str(), node.id, static_cast<unsigned long long>(c));
+            break;
+        }
+        take(offset);
     }
     node.runs = std::move(kept);
     if (have >= node.size && have == chained && !chainless && !unvouched) {
@@ -1190,7 +1250,7 @@ std::vector<DataRun> FATDataRecovery::FreeClusterRuns(uint64_t first, uint64_t s
     return runs;
 }
 
-void FATDataRecovery::AddPendingFile(const FileManagerSP::FileNode& file)
+void FATDataRecovery::AddPendingFile(FileManagerSP::FileNode file)
 {
     if (file.name.empty() || file.size > FileManagerSP::FileNodeStore::maxPendingSize)
         return;
@@ -1204,7 +1264,7 @@ void FATDataRecovery::AddPendingFile(const FileManagerSP::FileNode& file)
             held.entryOffset == file.entryOffset)
             return;
     }
-    group.push_back(file);
+    group.push_back(std::move(file));
 }
 
 bool FATDataRecovery::IsInRecycleBin(uint32_t parentId)
@@ -1318,14 +1378,14 @@ void FATDataRecovery::PassOn(const FileManagerSP::FileNode& file)
             owners.AddEntryClaim(run.offset, run.length, file.entryOffset);
     if (IsInSystemFolder(file.parentId))
         return;
-    for (const auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
-        AddPendingFile(node);
+    for (auto& node : recyclePairs.Pair(file, *GetRawReader(), IsInRecycleBin(file.parentId)))
+        AddPendingFile(std::move(node));
 }
 
 void FATDataRecovery::ReleaseHeldBackFiles()
 {
-    for (const auto& node : recyclePairs.TakeHeldBack())
-        AddPendingFile(node);
+    for (auto& node : recyclePairs.TakeHeldBack())
+        AddPendingFile(std::move(node));
 }
 
 void FATDataRecovery::ClearPassState()
@@ -1343,6 +1403,7 @@ void FATDataRecovery::ClearPassState()
     systemFolders.clear();
     entryStarts.clear();
     deletedStretches.clear();
+    deletedStarts.clear();
     jumpingChains.clear();
     shortChains.clear();
     unvouchedChains.clear();

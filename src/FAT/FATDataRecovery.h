@@ -163,7 +163,7 @@ protected:
     // A file item: through the Recycle Bin pairing, then pending.
     void HandleFile(const FileManagerSP::FileNode& file);
     // Adds a file to the pending nodes unless an equal one is there.
-    void AddPendingFile(const FileManagerSP::FileNode& file);
+    void AddPendingFile(FileManagerSP::FileNode file);
     // Holds the volume bytes [offset, offset + length) as accounted for (the
     // carving skips them) and held in the volume's owners: a directory's, or
     // a live file's (its chain claims them).
@@ -227,6 +227,12 @@ protected:
     // piece) on a live entry's first cluster or inside another deleted
     // file's own stretch past its first cluster are cut before the step.
     void CutGuessesLandingOnOtherClaims(std::vector<std::pair<std::string, FileManagerSP::FileNode>>& files);
+    // A deleted file's entry, at the first cluster it states.
+    void NoteDeletedStart(const FileManagerSP::FileNode& node);
+    // The first cluster after first and before end that a deleted entry
+    // written no earlier than time states as its start, free and still
+    // looking like its own; 0 where there is none.
+    uint64_t DeletedOpeningInside(uint64_t first, uint64_t end, int64_t time);
     // Entries in use that start on one cluster: those the cluster's opening
     // outweighs (OutweighedClaims) are given no data. Returns the others of
     // such clusters, each contested by another entry.
@@ -274,6 +280,16 @@ protected:
     // Deleted entries: first cluster -> the end (exclusive) of the stretch
     // their size spans from it in one piece.
     std::map<uint64_t, uint64_t> deletedStretches;
+    // The first clusters deleted entries state, with each entry's time and
+    // name, and once asked whether the cluster is free and looks like its
+    // own: a guess of a file written no later ends before such a cluster
+    // (the next file's start, not its own bytes).
+    struct DeletedStart {
+        int64_t time = 0;
+        std::string name;
+        std::optional<bool> opens;
+    };
+    std::multimap<uint64_t, DeletedStart> deletedStarts;
     std::vector<FileManagerSP::FileNode> jumpingChains;
     std::vector<FileManagerSP::FileNode> heldFiles;
     // Files whose folders are known, reported once every entry in use has

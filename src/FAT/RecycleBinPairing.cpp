@@ -129,8 +129,11 @@ std::vector<FileManagerSP::FileNode> RecycleBinPairs::Pair(const FileManagerSP::
                                                           Utils::PartReader& reader, bool insideRecycleBin)
 {
     auto name = ParseRecycleName(node.name, insideRecycleBin);
-    if (!name)
-        return {node};
+    if (!name) {
+        std::vector<FileManagerSP::FileNode> itself; // one copy, not a list's and then the vector's
+        itself.push_back(node);
+        return itself;
+    }
     const auto key = std::make_pair(node.parentId, name->rest);
     auto found = groups.find(key);
     if (found == groups.end()) {

@@ -7,7 +7,7 @@
 
 namespace Utils {
 
-void RefreshLocalZone()
+bool RefreshLocalZone()
 {
     thread_local std::optional<std::string> lastZone;
     thread_local time_t lastLook = -1;
@@ -15,10 +15,11 @@ void RefreshLocalZone()
     const time_t now = ::time(nullptr);
     const bool sameZone = zone ? lastZone && *lastZone == zone : !lastZone;
     if (sameZone && now == lastLook)
-        return;
+        return false;
     ::tzset();
     lastZone = zone ? std::optional<std::string>(zone) : std::nullopt;
     lastLook = now;
+    return true;
 }
 
 }

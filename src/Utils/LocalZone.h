@@ -6,7 +6,8 @@
 namespace Utils {
 
 // Looks at the zone anew (tzset) when TZ differs from this thread's last look,
-// and otherwise at most once a second.
-void RefreshLocalZone();
+// and otherwise at most once a second; true where it looked anew, so what was
+// converted before may be out of date.
+bool RefreshLocalZone();
 
 }

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <random>
 
 using namespace FatTest;
@@ -326,6 +327,93 @@ TEST(Fat32Deleted, FolderWrittenInOneSecond)
         ++checked;
     }
     EXPECT_EQ(checked, 40);
+}
+
+// Seven files of 5,000 bytes written one after the other, the first six
+// deleted; then one byte of the first one's size hit, 16 KiB larger, and in
+// the second row its deleted mark hit into a letter as well (an entry in use
+// whose clusters the table marks free). The hit file reads on from its first
+// cluster only up to the next file's: never whole, never over the deleted
+// files after it, which come back exact, as icat reads them.
+TEST(Fat32Deleted, SizeHitStopsAtTheNextDeletedFilesFirstCluster)
+{
+    for (const char* tool : {"mkfs.fat", "mcopy", "mdel", "mshowfat", "fls", "icat"})
+        REQUIRE_TOOL(tool);
+    struct Row {
+        const char* name;
+        bool markHit;
+    };
+    for (const Row row : {Row{"size hit", false}, Row{"size and deleted mark hit", true}}) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string image = dir / "card.img";
+        MakeFat32Image(image, 40, "-s 1");
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> written;
+        for (uint32_t k = 1; k <= 7; ++k)
+            written.push_back({"F" + std::to_string(k) + ".BIN", PatternBytes(5000, k)});
+        CopyFiles(image, dir.Path(), "::", written);
+        std::vector<ClusterRange> ranges;
+        for (const auto& [name, bytes] : written) {
+            const auto runs = ShowFat(image, "::/" + name);
+            ASSERT_EQ(runs.size(), 1u) << name;
+            ASSERT_TRUE(ranges.empty() || runs[0].first == ranges.back().second + 1) << name << " follows the one before";
+            ranges.push_back(runs[0]);
+        }
+        RunOrFail("mdel -i " + Quote(image) + " ::/F1.BIN ::/F2.BIN ::/F3.BIN ::/F4.BIN ::/F5.BIN ::/F6.BIN");
+        const uint64_t entry = EntryOffset(image, "F1      BIN");
+        ASSERT_EQ(ReadBytes(image, entry + 28, 4), (std::vector<uint8_t>{0x88, 0x13, 0, 0}));
+        Patch(image, entry + 29, {0x13 + 0x40});
+        if (row.markHit)
+            Patch(image, entry, {'X'});
+        const std::string hitPath = row.markHit ? "X1.BIN" : "_1.BIN";
+
+        const auto listing = Fls(image);
+        const auto icat = IcatEach(image, listing);
+        const auto files = ScanFat32(image);
+        const auto ours = [&](const std::string& flsPath) -> const Reported* {
+            for (const auto& f : files)
+                if (FlsForm(f.path) == flsPath)
+                    return &f;
+            return nullptr;
+        };
+        const auto peer = [&](const std::string& flsPath) -> const std::vector<uint8_t>* {
+            for (const auto& e : listing)
+                if (e.path == flsPath)
+                    return &icat.at(e.inode);
+            return nullptr;
+        };
+        const Reported* hit = ours(hitPath);
+        ASSERT_NE(hit, nullptr) << hitPath;
+        EXPECT_NE(hit->dataState, DataWhole) << "its size reaches past what it was written in";
+        const auto got = RunBytes(image, hit->runs, written[0].second.size());
+        EXPECT_FALSE(got.empty());
+        EXPECT_EQ(got, std::vector<uint8_t>(written[0].second.begin(), written[0].second.begin() + got.size()))
+            << "only its own bytes";
+        const uint64_t next = FAT::FAT32Explorer(ImageVolume(image)).table->ClusterOffset(ranges[1].first);
+        for (const auto& run : hit->runs)
+            EXPECT_LE(run.offset + run.length, next) << "a run reaches the next file's first cluster";
+        int exact = 0;
+        int peerExact = 0;
+        for (uint32_t k = 2; k <= 7; ++k) {
+            const auto& [name, bytes] = written[k - 1];
+            const std::string flsPath = k == 7 ? name : "_" + name.substr(1);
+            const Reported* file = ours(flsPath);
+            ASSERT_NE(file, nullptr) << flsPath;
+            EXPECT_EQ(file->dataState, DataWhole) << flsPath;
+            EXPECT_EQ(RunBytes(image, file->runs, file->size), bytes) << flsPath;
+            exact += file->dataState == DataWhole && RunBytes(image, file->runs, file->size) == bytes;
+            const auto* theirs = peer(flsPath);
+            ASSERT_NE(theirs, nullptr) << "fls lists " << flsPath;
+            peerExact += *theirs == bytes;
+        }
+        ExpectOneOwner(files);
+        const auto* theirsHit = peer(hitPath);
+        std::cout << "[ owners   ] Fat32DeletedSizeHit (" << row.name << "): ours " << hitPath << " "
+                  << (hit->dataState == DataWhole ? "whole" : hit->dataState == DataCut ? "cut" : "guessed/none")
+                  << " with " << got.size() << " own bytes, icat "
+                  << (theirsHit ? std::to_string(theirsHit->size()) + " bytes" : "not listed")
+                  << "; the six files after it exact: ours " << exact << ", icat " << peerExact << "\n";
+    }
 }
 
 }

@@ -8,7 +8,8 @@
 // deleted file); two
 // entries in use on one chain: the one whose type the chain opens as keeps
 // it; a deleted picture whose first cluster opens with a header stating
-// another length has no data there. Judged against what was written, and
+// another length has no data there; a live photo whose chain both FATs break
+// is guessed on only up to the next deleted photo's opening. Judged against what was written, and
 // against The Sleuth Kit where it reads the file whole.
 #include "FAT/CardLayout.h"
 #include "FAT/EngineChecks.h"
@@ -80,6 +81,7 @@ enum class Expect {
     Contested,    // listed live, guessed: another entry in use claims its clusters too
     NoData,       // listed live at its size, without data
     DeletedWhole, // listed deleted with its own bytes, as icat reads it
+    Cut,          // listed live, cut to exactly cutClusters of its own clusters
     DeletedCut,   // listed deleted, cut to exactly cutClusters of its own clusters
     DeletedNoData, // listed deleted at its size, without data
 };
@@ -309,6 +311,41 @@ const std::vector<OpeningCase>& Cases()
              s.PointFieldAt(entry, two);
              s.expect = {{"ONE.BMP", Expect::DeletedNoData}, {"TWO.BMP", Expect::DeletedWhole}};
          }},
+        // A photo written into a deleted picture's hole and on after two live
+        // files, a deleted photo between them; its chain broken in both FATs
+        // where its first stretch ends. Its guess would go on over the deleted
+        // photo's clusters, the first the table marks free: it ends at that
+        // photo's opening, cut to its own first stretch, and the deleted photo
+        // stays whole.
+        {"BrokenChainsGuessStopsAtADeletedPhotosOpening",
+         [](Scene& s) {
+             s.Copy({{"HOLE.JPG", MakePicture(s.dir, "hole.jpg", 11, "32x24", 4)},
+                     {"KEEP1.BIN", std::vector<uint8_t>(2 * clusterSize - 100, 0x3C)},
+                     {"GONE.JPG", MakePicture(s.dir, "gone.jpg", 12, "48x40")},
+                     {"KEEP2.BIN", std::vector<uint8_t>(2 * clusterSize - 50, 0x4D)}});
+             s.Delete("::/HOLE.JPG");
+             s.written.erase("HOLE.JPG");
+             ClearNextFreeHint(s.image);
+             s.Copy({{"PHOTO.JPG", MakePicture(s.dir, "photo.jpg", 5, "32x24", 10)}});
+             const auto stretches = ShowFat(s.image, "::/PHOTO.JPG");
+             ASSERT_EQ(stretches.size(), 2u) << "the photo is not written into the hole and after KEEP2.BIN";
+             ASSERT_EQ(stretches[0].second - stretches[0].first + 1, 4u);
+             ASSERT_GT(Clusters(s.written["GONE.JPG"]), 1u);
+             ASSERT_LT(s.First("GONE.JPG"), stretches[1].first);
+             s.Delete("::/GONE.JPG");
+             SetFatEntry(s.image, s.layout, stretches[0].second, 0);
+             s.cutClusters = 4;
+             s.expect = {{"PHOTO.JPG", Expect::Cut}, {"GONE.JPG", Expect::DeletedWhole}};
+         }},
+        // Both names' type opens there, but the chain fits only the photo
+        // whose chain it is: the other photo's entry, met first, gets none of it.
+        {"ShorterPhotosEntryOnAnotherPhotosChain",
+         [](Scene& s) {
+             s.Copy({{"ONE.JPG", MakePicture(s.dir, "one.jpg", 3, "32x24", 3)},
+                     {"TWO.JPG", MakePicture(s.dir, "two.jpg", 4, "32x24", 7)}});
+             s.PointEntryAt("ONE.JPG", s.First("TWO.JPG"));
+             s.expect = {{"ONE.JPG", Expect::NoData}};
+         }},
         // Both names' type opens there: the opening decides nothing, whole for neither.
         {"TwoPhotosOnOneChain",
          [](Scene& s) {
@@ -386,6 +423,7 @@ TEST_P(OpeningEvidence, TheClustersGoToTheFileTheirOpeningBearsOut)
             EXPECT_EQ(f->dataState, DataNone) << c.name << ": " << path;
             EXPECT_TRUE(f->runs.empty()) << c.name << ": " << path;
             break;
+        case Expect::Cut:
         case Expect::DeletedCut:
             EXPECT_EQ(f->dataState, DataCut) << c.name << ": " << path;
             EXPECT_EQ(got.size(), scene.cutClusters * clusterSize) << c.name << ": " << path;
