@@ -318,8 +318,14 @@ private:
         uint64_t position = 0; // of its record, in the scanned range
         bool named = false;
         bool live = false;
+        // Its record's in-use flag: in the $MFT of the volume the engine
+        // adopts, whatever the volume's own boot sector left unknown, it tells a live file.
+        bool inUse = false;
     };
     std::vector<UnplacedFile> unplacedFiles;
+    // Folders found raw in use under an unchecked geometry, listed as deleted
+    // until a volume placed by its records holds them (node, record position).
+    std::vector<std::pair<FileManagerSP::FileNode, uint64_t>> unplacedFolders;
     // Where copies of record 0 ($MFT) were found raw, at most maxMftAnchors.
     std::vector<uint64_t> mftAnchors;
     static constexpr size_t maxMftAnchors = 64;
