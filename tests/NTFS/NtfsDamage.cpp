@@ -132,6 +132,11 @@ void RecordZeroed(VolumeBytes& v, uint64_t inode)
 void BootSectorsZeroed(VolumeBytes& v)
 {
     SectorZeroed(v, 0);
+    BackupBootSectorZeroed(v);
+}
+
+void BackupBootSectorZeroed(VolumeBytes& v)
+{
     SectorZeroed(v, v.bytes.size() - 512);
 }
 

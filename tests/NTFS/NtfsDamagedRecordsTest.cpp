@@ -490,6 +490,20 @@ const std::vector<Case>& Cases()
              v.Put(0x28, count / 4, 8);
          },
          nullptr},
+        // The same with the backup gone: $Bitmap's length, the $MFT's and the
+        // files' runs all reach past the count; the volume reaches as far as
+        // its bitmap says, and the files there are listed with their data.
+        {"boot sector's sector count hit lower, backup boot sector gone",
+         SpreadFiles(730),
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) {
+             uint64_t count = 0;
+             for (int i = 7; i >= 0; --i)
+                 count = count << 8 | v.bytes.at(0x28 + i);
+             v.Put(0x28, count / 4, 8);
+             NtfsImage::BackupBootSectorZeroed(v);
+         },
+         nullptr},
         {"sectors per cluster 0xFF in both boot sectors",
          SpreadFiles(50),
          "", "",
