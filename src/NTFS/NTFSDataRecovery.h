@@ -274,15 +274,18 @@ private:
     static int OpeningWeight(FileOpening& opening, const std::string& name, uint64_t size);
     // Clusters [begin, end) $Bitmap marks in use that no record in use holds,
     // in order: where a moved run's file had its clusters.
-    using ClusterStretches = std::vector<std::pair<uint64_t, uint64_t>>;
-    ClusterStretches UnheldMarkedStretches();
+    struct UnheldClusters {
+        std::vector<std::pair<uint64_t, uint64_t>> stretches;
+        uint64_t longest = 0; // clusters
+    };
+    UnheldClusters UnheldMarkedStretches();
     // Of two live files' runs beginning at one cluster (ClusterClaim of files),
     // the one in doubt: the one whose type does not open there where the
     // other's does; else the one that could have been moved there from a
     // stretch of unheld marked clusters as long as it, where the other could
     // not; else both. unheld: computed on the first question.
     NTFS::SharedStart WeighSharedStart(const std::deque<LiveFile>& files, const NTFS::ClusterClaim& first,
-                                       const NTFS::ClusterClaim& second, std::optional<ClusterStretches>& unheld);
+                                       const NTFS::ClusterClaim& second, std::optional<UnheldClusters>& unheld);
     void ListRecycleItem(const FileManagerSP::FileNode& node, uint64_t folder);
     // listUnknown: a file no index names is listed under "Unknown" (a scan of
     // the whole volume, or its raw pass).
