@@ -117,6 +117,7 @@ void NTFSDataRecovery::ClearScanState()
         rawClaims.clear();
     }
     unplacedFiles.clear();
+    unplacedFolders.clear();
     mftAnchors.clear();
     nodeStore.ClearPending();
     {

@@ -274,15 +274,18 @@ private:
     static int OpeningWeight(FileOpening& opening, const std::string& name, uint64_t size);
     // Clusters [begin, end) $Bitmap marks in use that no record in use holds,
     // in order: where a moved run's file had its clusters.
-    using ClusterStretches = std::vector<std::pair<uint64_t, uint64_t>>;
-    ClusterStretches UnheldMarkedStretches();
+    struct UnheldClusters {
+        std::vector<std::pair<uint64_t, uint64_t>> stretches;
+        uint64_t longest = 0; // clusters
+    };
+    UnheldClusters UnheldMarkedStretches();
     // Of two live files' runs beginning at one cluster (ClusterClaim of files),
     // the one in doubt: the one whose type does not open there where the
     // other's does; else the one that could have been moved there from a
     // stretch of unheld marked clusters as long as it, where the other could
     // not; else both. unheld: computed on the first question.
     NTFS::SharedStart WeighSharedStart(const std::deque<LiveFile>& files, const NTFS::ClusterClaim& first,
-                                       const NTFS::ClusterClaim& second, std::optional<ClusterStretches>& unheld);
+                                       const NTFS::ClusterClaim& second, std::optional<UnheldClusters>& unheld);
     void ListRecycleItem(const FileManagerSP::FileNode& node, uint64_t folder);
     // listUnknown: a file no index names is listed under "Unknown" (a scan of
     // the whole volume, or its raw pass).
@@ -318,8 +321,14 @@ private:
         uint64_t position = 0; // of its record, in the scanned range
         bool named = false;
         bool live = false;
+        // Its record's in-use flag: in the $MFT of the volume the engine
+        // adopts, whatever the volume's own boot sector left unknown, it tells a live file.
+        bool inUse = false;
     };
     std::vector<UnplacedFile> unplacedFiles;
+    // Folders found raw in use under an unchecked geometry, listed as deleted
+    // until a volume placed by its records holds them (node, record position).
+    std::vector<std::pair<FileManagerSP::FileNode, uint64_t>> unplacedFolders;
     // Where copies of record 0 ($MFT) were found raw, at most maxMftAnchors.
     std::vector<uint64_t> mftAnchors;
     static constexpr size_t maxMftAnchors = 64;

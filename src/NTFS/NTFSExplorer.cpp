@@ -2,6 +2,7 @@
 
 #include "DataRecovery/Exceptions.h"
 #include "DataRecovery/Log.h"
+#include "NTFS/BitmapReach.h"
 #include "NTFS/MFT.h"
 #include "NTFS/MFTRecord.h"
 #include "NTFS/NTFSReader.h"
@@ -164,6 +165,13 @@ NTFSExplorer::NTFSExplorer(const VolumeInfoItem& volume)
     } catch (const std::exception& e) {
         VLOG_INFO("MFT initialization failed: %s", e.what());
         mft.reset();
+        return;
+    }
+    if (const uint64_t clusters = ClustersTheBitmapStates(*mft, *reader); clusters != reader->totalClusters) {
+        VLOG_INFO("The boot sector counts %llu clusters; the volume's structures reach past them, and $Bitmap "
+                  "states %llu.",
+                  static_cast<unsigned long long>(reader->totalClusters), static_cast<unsigned long long>(clusters));
+        reader->totalClusters = clusters;
     }
 }
 

@@ -235,7 +235,7 @@ void NTFSDataRecovery::CutOverlappingRuns(std::deque<LiveFile>& files)
             }
         }
     }
-    std::optional<ClusterStretches> unheld;
+    std::optional<UnheldClusters> unheld;
     auto first = NTFS::FindOverlappingRuns(
         std::move(claims), files.size(),
         [&](const NTFS::ClusterClaim& a, const NTFS::ClusterClaim& b) { return WeighSharedStart(files, a, b, unheld); });
@@ -548,9 +548,9 @@ int NTFSDataRecovery::OpeningWeight(FileOpening& opening, const std::string& nam
     return sized ? (*sized ? 2 : 0) : 1;
 }
 
-NTFSDataRecovery::ClusterStretches NTFSDataRecovery::UnheldMarkedStretches()
+NTFSDataRecovery::UnheldClusters NTFSDataRecovery::UnheldMarkedStretches()
 {
-    ClusterStretches held;
+    std::vector<std::pair<uint64_t, uint64_t>> held;
     {
         std::lock_guard lock(liveMutex);
         // Where the records' claims are not known one by one, no cluster is known unheld.
@@ -560,7 +560,8 @@ NTFSDataRecovery::ClusterStretches NTFSDataRecovery::UnheldMarkedStretches()
             held.emplace_back(claim.begin / clusterSize, (claim.end + clusterSize - 1) / clusterSize);
     }
     std::sort(held.begin(), held.end());
-    ClusterStretches unheld;
+    UnheldClusters unheld;
+    auto& stretches = unheld.stretches;
     const uint64_t clusters = std::min<uint64_t>(bitmap.size() * 8, VolumeClusters());
     size_t h = 0;
     for (uint64_t cluster = 0; cluster < clusters;) {
@@ -578,10 +579,11 @@ NTFSDataRecovery::ClusterStretches NTFSDataRecovery::UnheldMarkedStretches()
             cluster = held[h].second;
             continue;
         }
-        if (!unheld.empty() && unheld.back().second == cluster)
-            ++unheld.back().second;
+        if (!stretches.empty() && stretches.back().second == cluster)
+            ++stretches.back().second;
         else
-            unheld.emplace_back(cluster, cluster + 1);
+            stretches.emplace_back(cluster, cluster + 1);
+        unheld.longest = std::max(unheld.longest, stretches.back().second - stretches.back().first);
         ++cluster;
     }
     return unheld;
@@ -589,7 +591,7 @@ NTFSDataRecovery::ClusterStretches NTFSDataRecovery::UnheldMarkedStretches()
 
 NTFS::SharedStart NTFSDataRecovery::WeighSharedStart(const std::deque<LiveFile>& files, const NTFS::ClusterClaim& a,
                                                      const NTFS::ClusterClaim& b,
-                                                     std::optional<ClusterStretches>& unheld)
+                                                     std::optional<UnheldClusters>& unheld)
 {
     const auto& nodeA = files[a.file].node;
     const auto& nodeB = files[b.file].node;
@@ -606,19 +608,17 @@ NTFS::SharedStart NTFSDataRecovery::WeighSharedStart(const std::deque<LiveFile>&
     // own run reaches on into past the other file's.
     if (!unheld)
         unheld = UnheldMarkedStretches();
-    uint64_t longest = 0;
-    for (const auto& [begin, end] : *unheld)
-        longest = std::max(longest, end - begin);
+    const auto& stretches = unheld->stretches;
     const uint64_t start = own / clusterSize;
     const auto couldHaveMoved = [&](const NTFS::ClusterClaim& run, const NTFS::ClusterClaim& other) {
         const uint64_t clusters = (run.length + clusterSize - 1) / clusterSize;
         const uint64_t otherClusters = (other.length + clusterSize - 1) / clusterSize;
-        if (longest >= clusters)
+        if (unheld->longest >= clusters)
             return true;
         if (clusters <= otherClusters)
             return false;
-        const auto after = std::lower_bound(unheld->begin(), unheld->end(), std::make_pair(start + clusters, uint64_t{0}));
-        const uint64_t beyond = after != unheld->end() && after->first == start + clusters ? after->second - after->first : 0;
+        const auto after = std::lower_bound(stretches.begin(), stretches.end(), std::make_pair(start + clusters, uint64_t{0}));
+        const uint64_t beyond = after != stretches.end() && after->first == start + clusters ? after->second - after->first : 0;
         return clusters - otherClusters + beyond >= clusters;
     };
     const bool aMoved = couldHaveMoved(a, b);

@@ -46,7 +46,10 @@ bool NTFSDataRecovery::UsePlacedVolume(const NTFS::PlacedVolume& volume)
     explorer->reader = std::move(reader);
     explorer->mft = std::move(mft);
     clusterSize = volume.clusterSize;
+    // Its $Bitmap, found where the placed geometry puts it, weighs its live
+    // runs and deleted files as on a volume whose boot sector holds.
     ConstructBitmap();
+    BuildOwners();
     return true;
 }
 
@@ -76,6 +79,15 @@ void NTFSDataRecovery::PlaceFoundFiles()
     // $MFT that files decoded from their records and folders' indexes need,
     // and the bitmap of the shared-cluster check.
     const bool adopted = volumes.size() == 1 && UsePlacedVolume(volumes.front());
+    // In the $MFT of the volume adopted, a record's in-use flag tells a live
+    // file or folder, as on a volume whose boot sector holds.
+    auto folders = std::move(unplacedFolders);
+    unplacedFolders.clear();
+    for (auto& [folder, position] : folders)
+        if (adopted && volumes.front().HoldsRecord(position)) {
+            folder.deletedState = 0;
+            nodeStore.AddNode(folder);
+        }
     size_t placed = 0;
     for (auto& file : files) {
         auto& node = file.node;
@@ -92,6 +104,11 @@ void NTFSDataRecovery::PlaceFoundFiles()
             node.size = file.realSize;
             node.dataState = DataNone;
             continue;
+        }
+        if (adopted && file.inUse) {
+            // In the adopted volume's $MFT (the only volume placed): in use, a live file.
+            file.live = true;
+            node.deletedState = 0;
         }
         auto [size, runs] =
             ClusterRunsToBytes(file.clusters, file.realSize, file.initializedSize, holder->clusterSize);
@@ -127,6 +144,9 @@ void NTFSDataRecovery::PlaceFoundFiles()
                           [](const UnplacedFile& file) { return HasItsClusters(file.node); });
     for (auto& file : files) {
         const uint64_t record = file.node.id;
+        // A deleted record's clusters are weighed against a live run over them, as in the $MFT pass.
+        if (adopted && !file.live && HasItsClusters(file.node))
+            ClaimDeletedClusters(file.node, file.node.name);
         ListFoundFile(std::move(file.node), record, file.named, file.live);
     }
 }

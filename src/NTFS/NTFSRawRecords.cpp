@@ -182,6 +182,8 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
             return; // a folder without a name holds nothing to list
         node.folderFlag = 1;
         nodeStore.AddNode(node);
+        if (!checked && record.InUse())
+            unplacedFolders.emplace_back(node, position);
         return;
     }
     auto locate = [position](const NTFS::MFTRecord&, uint64_t offset, uint64_t length) {
@@ -209,7 +211,7 @@ void NTFSDataRecovery::ProcessFoundRecord(NTFS::MFTRecord& record, uint64_t posi
         else
             node.runs.resize(1);
         unplacedFiles.push_back({std::move(node), data.front().record->JoinRuns(data), header.realSize,
-                                 header.initializedSize, position, chosen.has_value(), live});
+                                 header.initializedSize, position, chosen.has_value(), live, record.InUse()});
         return;
     }
     ListFoundFile(std::move(node), record.RecordNumber(), chosen.has_value(), live);

@@ -114,12 +114,30 @@ void BitmapZeroed(VolumeBytes& v)
     std::fill_n(v.bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes, 0);
 }
 
+namespace {
+// Up to the sector's protected end, which Put leaves alone: what it held is gone all the same.
+void SectorZeroed(VolumeBytes& v, uint64_t at)
+{
+    for (size_t i = 0; i < 504; i += 8)
+        v.Put(at + i, 0, 8);
+    v.Put(at + 504, 0, 6);
+}
+}
+
 void RecordZeroed(VolumeBytes& v, uint64_t inode)
 {
-    // Up to the sector's protected end, which Put leaves alone: the record is gone all the same.
-    for (size_t at = 0; at < 504; at += 8)
-        v.PutInRecord(inode, at, 0, 8);
-    v.PutInRecord(inode, 504, 0, 6);
+    SectorZeroed(v, v.Record(inode));
+}
+
+void BootSectorsZeroed(VolumeBytes& v)
+{
+    SectorZeroed(v, 0);
+    BackupBootSectorZeroed(v);
+}
+
+void BackupBootSectorZeroed(VolumeBytes& v)
+{
+    SectorZeroed(v, v.bytes.size() - 512);
 }
 
 void Record0Gone(VolumeBytes& v)

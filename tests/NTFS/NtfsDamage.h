@@ -35,6 +35,11 @@ uint64_t MftClusters(const VolumeBytes& volume);
 void MftRunCut(VolumeBytes& volume, uint64_t clusters, bool mirrorToo);
 // The same, to half the clusters they held.
 void MftRunHalved(VolumeBytes& volume, bool mirrorToo);
+// The boot sector and its backup at the volume's end zeroed (but for the
+// protected sector ends Put leaves alone): the volume is known by its records.
+void BootSectorsZeroed(VolumeBytes& volume);
+// The backup alone zeroed.
+void BackupBootSectorZeroed(VolumeBytes& volume);
 // $Bitmap's clusters zeroed: it marks nothing in use.
 void BitmapZeroed(VolumeBytes& volume);
 // The first sector of the record zeroed, as a failed write leaves it: the

@@ -57,6 +57,8 @@ struct TaggedFile {
     // Where a sound recovery puts it, besides its own path (a lost folder
     // path, "Unknown/..."); "#" stands for the file's record number.
     std::vector<std::string> otherPaths = {};
+    // Written once the deleted files are removed: over the clusters they freed.
+    bool later = false;
 };
 
 // A ".bmp" file is a picture the carving knows; any other holds tagged blocks only.
@@ -228,18 +230,19 @@ void MakeVolume(const std::string& image, const std::string& staging, const std:
                 const std::string& after)
 {
     fs::create_directories(staging);
-    std::string script;
+    std::string script, later;
     for (const auto& file : files) {
         const std::string copy = staging + "/" + std::to_string(file.id);
         NtfsImage::WriteAll(copy, Content(file));
         const std::string target = "\"$M/" + file.path + "\"";
-        script += "mkdir -p \"$(dirname " + target + ")\"\ncp " + Quote(copy) + " " + target + "\n";
+        (file.later ? later : script) +=
+            "mkdir -p \"$(dirname " + target + ")\"\ncp " + Quote(copy) + " " + target + "\n";
     }
     script += "sync\n";
     for (const auto& file : files)
         if (file.deleted)
             script += "rm \"$M/" + file.path + "\"\n";
-    script += after;
+    script += later + after;
     NtfsImage::Make(image, 16, "-Q", script);
 }
 
@@ -281,6 +284,9 @@ struct Case {
     // Files tsk_recover gives back exact that the engine rightly does not:
     // the volume alone cannot show whose bytes they are.
     std::set<uint32_t> peerBlind = {};
+    // Scanned as the one partition of an MBR disk (a volume whose boot sector
+    // is gone is still where its entry puts it), not as the whole image.
+    bool inPartition = false;
 };
 
 // Files over most of a 16 MiB volume: clusters numbered at a wrong cluster
@@ -484,6 +490,20 @@ const std::vector<Case>& Cases()
              v.Put(0x28, count / 4, 8);
          },
          nullptr},
+        // The same with the backup gone: $Bitmap's length, the $MFT's and the
+        // files' runs all reach past the count; the volume reaches as far as
+        // its bitmap says, and the files there are listed with their data.
+        {"boot sector's sector count hit lower, backup boot sector gone",
+         SpreadFiles(730),
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>&) {
+             uint64_t count = 0;
+             for (int i = 7; i >= 0; --i)
+                 count = count << 8 | v.bytes.at(0x28 + i);
+             v.Put(0x28, count / 4, 8);
+             NtfsImage::BackupBootSectorZeroed(v);
+         },
+         nullptr},
         {"sectors per cluster 0xFF in both boot sectors",
          SpreadFiles(50),
          "", "",
@@ -683,6 +703,47 @@ const std::vector<Case>& Cases()
          },
          States({{"keep.bin", 0}, {"gone.bmp", 3}, {"moved.bmp", 1}}),
          1},
+        // Without its boot sectors the volume is placed by its records, and
+        // its $Bitmap still tells a live run over a deleted file's free
+        // clusters: whole for neither, as with them.
+        {"boot sectors zeroed, live file's run moved onto a deleted file's free clusters",
+         {{720, "keep.bin", 20000}, {721, "gone.bin", 30000, true}, {722, "moved.bin", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             NtfsImage::RunMovedOnto(v, inodes.at(722), inodes.at(721));
+             NtfsImage::BootSectorsZeroed(v);
+         },
+         States({{"keep.bin", 0}, {"gone.bin", 3}, {"moved.bin", 3}}),
+         2, {}, {721}, true},
+        // The volume's own boot sectors both hit: its records place it there too.
+        {"sectors per cluster 0xFF in both boot sectors, live file's run moved onto a deleted file's free clusters",
+         {{726, "keep.bin", 20000}, {727, "gone.bin", 30000, true}, {728, "moved.bin", 30000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             NtfsImage::RunMovedOnto(v, inodes.at(728), inodes.at(727));
+             v.Put(0x0D, 0xFF, 1);
+             v.Put(v.bytes.size() - 512 + 0x0D, 0xFF, 1);
+         },
+         States({{"keep.bin", 0}, {"gone.bin", 3}, {"moved.bin", 3}}),
+         2, {}, {727}},
+        // The same with one cluster of a small live file moved into the
+        // middle of gone.bin's: gone.bin is never whole over the cluster the
+        // live record claims, nor the live file over gone.bin's bytes.
+        {"boot sectors zeroed, live file's run moved into a deleted file's free clusters",
+         {{723, "keep.bin", 20000}, {724, "gone.bin", 30000, true}, {725, "small.bin", 3000}},
+         "", "",
+         [](Volume& v, const std::map<uint32_t, uint64_t>& inodes) {
+             NtfsImage::RunMovedTo(v, inodes.at(725), NtfsImage::FirstRun(v, inodes.at(724)).second + 3);
+             NtfsImage::BootSectorsZeroed(v);
+         },
+         [](const ScanOutput& scan, const std::map<uint32_t, uint64_t>& inodes) {
+             States({{"keep.bin", 0}})(scan, inodes);
+             for (const char* path : {"gone.bin", "small.bin"}) {
+                 ASSERT_EQ(scan.files.count(path), 1u) << path;
+                 EXPECT_NE(scan.files.at(path)["dataState"], 0) << path;
+             }
+         },
+         2, {}, {724}, true},
         // A live file's run moved onto another live file's first cluster, both
         // marked in use: the untouched record keeps its data, whole; only the
         // moved run is in doubt. Longer than the file it lands on, it reaches
@@ -1145,7 +1206,12 @@ TEST_P(NtfsDamagedRecords, EveryFileUnderItsOwnNameOrNotAtAll)
         mftLcn = mftLcn << 8 | undamaged[0x30 + i];
     const bool peerCanRead = same(0, 512) && same(mftLcn * cluster, 16 * 1024);
 
-    const auto scan = ScanAndRecover(probe, image, dir.Path().string());
+    std::string scanned = image;
+    if (c.inPartition) {
+        scanned = dir / "disk.img";
+        FatTest::PlaceInMbrDisk(image, scanned, 1024 * 1024, "7");
+    }
+    const auto scan = ScanAndRecover(probe, scanned, dir.Path().string());
     const Figures engine = Classify(c.files, inodes, scan.folder, false);
     const std::string peerFolder = dir / "peer";
     const bool peerRead = PeerRecover(image, peerFolder, peerCanRead);
