@@ -470,12 +470,20 @@ void ExFATDataRecovery::VouchForStaleJoins()
     for (const auto& [key, joins] : chains)
         for (const auto& join : joins)
             linkers[join.first];
-    for (uint64_t c = 2; table->IsDataCluster(c) && table->ClusterOffset(c) < volumeSize; ++c) {
-        if (c % 65536 == 0)
-            CheckRunState();
-        const auto it = linkers.find(table->NextCluster(c));
-        if (it != linkers.end() && it->first != c)
-            it->second.push_back(c);
+    try {
+        for (uint64_t c = 2; table->IsDataCluster(c) && table->ClusterOffset(c) < volumeSize; ++c) {
+            if (c % 65536 == 0)
+                CheckRunState();
+            const auto it = linkers.find(table->NextCluster(c));
+            if (it != linkers.end() && it->first != c)
+                it->second.push_back(c);
+        }
+    } catch (const Exceptions::DiskDisconnectedException&) {
+        throw;
+    } catch (const Exceptions::DiskException& e) {
+        // Links unread may be any chain's: the held chains stay guessed.
+        VLOG_INFO("FAT unreadable while weighing links into held chains: %s", e.what());
+        return;
     }
     const uint64_t cs = table->ClusterSize();
     const auto holds = [&](const FileManagerSP::FileNode& held, uint64_t cluster) {
