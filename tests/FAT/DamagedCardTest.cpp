@@ -1344,7 +1344,7 @@ protected:
         if (!card)
             card = std::make_unique<Card>(fs == Fs::Fat32          ? MakeFat32Card(*dir)
                                           : fs == Fs::Fat32Folders ? MakeFat32FoldersCard(*dir)
-                                                                   : MakeExFatCard(*dir));
+                                                                   : MakeExFatCard(*dir, true));
         return *card;
     }
 
