@@ -470,12 +470,20 @@ void ExFATDataRecovery::VouchForStaleJoins()
     for (const auto& [key, joins] : chains)
         for (const auto& join : joins)
             linkers[join.first];
-    for (uint64_t c = 2; table->IsDataCluster(c) && table->ClusterOffset(c) < volumeSize; ++c) {
-        if (c % 65536 == 0)
-            CheckRunState();
-        const auto it = linkers.find(table->NextCluster(c));
-        if (it != linkers.end() && it->first != c)
-            it->second.push_back(c);
+    try {
+        for (uint64_t c = 2; table->IsDataCluster(c) && table->ClusterOffset(c) < volumeSize; ++c) {
+            if (c % 65536 == 0)
+                CheckRunState();
+            const auto it = linkers.find(table->NextCluster(c));
+            if (it != linkers.end() && it->first != c)
+                it->second.push_back(c);
+        }
+    } catch (const Exceptions::DiskDisconnectedException&) {
+        throw;
+    } catch (const Exceptions::DiskException& e) {
+        // Links unread may be any chain's: the held chains stay guessed.
+        VLOG_INFO("FAT unreadable while weighing links into held chains: %s", e.what());
+        return;
     }
     const uint64_t cs = table->ClusterSize();
     const auto holds = [&](const FileManagerSP::FileNode& held, uint64_t cluster) {
@@ -537,7 +545,7 @@ bool ExFATDataRecovery::NameOutweighed(const FileManagerSP::FileNode& node)
     for (const auto& name : siblings)
         if (NamesMatch(name, node.name)) {
             VLOG_INFO("ExFAT set %s fails its checksum and its name hash, and a set of its folder whose checksum "
-                      "holds bears the name; not listed",
+                      "holds bears the name",
                       node.name.c_str());
             return true;
         }
@@ -922,9 +930,38 @@ uint64_t ExFATDataRecovery::UnreadableStart(uint64_t id)
     return it == damagedStarts.end() ? 0 : it->second;
 }
 
+void ExFATDataRecovery::NameApart()
+{
+    std::map<uint64_t, std::vector<std::string>> given; // by folder: the names given so far
+    for (auto& held : heldFiles) {
+        if (!NameOutweighed(held))
+            continue;
+        std::vector<std::string> taken = given[held.parentId];
+        {
+            std::lock_guard lock(directoryRunsMutex);
+            const auto& siblings = vouchedNames[held.parentId];
+            taken.insert(taken.end(), siblings.begin(), siblings.end());
+        }
+        const size_t dot = held.name.rfind('.');
+        const std::string stem = dot == std::string::npos || dot == 0 ? held.name : held.name.substr(0, dot);
+        const std::string extension = held.name.substr(stem.size());
+        std::string name;
+        for (int n = 2; name.empty() || std::any_of(taken.begin(), taken.end(), [&](const std::string& other) {
+                            return NamesMatch(other, name);
+                        });
+             ++n)
+            name = stem + " (" + std::to_string(n) + ")" + extension;
+        VLOG_INFO("ExFAT set %s: a sibling's set vouches for its name; listed as %s", held.name.c_str(),
+                  name.c_str());
+        held.name = name;
+        given[held.parentId].push_back(name); // a second such sibling takes the next number
+    }
+}
+
 void ExFATDataRecovery::GatherUnwalkedClaims()
 {
     VouchForStaleJoins();
+    NameApart();
     if (!folderUnread || !KnowsAllocation())
         return;
     auto table = GetTable();

@@ -73,8 +73,12 @@ public:
     uint64_t UnreadableStart(uint64_t id) override;
     // Where a live folder entry named a cluster that holds no entries: the
     // live sets in clusters in use that no walk read. First the held chains
-    // that jump into a join are weighed (VouchForStaleJoins).
+    // that jump into a join are weighed (VouchForStaleJoins), and the held
+    // files a sibling's name outweighs are named apart (NameApart).
     void GatherUnwalkedClaims() override;
+    // A set failing its checksum and name hash whose name a sibling's set
+    // vouches for (a hit name character): not listed, where NameApart did not
+    // name it apart (a scan of part of the volume).
     bool NameOutweighed(const FileManagerSP::FileNode& node) override;
 
     // Where the up-case table came from: "volume", "file" or "built-in".
@@ -135,6 +139,9 @@ private:
     // were), or from a held chain that does not fit its size, which is then
     // cut before the cluster.
     void VouchForStaleJoins();
+    // A held file NameOutweighed would drop keeps its own clusters, guessed,
+    // under its name made distinct: " (2)" (or the next free number) before its extension.
+    void NameApart();
     // Whether a chain ends at its mark with the clusters size needs, each one the bitmap marks in use.
     bool FitsOverClustersInUse(const std::vector<DataRun>& runs, ChainEnd ending, uint64_t size);
     bool InNoFatChainStream(uint64_t cluster);

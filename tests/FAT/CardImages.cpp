@@ -217,7 +217,7 @@ Card MakeFat32FoldersCard(const TempDir& dir)
     return card;
 }
 
-Card MakeExFatCard(const TempDir& dir)
+Card MakeExFatCard(const TempDir& dir, bool withMixed)
 {
     Card card;
     card.exfat = true;
@@ -264,18 +264,20 @@ Card MakeExFatCard(const TempDir& dir)
         Batch frag{card, "", {}};
         frag.Add("FRAG.BMP", 195, 4500);
         WriteThroughMount(m, frag);
-        // Mixed: two files whose clusters alternate.
-        std::filesystem::create_directories(m + "/Mixed");
-        Batch mixed{card, "Mixed", {}};
-        mixed.Add("mixed one.bmp", 197, 5000);
-        mixed.Add("mixed two.bmp", 198, 4000);
-        WriteInterleaved(m, mixed, 512);
-        // And one deleted last, its set and clusters left as they were.
-        Batch gone{card, "Mixed", {}};
-        gone.Add("mixed gone.bmp", 199, 2500);
-        WriteThroughMount(m, gone);
-        RunOrFail("sync; rm " + Quote(m + "/Mixed/mixed gone.bmp") + "; sync");
-        Delete(card, "Mixed/mixed gone.bmp");
+        if (withMixed) {
+            // Mixed: two files whose clusters alternate.
+            std::filesystem::create_directories(m + "/Mixed");
+            Batch mixed{card, "Mixed", {}};
+            mixed.Add("mixed one.bmp", 197, 5000);
+            mixed.Add("mixed two.bmp", 198, 4000);
+            WriteInterleaved(m, mixed, 512);
+            // And one deleted last, its set and clusters left as they were.
+            Batch gone{card, "Mixed", {}};
+            gone.Add("mixed gone.bmp", 199, 2500);
+            WriteThroughMount(m, gone);
+            RunOrFail("sync; rm " + Quote(m + "/Mixed/mixed gone.bmp") + "; sync");
+            Delete(card, "Mixed/mixed gone.bmp");
+        }
         // The daemon writes its last metadata after umount returns: wait for it to end.
         RunOrFail("sync");
         UnmountFuse(m);

@@ -44,8 +44,8 @@ Card MakeFat32FoldersCard(const TestSupport::TempDir& dir);
 // A 16 MiB exFAT volume of 512-byte clusters: a root over several clusters,
 // Sub (its entries spread over a FAT chain between the files' clusters),
 // Album (contiguous, no FAT chain), Chained (contiguous with a FAT chain),
-// a fragmented root file (FRAG.BMP), and Mixed, whose two files' clusters
-// alternate, with a file deleted after them.
-Card MakeExFatCard(const TestSupport::TempDir& dir);
+// and a fragmented root file (FRAG.BMP); withMixed: and Mixed, whose two
+// files' clusters alternate, with a file deleted after them.
+Card MakeExFatCard(const TestSupport::TempDir& dir, bool withMixed = false);
 
 }

@@ -60,6 +60,9 @@ struct CardCase {
     Touched whole = {};
     // No damage, a shape another writer leaves: every live file listed whole.
     bool sound = false;
+    // Files whose name the damage made a sibling's, their set's checksum and
+    // name hash failing: back whole, guessed, under a name no other file bears.
+    Touched namedApart = {};
 };
 
 void PrintTo(const CardCase& c, std::ostream* out)
@@ -1244,7 +1247,8 @@ const std::vector<CardCase>& Cases()
         // A name character hit that gives a file its sibling's name: the
         // sibling's set, its checksum holding, keeps the name; the hit one,
         // whose name gives back neither checksum nor hash, does not share it.
-        {"ExFatNameCharacterMakesSiblingsName", Fs::ExFat, NameCharacterHit("Album/Album picture 17.bmp", 15, '3'), {}},
+        {"ExFatNameCharacterMakesSiblingsName", Fs::ExFat, NameCharacterHit("Album/Album picture 17.bmp", 15, '3'), {},
+         false, {}, {}, false, false, false, {}, {}, {}, false, {"Album/Album picture 17.bmp"}},
         // Its own second cluster: the set's checksum fails and the cluster does
         // not open as a picture, so it is not the file's start.
         {"ExFatStreamClusterIntoOwnStretch", Fs::ExFat,
@@ -1340,7 +1344,7 @@ protected:
         if (!card)
             card = std::make_unique<Card>(fs == Fs::Fat32          ? MakeFat32Card(*dir)
                                           : fs == Fs::Fat32Folders ? MakeFat32FoldersCard(*dir)
-                                                                   : MakeExFatCard(*dir));
+                                                                   : MakeExFatCard(*dir, true));
         return *card;
     }
 
@@ -1496,6 +1500,25 @@ TEST_P(DamagedCard, SparedFilesComeBackExactAndNoNameHoldsAnotherFilesBytes)
             EXPECT_FALSE(output.named && SameIgnoringCase(output.path, path)) << path << " is listed";
     for (const auto& path : c.whole)
         EXPECT_EQ(state(path), DataState::Whole) << path << " is listed " << DataStateName(state(path));
+    const auto slashed = [](std::string path) {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return path;
+    };
+    for (const auto& path : c.namedApart) {
+        const auto names = run.tally.namedAs.find(path);
+        EXPECT_TRUE(names != run.tally.namedAs.end() && !names->second.empty())
+            << path << " does not come back whole under any name\nlisted:\n" << listing;
+        if (names == run.tally.namedAs.end())
+            continue;
+        for (const auto& name : names->second) {
+            for (const auto& f : card.files)
+                EXPECT_FALSE(SameIgnoringCase(slashed(name), f.path)) << path << " comes back as " << f.path;
+            for (const auto& output : run.outputs)
+                if (output.named && output.path == name)
+                    EXPECT_EQ(output.state, DataState::Guessed) << path << " comes back as " << name << ", listed "
+                                                                << DataStateName(output.state);
+        }
+    }
     for (const auto& f : card.files)
         EXPECT_TRUE(!c.sound || state(f.path) == DataState::Whole)
             << f.path << " is listed " << DataStateName(state(f.path)) << " on a sound volume";
