@@ -1,10 +1,10 @@
 // Hand-made scan results, each breaking one invariant: the judge must fail
 // every one of them, and pass the sound result they are made from.
 #include "campaign/Invariants.h"
+#include "support/TaggedFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 namespace Campaign {
@@ -12,29 +12,16 @@ namespace {
 
 constexpr uint64_t volume = 1024 * 1024;
 
-std::vector<uint8_t> Tagged(uint32_t tag, size_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t at = 0; at < size; ++at)
-        bytes[at] = static_cast<uint8_t>(at * 5 + tag);
-    for (size_t at = 0; at + 12 <= size; at += 512) {
-        const uint32_t words[2] = {tag, static_cast<uint32_t>(at / 512)};
-        std::memcpy(bytes.data() + at, "VTAG", 4);
-        std::memcpy(bytes.data() + at + 4, words, 8);
-    }
-    return bytes;
-}
-
 // Two live files and a deleted one whose clusters are free, on a volume 1 MiB into the disk.
 Seed SmallSeed()
 {
     Seed seed;
     seed.name = "fat32";
-    seed.files.push_back({"Pictures/IMG818.bmp", Tagged(7, 1100), {{volume + 8192, volume + 9728}},
+    seed.files.push_back({"Pictures/IMG818.bmp", TestSupport::TaggedFileBytes(7, 1100), {{volume + 8192, volume + 9728}},
                           {{volume + 4096, volume + 4128}}, false, false, volume});
-    seed.files.push_back({"Docs/report.bmp", Tagged(9, 1024), {{volume + 9728, volume + 10752}},
+    seed.files.push_back({"Docs/report.bmp", TestSupport::TaggedFileBytes(9, 1024), {{volume + 9728, volume + 10752}},
                           {{volume + 4128, volume + 4160}}, false, false, volume});
-    seed.files.push_back({"Docs/gone.bmp", Tagged(11, 1024), {{volume + 12288, volume + 13312}},
+    seed.files.push_back({"Docs/gone.bmp", TestSupport::TaggedFileBytes(11, 1024), {{volume + 12288, volume + 13312}},
                           {{volume + 4160, volume + 4192}}, false, true, volume});
     return seed;
 }
