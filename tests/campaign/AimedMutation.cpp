@@ -15,7 +15,7 @@
 //                 onto its clusters (FAT32: from its second on; exFAT: from
 //                 its first or second), chain, bitmap and entry made good:
 //                 a sound volume whose deleted file must give way
-// (NTFS: run-onto-free, tests/campaign/AimedNtfs.cpp.)
+// (NTFS: run-onto-free, run-onto-live, tests/campaign/AimedNtfs.cpp.)
 #include "campaign/FatVolumeSeed.h"
 #include "campaign/AimedWrites.h"
 
@@ -301,7 +301,7 @@ size_t LiveFileAt(const Seed& seed, const Place& place)
 bool IsAimed(const std::string& target)
 {
     return target == "cross-chain" || target == "fat1-short" || target == "long-size" || target == "onto-deleted" ||
-           target == "run-onto-free";
+           target == "run-onto-free" || target == "run-onto-live";
 }
 
 Mutation DrawAimed(const Seed& seed, const Target& target, std::mt19937_64& random)
@@ -309,6 +309,8 @@ Mutation DrawAimed(const Seed& seed, const Target& target, std::mt19937_64& rand
     const size_t a = LiveFileAt(seed, target.places.at(random() % target.places.size()));
     if (target.name == "run-onto-free")
         return RunOntoFree(seed, a, random);
+    if (target.name == "run-onto-live")
+        return RunOntoLive(seed, a, random);
     const uint64_t volume = seed.files[a].volume;
     const Volume v{FatTest::ReadCardLayout(seed.image, volume, IsExFat(seed.image, volume)), seed.image};
     if (target.name == "cross-chain")

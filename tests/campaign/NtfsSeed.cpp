@@ -224,6 +224,7 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
     seed.targets.push_back({"mftmirr", places(mirror, {})});
     seed.targets.push_back({"data", places(data, {})});
     seed.targets.push_back({"run-onto-free", RunOntoFreePlaces(seed)});
+    seed.targets.push_back({"run-onto-live", RunOntoLivePlaces(seed)});
     // ntfs-3g gives the later file fresh clusters: both deleted files intact.
     return AsStated(std::move(seed), {"Docs/SCAN2.BMP", "Photos/Trip/a picture taken on the trip number 7.bmp"}, {});
 }
