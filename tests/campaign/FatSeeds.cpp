@@ -424,11 +424,21 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
                                TestSupport::Quote("::/" + to));
         std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == from; })->path = to;
     }
+    // Two pictures side by side deleted last, intact: a deleted entry's hit
+    // size reaches its free neighbour, no more its own than a live file's clusters.
+    for (const std::string path : {"Music/TRACK5.BMP", "Music/TRACK6.BMP"}) {
+        TestSupport::RunOrFail("mdel -i " + TestSupport::Quote(volume) + " ::/" + path);
+        const auto it = std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == path; });
+        card.deleted.push_back(*it);
+        card.files.erase(it);
+    }
     FatTest::PlaceInMbrDisk(volume, dir / "fat32-4k-card.img", 1024 * 1024, "c");
     card.disk = dir / "fat32-4k-card.img";
     card.volumeStart = 1024 * 1024;
     std::filesystem::remove(volume);
-    return AsStated(SeedOfCard(card, "fat32-4k"), {"Papers/png.png"}, {"LATE1.BMP"});
+    return AsStated(SeedOfCard(card, "fat32-4k"),
+                    {"Papers/png.png", "Music/TRACK5.BMP", "Music/TRACK6.BMP"},
+                    {"LATE1.BMP"});
 }
 
 Seed MakeExFatSeed(const TestSupport::TempDir& dir)
