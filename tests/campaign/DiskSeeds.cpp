@@ -5,6 +5,7 @@
 #include "campaign/SeedMakers.h"
 
 #include "FAT/FatImages.h"
+#include "support/CarvingFixtures.h"
 #include "support/Tools.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,16 @@ FatTest::Card WriteVolume(const TestSupport::TempDir& dir, const std::string& vo
             names.push_back({(folder == "Docs" ? "report " : "IMG") + std::to_string(id + n - 1) + ".bmp", 2500 + 900 * n});
         CopyPictures(card, volume, dir.Path().string(), folder, names, id);
     }
+    // Real files of other types (ImageMagick, Ghostscript), whose openings the carver and the rules key on.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> papers;
+    for (const auto& fixture : TestSupport::CarvingFixtures()) {
+        const std::string leaf = std::filesystem::path(fixture.file).filename().string();
+        if (leaf == "jpg.jpg" || leaf == "png.png" || leaf == "pdf.pdf") {
+            papers.push_back({leaf, TestSupport::ReadFileBytes(fixture.file)});
+            card.files.push_back({"Docs/" + leaf, 0, papers.back().second});
+        }
+    }
+    FatTest::CopyFiles(volume, dir.Path().string(), "::/Docs", papers);
     RunOrFail("mdel -i " + Quote(volume) + " " + Quote("::/Docs/report 803.bmp") + " ::/Pictures/IMG815.bmp");
     for (const std::string gone : {"Docs/report 803.bmp", "Pictures/IMG815.bmp"}) {
         const auto it = std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == gone; });

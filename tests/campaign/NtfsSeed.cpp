@@ -6,6 +6,7 @@
 #include "FAT/CardImages.h"
 #include "FAT/FatImages.h"
 #include "NTFS/NtfsImage.h"
+#include "support/CarvingFixtures.h"
 #include "support/Tools.h"
 
 #include <algorithm>
@@ -122,6 +123,18 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
         add("Photos/Trip/a picture taken on the trip number " + std::to_string(n) + ".bmp", 3000 + 700 * n);
     for (uint32_t n = 1; n <= 6; ++n)
         add("Docs/SCAN" + std::to_string(n) + ".BMP", 20000 + 5000 * n);
+    // Real files of other types (ImageMagick, Ghostscript), whose openings the carver and the rules key on.
+    for (const auto& fixture : TestSupport::CarvingFixtures()) {
+        const std::string leaf = std::filesystem::path(fixture.file).filename().string();
+        if (leaf != "jpg.jpg" && leaf != "png.png" && leaf != "pdf.pdf")
+            continue;
+        written.push_back({"Docs/" + leaf, TestSupport::ReadFileBytes(fixture.file)});
+        std::ofstream(source + "/Docs/" + leaf, std::ios::binary)
+            .write(reinterpret_cast<const char*>(written.back().second.data()),
+                   static_cast<std::streamsize>(written.back().second.size()));
+    }
+    if (written.size() < 53)
+        return Unavailable("ntfs", "the carving fixtures could not be made");
     const std::string volume = dir / "ntfs-volume.img";
     NtfsImage::Make(volume, 24, "-Q -c 4096 -p " + std::to_string(volumeStart / 512),
                     "cp -r " + TestSupport::Quote(source) + "/. \"$M/\" && sync");
