@@ -89,16 +89,30 @@ std::vector<uint64_t> FreeStarts(const std::vector<uint8_t>& bitmap, const Boot&
     return starts;
 }
 
+// A live file's volume, record and its $DATA's one run, which the mutation named kind moves.
+struct RecordRun {
+    Boot boot;
+    uint64_t record = 0;
+    OneRun run;
+};
+
+RecordRun RecordRunOf(const Seed& seed, const SeedFile& f, const std::string& kind)
+{
+    RecordRun r{ReadBoot(seed.image, f.volume), f.naming.front().begin, {}};
+    const auto run = DataRun(ReadImage(seed.image, r.record, recordSize));
+    if (!run)
+        throw std::runtime_error(kind + ": " + f.path + " is not one run");
+    r.run = *run;
+    return r;
+}
+
 }
 
 Mutation RunOntoFree(const Seed& seed, size_t file, std::mt19937_64& random)
 {
     const SeedFile& f = seed.files[file];
-    const Boot boot = ReadBoot(seed.image, f.volume);
-    const uint64_t record = f.naming.front().begin;
-    const auto run = DataRun(ReadImage(seed.image, record, recordSize));
-    if (!run)
-        throw std::runtime_error("run-onto-free: " + f.path + " is not one run");
+    const auto [boot, record, one] = RecordRunOf(seed, f, "run-onto-free");
+    const OneRun* run = &one;
     const auto starts = FreeStarts(VolumeBitmap(seed.image, boot), boot, run->length, run->offsetBytes);
     if (starts.empty())
         throw std::runtime_error("run-onto-free: no free stretch holds " + f.path);
@@ -131,11 +145,8 @@ Mutation RunOntoFree(const Seed& seed, size_t file, std::mt19937_64& random)
 Mutation RunOntoLive(const Seed& seed, size_t file, std::mt19937_64& random)
 {
     const SeedFile& f = seed.files[file];
-    const Boot boot = ReadBoot(seed.image, f.volume);
-    const uint64_t record = f.naming.front().begin;
-    const auto run = DataRun(ReadImage(seed.image, record, recordSize));
-    if (!run)
-        throw std::runtime_error("run-onto-live: " + f.path + " is not one run");
+    const auto [boot, record, one] = RecordRunOf(seed, f, "run-onto-live");
+    const OneRun* run = &one;
     std::vector<uint64_t> starts;
     for (const auto& g : seed.files)
         if (&g != &f && !g.deleted && g.volume == f.volume && !g.data.empty()) {

@@ -2,10 +2,10 @@
 // same bytes, as a copied partition has them), and the same disk with both
 // tables wiped (sgdisk --zap-all), whose volumes only a search finds.
 #include "campaign/FatVolumeSeed.h"
+#include "campaign/RealFiles.h"
 #include "campaign/SeedMakers.h"
 
 #include "FAT/FatImages.h"
-#include "support/CarvingFixtures.h"
 #include "support/Tools.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +39,9 @@ FatTest::Card WriteVolume(const TestSupport::TempDir& dir, const std::string& vo
         CopyPictures(card, volume, dir.Path().string(), folder, names, id);
     }
     // Real files of other types (ImageMagick, Ghostscript), whose openings the carver and the rules key on.
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> papers;
-    for (const auto& fixture : TestSupport::CarvingFixtures()) {
-        const std::string leaf = std::filesystem::path(fixture.file).filename().string();
-        if (leaf == "jpg.jpg" || leaf == "png.png" || leaf == "pdf.pdf") {
-            papers.push_back({leaf, TestSupport::ReadFileBytes(fixture.file)});
-            card.files.push_back({"Docs/" + leaf, 0, papers.back().second});
-        }
-    }
+    const auto papers = RealFiles({"jpg.jpg", "png.png", "pdf.pdf"});
+    for (const auto& [leaf, bytes] : papers)
+        card.files.push_back({"Docs/" + leaf, 0, bytes});
     FatTest::CopyFiles(volume, dir.Path().string(), "::/Docs", papers);
     RunOrFail("mdel -i " + Quote(volume) + " " + Quote("::/Docs/report 803.bmp") + " ::/Pictures/IMG815.bmp");
     for (const std::string gone : {"Docs/report 803.bmp", "Pictures/IMG815.bmp"}) {

@@ -2,11 +2,11 @@
 // clusters, record and folders' index records read with istat.
 #include "campaign/SeedMakers.h"
 #include "campaign/AimedWrites.h"
+#include "campaign/RealFiles.h"
 
 #include "FAT/CardImages.h"
 #include "FAT/FatImages.h"
 #include "NTFS/NtfsImage.h"
-#include "support/CarvingFixtures.h"
 #include "support/Tools.h"
 
 #include <algorithm>
@@ -124,17 +124,14 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
     for (uint32_t n = 1; n <= 6; ++n)
         add("Docs/SCAN" + std::to_string(n) + ".BMP", 20000 + 5000 * n);
     // Real files of other types (ImageMagick, Ghostscript), whose openings the carver and the rules key on.
-    for (const auto& fixture : TestSupport::CarvingFixtures()) {
-        const std::string leaf = std::filesystem::path(fixture.file).filename().string();
-        if (leaf != "jpg.jpg" && leaf != "png.png" && leaf != "pdf.pdf")
-            continue;
-        written.push_back({"Docs/" + leaf, TestSupport::ReadFileBytes(fixture.file)});
-        std::ofstream(source + "/Docs/" + leaf, std::ios::binary)
-            .write(reinterpret_cast<const char*>(written.back().second.data()),
-                   static_cast<std::streamsize>(written.back().second.size()));
-    }
-    if (written.size() < 53)
+    const auto papers = RealFiles({"jpg.jpg", "png.png", "pdf.pdf"});
+    if (papers.size() < 3)
         return Unavailable("ntfs", "the carving fixtures could not be made");
+    for (const auto& [leaf, bytes] : papers) {
+        written.push_back({"Docs/" + leaf, bytes});
+        std::ofstream(source + "/Docs/" + leaf, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     const std::string volume = dir / "ntfs-volume.img";
     NtfsImage::Make(volume, 24, "-Q -c 4096 -p " + std::to_string(volumeStart / 512),
                     "cp -r " + TestSupport::Quote(source) + "/. \"$M/\" && sync");
