@@ -15,6 +15,10 @@
 //                 onto its clusters (FAT32: from its second on; exFAT: from
 //                 its first or second), chain, bitmap and entry made good:
 //                 a sound volume whose deleted file must give way
+//   shared-start  FAT32: a live entry's first cluster set to another live
+//                 file's of its own type and another length (found outside:
+//                 the hit one guessed with the other's bytes; the chain fits
+//                 the other's size, and it keeps it)
 //   deleted-size  a deleted entry's size 16 KiB larger, one byte of it hit
 //                 (a fault found outside: listed whole with the next files' blocks)
 //   deleted-onto-live  a deleted entry's first cluster set to a live file's
@@ -204,6 +208,28 @@ Mutation CrossChain(const Seed& seed, const Volume& v, size_t a, std::mt19937_64
     return m;
 }
 
+bool SharedStartPartners(const SeedFile& a, const SeedFile& b, uint64_t clusterSize)
+{
+    const auto clusters = [&](const SeedFile& f) { return (f.bytes.size() + clusterSize - 1) / clusterSize; };
+    return &a != &b && Live(b) && b.volume == a.volume && Extension(b.path) == Extension(a.path) &&
+           clusters(a) != clusters(b);
+}
+
+Mutation SharedStart(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
+{
+    Mutation m;
+    m.kind = "shared-start";
+    const auto b = Partner(seed, a, random, [&](const SeedFile& x, const SeedFile& y) {
+        return SharedStartPartners(x, y, v.l.clusterSize);
+    });
+    if (!b)
+        throw std::runtime_error("shared-start: " + seed.files[a].path + " has no partner");
+    const uint64_t entry = seed.files[a].naming.front().begin, cluster = v.FirstCluster(seed.files[*b]);
+    Damage(m, entry + 20, Le(cluster >> 16, 2));
+    Damage(m, entry + 26, Le(cluster & 0xFFFF, 2));
+    return m;
+}
+
 Mutation CrossIntoStretch(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
 {
     Mutation m;
@@ -355,7 +381,7 @@ size_t LiveFileAt(const Seed& seed, const Place& place)
 bool IsAimed(const std::string& target)
 {
     return target == "cross-chain" || target == "fat1-short" || target == "long-size" || target == "onto-deleted" ||
-           target == "run-onto-free" || target == "run-onto-live" || AimsAtDeleted(target);
+           target == "run-onto-free" || target == "run-onto-live" || target == "shared-start" || AimsAtDeleted(target);
 }
 
 Mutation DrawAimed(const Seed& seed, const Target& target, std::mt19937_64& random)
@@ -378,6 +404,8 @@ Mutation DrawAimed(const Seed& seed, const Target& target, std::mt19937_64& rand
         return v.l.exfat ? CrossIntoStretch(seed, v, a, random) : CrossChain(seed, v, a, random);
     if (target.name == "fat1-short")
         return Fat1Short(seed, v, a);
+    if (target.name == "shared-start")
+        return SharedStart(seed, v, a, random);
     if (target.name == "long-size")
         return LongSize(seed, v, a);
     return OntoDeleted(seed, v, a, random);
@@ -388,7 +416,7 @@ std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::
     std::vector<Target> targets;
     if (!seed.pristine)
         return targets; // formatted over: nothing live to aim at
-    std::vector<Place> crossChain, fat1Short, longSize, ontoDeleted, deleted;
+    std::vector<Place> crossChain, fat1Short, longSize, ontoDeleted, deleted, sharedStart;
     const auto any = [&](size_t a, auto fits) {
         for (size_t b = first; b < seed.files.size(); ++b)
             if (fits(seed.files[a], seed.files[b]))
@@ -417,12 +445,14 @@ std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::
         }
         if (any(a, CrossChainPartners))
             crossChain.push_back(place);
+        if (any(a, [&](const SeedFile& x, const SeedFile& y) { return SharedStartPartners(x, y, l.clusterSize); }))
+            sharedStart.push_back(place);
         if (f.data.size() >= 2)
             fat1Short.push_back(place);
     }
     for (auto& [name, places] : {std::pair{"cross-chain", &crossChain}, {"fat1-short", &fat1Short},
                                  {"long-size", &longSize}, {"onto-deleted", &ontoDeleted}, {"deleted-size", &deleted},
-                                 {"deleted-onto-live", &deleted}})
+                                 {"deleted-onto-live", &deleted}, {"shared-start", &sharedStart}})
         if (!places->empty())
             targets.push_back({name, *places});
     return targets;
