@@ -5,6 +5,7 @@
 // lie where they were written are what the cases are held to; one was deleted
 // before the new format.
 #include "campaign/FatVolumeSeed.h"
+#include "campaign/RealFiles.h"
 #include "campaign/SeedMakers.h"
 
 #include "FAT/CardLayout.h"
@@ -36,6 +37,11 @@ Seed MakeReformattedSeed(const TestSupport::TempDir& dir)
             names.push_back({(n % 2 ? "holiday picture " : "P") + std::to_string(id + n) + ".bmp", 2000 + 1300 * n});
         CopyPictures(card, volume, dir.Path().string(), folder, names, id);
     }
+    // Real files of other types, whose openings the carver keys on.
+    const auto papers = RealFiles({"jpg.jpg", "png.png", "pdf.pdf"});
+    FatTest::CopyFiles(volume, dir.Path().string(), "::/Docs", papers);
+    for (const auto& [leaf, bytes] : papers)
+        card.files.push_back({"Docs/" + leaf, 0, bytes});
     // One deleted before the new format: its clusters free, still holding its bytes.
     const auto gone = std::find_if(card.files.begin(), card.files.end(),
                                    [](const auto& f) { return f.path.starts_with("Music/P"); });
