@@ -15,7 +15,16 @@
 //                 onto its clusters (FAT32: from its second on; exFAT: from
 //                 its first or second), chain, bitmap and entry made good:
 //                 a sound volume whose deleted file must give way
-// (NTFS: run-onto-free, tests/campaign/AimedNtfs.cpp.)
+//   shared-start  FAT32: a live entry's first cluster set to another live
+//                 file's of its own type and another length (found outside:
+//                 the hit one guessed with the other's bytes; the chain fits
+//                 the other's size, and it keeps it)
+//   deleted-size  a deleted entry's size 16 KiB larger, one byte of it hit
+//                 (a fault found outside: listed whole with the next files' blocks)
+//   deleted-onto-live  a deleted entry's first cluster set to a live file's
+//                 (found outside: the deleted file whole with the live photo's
+//                 bytes, the photo without data)
+// (NTFS: run-onto-free, run-onto-live, tests/campaign/AimedNtfs.cpp.)
 #include "campaign/FatVolumeSeed.h"
 #include "campaign/AimedWrites.h"
 
@@ -199,6 +208,28 @@ Mutation CrossChain(const Seed& seed, const Volume& v, size_t a, std::mt19937_64
     return m;
 }
 
+bool SharedStartPartners(const SeedFile& a, const SeedFile& b, uint64_t clusterSize)
+{
+    const auto clusters = [&](const SeedFile& f) { return (f.bytes.size() + clusterSize - 1) / clusterSize; };
+    return &a != &b && Live(b) && b.volume == a.volume && Extension(b.path) == Extension(a.path) &&
+           clusters(a) != clusters(b);
+}
+
+Mutation SharedStart(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
+{
+    Mutation m;
+    m.kind = "shared-start";
+    const auto b = Partner(seed, a, random, [&](const SeedFile& x, const SeedFile& y) {
+        return SharedStartPartners(x, y, v.l.clusterSize);
+    });
+    if (!b)
+        throw std::runtime_error("shared-start: " + seed.files[a].path + " has no partner");
+    const uint64_t entry = seed.files[a].naming.front().begin, cluster = v.FirstCluster(seed.files[*b]);
+    Damage(m, entry + 20, Le(cluster >> 16, 2));
+    Damage(m, entry + 26, Le(cluster & 0xFFFF, 2));
+    return m;
+}
+
 Mutation CrossIntoStretch(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
 {
     Mutation m;
@@ -288,6 +319,55 @@ Mutation OntoDeleted(const Seed& seed, const Volume& v, size_t a, std::mt19937_6
     return m;
 }
 
+// A deleted entry's size field (FAT32: the 8.3 entry's; exFAT: its stream's data length).
+uint64_t DeletedSizeField(const Volume& v, const SeedFile& f)
+{
+    return f.naming.front().begin + (v.l.exfat ? 32 + 24 : 28);
+}
+
+Mutation DeletedSize(const Seed& seed, const Volume& v, size_t a)
+{
+    Mutation m;
+    m.kind = "deleted-size";
+    const uint64_t at = DeletedSizeField(v, seed.files[a]) + 1;
+    Damage(m, at, {static_cast<uint8_t>(ReadImage(v.image, at, 1)[0] + 0x40)});
+    return m;
+}
+
+Mutation DeletedOntoLive(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
+{
+    const SeedFile& gone = seed.files[a];
+    std::vector<uint64_t> firsts;
+    for (const auto& f : seed.files)
+        if (!f.deleted && f.volume == gone.volume && !f.data.empty() && !f.naming.empty())
+            firsts.push_back(v.FirstCluster(f));
+    if (firsts.empty())
+        throw std::runtime_error("deleted-onto-live: no live file beside " + gone.path);
+    const uint64_t first = firsts[random() % firsts.size()], entry = gone.naming.front().begin;
+    Mutation m;
+    m.kind = "deleted-onto-live";
+    if (v.l.exfat) {
+        Damage(m, entry + 32 + 20, Le(first, 4));
+    } else {
+        Damage(m, entry + 20, Le(first >> 16, 2));
+        Damage(m, entry + 26, Le(first & 0xFFFF, 2));
+    }
+    return m;
+}
+
+size_t FileAt(const Seed& seed, const Place& place)
+{
+    for (size_t i = 0; i < seed.files.size(); ++i)
+        if (!seed.files[i].naming.empty() && seed.files[i].naming.front().begin == place.range.begin)
+            return i;
+    throw std::runtime_error("no file has its entry at " + std::to_string(place.range.begin));
+}
+
+bool AimsAtDeleted(const std::string& target)
+{
+    return target == "deleted-size" || target == "deleted-onto-live";
+}
+
 }
 
 size_t LiveFileAt(const Seed& seed, const Place& place)
@@ -301,20 +381,31 @@ size_t LiveFileAt(const Seed& seed, const Place& place)
 bool IsAimed(const std::string& target)
 {
     return target == "cross-chain" || target == "fat1-short" || target == "long-size" || target == "onto-deleted" ||
-           target == "run-onto-free";
+           target == "run-onto-free" || target == "run-onto-live" || target == "shared-start" || AimsAtDeleted(target);
 }
 
 Mutation DrawAimed(const Seed& seed, const Target& target, std::mt19937_64& random)
 {
-    const size_t a = LiveFileAt(seed, target.places.at(random() % target.places.size()));
+    const Place& place = target.places.at(random() % target.places.size());
+    if (AimsAtDeleted(target.name)) {
+        const size_t d = FileAt(seed, place);
+        const uint64_t volume = seed.files[d].volume;
+        const Volume v{FatTest::ReadCardLayout(seed.image, volume, IsExFat(seed.image, volume)), seed.image};
+        return target.name == "deleted-size" ? DeletedSize(seed, v, d) : DeletedOntoLive(seed, v, d, random);
+    }
+    const size_t a = LiveFileAt(seed, place);
     if (target.name == "run-onto-free")
         return RunOntoFree(seed, a, random);
+    if (target.name == "run-onto-live")
+        return RunOntoLive(seed, a, random);
     const uint64_t volume = seed.files[a].volume;
     const Volume v{FatTest::ReadCardLayout(seed.image, volume, IsExFat(seed.image, volume)), seed.image};
     if (target.name == "cross-chain")
         return v.l.exfat ? CrossIntoStretch(seed, v, a, random) : CrossChain(seed, v, a, random);
     if (target.name == "fat1-short")
         return Fat1Short(seed, v, a);
+    if (target.name == "shared-start")
+        return SharedStart(seed, v, a, random);
     if (target.name == "long-size")
         return LongSize(seed, v, a);
     return OntoDeleted(seed, v, a, random);
@@ -325,7 +416,7 @@ std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::
     std::vector<Target> targets;
     if (!seed.pristine)
         return targets; // formatted over: nothing live to aim at
-    std::vector<Place> crossChain, fat1Short, longSize, ontoDeleted;
+    std::vector<Place> crossChain, fat1Short, longSize, ontoDeleted, deleted, sharedStart;
     const auto any = [&](size_t a, auto fits) {
         for (size_t b = first; b < seed.files.size(); ++b)
             if (fits(seed.files[a], seed.files[b]))
@@ -334,6 +425,9 @@ std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::
     };
     for (size_t a = first; a < seed.files.size(); ++a) {
         const SeedFile& f = seed.files[a];
+        // A deleted entry that still names its file (a later entry may have taken its slot).
+        if (f.deleted && !f.naming.empty() && !f.data.empty())
+            deleted.push_back({f.naming.front(), {}});
         if (!Live(f))
             continue;
         const Place place{f.naming.front(), {}};
@@ -351,11 +445,14 @@ std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::
         }
         if (any(a, CrossChainPartners))
             crossChain.push_back(place);
+        if (any(a, [&](const SeedFile& x, const SeedFile& y) { return SharedStartPartners(x, y, l.clusterSize); }))
+            sharedStart.push_back(place);
         if (f.data.size() >= 2)
             fat1Short.push_back(place);
     }
     for (auto& [name, places] : {std::pair{"cross-chain", &crossChain}, {"fat1-short", &fat1Short},
-                                 {"long-size", &longSize}, {"onto-deleted", &ontoDeleted}})
+                                 {"long-size", &longSize}, {"onto-deleted", &ontoDeleted}, {"deleted-size", &deleted},
+                                 {"deleted-onto-live", &deleted}, {"shared-start", &sharedStart}})
         if (!places->empty())
             targets.push_back({name, *places});
     return targets;

@@ -2,6 +2,10 @@
 // onto clusters $Bitmap still marks free, as a driver that wrote the record
 // and died before the bitmap leaves it. The record is the file's strongest
 // claim: no deleted file or carve may take those clusters from it.
+// run-onto-live: a live file's one run hit to start on another live file's
+// first cluster, $Bitmap marking both in use (a fault found outside, mended
+// once and back a round later): the untouched record keeps its data, and no
+// line gives the hit file the other's clusters.
 #include "campaign/AimedWrites.h"
 
 #include <algorithm>
@@ -85,16 +89,30 @@ std::vector<uint64_t> FreeStarts(const std::vector<uint8_t>& bitmap, const Boot&
     return starts;
 }
 
+// A live file's volume, record and its $DATA's one run, which the mutation named kind moves.
+struct RecordRun {
+    Boot boot;
+    uint64_t record = 0;
+    OneRun run;
+};
+
+RecordRun RecordRunOf(const Seed& seed, const SeedFile& f, const std::string& kind)
+{
+    RecordRun r{ReadBoot(seed.image, f.volume), f.naming.front().begin, {}};
+    const auto run = DataRun(ReadImage(seed.image, r.record, recordSize));
+    if (!run)
+        throw std::runtime_error(kind + ": " + f.path + " is not one run");
+    r.run = *run;
+    return r;
+}
+
 }
 
 Mutation RunOntoFree(const Seed& seed, size_t file, std::mt19937_64& random)
 {
     const SeedFile& f = seed.files[file];
-    const Boot boot = ReadBoot(seed.image, f.volume);
-    const uint64_t record = f.naming.front().begin;
-    const auto run = DataRun(ReadImage(seed.image, record, recordSize));
-    if (!run)
-        throw std::runtime_error("run-onto-free: " + f.path + " is not one run");
+    const auto [boot, record, one] = RecordRunOf(seed, f, "run-onto-free");
+    const OneRun* run = &one;
     const auto starts = FreeStarts(VolumeBitmap(seed.image, boot), boot, run->length, run->offsetBytes);
     if (starts.empty())
         throw std::runtime_error("run-onto-free: no free stretch holds " + f.path);
@@ -122,6 +140,36 @@ Mutation RunOntoFree(const Seed& seed, size_t file, std::mt19937_64& random)
     Rewrite(m, record + run->at + 1 + run->lengthBytes, Le(to, run->offsetBytes));
     m.moved.push_back({file, now});
     return m;
+}
+
+Mutation RunOntoLive(const Seed& seed, size_t file, std::mt19937_64& random)
+{
+    const SeedFile& f = seed.files[file];
+    const auto [boot, record, one] = RecordRunOf(seed, f, "run-onto-live");
+    const OneRun* run = &one;
+    std::vector<uint64_t> starts;
+    for (const auto& g : seed.files)
+        if (&g != &f && !g.deleted && g.volume == f.volume && !g.data.empty()) {
+            const uint64_t lcn = (g.data.front().begin - boot.volume) / boot.clusterSize;
+            if (lcn < uint64_t{1} << (8 * run->offsetBytes - 1))
+                starts.push_back(lcn);
+        }
+    if (starts.empty())
+        throw std::runtime_error("run-onto-live: no other live file for " + f.path);
+    Mutation m;
+    m.kind = "run-onto-live";
+    Damage(m, record + run->at + 1 + run->lengthBytes, Le(starts[random() % starts.size()], run->offsetBytes));
+    return m;
+}
+
+std::vector<Place> RunOntoLivePlaces(const Seed& seed)
+{
+    std::vector<Place> places;
+    for (const auto& f : seed.files)
+        if (!f.deleted && !f.naming.empty() && !f.data.empty() &&
+            DataRun(ReadImage(seed.image, f.naming.front().begin, recordSize)))
+            places.push_back({f.naming.front(), {}});
+    return places;
 }
 
 std::vector<Place> RunOntoFreePlaces(const Seed& seed)

@@ -41,5 +41,8 @@ size_t LiveFileAt(const Seed& seed, const Place& place);
 Mutation RunOntoFree(const Seed& seed, size_t file, std::mt19937_64& random);
 // The live files of an NTFS seed a run-onto-free can move.
 std::vector<Place> RunOntoFreePlaces(const Seed& seed);
+// run-onto-live: a live file's one run hit onto another live file's first cluster.
+Mutation RunOntoLive(const Seed& seed, size_t file, std::mt19937_64& random);
+std::vector<Place> RunOntoLivePlaces(const Seed& seed);
 
 }

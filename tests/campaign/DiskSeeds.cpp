@@ -2,6 +2,7 @@
 // same bytes, as a copied partition has them), and the same disk with both
 // tables wiped (sgdisk --zap-all), whose volumes only a search finds.
 #include "campaign/FatVolumeSeed.h"
+#include "campaign/RealFiles.h"
 #include "campaign/SeedMakers.h"
 
 #include "FAT/FatImages.h"
@@ -37,6 +38,11 @@ FatTest::Card WriteVolume(const TestSupport::TempDir& dir, const std::string& vo
             names.push_back({(folder == "Docs" ? "report " : "IMG") + std::to_string(id + n - 1) + ".bmp", 2500 + 900 * n});
         CopyPictures(card, volume, dir.Path().string(), folder, names, id);
     }
+    // Real files of other types (ImageMagick, Ghostscript), whose openings the carver and the rules key on.
+    const auto papers = RealFiles({"jpg.jpg", "png.png", "pdf.pdf"});
+    for (const auto& [leaf, bytes] : papers)
+        card.files.push_back({"Docs/" + leaf, 0, bytes});
+    FatTest::CopyFiles(volume, dir.Path().string(), "::/Docs", papers);
     RunOrFail("mdel -i " + Quote(volume) + " " + Quote("::/Docs/report 803.bmp") + " ::/Pictures/IMG815.bmp");
     for (const std::string gone : {"Docs/report 803.bmp", "Pictures/IMG815.bmp"}) {
         const auto it = std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == gone; });

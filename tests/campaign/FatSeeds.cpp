@@ -2,11 +2,11 @@
 // and naming structures read from the image, and the targets of mutation.
 #include "campaign/SeedMakers.h"
 #include "campaign/FatVolumeSeed.h"
+#include "campaign/RealFiles.h"
 
 #include "FAT/CardImages.h"
 #include "FAT/CardLayout.h"
 #include "FAT/FatImages.h"
-#include "support/CarvingFixtures.h"
 #include "support/Tools.h"
 
 #include <gtest/gtest.h>
@@ -362,9 +362,16 @@ Seed SeedOfCard(const FatTest::Card& card, const std::string& name)
 
 Seed MakeFat32Seed(const TestSupport::TempDir& dir)
 {
-    const auto card = FatTest::MakeFat32Card(dir);
+    auto card = FatTest::MakeFat32Card(dir);
     if (!card.why.empty())
         return Unavailable("fat32", card.why);
+    // Real files of other types after the pictures, in the root.
+    const auto papers = RealFiles({"jpg.jpg", "png.png", "pdf.pdf"});
+    if (papers.size() < 3)
+        return Unavailable("fat32", "the carving fixtures could not be made");
+    FatTest::CopyFiles(card.disk + "@@" + std::to_string(card.volumeStart), dir.Path().string(), "::", papers);
+    for (const auto& [leaf, bytes] : papers)
+        card.files.push_back({leaf, 0, bytes});
     // GAP2 and GAP4 went, and FRAG.BMP filled their holes.
     return AsStated(SeedOfCard(card, "fat32"), {}, {"Docs/FRAG.BMP"});
 }
@@ -391,14 +398,9 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
     CopyPictures(card, volume, scratch, "Photos/Summer", summer, id);
     CopyPictures(card, volume, scratch, "Music", music, id);
     // Real files of other types (ImageMagick, Ghostscript, zip), after the pictures.
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> papers;
-    for (const auto& fixture : TestSupport::CarvingFixtures()) {
-        const std::string leaf = std::filesystem::path(fixture.file).filename().string();
-        if (leaf == "jpg.jpg" || leaf == "png.png" || leaf == "pdf.pdf" || leaf == "zip.zip") {
-            papers.push_back({leaf, TestSupport::ReadFileBytes(fixture.file)});
-            card.files.push_back({"Papers/" + leaf, 0, papers.back().second});
-        }
-    }
+    const auto papers = RealFiles({"jpg.jpg", "png.png", "pdf.pdf", "zip.zip"});
+    for (const auto& [leaf, bytes] : papers)
+        card.files.push_back({"Papers/" + leaf, 0, bytes});
     if (papers.size() < 4)
         return Unavailable("fat32-4k", "the carving fixtures could not be made");
     FatTest::CopyFiles(volume, scratch, "::/Papers", papers);
@@ -424,11 +426,21 @@ Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir)
                                TestSupport::Quote("::/" + to));
         std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == from; })->path = to;
     }
+    // Two pictures side by side deleted last, intact: a deleted entry's hit
+    // size reaches its free neighbour, no more its own than a live file's clusters.
+    for (const std::string path : {"Music/TRACK5.BMP", "Music/TRACK6.BMP"}) {
+        TestSupport::RunOrFail("mdel -i " + TestSupport::Quote(volume) + " ::/" + path);
+        const auto it = std::find_if(card.files.begin(), card.files.end(), [&](const auto& f) { return f.path == path; });
+        card.deleted.push_back(*it);
+        card.files.erase(it);
+    }
     FatTest::PlaceInMbrDisk(volume, dir / "fat32-4k-card.img", 1024 * 1024, "c");
     card.disk = dir / "fat32-4k-card.img";
     card.volumeStart = 1024 * 1024;
     std::filesystem::remove(volume);
-    return AsStated(SeedOfCard(card, "fat32-4k"), {"Papers/png.png"}, {"LATE1.BMP"});
+    return AsStated(SeedOfCard(card, "fat32-4k"),
+                    {"Papers/png.png", "Music/TRACK5.BMP", "Music/TRACK6.BMP"},
+                    {"LATE1.BMP"});
 }
 
 Seed MakeExFatSeed(const TestSupport::TempDir& dir)

@@ -1,10 +1,15 @@
 // Hand-made scan results, each breaking one invariant: the judge must fail
-// every one of them, and pass the sound result they are made from.
+// every one of them, and pass the sound result they are made from. And a seed
+// not laid out as its maker states fails.
 #include "campaign/Invariants.h"
+#include "support/TaggedFiles.h"
+#include "support/TempDir.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace Campaign {
@@ -12,29 +17,16 @@ namespace {
 
 constexpr uint64_t volume = 1024 * 1024;
 
-std::vector<uint8_t> Tagged(uint32_t tag, size_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t at = 0; at < size; ++at)
-        bytes[at] = static_cast<uint8_t>(at * 5 + tag);
-    for (size_t at = 0; at + 12 <= size; at += 512) {
-        const uint32_t words[2] = {tag, static_cast<uint32_t>(at / 512)};
-        std::memcpy(bytes.data() + at, "VTAG", 4);
-        std::memcpy(bytes.data() + at + 4, words, 8);
-    }
-    return bytes;
-}
-
 // Two live files and a deleted one whose clusters are free, on a volume 1 MiB into the disk.
 Seed SmallSeed()
 {
     Seed seed;
     seed.name = "fat32";
-    seed.files.push_back({"Pictures/IMG818.bmp", Tagged(7, 1100), {{volume + 8192, volume + 9728}},
+    seed.files.push_back({"Pictures/IMG818.bmp", TestSupport::TaggedFileBytes(7, 1100), {{volume + 8192, volume + 9728}},
                           {{volume + 4096, volume + 4128}}, false, false, volume});
-    seed.files.push_back({"Docs/report.bmp", Tagged(9, 1024), {{volume + 9728, volume + 10752}},
+    seed.files.push_back({"Docs/report.bmp", TestSupport::TaggedFileBytes(9, 1024), {{volume + 9728, volume + 10752}},
                           {{volume + 4128, volume + 4160}}, false, false, volume});
-    seed.files.push_back({"Docs/gone.bmp", Tagged(11, 1024), {{volume + 12288, volume + 13312}},
+    seed.files.push_back({"Docs/gone.bmp", TestSupport::TaggedFileBytes(11, 1024), {{volume + 12288, volume + 13312}},
                           {{volume + 4160, volume + 4192}}, false, true, volume});
     return seed;
 }
@@ -138,6 +130,41 @@ TEST(CampaignJudge, PeerThatReadsNothingIsSaid)
         return readings;
     };
     EXPECT_EQ(Check(seed, expected, {seed.files[0].naming.front()}, {}, r.run, r.outputs, unread).peerless.size(), 1u);
+}
+
+// A seed whose image is not laid out as its maker states fails, and is not
+// used: a deleted file stated intact but written over, one stated written
+// over but intact, a file stated fragmented in one stretch.
+TEST(CampaignSeeds, ASeedNotAsItsMakerStatesFails)
+{
+    TestSupport::TempDir dir;
+    Seed seed = SmallSeed();
+    seed.image = dir / "disk.img";
+    {
+        std::ofstream image(seed.image, std::ios::binary);
+        const std::vector<uint8_t> zeros(volume + 16384, 0);
+        image.write(reinterpret_cast<const char*>(zeros.data()), static_cast<std::streamsize>(zeros.size()));
+        const auto& gone = seed.files[2];
+        image.seekp(static_cast<std::streamoff>(gone.data.front().begin));
+        image.write(reinterpret_cast<const char*>(gone.bytes.data()), static_cast<std::streamsize>(gone.bytes.size()));
+    }
+    EXPECT_TRUE(AsStated(seed, {"Docs/gone.bmp"}, {}).why.empty());
+    const struct {
+        const char* what;
+        std::vector<std::string> intact, fragmented;
+    } rows[] = {
+        {"stated written over, intact", {}, {}},
+        {"stated fragmented, in one stretch", {"Docs/gone.bmp"}, {"Pictures/IMG818.bmp"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Seed made;
+        EXPECT_NONFATAL_FAILURE(made = AsStated(seed, row.intact, row.fragmented), "is not as its maker states");
+        EXPECT_FALSE(made.why.empty());
+    }
+    std::filesystem::resize_file(seed.image, volume + 12288 + 100); // its bytes cut short
+    Seed cut;
+    EXPECT_NONFATAL_FAILURE(cut = AsStated(seed, {"Docs/gone.bmp"}, {}), "is written over");
 }
 
 // (x): a recovery's failure its listing does not explain.

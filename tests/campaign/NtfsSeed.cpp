@@ -2,6 +2,7 @@
 // clusters, record and folders' index records read with istat.
 #include "campaign/SeedMakers.h"
 #include "campaign/AimedWrites.h"
+#include "campaign/RealFiles.h"
 
 #include "FAT/CardImages.h"
 #include "FAT/FatImages.h"
@@ -122,6 +123,15 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
         add("Photos/Trip/a picture taken on the trip number " + std::to_string(n) + ".bmp", 3000 + 700 * n);
     for (uint32_t n = 1; n <= 6; ++n)
         add("Docs/SCAN" + std::to_string(n) + ".BMP", 20000 + 5000 * n);
+    // Real files of other types (ImageMagick, Ghostscript), whose openings the carver and the rules key on.
+    const auto papers = RealFiles({"jpg.jpg", "png.png", "pdf.pdf"});
+    if (papers.size() < 3)
+        return Unavailable("ntfs", "the carving fixtures could not be made");
+    for (const auto& [leaf, bytes] : papers) {
+        written.push_back({"Docs/" + leaf, bytes});
+        std::ofstream(source + "/Docs/" + leaf, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     const std::string volume = dir / "ntfs-volume.img";
     NtfsImage::Make(volume, 24, "-Q -c 4096 -p " + std::to_string(volumeStart / 512),
                     "cp -r " + TestSupport::Quote(source) + "/. \"$M/\" && sync");
@@ -224,6 +234,7 @@ Seed MakeNtfsSeed(const TestSupport::TempDir& dir)
     seed.targets.push_back({"mftmirr", places(mirror, {})});
     seed.targets.push_back({"data", places(data, {})});
     seed.targets.push_back({"run-onto-free", RunOntoFreePlaces(seed)});
+    seed.targets.push_back({"run-onto-live", RunOntoLivePlaces(seed)});
     // ntfs-3g gives the later file fresh clusters: both deleted files intact.
     return AsStated(std::move(seed), {"Docs/SCAN2.BMP", "Photos/Trip/a picture taken on the trip number 7.bmp"}, {});
 }

@@ -2,8 +2,10 @@
 // pictures written with mtools, then formatted again by mkfs.fat over a
 // larger size, so the new FATs and root move the data area and the old
 // folders lie in the new format's free space. The files whose bytes still
-// lie where they were written are what the cases are held to.
+// lie where they were written are what the cases are held to; one was deleted
+// before the new format.
 #include "campaign/FatVolumeSeed.h"
+#include "campaign/RealFiles.h"
 #include "campaign/SeedMakers.h"
 
 #include "FAT/CardLayout.h"
@@ -17,7 +19,7 @@ namespace Campaign {
 Seed MakeReformattedSeed(const TestSupport::TempDir& dir)
 {
     using TestSupport::Quote;
-    for (const char* tool : {"mkfs.fat", "mcopy"})
+    for (const char* tool : {"mkfs.fat", "mcopy", "mdel"})
         if (!TestSupport::HaveTool(tool))
             return Unavailable("reformatted", std::string("needs ") + tool);
     const std::string volume = dir / "reformatted.img";
@@ -35,6 +37,17 @@ Seed MakeReformattedSeed(const TestSupport::TempDir& dir)
             names.push_back({(n % 2 ? "holiday picture " : "P") + std::to_string(id + n) + ".bmp", 2000 + 1300 * n});
         CopyPictures(card, volume, dir.Path().string(), folder, names, id);
     }
+    // Real files of other types, whose openings the carver keys on.
+    const auto papers = RealFiles({"jpg.jpg", "png.png", "pdf.pdf"});
+    FatTest::CopyFiles(volume, dir.Path().string(), "::/Docs", papers);
+    for (const auto& [leaf, bytes] : papers)
+        card.files.push_back({"Docs/" + leaf, 0, bytes});
+    // One deleted before the new format: its clusters free, still holding its bytes.
+    const auto gone = std::find_if(card.files.begin(), card.files.end(),
+                                   [](const auto& f) { return f.path.starts_with("Music/P"); });
+    TestSupport::RunOrFail("mdel -i " + Quote(volume) + " " + Quote("::/" + gone->path));
+    card.deleted.push_back(*gone);
+    card.files.erase(gone);
     Seed seed;
     seed.name = "reformatted";
     seed.image = volume;
@@ -49,7 +62,7 @@ Seed MakeReformattedSeed(const TestSupport::TempDir& dir)
     seed.namingAll.push_back({0, l.dataStart + l.clusterSize});
     seed.targets.push_back({"boot", {{{0, 512}, {{11, 2}, {13, 1}, {14, 2}, {16, 1}, {32, 4}, {36, 4}, {44, 4}}}}});
     seed.targets.push_back({"fat1", {{{l.fatStart, l.fatStart + 512}, {}}}});
-    return seed;
+    return AsStated(std::move(seed), {card.deleted.front().path}, {});
 }
 
 }

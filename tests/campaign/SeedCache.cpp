@@ -24,7 +24,8 @@ std::string Key()
          {"tests/campaign/FatSeeds.cpp", "tests/campaign/FatVolumeSeed.h", "tests/campaign/NtfsSeed.cpp",
           "tests/campaign/CarvingSeed.cpp", "tests/campaign/DiskSeeds.cpp", "tests/campaign/ReformattedSeed.cpp",
           "tests/campaign/Seed.h", "tests/campaign/SeedStore.cpp", "tests/campaign/AimedMutation.cpp",
-          "tests/campaign/AimedNtfs.cpp", "tests/campaign/WindowsExFatSeed.cpp", "tests/FAT/CardImages.cpp",
+          "tests/campaign/AimedNtfs.cpp", "tests/campaign/WindowsExFatSeed.cpp", "tests/campaign/RealFiles.cpp",
+          "tests/FAT/CardImages.cpp",
           "tests/FAT/CardLayout.cpp", "tests/FAT/CardLayout.h",
           "tests/FAT/FatImages.cpp", "tests/NTFS/NtfsImage.cpp", "tests/support/TaggedFiles.cpp",
           "tests/support/CarvingFixtures.cpp", "tests/support/DiskImages.cpp", "scripts/make-carving-fixtures.sh"}) {

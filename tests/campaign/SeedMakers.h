@@ -11,7 +11,8 @@ Seed MakeFat32Seed(const TestSupport::TempDir& dir);
 // A FAT32 volume of 4 KiB clusters, long names in nested folders, real JPEG,
 // PNG, PDF and zip files, three files deleted (one intact, one partly and
 // one wholly written over by a fragmented later file), two renamed (their old
-// entries left deleted over their clusters), in an MBR disk.
+// entries left deleted over their clusters), two side by side deleted last,
+// in an MBR disk.
 Seed MakeFat32LargeSeed(const TestSupport::TempDir& dir);
 // The exFAT card (mkfs.exfat, files written through exfat-fuse on a loop device).
 Seed MakeExFatSeed(const TestSupport::TempDir& dir);

@@ -7,10 +7,10 @@
 // intact, two of them just before the stretches the fragmented files jump over. Written through exfat-fuse on a volume of 4 KiB clusters, then the
 // stale links and the offsets written in, each set's checksum made good.
 #include "campaign/FatVolumeSeed.h"
+#include "campaign/RealFiles.h"
 #include "campaign/SeedMakers.h"
 
 #include "FAT/FatImages.h"
-#include "support/CarvingFixtures.h"
 #include "support/Tools.h"
 
 #include <gtest/gtest.h>
@@ -71,12 +71,7 @@ Seed MakeWindowsExFatSeed(const TestSupport::TempDir& dir)
     card.exfat = true;
     if (!TestSupport::HaveTool("sfdisk"))
         return Unavailable("exfat-win", "needs sfdisk");
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> papers;
-    for (const auto& fixture : TestSupport::CarvingFixtures()) {
-        const std::string leaf = std::filesystem::path(fixture.file).filename().string();
-        if (leaf == "jpg.jpg" || leaf == "png.png" || leaf == "pdf.pdf")
-            papers.push_back({leaf, TestSupport::ReadFileBytes(fixture.file)});
-    }
+    const auto papers = RealFiles({"jpg.jpg", "png.png", "pdf.pdf"});
     if (papers.size() < 3)
         return Unavailable("exfat-win", "the carving fixtures could not be made");
     const std::string volume = dir / "exfat-win-volume.img";

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -128,6 +129,8 @@ std::vector<std::string> OwnershipFaults(const std::vector<nlohmann::json>& prob
     using Key = std::tuple<int, int, int>;
     std::map<Key, std::vector<ListedFile>> byVolume;
     std::map<Key, std::vector<ListedFile>> carves;
+    // A found volume lists every file deleted: its files listed whole are what it holds.
+    std::map<Key, std::vector<KnownLiveFile>> lostHeld;
     for (const auto& line : probeLines) {
         if (!line.contains("runs") || !line.contains("kind"))
             continue;
@@ -139,7 +142,14 @@ std::vector<std::string> OwnershipFaults(const std::vector<nlohmann::json>& prob
         if (file.lostPartitionFlag) {
             auto own = file;
             own.lostPartitionFlag = 0;
-            byVolume[{disk, volume, line.value("lostPartitionNumber", 0)}].push_back(own);
+            const Key lost{disk, volume, line.value("lostPartitionNumber", 0)};
+            byVolume[lost].push_back(own);
+            if (own.dataState == DataWhole && own.deletedState != 0 && own.kind != CarvedFile) {
+                KnownLiveFile held{own.path, {}};
+                std::copy_if(own.runs.begin(), own.runs.end(), std::back_inserter(held.runs),
+                             [&](const DataRun& run) { return HoldsClusters(own, run); });
+                lostHeld[lost].push_back(std::move(held));
+            }
         }
     }
     // A carve holds no lost volume's live bytes either.
@@ -153,7 +163,7 @@ std::vector<std::string> OwnershipFaults(const std::vector<nlohmann::json>& prob
         const std::string where = "disk " + std::to_string(std::get<0>(volume)) + " volume " +
                                   std::to_string(std::get<1>(volume)) + " lost volume " +
                                   std::to_string(std::get<2>(volume)) + ": ";
-        for (const auto& fault : OwnershipFaults(files, scanned ? knownLive : std::vector<KnownLiveFile>{}))
+        for (const auto& fault : OwnershipFaults(files, scanned ? knownLive : lostHeld[volume]))
             faults.push_back(where + fault);
     }
     return faults;

@@ -158,6 +158,15 @@ TEST(OwnershipRuleOfAScan, CarvesAreHeldToLostVolumesFiles)
     twoLost.push_back(Line("ExFatFile", "other", 102, 4, 1));
     EXPECT_FALSE(TestSupport::OwnershipFaults(twoLost).empty());
     EXPECT_NONFATAL_FAILURE(TestSupport::ExpectOneOwnerPerByte(overLost), "f2.jpg");
+    // As the engine lists a found FAT or exFAT volume: every file deleted, those it reads whole hold their bytes.
+    auto asListed = overLost;
+    asListed[1]["deletedState"] = 1;
+    const auto faults = TestSupport::OwnershipFaults(asListed);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("f2.jpg"), std::string::npos) << faults[0];
+    auto guessedLost = asListed;
+    guessedLost[1]["dataState"] = 1;
+    EXPECT_TRUE(TestSupport::OwnershipFaults(guessedLost).empty()) << "a guess on a found volume holds nothing";
 }
 
 // The failures a statement reports, caught.
