@@ -145,6 +145,8 @@ void MediaPreviewDialog::onCurrentChanged(const QVariant& document)
 {
     auto* doc = document.value<DocumentInfo*>();
     showTitle(doc);
+    // A file without data has nothing to write: no Recover that leads to the folder picker for nothing.
+    d->recover->setEnabled(doc && doc->dataState() != DataNone);
     if (!doc) {
         d->viewer->showNotSupported(OtherFile);
         return;
@@ -190,7 +192,7 @@ void MediaPreviewDialog::onThumbnailLoaded(DocumentInfo* doc, const QPixmap& thu
 void MediaPreviewDialog::recover(bool fromNotSupportedPage)
 {
     auto* doc = d->strip->currentData().value<DocumentInfo*>();
-    if (!doc)
+    if (!doc || doc->dataState() == DataNone)
         return;
     emit recoverFileSiganl(QVariant::fromValue(doc));
     const bool photo = doc->typeCode == PhotoFile;
