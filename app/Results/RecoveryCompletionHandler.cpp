@@ -145,7 +145,9 @@ std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, con
         return handler.isSuccess();
     }
     case 1:
-    case 4: {
+    case 4:
+    case 5: {
+        // 5: files the export folder refused; like 4, a line each and no lost disk.
         SourceDiskErrorHandler<const int&, const QString&> handler(parent, notWhole, notHandedOver, errorType == 1);
         handler.handle(true, totalErrorCount, description);
         return handler.isSuccess();

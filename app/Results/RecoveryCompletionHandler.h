@@ -117,7 +117,7 @@ private:
 };
 
 // The handler an errorType (0 none, 1 source disk, 2 target disk, 3 target full,
-// 4 source volumes failed for other causes) picks,
+// 4 source volumes failed for other causes, 5 files the export folder refused) picks,
 // run to its end; the completion's success, or none (no dialog) for another errorType.
 // notHandedOver: the written files and folders that stayed root's; writtenFiles:
 // the files the export's writers wrote, named when the export disk filled up.

@@ -1079,6 +1079,17 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Nicht geschriebene Dateien: %1. Sie konnten nicht mit Ihrem Benutzerkonto in %2 geschrieben werden. Starten Sie das Programm neu und exportieren Sie dann die fehlenden Dateien erneut.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Nicht geschriebene Dateien: %1. Der Exportordner %2 hat sich geändert, während Dateien hineingeschrieben wurden (er wurde verschoben, ersetzt oder seine Berechtigungen wurden geändert). Prüfen Sie den Ordner und exportieren Sie dann die fehlenden Dateien erneut.</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

@@ -1079,6 +1079,17 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Archivos no escritos: %1. No se pudieron escribir en %2 con su usuario. Vuelva a iniciar el programa y exporte de nuevo los archivos que faltan.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Archivos no escritos: %1. La carpeta de exportación %2 cambió mientras se escribían archivos en ella (se movió, se reemplazó o cambiaron sus permisos). Compruebe la carpeta y vuelva a exportar los archivos que faltan.</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

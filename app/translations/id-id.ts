@@ -1079,6 +1079,17 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>File yang tidak ditulis: %1. File tidak dapat ditulis ke %2 sebagai pengguna Anda. Jalankan ulang program, lalu ekspor lagi file yang belum ada.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>File yang tidak ditulis: %1. Folder ekspor %2 berubah saat file sedang ditulis ke dalamnya (folder dipindahkan, diganti, atau izinnya diubah). Periksa folder tersebut, lalu ekspor lagi file yang belum ada.</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

@@ -1079,6 +1079,17 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>File non scritti: %1. Non è stato possibile scriverli in %2 con il proprio utente. Riavviare il programma, quindi esportare di nuovo i file mancanti.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>File non scritti: %1. La cartella di esportazione %2 è cambiata mentre vi venivano scritti i file (è stata spostata, sostituita o ne sono cambiati i permessi). Controllare la cartella, quindi esportare di nuovo i file mancanti.</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

@@ -1079,6 +1079,17 @@ Please reconnect, then scan and export again.</source>
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>書き込まれなかったファイル：%1。お使いのユーザーとして %2 に書き込めませんでした。プログラムを起動し直してから、足りないファイルをもう一度エクスポートしてください。</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>書き込まれなかったファイル：%1。ファイルの書き込み中にエクスポート先フォルダー %2 が変更されました（移動、置き換え、またはアクセス権の変更）。フォルダーを確認してから、足りないファイルをもう一度エクスポートしてください。</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

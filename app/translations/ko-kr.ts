@@ -1079,6 +1079,17 @@ Please reconnect, then scan and export again.</source>
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>기록되지 않은 파일: %1. 사용자 계정으로 %2에 기록할 수 없었습니다. 프로그램을 다시 시작한 다음 누락된 파일을 다시 내보내십시오.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>기록되지 않은 파일: %1. 파일을 기록하는 동안 내보내기 폴더 %2이(가) 변경되었습니다(이동, 교체 또는 권한 변경). 폴더를 확인한 다음 누락된 파일을 다시 내보내십시오.</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

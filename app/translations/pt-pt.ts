@@ -1079,6 +1079,17 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Ficheiros não escritos: %1. Não foi possível escrevê-los em %2 com o seu utilizador. Reinicie o programa e, em seguida, exporte novamente os ficheiros em falta.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Ficheiros não escritos: %1. A pasta de exportação %2 mudou enquanto os ficheiros eram escritos nela (foi movida, substituída ou as suas permissões foram alteradas). Verifique a pasta e, em seguida, exporte novamente os ficheiros em falta.</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

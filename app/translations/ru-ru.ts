@@ -1079,6 +1079,17 @@ Please reconnect, then scan and export again.</source>
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Не записано файлов: %1. Их не удалось записать в %2 от имени вашего пользователя. Перезапустите программу, затем снова экспортируйте недостающие файлы.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Не записано файлов: %1. Папка экспорта %2 изменилась во время записи в неё файлов (её переместили, заменили или изменили её права доступа). Проверьте папку, затем снова экспортируйте недостающие файлы.</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

@@ -1079,6 +1079,17 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Tệp chưa được ghi: %1. Không thể ghi tệp vào %2 dưới tài khoản người dùng của bạn. Vui lòng khởi động lại chương trình, sau đó xuất lại các tệp còn thiếu.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Tệp chưa được ghi: %1. Thư mục xuất %2 đã thay đổi trong khi đang ghi tệp vào đó (bị di chuyển, bị thay thế hoặc quyền truy cập bị thay đổi). Vui lòng kiểm tra thư mục, sau đó xuất lại các tệp còn thiếu.</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

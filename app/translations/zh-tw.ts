@@ -1079,6 +1079,17 @@ Please reconnect, then scan and export again.</source>
     </message>
 </context>
 <context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>未寫入的檔案：%1。無法以您的使用者身分將檔案寫入 %2。請重新啟動程式，然後重新匯出缺少的檔案。</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>未寫入的檔案：%1。寫入檔案期間，匯出資料夾 %2 發生了變化（被移動、被取代或權限被變更）。請檢查該資料夾，然後重新匯出缺少的檔案。</translation>
+    </message>
+</context>
+<context>
     <name>ResultsExportFlow</name>
     <message>
         <source>Please select the files you want to recover.</source>

@@ -15,6 +15,7 @@
 #include "RecoveryCompletionHandler.h"
 #include "ResultsExportFlow.h"
 #include "ScanCompleteDialog.h"
+#include "RefusedFilesText.h"
 #include "VolumeFailure.h"
 #include "XLabel.h"
 #include "XProgressBar.h"
@@ -97,6 +98,8 @@ private slots:
         QTest::newRow("scan, a disk lost too") << false << 1 << QStringLiteral("Data (sdc1)") << 1;
         QTest::newRow("export, one volume") << true << 4 << QString() << 1;
         QTest::newRow("export, a disk lost too") << true << 1 << QStringLiteral("Data (sdc1)") << 1;
+        // Files the export folder refused: no volume failed, the line says where and how many.
+        QTest::newRow("export, files the folder refused") << true << 5 << QString() << 1;
     }
 
     void volumeFailuresAreNotDisconnections()
@@ -106,6 +109,9 @@ private slots:
         QFETCH(QString, gone);
         QFETCH(int, volumes);
         QStringList lines{VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("<b>CARD</b> (sdb1)"), 4)};
+        if (errorType == 5)
+            lines = QStringList{RefusedFilesText::of(RecoveryFailureTable::Refusal::FolderChanged,
+                                                     QStringLiteral("/home/u/<b>out</b>"), 53)};
         if (volumes > 1)
             lines << VolumeFailureText::of(VolumeFailure::Refused, QStringLiteral("System Disk (vda)"), 12);
         const QString description = (gone.isEmpty() ? QString() : gone + QLatin1Char('\n')) + lines.join('\n');
