@@ -43,6 +43,10 @@ public:
     static QString noDataText(int count);
     static QString nothingRecoveredText();
     XLabel* notHandedOverLabel() const { return notHandedOver_; }
+    // A stopped or incomplete export: the files written of those chosen, and those not written.
+    void setWrittenCounts(quint64 written, quint64 chosen);
+    XLabel* writtenLabel() const { return written_; }
+    static QString writtenText(quint64 written, quint64 notWritten);
     static QString notHandedOverText(int count);
     // One line of the list: the path and what the file lacks.
     static QString notWholeLine(const NotWholeFile& file);
@@ -64,9 +68,11 @@ private:
     XLabel* incomplete_ = nullptr;
     XLabel* noData_ = nullptr;
     XLabel* notHandedOver_ = nullptr;
+    XLabel* written_ = nullptr;
     QListWidget* notWholeList_ = nullptr;
     XPushButton* checkButton_ = nullptr;
     XPushButton* okButton_ = nullptr;
+    Outcome outcome_ = Succeeded;
     QString disconnectedDisks_;
     QString opener_;
 };

@@ -905,6 +905,10 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
         <source>No file could be recovered.</source>
         <translation>Keine Datei konnte wiederhergestellt werden.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Geschriebene Dateien: %1. Nicht geschriebene Dateien: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

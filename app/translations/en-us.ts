@@ -902,6 +902,10 @@ Please reconnect, then scan and export again.</source>
         <source>No file could be recovered.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

@@ -905,6 +905,10 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
         <source>No file could be recovered.</source>
         <translation>No se pudo recuperar ningún archivo.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Archivos escritos: %1. Archivos no escritos: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

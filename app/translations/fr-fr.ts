@@ -905,6 +905,10 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
         <source>No file could be recovered.</source>
         <translation>Aucun fichier n&apos;a pu être récupéré.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Fichiers écrits : %1. Fichiers non écrits : %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

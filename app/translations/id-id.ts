@@ -905,6 +905,10 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
         <source>No file could be recovered.</source>
         <translation>Tidak ada file yang dapat dipulihkan.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>File yang ditulis: %1. File yang tidak ditulis: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

@@ -905,6 +905,10 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
         <source>No file could be recovered.</source>
         <translation>Non è stato possibile recuperare alcun file.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>File scritti: %1. File non scritti: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

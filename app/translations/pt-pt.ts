@@ -905,6 +905,10 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
         <source>No file could be recovered.</source>
         <translation>Não foi possível recuperar nenhum ficheiro.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Ficheiros escritos: %1. Ficheiros não escritos: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

@@ -905,6 +905,10 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
         <source>No file could be recovered.</source>
         <translation>Không khôi phục được tệp nào.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Tệp đã ghi: %1. Tệp chưa được ghi: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

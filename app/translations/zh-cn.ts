@@ -905,6 +905,10 @@ Please reconnect, then scan and export again.</source>
         <source>No file could be recovered.</source>
         <translation>没有可恢复的文件。</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>已写入的文件：%1。未写入的文件：%2。</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

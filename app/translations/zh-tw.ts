@@ -905,6 +905,10 @@ Please reconnect, then scan and export again.</source>
         <source>No file could be recovered.</source>
         <translation>沒有可復原的檔案。</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>已寫入的檔案：%1。未寫入的檔案：%2。</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>

@@ -21,6 +21,8 @@
 #include "XProgressBar.h"
 #include "HangGuard.h"
 
+#include "DataRecovery/DataRecoveryInfo.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -313,12 +315,17 @@ private slots:
         NotWholeFiles notWhole;
         QStringList expectedLines;
         const char* const states[] = {"Guessed", "Partly recovered", "Overwritten: no data left"};
+        // Listed by state, then by path.
+        QVector<QPair<int, QString>> ordered;
         for (int i = 0; i < files; ++i) {
             const quint8 state = quint8(1 + i % 3);
             // A name from the disk, markup and all.
             notWhole.append({QStringLiteral("CARD - 1/DCIM/<b>%1</b>.JPG").arg(i), state});
-            expectedLines << QStringLiteral("CARD - 1/DCIM/<b>%1</b>.JPG (%2)").arg(i).arg(QLatin1String(states[i % 3]));
+            ordered.append({state, QStringLiteral("CARD - 1/DCIM/<b>%1</b>.JPG (%2)").arg(i).arg(QLatin1String(states[i % 3]))});
         }
+        std::sort(ordered.begin(), ordered.end());
+        for (const auto& line : ordered)
+            expectedLines << line.second;
         setDisplayLanguage(language);
         QString seenTitle;
         QString seenLine;
@@ -345,6 +352,55 @@ private slots:
         QCOMPARE(seenLines, expectedLines);
         QCOMPARE(seenLine,
                  QStringLiteral("Files recovered incomplete (part of their data may be wrong or missing): ") + count);
+    }
+
+    // A stopped or incomplete export says how many of the chosen files were
+    // written and how many not, and lists the files that are not whole grouped
+    // by state, each group sorted by path; a whole export says neither.
+    void exportCountsAndGroupedList_data()
+    {
+        QTest::addColumn<int>("errorType");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("counts");
+        QTest::newRow("stopped") << 0 << true << true << "Files written: 4,320. Files not written: 24.";
+        QTest::newRow("a damaged volume") << 4 << false << true << "Files written: 4,320. Files not written: 24.";
+        QTest::newRow("stopped, all written whole") << 0 << true << false
+                                                    << "Files written: 4,320. Files not written: 24.";
+        QTest::newRow("all written") << 0 << false << false << QString();
+    }
+    void exportCountsAndGroupedList()
+    {
+        QFETCH(int, errorType);
+        QFETCH(bool, stopped);
+        QFETCH(bool, listed);
+        QFETCH(QString, counts);
+        const NotWholeFiles given{{"CARD - 1/DCIM/b.JPG", DataNone},   {"CARD - 1/DCIM/c.JPG", DataGuessed},
+                                  {"CARD - 1/DCIM/a.JPG", DataCut},    {"CARD - 1/A/y.JPG", DataCut},
+                                  {"CARD - 1/A/z.JPG", DataGuessed},   {"CARD - 1/DCIM/B0.JPG", DataNone}};
+        const QStringList expected{"CARD - 1/A/z.JPG (Guessed)",
+                                   "CARD - 1/DCIM/c.JPG (Guessed)",
+                                   "CARD - 1/A/y.JPG (Partly recovered)",
+                                   "CARD - 1/DCIM/a.JPG (Partly recovered)",
+                                   "CARD - 1/DCIM/b.JPG (Overwritten: no data left)",
+                                   "CARD - 1/DCIM/B0.JPG (Overwritten: no data left)"};
+        QStringList seenLines;
+        QString seenCounts;
+        ModalAnswerer<RecoveryCompleteDialog> answer([&](RecoveryCompleteDialog* dialog) {
+            for (int row = 0; row < dialog->notWholeList()->count(); ++row)
+                seenLines << dialog->notWholeList()->item(row)->text();
+            if (dialog->writtenLabel() && dialog->writtenLabel()->isVisibleTo(dialog))
+                seenCounts = dialog->writtenLabel()->text();
+            dialog->okButton()->click();
+        });
+        const QString description =
+            errorType == 4 ? VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("Data (sdc1)"), 4) : QString();
+        const quint64 chosen = counts.isEmpty() ? 4320 : 4344;
+        handleRecoveryCompletion(&window_, errorType, description, errorType == 4 ? 1 : 0, stopped,
+                                 listed ? given : NotWholeFiles{}, 0, 4320, chosen);
+        QVERIFY(answer.done());
+        QCOMPARE(seenLines, listed ? expected : QStringList{});
+        QCOMPARE(seenCounts, counts);
     }
 
     // Written files that stayed root's after a pkexec run: the user is told how
