@@ -232,9 +232,21 @@ QString RecoveryCompleteDialog::notWholeLine(const NotWholeFile& file)
     return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file.path), FileDataStateText::of(file.dataState));
 }
 
+void RecoveryCompleteDialog::fitLines()
+{
+    fitWrappedLabels(this, {title_, warning_, disks_, failures_, incomplete_, noData_, notHandedOver_, written_});
+}
+
+void RecoveryCompleteDialog::resizeEvent(QResizeEvent* event)
+{
+    XDialog::resizeEvent(event);
+    fitLines();
+}
+
 void RecoveryCompleteDialog::showEvent(QShowEvent* event)
 {
     XDialog::showEvent(event);
+    fitLines();
     if (checkButton_->isHidden())
         return;
     checkButton_->setFixedSize(checkButton_->size());

@@ -57,9 +57,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void openExportFolder();
+    // Every wrapped line shows whole: the dialog grows to their height.
+    void fitLines();
 
     XLabel* title_ = nullptr;
     XLabel* warning_ = nullptr;

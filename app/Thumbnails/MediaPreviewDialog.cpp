@@ -129,6 +129,8 @@ MediaPreviewDialog::~MediaPreviewDialog() = default;
 void MediaPreviewDialog::setDocuments(const QVector<DocumentInfo*>& documents, DocumentInfo* current)
 {
     d->viewer->showLoading();
+    // Until the strip names its current file, Recover follows the one asked for.
+    d->recover->setEnabled(current && current->dataState() != DataNone);
     d->strip->setDocuments(documents, current);
 }
 

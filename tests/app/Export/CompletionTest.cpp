@@ -24,6 +24,7 @@
 #include "DataRecovery/DataRecoveryInfo.h"
 
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -95,13 +96,16 @@ private slots:
         QTest::addColumn<int>("errorType");
         QTest::addColumn<QString>("gone");
         QTest::addColumn<int>("volumes");
-        QTest::newRow("scan, one volume") << false << 4 << QString() << 1;
-        QTest::newRow("scan, two volumes") << false << 4 << QString() << 2;
-        QTest::newRow("scan, a disk lost too") << false << 1 << QStringLiteral("Data (sdc1)") << 1;
-        QTest::newRow("export, one volume") << true << 4 << QString() << 1;
-        QTest::newRow("export, a disk lost too") << true << 1 << QStringLiteral("Data (sdc1)") << 1;
+        QTest::addColumn<int>("language");
+        QTest::newRow("scan, one volume") << false << 4 << QString() << 1 << 0;
+        QTest::newRow("scan, two volumes") << false << 4 << QString() << 2 << 0;
+        QTest::newRow("scan, a disk lost too") << false << 1 << QStringLiteral("Data (sdc1)") << 1 << 0;
+        QTest::newRow("export, one volume") << true << 4 << QString() << 1 << 0;
+        QTest::newRow("export, a disk lost too") << true << 1 << QStringLiteral("Data (sdc1)") << 1 << 0;
         // Files the export folder refused: no volume failed, the line says where and how many.
-        QTest::newRow("export, files the folder refused") << true << 5 << QString() << 1;
+        QTest::newRow("export, files the folder refused") << true << 5 << QString() << 1 << 0;
+        QTest::newRow("export, files the folder refused, in German") << true << 5 << QString() << 1 << 4;
+        QTest::newRow("export, two volumes, in Japanese") << true << 4 << QString() << 2 << 8;
     }
 
     void volumeFailuresAreNotDisconnections()
@@ -110,6 +114,9 @@ private slots:
         QFETCH(int, errorType);
         QFETCH(QString, gone);
         QFETCH(int, volumes);
+        QFETCH(int, language);
+        setDisplayLanguage(language);
+        const auto english = qScopeGuard([] { setDisplayLanguage(0); });
         QStringList lines{VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("<b>CARD</b> (sdb1)"), 4)};
         if (errorType == 5)
             lines = QStringList{RefusedFilesText::of(RecoveryFailureTable::Refusal::FolderChanged,
@@ -124,7 +131,12 @@ private slots:
         QString disks;
         bool failuresPlain = false;
         if (recovery) {
+            bool whole = false;
             ModalAnswerer<RecoveryCompleteDialog> answer([&](RecoveryCompleteDialog* dialog) {
+                // Every line shows whole: the summary grows to the lines' height.
+                XLabel* label = dialog->failuresLabel();
+                whole = QTest::qWaitFor([&] { return label->height() >= label->heightForWidth(label->width()); },
+                                        kHangGuardMs);
                 failures = dialog->failuresLabel()->isVisibleTo(dialog) ? dialog->failuresLabel()->text() : QString();
                 failuresPlain = dialog->failuresLabel()->textFormat() == Qt::PlainText;
                 disks = dialog->disksLabel()->isVisibleTo(dialog) ? dialog->disksLabel()->text() : QString();
@@ -132,6 +144,7 @@ private slots:
             });
             const std::optional<bool> result = handleRecoveryCompletion(&window_, errorType, description, count, false);
             QVERIFY(answer.done());
+            QVERIFY(whole);
             QCOMPARE(result, std::optional<bool>(false));
         } else {
             const std::optional<bool> result =
