@@ -28,6 +28,29 @@ std::pair<int, int> FindImage(const std::string& image)
     return {-1, -1};
 }
 
+// A FAT32 image made by mkfs.fat holding each source (random bytes) through mcopy.
+std::string FatImageWith(const TestSupport::TempDir& dir, const std::vector<std::pair<std::string, size_t>>& sources)
+{
+    const std::string image = dir / "fat.img";
+    RunOrFail("truncate -s 40M " + Quote(image) + " && mkfs.fat -F 32 -S 512 -s 1 " + Quote(image));
+    for (const auto& [name, size] : sources) {
+        WriteRandom(dir / name, size);
+        RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / name) + " ::" + name);
+    }
+    return image;
+}
+
+// The scan's line of a file of the image, as found at foundPath.
+nlohmann::json FoundLine(const std::string& image, std::pair<int, int> volume, const std::string& name, size_t size,
+                         const std::string& foundPath)
+{
+    nlohmann::json runs = nlohmann::json::array();
+    for (const auto& run : RunsFromIstat(image, InodeOf(image, name)))
+        runs.push_back({run.offset, run.length});
+    return {{"kind", "Fat32File"}, {"diskIndex", volume.first}, {"volIndex", volume.second},
+            {"fileSize", size},    {"runs", runs},                {"path", foundPath}};
+}
+
 }
 
 TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
@@ -36,13 +59,8 @@ TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
     REQUIRE_TOOL("mcopy");
     REQUIRE_TOOL("istat");
     TestSupport::TempDir dir;
-    const std::string image = dir / "fat.img";
-    RunOrFail("truncate -s 40M " + Quote(image) + " && mkfs.fat -F 32 -S 512 -s 1 " + Quote(image));
     const std::vector<std::pair<std::string, size_t>> sources = {{"one.bin", 5000}, {"two.bin", 2u << 20}};
-    for (const auto& [name, size] : sources) {
-        WriteRandom(dir / name, size);
-        RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / name) + " ::" + name);
-    }
+    const std::string image = FatImageWith(dir, sources);
 
     // Each way of recovering, and the bytes it gives the large file: --memory reads the first bytes only.
     const struct {
@@ -58,14 +76,8 @@ TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
         ASSERT_GE(pair.first, 0);
         std::ofstream input(dir / "found.jsonl");
         input << R"({"kind":"ScanFinished","progress":1.0})" << "\n";
-        for (const auto& [name, size] : sources) {
-            nlohmann::json runs = nlohmann::json::array();
-            for (const auto& run : RunsFromIstat(image, InodeOf(image, name)))
-                runs.push_back({run.offset, run.length});
-            nlohmann::json line = {{"kind", "Fat32File"}, {"diskIndex", pair.first}, {"volIndex", pair.second},
-                                   {"fileSize", size}, {"runs", runs}, {"path", "X:\\found\\" + name}};
-            input << line.dump() << "\n";
-        }
+        for (const auto& [name, size] : sources)
+            input << FoundLine(image, pair, name, size, "X:\\found\\" + name).dump() << "\n";
         nlohmann::json missing = {{"kind", "Fat32File"}, {"diskIndex", 250}, {"volIndex", 9}, {"fileSize", 1},
                                   {"runs", {{0, 512}}}, {"path", "gone.bin"}};
         input << missing.dump() << "\n";
@@ -103,25 +115,13 @@ TEST(ProbeRecover, EachLineNamesThePathWritten)
     REQUIRE_TOOL("mcopy");
     REQUIRE_TOOL("istat");
     TestSupport::TempDir dir;
-    const std::string image = dir / "fat.img";
-    RunOrFail("truncate -s 40M " + Quote(image) + " && mkfs.fat -F 32 -S 512 -s 1 " + Quote(image));
     const std::vector<std::pair<std::string, size_t>> sources = {{"one.bin", 5000}, {"two.bin", 7000}};
-    for (const auto& [name, size] : sources) {
-        WriteRandom(dir / name, size);
-        RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / name) + " ::" + name);
-    }
+    const std::string image = FatImageWith(dir, sources);
     const auto pair = FindImage(image);
     ASSERT_GE(pair.first, 0);
     std::ofstream input(dir / "found.jsonl");
-    for (const auto& [name, size] : sources) {
-        nlohmann::json runs = nlohmann::json::array();
-        for (const auto& run : RunsFromIstat(image, InodeOf(image, name)))
-            runs.push_back({run.offset, run.length});
-        input << nlohmann::json{{"kind", "Fat32File"}, {"diskIndex", pair.first}, {"volIndex", pair.second},
-                                {"fileSize", size}, {"runs", runs}, {"path", "X:\\found\\lake.jpg"}}
-                     .dump()
-              << "\n";
-    }
+    for (const auto& [name, size] : sources)
+        input << FoundLine(image, pair, name, size, "X:\\found\\lake.jpg").dump() << "\n";
     input.close();
     const std::string out = dir / "out";
     std::string output;
