@@ -5,6 +5,7 @@
 #include "DesktopHelpers.h"
 #include "DisplayLocale.h"
 #include "FileDataStateText.h"
+#include "ProgramUser.h"
 #include "NotWholeFileDelegate.h"
 #include "ResultsDialogStyle.h"
 #include "XLabel.h"
@@ -263,8 +264,16 @@ void RecoveryCompleteDialog::showEvent(QShowEvent* event)
 void RecoveryCompleteDialog::openExportFolder()
 {
     const QString folder = exportFolder();
-    if (!folder.isEmpty() && !QDir(folder).exists())
-        QDir().mkpath(folder);
+    if (!folder.isEmpty() && !QDir(folder).exists()) {
+        // Made again with the rights of the user who asked (through pkexec):
+        // root creates nothing in their folders, and none where they could not.
+        try {
+            const std::shared_ptr<void> asUser = writeAsProgramUser();
+            QDir().mkpath(folder);
+        } catch (const std::exception& e) {
+            qWarning("The export folder cannot be made as the user: %s", e.what());
+        }
+    }
     // No file manager answered: the user still needs to know where to look.
     openFolderInFileManager(folder, this, [this, folder] {
         XMessageBox::information(this, QString(),

@@ -37,6 +37,8 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include <unistd.h>
+
 using namespace ExportTest;
 
 namespace {
@@ -810,6 +812,30 @@ private slots:
         QCOMPARE(sink.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
         QVERIFY(dialog.isVisible());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // Started through pkexec, the folder made again is the invoking user's, made
+    // with their rights: root creates nothing there.
+    void checkRecoveredDataRecreatesTheFolderAsTheUser()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root to act for another user");
+        QTemporaryDir base;
+        QVERIFY(QFile::setPermissions(base.path(), QFileDevice::Permissions(0x7777)));
+        const QString folder = base.filePath(QStringLiteral("Ostrel_260101_101011"));
+        CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
+        qputenv("PKEXEC_UID", "65534");
+        const auto unset = qScopeGuard([] { qunsetenv("PKEXEC_UID"); });
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
+        RecoveryCompleteDialog dialog(QString(), &window_);
+        dialog.show();
+        dialog.checkButton()->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QFileInfo made(folder);
+        QVERIFY(made.isDir());
+        QCOMPARE(made.ownerId(), 65534u);
+        QCOMPARE(sink.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     }
 
     // With no file manager to open it, a message says where the files are.

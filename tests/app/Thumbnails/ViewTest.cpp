@@ -368,7 +368,9 @@ void ViewTest::noDataPageSaysTheDataIsGone()
     disk.put(wholePath, png);
     DocumentInfo* whole = records.add(photo(wholePath, png.size()));
     dialog.setDocuments({doc, whole}, whole);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.recoverButton()->isEnabled(), kHangGuardMs);
+    QVERIFY(dialog.recoverButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.thumbView()->isCurrent(whole), kHangGuardMs);
+    QVERIFY(dialog.recoverButton()->isEnabled());
     emit dialog.recoverButton()->clicked();
     QCOMPARE(recovered.count(), 1);
     QCOMPARE(recovered.first().at(0).value<DocumentInfo*>(), whole);
