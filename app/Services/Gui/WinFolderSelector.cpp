@@ -1,6 +1,7 @@
 #include "WinFolderSelector.h"
 
 #include "ProgramUser.h"
+#include "UserFolderFilter.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -29,9 +31,23 @@ void WinFolderSelector::selectFolder(QString& path, int flag, const QString& sta
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     QFileDialog::Options options = QFileDialog::ShowDirsOnly;
-    if (flag != 0)
+    // Started through pkexec, the picker runs as root: Qt's own dialog, read-only
+    // (no folder made, renamed or deleted as root; the export's writers make
+    // the folder as the user), listing the folders the user may open, with
+    // their places rather than root's.
+    const bool forInvokingUser = !programUserName().isEmpty();
+    if (flag != 0 || forInvokingUser)
         options |= QFileDialog::DontUseNativeDialog;
+    if (forInvokingUser)
+        options |= QFileDialog::ReadOnly;
     dialog.setOptions(options);
+    if (forInvokingUser) {
+        dialog.setProxyModel(new UserFolderFilter(&dialog));
+        QList<QUrl> places{QUrl::fromLocalFile(QStringLiteral("/")), QUrl::fromLocalFile(programUserHome())};
+        for (const QString& desktop : programUserDesktopFolders())
+            places.append(QUrl::fromLocalFile(desktop));
+        dialog.setSidebarUrls(places);
+    }
     dialog.setWindowModality(Qt::WindowModal);
     // Without a start folder the dialog would open in the working directory,
     // which for a program started from a desktop menu is often "/".

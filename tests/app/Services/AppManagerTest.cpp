@@ -18,12 +18,17 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QAbstractProxyModel>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -290,6 +295,69 @@ private slots:
             QCOMPARE(states.last(), 3);
         }
         QCOMPARE(states.count(2) + states.count(3), 1);
+    }
+
+    // Started through pkexec, the picker is Qt's own and read-only (root would
+    // make, rename and delete folders as itself), lists only the folders the
+    // user may open, and offers their places, not root's.
+    void folderPickerForTheInvokingUserIsTheirs()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root to act for another user");
+        QTemporaryDir dir;
+        const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), open));
+        QVERIFY(QDir(dir.path()).mkdir("open") && QDir(dir.path()).mkdir("closed"));
+        QVERIFY(QFile::setPermissions(dir.filePath("open"), open));
+        QVERIFY(QFile::setPermissions(dir.filePath("closed"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("PKEXEC_UID", "65534");
+        const auto unset = qScopeGuard([] { qunsetenv("PKEXEC_UID"); });
+        QWidget owner;
+        owner.show();
+        bool seen = false, readOnly = false, qtOwn = false, newFolder = true;
+        QStringList listed;
+        QList<QUrl> places;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QFileDialog* dialog = openFileDialog();
+            if (!dialog)
+                return;
+            seen = true;
+            readOnly = dialog->testOption(QFileDialog::ReadOnly);
+            qtOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            places = dialog->sidebarUrls();
+            if (auto* button = dialog->findChild<QWidget*>(QStringLiteral("newFolderButton")))
+                newFolder = button->isEnabled();
+            listed.clear();
+            // What the dialog shows of the folder: its file model's rows, through its proxy where it has one.
+            const auto* files = dialog->findChild<QFileSystemModel*>();
+            const QAbstractProxyModel* proxy = dialog->proxyModel();
+            const QModelIndex source = files ? files->index(dir.path()) : QModelIndex();
+            const QAbstractItemModel* shown = proxy ? static_cast<const QAbstractItemModel*>(proxy) : files;
+            const QModelIndex parent = proxy ? proxy->mapFromSource(source) : source;
+            for (int row = 0; shown && parent.isValid() && row < shown->rowCount(parent); ++row)
+                listed << shown->index(row, 0, parent).data().toString();
+            if (listed.contains("open") || waited.elapsed() > kHangGuardMs) {
+                poll.stop();
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        QString path = "stale";
+        WinFolderSelector().selectFolder(path, 0, dir.path(), &owner);
+        QVERIFY(seen);
+        QVERIFY(readOnly);
+        QVERIFY(qtOwn);
+        QVERIFY(!newFolder);
+        QVERIFY2(listed.contains("open"), qPrintable(listed.join(',')));
+        QVERIFY2(!listed.contains("closed"), qPrintable(listed.join(',')));
+        for (const QUrl& place : places)
+            QVERIFY2(!place.toLocalFile().startsWith(QDir::homePath()), qPrintable(place.toString()));
     }
 
     // Without a start folder the picker opens in the home folder, not in the
