@@ -1,11 +1,12 @@
 #include "WinFolderSelector.h"
 
 #include "ProgramUser.h"
-#include "UserFolderFilter.h"
+#include "FolderPickerModel.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
 #include <QSplitter>
@@ -41,8 +42,8 @@ void WinFolderSelector::selectFolder(QString& path, int flag, const QString& sta
     if (forInvokingUser)
         options |= QFileDialog::ReadOnly;
     dialog.setOptions(options);
+    dialog.setProxyModel(new FolderPickerModel(forInvokingUser, &dialog));
     if (forInvokingUser) {
-        dialog.setProxyModel(new UserFolderFilter(&dialog));
         QList<QUrl> places{QUrl::fromLocalFile(QStringLiteral("/")), QUrl::fromLocalFile(programUserHome())};
         for (const QString& desktop : programUserDesktopFolders())
             places.append(QUrl::fromLocalFile(desktop));
@@ -53,21 +54,26 @@ void WinFolderSelector::selectFolder(QString& path, int flag, const QString& sta
     // which for a program started from a desktop menu is often "/".
     dialog.setDirectory(startFolder.isEmpty() ? programUserHome() : startFolder);
     connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&notify] { notify(FolderChanged); });
-    // Qt's own dialog sizes its columns for English titles ("Dernière
-    // modification" would be clipped): once it is laid out, each column holds
-    // its title and the name column gives up what they need.
+    // Qt's own dialog sizes its columns for English titles and texts ("Dernière
+    // modification" or "Verzeichnis" would be clipped): once it is laid out,
+    // and again once each folder is read, each column holds its title and its
+    // longest text, no more, and the name column keeps the rest.
     if (auto* details = dialog.findChild<QTreeView*>()) {
-        QTimer::singleShot(0, &dialog, [details] {
+        const auto fit = [details] {
             QHeaderView* header = details->header();
+            auto* view = static_cast<QAbstractItemView*>(details);
             int others = 0;
             for (int section = 1; section < header->count(); ++section) {
                 if (header->isSectionHidden(section))
                     continue;
-                header->resizeSection(section, std::max(header->sectionSize(section), header->sectionSizeHint(section)));
+                header->resizeSection(section, std::max(header->sectionSizeHint(section), view->sizeHintForColumn(section)));
                 others += header->sectionSize(section);
             }
             header->resizeSection(0, std::max(header->sectionSizeHint(0), details->viewport()->width() - others));
-        });
+        };
+        QTimer::singleShot(0, &dialog, fit);
+        if (auto* files = dialog.findChild<QFileSystemModel*>())
+            connect(files, &QFileSystemModel::directoryLoaded, &dialog, [&dialog, fit] { QTimer::singleShot(0, &dialog, fit); });
     }
     // Its places list is as narrow as for English ("Computador" would be
     // cut): widened to its widest entry, the folder view giving way.

@@ -364,14 +364,19 @@ void takeNoAccess(Run& run, MainWindow& window)
 // The folder picker, Qt's own dialog, in the language chosen.
 void takeFolderPicker(Run& run, MainWindow& window, const QString& folder)
 {
-    QTimer::singleShot(300, [&run] {
+    // A few folders, so its dates and types show in the language's words and numbers.
+    const QString shown = folder + QStringLiteral("/picker");
+    for (const char* name : {"DCIM", "Pictures", "Ostrel_261214_221314"})
+        QDir().mkpath(shown + QLatin1Char('/') + QLatin1String(name));
+    QTimer::singleShot(500, [&run] {
         if (auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             run.take(*picker, QStringLiteral("folder-picker"));
             picker->reject();
         }
     });
     QString chosen;
-    WinFolderSelector().selectFolder(chosen, 1, folder, &window);
+    WinFolderSelector().selectFolder(chosen, 1, shown, &window);
+    QDir(shown).removeRecursively();
 }
 
 void takeDialogs(Run& run, MainWindow& window)

@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QImageReader>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@
 #include <QTimer>
 
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -358,6 +361,62 @@ private slots:
         QVERIFY2(!listed.contains("closed"), qPrintable(listed.join(',')));
         for (const QUrl& place : places)
             QVERIFY2(!place.toLocalFile().startsWith(QDir::homePath()), qPrintable(place.toString()));
+    }
+
+    // The picker writes dates as the chosen language does, not as the system
+    // (US) locale would, and each column holds its longest text once the folder is read.
+    void folderPickerFollowsTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("German") << int(LanguageSettings::LanguageGerman) << "de_DE";
+        QTest::newRow("Japanese") << int(LanguageSettings::LanguageJapanese) << "ja_JP";
+    }
+    void folderPickerFollowsTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, locale);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("Urlaub"));
+        const QDateTime when(QDate(2026, 12, 14), QTime(22, 13));
+        const utimbuf times{time_t(when.toSecsSinceEpoch()), time_t(when.toSecsSinceEpoch())};
+        QCOMPARE(::utime(QFile::encodeName(dir.filePath("Urlaub")).constData(), &times), 0);
+        QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageType(language)));
+        const auto english = qScopeGuard([] { LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish); });
+        QWidget owner;
+        owner.show();
+        QString shownDate;
+        QStringList unfit;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QFileDialog* dialog = openFileDialog();
+            if (!dialog)
+                return;
+            auto* details = dialog->findChild<QTreeView*>();
+            const QAbstractItemModel* shown = details ? details->model() : nullptr;
+            const QModelIndex root = details ? details->rootIndex() : QModelIndex();
+            for (int row = 0; shown && row < shown->rowCount(root); ++row)
+                if (shown->index(row, 0, root).data().toString() == QLatin1String("Urlaub"))
+                    shownDate = shown->index(row, 3, root).data().toString();
+            if (shownDate.isEmpty() && waited.elapsed() < kHangGuardMs)
+                return;
+            poll.stop();
+            // The columns are fitted once the folder is read: give the dialog its turn.
+            QTimer::singleShot(200, dialog, [&, dialog, details] {
+                QHeaderView* header = details->header();
+                for (int section = 1; section < header->count(); ++section)
+                    if (!header->isSectionHidden(section) && header->sectionSize(section) < static_cast<QAbstractItemView*>(details)->sizeHintForColumn(section))
+                        unfit << QString::number(section);
+                dialog->reject();
+            });
+        });
+        poll.start(20);
+        QString path;
+        WinFolderSelector().selectFolder(path, 1, dir.path(), &owner);
+        QCOMPARE(shownDate, QLocale(locale).toString(when, QLocale::ShortFormat));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(',')));
     }
 
     // Without a start folder the picker opens in the home folder, not in the
