@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListView>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
@@ -57,9 +59,10 @@ void WinFolderSelector::selectFolder(QString& path, int flag, const QString& sta
     // Qt's own dialog sizes its columns for English titles and texts ("Dernière
     // modification" or "Verzeichnis" would be clipped): once it is laid out,
     // and again once each folder is read, each column holds its title and its
-    // longest text, no more, and the name column keeps the rest.
+    // longest text, no more, and the name column keeps the rest; where that
+    // is less than its longest name, the dialog widens (within the screen).
     if (auto* details = dialog.findChild<QTreeView*>()) {
-        const auto fit = [details] {
+        const auto fit = [details, &dialog] {
             QHeaderView* header = details->header();
             auto* view = static_cast<QAbstractItemView*>(details);
             int others = 0;
@@ -69,7 +72,16 @@ void WinFolderSelector::selectFolder(QString& path, int flag, const QString& sta
                 header->resizeSection(section, std::max(header->sectionSizeHint(section), view->sizeHintForColumn(section)));
                 others += header->sectionSize(section);
             }
-            header->resizeSection(0, std::max(header->sectionSizeHint(0), details->viewport()->width() - others));
+            const int names = std::max(header->sectionSizeHint(0), view->sizeHintForColumn(0));
+            const int missing = names - (details->viewport()->width() - others);
+            if (missing > 0) {
+                const QScreen* screen = dialog.screen();
+                const int widest = screen ? screen->availableGeometry().width() : dialog.width() + missing;
+                dialog.resize(std::min(dialog.width() + missing, std::max(dialog.width(), widest)), dialog.height());
+                if (dialog.layout())
+                    dialog.layout()->activate();
+            }
+            header->resizeSection(0, std::max(names, details->viewport()->width() - others));
         };
         QTimer::singleShot(0, &dialog, fit);
         if (auto* files = dialog.findChild<QFileSystemModel*>())
