@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <unistd.h>
 #include <utime.h>
 
@@ -76,6 +78,28 @@ class AppManagerTest : public QObject {
             if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
                 return dialog;
         return nullptr;
+    }
+
+    // Opens the picker at folder and hands the open dialog to look until look
+    // says it saw what it waited for, or the hang guard passes; then cancels it.
+    void lookAtPicker(const QString& folder, int flag, const std::function<bool(QFileDialog*)>& look)
+    {
+        QWidget owner;
+        owner.show();
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (QFileDialog* dialog = openFileDialog(); dialog && (look(dialog) || waited.elapsed() > kHangGuardMs)) {
+                poll.stop();
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        QString path = "stale";
+        WinFolderSelector().selectFolder(path, flag, folder, &owner);
+        QVERIFY(!poll.isActive());
+        QCOMPARE(path, QString());
     }
 
 private slots:
@@ -318,42 +342,26 @@ private slots:
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         qputenv("PKEXEC_UID", "65534");
         const auto unset = qScopeGuard([] { qunsetenv("PKEXEC_UID"); });
-        QWidget owner;
-        owner.show();
-        bool seen = false, readOnly = false, qtOwn = false, newFolder = true;
+        bool readOnly = false, qtOwn = false, newFolder = true;
         QStringList listed;
         QList<QUrl> places;
-        QElapsedTimer waited;
-        waited.start();
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QFileDialog* dialog = openFileDialog();
-            if (!dialog)
-                return;
-            seen = true;
+        lookAtPicker(dir.path(), 0, [&](QFileDialog* dialog) {
             readOnly = dialog->testOption(QFileDialog::ReadOnly);
             qtOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
             places = dialog->sidebarUrls();
             if (auto* button = dialog->findChild<QWidget*>(QStringLiteral("newFolderButton")))
                 newFolder = button->isEnabled();
-            listed.clear();
             // What the dialog shows of the folder: its file model's rows, through its proxy where it has one.
             const auto* files = dialog->findChild<QFileSystemModel*>();
             const QAbstractProxyModel* proxy = dialog->proxyModel();
             const QModelIndex source = files ? files->index(dir.path()) : QModelIndex();
             const QAbstractItemModel* shown = proxy ? static_cast<const QAbstractItemModel*>(proxy) : files;
             const QModelIndex parent = proxy ? proxy->mapFromSource(source) : source;
+            listed.clear();
             for (int row = 0; shown && parent.isValid() && row < shown->rowCount(parent); ++row)
                 listed << shown->index(row, 0, parent).data().toString();
-            if (listed.contains("open") || waited.elapsed() > kHangGuardMs) {
-                poll.stop();
-                dialog->reject();
-            }
+            return listed.contains("open");
         });
-        poll.start(20);
-        QString path = "stale";
-        WinFolderSelector().selectFolder(path, 0, dir.path(), &owner);
-        QVERIFY(seen);
         QVERIFY(readOnly);
         QVERIFY(qtOwn);
         QVERIFY(!newFolder);
@@ -383,38 +391,25 @@ private slots:
         QCOMPARE(::utime(QFile::encodeName(dir.filePath("Urlaub")).constData(), &times), 0);
         QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageType(language)));
         const auto english = qScopeGuard([] { LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish); });
-        QWidget owner;
-        owner.show();
         QString shownDate;
         QStringList unfit;
-        QElapsedTimer waited;
-        waited.start();
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QFileDialog* dialog = openFileDialog();
-            if (!dialog)
-                return;
+        lookAtPicker(dir.path(), 1, [&](QFileDialog* dialog) {
             auto* details = dialog->findChild<QTreeView*>();
-            const QAbstractItemModel* shown = details ? details->model() : nullptr;
-            const QModelIndex root = details ? details->rootIndex() : QModelIndex();
-            for (int row = 0; shown && row < shown->rowCount(root); ++row)
+            if (!details)
+                return false;
+            const QAbstractItemModel* shown = details->model();
+            const QModelIndex root = details->rootIndex();
+            for (int row = 0; row < shown->rowCount(root); ++row)
                 if (shown->index(row, 0, root).data().toString() == QLatin1String("Urlaub"))
                     shownDate = shown->index(row, 3, root).data().toString();
-            if (shownDate.isEmpty() && waited.elapsed() < kHangGuardMs)
-                return;
-            poll.stop();
-            // The columns are fitted once the folder is read: give the dialog its turn.
-            QTimer::singleShot(200, dialog, [&, dialog, details] {
-                QHeaderView* header = details->header();
-                for (int section = 1; section < header->count(); ++section)
-                    if (!header->isSectionHidden(section) && header->sectionSize(section) < static_cast<QAbstractItemView*>(details)->sizeHintForColumn(section))
-                        unfit << QString::number(section);
-                dialog->reject();
-            });
+            QHeaderView* header = details->header();
+            unfit.clear();
+            for (int section = 1; section < header->count(); ++section)
+                if (!header->isSectionHidden(section) &&
+                    header->sectionSize(section) < static_cast<QAbstractItemView*>(details)->sizeHintForColumn(section))
+                    unfit << QString::number(section);
+            return !shownDate.isEmpty() && unfit.isEmpty();
         });
-        poll.start(20);
-        QString path;
-        WinFolderSelector().selectFolder(path, 1, dir.path(), &owner);
         QCOMPARE(shownDate, QLocale(locale).toString(when, QLocale::ShortFormat));
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(',')));
     }
