@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 #include "NodeTypeCode.h"
 #include "RecoveryFailureTable.h"
+#include "RefusedFilesText.h"
 #include "SourceDevicePresence.h"
 
 #include "NameTable.h"
@@ -874,6 +875,20 @@ private slots:
         QCOMPARE(table.volumeCount(), 1);
         QCOMPARE(table.codes().at(1), 8);
         QCOMPARE(table.errorType(), 1);
+    }
+
+    // A writer that could not take the user's ids writes nothing: its files are
+    // counted with the folder, and no volume failed.
+    void filesAWriterWithoutTheUsersIdsRefusedFailNoVolume()
+    {
+        RecoveryFailureTable table;
+        table.noteRefused(RecoveryFailureTable::Refusal::NoUserIds);
+        table.noteRefused(RecoveryFailureTable::Refusal::NoUserIds);
+        QCOMPARE(table.errorType(), int(DocumentManager::TargetFolderRefused));
+        QCOMPARE(table.volumeCount(), 0);
+        QCOMPARE(RefusedFilesText::linesOf(table, "/out"),
+                 QStringList{"Files not written: 2. They could not be written into /out as your user. Start the "
+                             "program again, then export the missing files again."});
     }
 
     // A file the engine could not read for a cause of its own (compression 3,
