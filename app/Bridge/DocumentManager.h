@@ -48,13 +48,16 @@ public:
     // SourceDiskError: a scanned disk is gone. TargetDiskFull: the target took no more data
     // or no more files (no space or no inodes left). SourceVolumeError: volumes failed for
     // another cause (read errors, refused access, a damaged file system); the description
-    // has a line for each naming the cause and what to do.
+    // has a line for each naming the cause and what to do. TargetFolderRefused: no
+    // volume failed, but files were not written because the export folder refused
+    // them (or a writer could not write as the user); the description says where and how many.
     enum RecoveryErrorType {
         NoError = 0,
         SourceDiskError = 1,
         TargetDiskError = 2,
         TargetDiskFull = 3,
-        SourceVolumeError = 4
+        SourceVolumeError = 4,
+        TargetFolderRefused = 5
     };
     Q_ENUM(RecoveryErrorType)
     enum DataRecoveryErrorFlags { DISK_ERROR = 1, STOP_RECOVERY = 2 };

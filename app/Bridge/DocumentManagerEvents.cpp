@@ -104,12 +104,7 @@ QString DocumentManagerPrivate::failedVolumeDescription(int* count, int* errorTy
     *errorType = *count == 0 ? DocumentManager::NoError
                  : anyGone || lines.isEmpty() ? DocumentManager::SourceDiskError
                                               : DocumentManager::SourceVolumeError;
-    if (!anyGone)
-        return lines.join(QLatin1Char('\n'));
-    QString description = gone.join(DocumentManager::tr(", "));
-    if (!lines.isEmpty())
-        description += QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
-    return description;
+    return failedVolumesText(anyGone, gone, lines);
 }
 
 void DocumentManagerPrivate::finishScan(bool completed)

@@ -7,6 +7,7 @@
 #include "NodeTypeCode.h"
 #include "ProgramUser.h"
 #include "RecoveryFailureTable.h"
+#include "RefusedFilesText.h"
 #include "SourceDevicePresence.h"
 #include "StorageDataRecoverMgr.h"
 #include "StorageDeviceManager.h"
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The engine's answer to a refused file-system permission.
-constexpr int permissionCode = 12;
 
 bool isVolumeFolderCode(quint16 code)
 {
@@ -102,29 +100,40 @@ int DocumentManagerPrivate::exportWriterCount()
     return exportWriters > 0 ? exportWriters : ExportWriters::defaultCount();
 }
 
-// The failed volumes' names; where no disk is gone, a line for each volume with its cause.
-QString DocumentManagerPrivate::failedVolumeNamesOf(const RecoveryFailureTable& table)
+// A lost target names the volumes it cut short. Otherwise each volume is told
+// under its own cause, as a scan tells them: the lost disks by name on the first
+// line, then a line for each other volume with its cause, then the files the
+// export folder refused, with the folder.
+QString DocumentManagerPrivate::failedVolumeNamesOf(const RecoveryFailureTable& table, const QString& folder)
 {
     DocumentManager::VolumeNameResolver resolver;
     {
         std::lock_guard lock(hooksMutex);
         resolver = volumeNameResolver;
     }
-    const bool causes = table.errorType() == DocumentManager::SourceVolumeError;
-    QStringList names;
-    for (const auto& entry : table.codes()) {
+    const int errorType = table.errorType();
+    const bool targetLost = errorType == DocumentManager::TargetDiskError || errorType == DocumentManager::TargetDiskFull;
+    QStringList gone;
+    QStringList lines;
+    for (const auto& [key, code] : table.codes()) {
         QString name;
         if (resolver) {
-            name = resolver(entry.first, QString());
-        } else if (const auto volume = StorageDataRecoverMgr::instance()->diskInfo(entry.first)) {
+            name = resolver(key, QString());
+        } else if (const auto volume = StorageDataRecoverMgr::instance()->diskInfo(key)) {
             name = translateDisplayName(volume->displayName);
         }
-        if (causes)
-            names.append(VolumeFailureText::of(volumeFailureOf(entry.second, std::nullopt), name, entry.second));
-        else if (!name.isEmpty())
-            names.append(name);
+        const VolumeFailure cause = table.sourceGone(key) ? VolumeFailure::Gone : volumeFailureOf(code, std::nullopt);
+        if (targetLost || cause == VolumeFailure::Gone) {
+            if (!name.isEmpty())
+                gone.append(name);
+        } else {
+            lines.append(VolumeFailureText::of(cause, name, code));
+        }
     }
-    return names.join(causes ? QStringLiteral("\n") : DocumentManager::tr(", "));
+    if (targetLost)
+        return failedVolumesText(true, gone, {});
+    lines.append(RefusedFilesText::linesOf(table, folder));
+    return failedVolumesText(errorType == DocumentManager::SourceDiskError, gone, lines);
 }
 
 // A read error (7) says the disk is gone only when it is: it no longer opens, or
@@ -176,7 +185,8 @@ bool DocumentManagerPrivate::writeAsUser(std::shared_ptr<void>* identity)
 bool DocumentManagerPrivate::refuseItem(const ExportItem& item, ExportOutcome& outcome)
 {
     std::lock_guard lock(outcome.mutex);
-    return outcome.table.note(item.volumeKey, permissionCode, item.order);
+    outcome.table.noteRefused(RecoveryFailureTable::Refusal::NoUserIds);
+    return true;
 }
 
 void DocumentManagerPrivate::beginExport(quint64 totalBytes)
@@ -207,7 +217,7 @@ void DocumentManagerPrivate::finishExport(const QString& folder, const ExportOut
                      .arg(notHandedOver)
                      .arg(folder));
     ThreadHandOver::Give(&DocumentManager::notWholeHandOver);
-    emit owner->recoveryCompleted(table.errorType(), failedVolumeNamesOf(table), table.volumeCount(),
+    emit owner->recoveryCompleted(table.errorType(), failedVolumeNamesOf(table, folder), table.volumeCount(),
                                   table.notWhole(), notHandedOver, outcome.written);
 }
 
@@ -312,11 +322,14 @@ void DocumentManagerPrivate::exportAll(const QString& folder, bool onlySearchRes
     stopped = stopped || writers.stopped();
     started.finish();
     logInfo(QStringLiteral("end recovery select data to disk=%1").arg(folder));
-    logInfo(QStringLiteral("export: %1 of %2 files handled, %3 failed volumes, %4 incomplete%5")
+    logInfo(QStringLiteral("export: %1 of %2 files handled, %3 failed volumes, %4 incomplete, %5 refused by the "
+                           "export folder, %6 not written for want of the user's ids%7")
                 .arg(count)
                 .arg(total)
                 .arg(outcome.table.volumeCount())
                 .arg(outcome.table.notWhole().size())
+                .arg(outcome.table.refusedCount(RecoveryFailureTable::Refusal::FolderChanged))
+                .arg(outcome.table.refusedCount(RecoveryFailureTable::Refusal::NoUserIds))
                 .arg(stopped ? QStringLiteral(", stopped") : QString()));
     finishExport(folder, outcome);
 }

@@ -127,7 +127,7 @@ public:
     // One file to the engine; its outcome into the table. False when the engine was stopped.
     bool exportItem(const QString& folder, const ExportItem& item, ExportOutcome& outcome);
     int exportWriterCount();
-    QString failedVolumeNamesOf(const RecoveryFailureTable& table);
+    QString failedVolumeNamesOf(const RecoveryFailureTable& table, const QString& folder);
     bool sourceGone(quint64 volumeKey);
     // Of the volume's device; none where the volume is not known.
     std::optional<SourcePresence> sourcePresence(quint64 volumeKey);

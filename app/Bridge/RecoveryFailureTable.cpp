@@ -6,6 +6,10 @@ bool RecoveryFailureTable::note(quint64 volumeKey, int resultCode, quint64 order
 {
     if (resultCode == stoppedCode)
         return false;
+    if (resultCode == folderRefusedCode) {
+        noteRefused(Refusal::FolderChanged);
+        return true;
+    }
     if (resultCode != 0) {
         codes_[volumeKey] = resultCode;
         if (order >= lastOrder_) {
@@ -24,7 +28,7 @@ bool RecoveryFailureTable::isTargetDiskError(int resultCode)
 int RecoveryFailureTable::errorType() const
 {
     if (codes_.empty())
-        return DocumentManager::NoError;
+        return refused_[0] + refused_[1] > 0 ? DocumentManager::TargetFolderRefused : DocumentManager::NoError;
     if (lastCode_ == diskFullCode)
         return DocumentManager::TargetDiskFull;
     if (isTargetDiskError(lastCode_))

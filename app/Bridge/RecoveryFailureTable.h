@@ -14,7 +14,15 @@ public:
     // The engine's answer for one file of the volume; false when the run must end
     // (the engine was told to stop). order is the file's place in the run: files
     // written side by side answer in any order, and the last file's failure decides.
+    // A file system error (12) is the export folder refusing the file: counted as
+    // a refusal, never as a failure of the source volume.
     bool note(quint64 volumeKey, int resultCode, quint64 order = 0);
+    // Files not written for want of a place to write them, by cause: the export
+    // folder refused them (swapped for a link, moved, made read-only while files
+    // were written), or the writer could not take the user's ids.
+    enum class Refusal { FolderChanged = 0, NoUserIds = 1 };
+    void noteRefused(Refusal why) { ++refused_[int(why)]; }
+    int refusedCount(Refusal why) const { return refused_[int(why)]; }
     // A file that is not whole: written from guessed or cut data, or not written
     // for want of data. It is said by name, not counted as a failed volume.
     void noteNotWhole(const QString& path, quint8 dataState) { notWhole_.append({path, dataState}); }
@@ -31,6 +39,7 @@ public:
     const std::map<quint64, int>& codes() const { return codes_; }
 
     static constexpr int readErrorCode = 7;
+    static constexpr int folderRefusedCode = 12;
     static constexpr int sourceGoneCode = 8;
     static constexpr int stoppedCode = 14;
     static constexpr int diskFullCode = 10;
@@ -42,6 +51,7 @@ private:
     quint64 lastOrder_ = 0;
     NotWholeFiles notWhole_;
     std::set<quint64> goneVolumes_;
+    int refused_[2] = {0, 0};
 };
 
 // One run's table, shared by the run's writers under its lock.

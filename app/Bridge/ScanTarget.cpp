@@ -1,5 +1,6 @@
 #include "ScanTarget.h"
 
+#include "FoundPath.h"
 #include "NodeTypeCode.h"
 
 #include "DataRecovery/DataRecoveryInfo.h"
@@ -88,7 +89,10 @@ ScanTargetInfo fillScanTarget(quint32 deviceType, const QDiskAndVolumeInfo& reco
         target.name = record.diskModel;
         break;
     case Volume:
-        target.name = record.displayName;
+        // A numbered volume's files are shown under, and exported into, its
+        // volume component ("CAMERA - 3"): the root and its crumb say the same.
+        target.name = isNumberedVolume(record) ? volumeComponent(record, record.diskIndex, record.volIndex)
+                                               : record.displayName;
         switch (record.category) {
         case LostPartitionCategory: target.nodeTypeCode = record.isExternal ? ExternalLostPartition : LostPartition; break;
         case UnmountedPartitionCategory:

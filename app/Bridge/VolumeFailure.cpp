@@ -33,6 +33,16 @@ VolumeFailure volumeFailureOf(int resultCode, std::optional<SourcePresence> pres
     }
 }
 
+QString failedVolumesText(bool anyGone, const QStringList& goneNames, const QStringList& causeLines)
+{
+    if (!anyGone)
+        return causeLines.join(QLatin1Char('\n'));
+    QString description = goneNames.join(QCoreApplication::translate("DocumentManager", ", "));
+    if (!causeLines.isEmpty())
+        description += QLatin1Char('\n') + causeLines.join(QLatin1Char('\n'));
+    return description;
+}
+
 QString VolumeFailureText::of(VolumeFailure failure, const QString& volumeName, int resultCode)
 {
     switch (failure) {

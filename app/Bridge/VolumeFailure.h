@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,11 @@ enum class VolumeFailure {
 VolumeFailure volumeFailureOf(int resultCode, std::optional<SourcePresence> presence);
 // Whether the device must be checked before the code is taken at its word.
 bool presenceDecides(int resultCode);
+
+// A failure description as a scan's and an export's summaries read it: with
+// anyGone the lost disks' names on the first line, then every line of a volume
+// that failed for a cause of its own (and of files the export folder refused).
+QString failedVolumesText(bool anyGone, const QStringList& goneNames, const QStringList& causeLines);
 
 class VolumeFailureText {
     Q_DECLARE_TR_FUNCTIONS(VolumeFailureText)

@@ -5,6 +5,7 @@
 #include "DesktopHelpers.h"
 #include "DisplayLocale.h"
 #include "FileDataStateText.h"
+#include "ProgramUser.h"
 #include "NotWholeFileDelegate.h"
 #include "ResultsDialogStyle.h"
 #include "XLabel.h"
@@ -38,6 +39,18 @@ XLabel* cautionLine(QWidget* parent, const QString& text, bool shown)
     return label;
 }
 
+// Grouped by state (guessed, cut, no data), each group by path: a long list reads by what the files lack.
+NotWholeFiles groupedByState(NotWholeFiles files)
+{
+    std::stable_sort(files.begin(), files.end(), [](const NotWholeFile& a, const NotWholeFile& b) {
+        if (a.dataState != b.dataState)
+            return a.dataState < b.dataState;
+        const int folded = a.path.compare(b.path, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.path < b.path;
+    });
+    return files;
+}
+
 int countOf(const NotWholeFiles& files, bool withoutData)
 {
     return int(std::count_if(files.cbegin(), files.cend(), [withoutData](const NotWholeFile& file) {
@@ -49,7 +62,7 @@ int countOf(const NotWholeFiles& files, bool withoutData)
 
 RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks, QWidget* parent, Outcome outcome,
                                                const NotWholeFiles& notWhole, int notHandedOver)
-    : XDialog(parent), disconnectedDisks_(disconnectedDisks), opener_(defaultFolderOpener())
+    : XDialog(parent), outcome_(outcome), disconnectedDisks_(disconnectedDisks), opener_(defaultFolderOpener())
 {
     setMinimumSize(XApplication::scaledX(473), XApplication::scaledY(389));
     QWidget* content = contentWidget();
@@ -105,6 +118,8 @@ RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks,
     layout->addWidget(noData_);
     notHandedOver_ = cautionLine(content, notHandedOverText(notHandedOver), notHandedOver > 0);
     layout->addWidget(notHandedOver_);
+    written_ = cautionLine(content, QString(), false);
+    layout->addWidget(written_);
     // Paths come from the disks: list items are plain text.
     notWholeList_ = new QListWidget(content);
     notWholeList_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -112,7 +127,7 @@ RecoveryCompleteDialog::RecoveryCompleteDialog(const QString& disconnectedDisks,
     notWholeList_->setItemDelegate(new NotWholeFileDelegate(notWholeList_));
     notWholeList_->setUniformItemSizes(true);
     notWholeList_->setStyleSheet(QStringLiteral("QListWidget{border:1px solid #E2E8F0;border-radius:4px;color:#0F172A;}"));
-    for (const NotWholeFile& file : notWhole) {
+    for (const NotWholeFile& file : groupedByState(notWhole)) {
         auto* item = new QListWidgetItem(notWholeLine(file), notWholeList_);
         item->setData(NotWholeFileDelegate::PathRole, file.path);
         item->setData(NotWholeFileDelegate::DataStateRole, uint(file.dataState));
@@ -190,6 +205,17 @@ QString RecoveryCompleteDialog::nothingRecoveredText()
     return tr("No file could be recovered.");
 }
 
+void RecoveryCompleteDialog::setWrittenCounts(quint64 written, quint64 chosen)
+{
+    written_->setText(writtenText(written, chosen > written ? chosen - written : 0));
+    written_->setVisible(chosen > 0 && outcome_ != Succeeded);
+}
+
+QString RecoveryCompleteDialog::writtenText(quint64 written, quint64 notWritten)
+{
+    return tr("Files written: %1. Files not written: %2.").arg(formatCount(written), formatCount(notWritten));
+}
+
 void RecoveryCompleteDialog::setFailures(const QString& lines)
 {
     failures_->setText(VolumeFailureText::exportHeading() + QLatin1Char('\n') + lines);
@@ -207,9 +233,21 @@ QString RecoveryCompleteDialog::notWholeLine(const NotWholeFile& file)
     return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file.path), FileDataStateText::of(file.dataState));
 }
 
+void RecoveryCompleteDialog::fitLines()
+{
+    fitWrappedLabels(this, {title_, warning_, disks_, failures_, incomplete_, noData_, notHandedOver_, written_});
+}
+
+void RecoveryCompleteDialog::resizeEvent(QResizeEvent* event)
+{
+    XDialog::resizeEvent(event);
+    fitLines();
+}
+
 void RecoveryCompleteDialog::showEvent(QShowEvent* event)
 {
     XDialog::showEvent(event);
+    fitLines();
     if (checkButton_->isHidden())
         return;
     checkButton_->setFixedSize(checkButton_->size());
@@ -226,8 +264,16 @@ void RecoveryCompleteDialog::showEvent(QShowEvent* event)
 void RecoveryCompleteDialog::openExportFolder()
 {
     const QString folder = exportFolder();
-    if (!folder.isEmpty() && !QDir(folder).exists())
-        QDir().mkpath(folder);
+    if (!folder.isEmpty() && !QDir(folder).exists()) {
+        // Made again with the rights of the user who asked (through pkexec):
+        // root creates nothing in their folders, and none where they could not.
+        try {
+            const std::shared_ptr<void> asUser = writeAsProgramUser();
+            QDir().mkpath(folder);
+        } catch (const std::exception& e) {
+            qWarning("The export folder cannot be made as the user: %s", e.what());
+        }
+    }
     // No file manager answered: the user still needs to know where to look.
     openFolderInFileManager(folder, this, [this, folder] {
         XMessageBox::information(this, QString(),

@@ -43,6 +43,10 @@ public:
     static QString noDataText(int count);
     static QString nothingRecoveredText();
     XLabel* notHandedOverLabel() const { return notHandedOver_; }
+    // A stopped or incomplete export: the files written of those chosen, and those not written.
+    void setWrittenCounts(quint64 written, quint64 chosen);
+    XLabel* writtenLabel() const { return written_; }
+    static QString writtenText(quint64 written, quint64 notWritten);
     static QString notHandedOverText(int count);
     // One line of the list: the path and what the file lacks.
     static QString notWholeLine(const NotWholeFile& file);
@@ -53,9 +57,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void openExportFolder();
+    // Every wrapped line shows whole: the dialog grows to their height.
+    void fitLines();
 
     XLabel* title_ = nullptr;
     XLabel* warning_ = nullptr;
@@ -64,9 +71,11 @@ private:
     XLabel* incomplete_ = nullptr;
     XLabel* noData_ = nullptr;
     XLabel* notHandedOver_ = nullptr;
+    XLabel* written_ = nullptr;
     QListWidget* notWholeList_ = nullptr;
     XPushButton* checkButton_ = nullptr;
     XPushButton* okButton_ = nullptr;
+    Outcome outcome_ = Succeeded;
     QString disconnectedDisks_;
     QString opener_;
 };

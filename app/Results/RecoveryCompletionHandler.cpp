@@ -33,10 +33,11 @@ FailedVolumes splitDescription(const QString& description, bool anyGone)
 }
 
 void runRecoveryCompleteDialog(QWidget* parent, const FailedVolumes& failed, RecoveryCompleteDialog::Outcome outcome,
-                               const NotWholeFiles& notWhole = {}, int notHandedOver = 0)
+                               const NotWholeFiles& notWhole = {}, int notHandedOver = 0, ExportCounts counts = {})
 {
     RecoveryCompleteDialog dialog(failed.goneNames, parent, outcome, notWhole, notHandedOver);
     dialog.setFailures(failed.otherLines);
+    dialog.setWrittenCounts(counts.written, counts.chosen);
     dialog.setModal(true);
     dialog.exec();
 }
@@ -83,7 +84,7 @@ void SuccessHandler<>::handle(bool isRecovery)
     const auto outcome = stopped_                                   ? RecoveryCompleteDialog::Stopped
                          : !notWhole_.isEmpty() || notHandedOver_ > 0 ? RecoveryCompleteDialog::Incomplete
                                                                       : RecoveryCompleteDialog::Succeeded;
-    runRecoveryCompleteDialog(parent_, {}, outcome, notWhole_, notHandedOver_);
+    runRecoveryCompleteDialog(parent_, {}, outcome, notWhole_, notHandedOver_, counts_);
 }
 
 void SuccessHandler<const quint64&, const quint64&>::handle(bool isRecovery, const quint64& totalBytes,
@@ -104,7 +105,8 @@ void SourceDiskErrorHandler<const int&, const QString&>::handle(bool isRecovery,
     if (anyGone_ && totalErrorCount == 1 && notWhole_.isEmpty() && notHandedOver_ == 0)
         showMessage(parent_, sourceDiskDisconnectedText());
     else
-        runRecoveryCompleteDialog(parent_, failed, RecoveryCompleteDialog::Incomplete, notWhole_, notHandedOver_);
+        runRecoveryCompleteDialog(parent_, failed, RecoveryCompleteDialog::Incomplete, notWhole_, notHandedOver_,
+                                  counts_);
 }
 
 void SourceDiskErrorHandler<const int&, const QString&, const quint64&, const quint64&>::handle(
@@ -136,17 +138,21 @@ void TargetDiskErrorHandler<const QString&, const int&>::handle(bool isRecovery,
 
 std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, const QString& description,
                                              int totalErrorCount, bool stopped, const NotWholeFiles& notWhole,
-                                             int notHandedOver, quint64 writtenFiles)
+                                             int notHandedOver, quint64 writtenFiles, quint64 chosenFiles)
 {
+    const ExportCounts counts{writtenFiles, chosenFiles};
     switch (errorType) {
     case 0: {
-        SuccessHandler<> handler(parent, stopped, notWhole, notHandedOver);
+        SuccessHandler<> handler(parent, stopped, notWhole, notHandedOver, counts);
         handler.handle(true);
         return handler.isSuccess();
     }
     case 1:
-    case 4: {
-        SourceDiskErrorHandler<const int&, const QString&> handler(parent, notWhole, notHandedOver, errorType == 1);
+    case 4:
+    case 5: {
+        // 5: files the export folder refused; like 4, a line each and no lost disk.
+        SourceDiskErrorHandler<const int&, const QString&> handler(parent, notWhole, notHandedOver, errorType == 1,
+                                                                   counts);
         handler.handle(true, totalErrorCount, description);
         return handler.isSuccess();
     }

@@ -25,14 +25,22 @@ class SourceDiskErrorHandler;
 template <typename... Args>
 class TargetDiskErrorHandler;
 
+// The files of an export written and chosen, told where not all were written.
+struct ExportCounts {
+    quint64 written = 0;
+    quint64 chosen = 0;
+};
+
 // An export without a failed file. After the user's Stop it reports the stop,
 // with files that are not whole it names them, and written files that stayed
 // root's (notHandedOver) are counted: none of these counts as a success.
 template <>
 class SuccessHandler<> : public RecoveryCompletionHandler<> {
 public:
-    explicit SuccessHandler(QWidget* parent, bool stopped = false, NotWholeFiles notWhole = {}, int notHandedOver = 0)
-        : parent_(parent), stopped_(stopped), notWhole_(std::move(notWhole)), notHandedOver_(notHandedOver)
+    explicit SuccessHandler(QWidget* parent, bool stopped = false, NotWholeFiles notWhole = {}, int notHandedOver = 0,
+                            ExportCounts counts = {})
+        : parent_(parent), stopped_(stopped), notWhole_(std::move(notWhole)), notHandedOver_(notHandedOver),
+          counts_(counts)
     {
     }
     void handle(bool isRecovery) override;
@@ -43,6 +51,7 @@ private:
     bool stopped_;
     NotWholeFiles notWhole_;
     int notHandedOver_;
+    ExportCounts counts_;
 };
 
 // A scan that ended normally: (total bytes, file count) found.
@@ -65,8 +74,9 @@ template <>
 class SourceDiskErrorHandler<const int&, const QString&> : public RecoveryCompletionHandler<const int&, const QString&> {
 public:
     explicit SourceDiskErrorHandler(QWidget* parent, NotWholeFiles notWhole = {}, int notHandedOver = 0,
-                                    bool anyGone = true)
-        : parent_(parent), notWhole_(std::move(notWhole)), notHandedOver_(notHandedOver), anyGone_(anyGone)
+                                    bool anyGone = true, ExportCounts counts = {})
+        : parent_(parent), notWhole_(std::move(notWhole)), notHandedOver_(notHandedOver), anyGone_(anyGone),
+          counts_(counts)
     {
     }
     void handle(bool isRecovery, const int& totalErrorCount, const QString& description) override;
@@ -77,6 +87,7 @@ private:
     NotWholeFiles notWhole_;
     int notHandedOver_;
     bool anyGone_;
+    ExportCounts counts_;
 };
 
 // A scan that lost disks or failed on volumes: (totalErrorCount, description, total
@@ -117,13 +128,16 @@ private:
 };
 
 // The handler an errorType (0 none, 1 source disk, 2 target disk, 3 target full,
-// 4 source volumes failed for other causes) picks,
+// 4 source volumes failed for other causes, 5 files the export folder refused) picks,
 // run to its end; the completion's success, or none (no dialog) for another errorType.
 // notHandedOver: the written files and folders that stayed root's; writtenFiles:
-// the files the export's writers wrote, named when the export disk filled up.
+// the files the export's writers wrote, named when the export disk filled up;
+// chosenFiles: the files the export was given (0 unknown): a stopped or
+// incomplete export says how many were written and how many not.
 std::optional<bool> handleRecoveryCompletion(QWidget* parent, int errorType, const QString& description,
                                              int totalErrorCount, bool stopped, const NotWholeFiles& notWhole = {},
-                                             int notHandedOver = 0, quint64 writtenFiles = 0);
+                                             int notHandedOver = 0, quint64 writtenFiles = 0,
+                                             quint64 chosenFiles = 0);
 std::optional<bool> handleScanCompletion(QWidget* parent, int errorType, const QString& description,
                                          int totalErrorCount, quint64 totalBytes, quint64 fileCount);
 

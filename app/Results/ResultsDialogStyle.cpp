@@ -6,6 +6,8 @@
 #include "XPushButton.h"
 
 #include <QColor>
+#include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 
 void applyLightButtonStyle(XPushButton* button, double height)
@@ -47,4 +49,36 @@ QVBoxLayout* pictureColumn(QWidget* content, const QString& picture, double pict
     layout->addWidget(image, 0, Qt::AlignHCenter);
     layout->addSpacing(XApplication::scaledY(gap));
     return layout;
+}
+
+void fitWrappedLabels(QWidget* dialog, std::initializer_list<QLabel*> labels)
+{
+    // The labels' widths as the dialog's width lays them out now.
+    const auto layOut = [dialog] {
+        for (QLayout* laidOut : dialog->findChildren<QLayout*>())
+            laidOut->activate();
+        if (dialog->layout())
+            dialog->layout()->activate();
+    };
+    layOut();
+    bool changed = false;
+    for (QLabel* label : labels) {
+        if (!label || label->isHidden() || label->width() <= 0)
+            continue;
+        // A label's height for a width counts its least height: measured without it.
+        const int least = label->minimumHeight();
+        label->setMinimumHeight(0);
+        const int needed = label->heightForWidth(label->width());
+        label->setMinimumHeight(least);
+        if (needed < 0 || needed == least)
+            continue;
+        label->setMinimumHeight(needed);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    // The dialog's least height follows the labels' at once, before the resize.
+    layOut();
+    dialog->resize(dialog->width(),
+                   qBound(dialog->minimumHeight(), dialog->minimumSizeHint().height(), dialog->maximumHeight()));
 }

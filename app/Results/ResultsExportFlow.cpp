@@ -179,6 +179,7 @@ void ResultsExportFlow::exportCheckedDocuments()
     const QString target = prepareExport(bytes, false, nullptr);
     if (target.isEmpty())
         return;
+    chosenFiles_ = count;
     openDataRecoveryDialog(QString(), 0, count);
     const QString sizeText = formatFileSize(bytes, 2, true);
     sendEvent(cat, QStringLiteral("ExportStart"));
@@ -195,6 +196,7 @@ void ResultsExportFlow::exportSingleDocument(DocumentInfo* document)
     const QString target = prepareExport(bytes, true, document);
     if (target.isEmpty())
         return;
+    chosenFiles_ = 1;
     openDataRecoveryDialog(name, 1, 1);
     const QString sizeText = formatFileSizeCached(bytes, 2, true);
     sendEnoughSpaceEvents(sizeText);
@@ -421,7 +423,7 @@ void ResultsExportFlow::onRecoveryCompleted(int errorType, const QString& descri
     stopRequested_ = false;
     const std::optional<bool> success =
         handleRecoveryCompletion(mainWindow(), errorType, description, totalErrorCount, stopped, notWhole,
-                                 notHandedOver, writtenFiles);
+                                 notHandedOver, writtenFiles, chosenFiles_);
     if (!success)
         return;
     sendEvent(category(), *success ? QStringLiteral("ExportSucc") : QStringLiteral("ExportFail"));

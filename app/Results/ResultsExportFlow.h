@@ -103,6 +103,8 @@ private:
     ResultsExportHooks hooks_;
     QPointer<DataRecoveryDialog> dialog_;
     bool stopRequested_ = false;
+    // The files the running export was given, told against those written at its end.
+    qulonglong chosenFiles_ = 0;
     // What the current scan read when it was last found (GUI thread only).
     mutable QString knownScan_;
     mutable QSet<QString> knownKeys_;

@@ -84,19 +84,7 @@ void ScanCompleteDialog::setFailures(const QString& lines)
 // Wrapped lines get the height they need at the width the dialog lays them out.
 void ScanCompleteDialog::fitFailures()
 {
-    if (failures_->isHidden() || failures_->width() <= 0)
-        return;
-    const int needed = failures_->heightForWidth(failures_->width());
-    if (needed == failures_->height())
-        return;
-    const int change = needed - failures_->height();
-    failures_->setMinimumHeight(needed);
-    // The dialog's least height follows the label's at once, before the resize.
-    for (QLayout* laidOut : {contentWidget()->layout(), layout()}) {
-        if (laidOut)
-            laidOut->activate();
-    }
-    resize(width(), qBound(minimumHeight(), height() + change, maximumHeight()));
+    fitWrappedLabels(this, {failures_});
 }
 
 void ScanCompleteDialog::resizeEvent(QResizeEvent* event)

@@ -129,6 +129,8 @@ MediaPreviewDialog::~MediaPreviewDialog() = default;
 void MediaPreviewDialog::setDocuments(const QVector<DocumentInfo*>& documents, DocumentInfo* current)
 {
     d->viewer->showLoading();
+    // Until the strip names its current file, Recover follows the one asked for.
+    d->recover->setEnabled(current && current->dataState() != DataNone);
     d->strip->setDocuments(documents, current);
 }
 
@@ -145,6 +147,8 @@ void MediaPreviewDialog::onCurrentChanged(const QVariant& document)
 {
     auto* doc = document.value<DocumentInfo*>();
     showTitle(doc);
+    // A file without data has nothing to write: no Recover that leads to the folder picker for nothing.
+    d->recover->setEnabled(doc && doc->dataState() != DataNone);
     if (!doc) {
         d->viewer->showNotSupported(OtherFile);
         return;
@@ -190,7 +194,7 @@ void MediaPreviewDialog::onThumbnailLoaded(DocumentInfo* doc, const QPixmap& thu
 void MediaPreviewDialog::recover(bool fromNotSupportedPage)
 {
     auto* doc = d->strip->currentData().value<DocumentInfo*>();
-    if (!doc)
+    if (!doc || doc->dataState() == DataNone)
         return;
     emit recoverFileSiganl(QVariant::fromValue(doc));
     const bool photo = doc->typeCode == PhotoFile;

@@ -905,6 +905,10 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
         <source>No file could be recovered.</source>
         <translation>Keine Datei konnte wiederhergestellt werden.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Geschriebene Dateien: %1. Nicht geschriebene Dateien: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Bitte schließen Sie sie wieder an, scannen Sie und exportieren Sie erneut.</tra
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Laufwerk wird immer noch nicht angezeigt?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Nicht geschriebene Dateien: %1. Sie konnten nicht mit Ihrem Benutzerkonto in %2 geschrieben werden. Starten Sie das Programm neu und exportieren Sie dann die fehlenden Dateien erneut.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Nicht geschriebene Dateien: %1. Der Exportordner %2 hat sich geändert, während Dateien hineingeschrieben wurden (er wurde verschoben, ersetzt oder seine Berechtigungen wurden geändert). Prüfen Sie den Ordner und exportieren Sie dann die fehlenden Dateien erneut.</translation>
     </message>
 </context>
 <context>

@@ -902,6 +902,10 @@ Please reconnect, then scan and export again.</source>
         <source>No file could be recovered.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1072,6 +1076,17 @@ Please reconnect, then scan and export again.</source>
     </message>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -905,6 +905,10 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
         <source>No file could be recovered.</source>
         <translation>No se pudo recuperar ningún archivo.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Archivos escritos: %1. Archivos no escritos: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Vuelva a conectarlos y repita el análisis y la exportación.</translation>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;¿La unidad sigue sin aparecer?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Archivos no escritos: %1. No se pudieron escribir en %2 con su usuario. Vuelva a iniciar el programa y exporte de nuevo los archivos que faltan.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Archivos no escritos: %1. La carpeta de exportación %2 cambió mientras se escribían archivos en ella (se movió, se reemplazó o cambiaron sus permisos). Compruebe la carpeta y vuelva a exportar los archivos que faltan.</translation>
     </message>
 </context>
 <context>

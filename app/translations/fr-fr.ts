@@ -905,6 +905,10 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
         <source>No file could be recovered.</source>
         <translation>Aucun fichier n&apos;a pu être récupéré.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Fichiers écrits : %1. Fichiers non écrits : %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Reconnectez-les, puis relancez l&apos;analyse et l&apos;exportation.</translatio
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Le lecteur n&apos;apparaît toujours pas ?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Fichiers non écrits : %1. Ils n&apos;ont pas pu être écrits dans %2 sous votre compte utilisateur. Redémarrez le programme, puis exportez à nouveau les fichiers manquants.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Fichiers non écrits : %1. Le dossier d&apos;exportation %2 a changé pendant que des fichiers y étaient écrits (il a été déplacé, remplacé ou ses autorisations ont changé). Vérifiez le dossier, puis exportez à nouveau les fichiers manquants.</translation>
     </message>
 </context>
 <context>

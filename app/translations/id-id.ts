@@ -905,6 +905,10 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
         <source>No file could be recovered.</source>
         <translation>Tidak ada file yang dapat dipulihkan.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>File yang ditulis: %1. File yang tidak ditulis: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Hubungkan kembali, lalu pindai dan ekspor lagi.</translation>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive masih tidak muncul?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>File yang tidak ditulis: %1. File tidak dapat ditulis ke %2 sebagai pengguna Anda. Jalankan ulang program, lalu ekspor lagi file yang belum ada.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>File yang tidak ditulis: %1. Folder ekspor %2 berubah saat file sedang ditulis ke dalamnya (folder dipindahkan, diganti, atau izinnya diubah). Periksa folder tersebut, lalu ekspor lagi file yang belum ada.</translation>
     </message>
 </context>
 <context>

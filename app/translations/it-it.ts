@@ -905,6 +905,10 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
         <source>No file could be recovered.</source>
         <translation>Non è stato possibile recuperare alcun file.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>File scritti: %1. File non scritti: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Ricollegali, quindi ripeti la scansione e l&apos;esportazione.</translation>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;L&apos;unità non compare ancora?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>File non scritti: %1. Non è stato possibile scriverli in %2 con il proprio utente. Riavviare il programma, quindi esportare di nuovo i file mancanti.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>File non scritti: %1. La cartella di esportazione %2 è cambiata mentre vi venivano scritti i file (è stata spostata, sostituita o ne sono cambiati i permessi). Controllare la cartella, quindi esportare di nuovo i file mancanti.</translation>
     </message>
 </context>
 <context>

@@ -905,6 +905,10 @@ Please reconnect, then scan and export again.</source>
         <source>No file could be recovered.</source>
         <translation>復元できたファイルはありません。</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>書き込まれたファイル：%1。書き込まれなかったファイル：%2。</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;ドライブがまだ表示されませんか?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>書き込まれなかったファイル：%1。お使いのユーザーとして %2 に書き込めませんでした。プログラムを起動し直してから、足りないファイルをもう一度エクスポートしてください。</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>書き込まれなかったファイル：%1。ファイルの書き込み中にエクスポート先フォルダー %2 が変更されました（移動、置き換え、またはアクセス権の変更）。フォルダーを確認してから、足りないファイルをもう一度エクスポートしてください。</translation>
     </message>
 </context>
 <context>

@@ -905,6 +905,10 @@ Please reconnect, then scan and export again.</source>
         <source>No file could be recovered.</source>
         <translation>복구된 파일이 없습니다.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>기록된 파일: %1. 기록되지 않은 파일: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;드라이브가 여전히 표시되지 않나요?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>기록되지 않은 파일: %1. 사용자 계정으로 %2에 기록할 수 없었습니다. 프로그램을 다시 시작한 다음 누락된 파일을 다시 내보내십시오.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>기록되지 않은 파일: %1. 파일을 기록하는 동안 내보내기 폴더 %2이(가) 변경되었습니다(이동, 교체 또는 권한 변경). 폴더를 확인한 다음 누락된 파일을 다시 내보내십시오.</translation>
     </message>
 </context>
 <context>

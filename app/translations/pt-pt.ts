@@ -905,6 +905,10 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
         <source>No file could be recovered.</source>
         <translation>Não foi possível recuperar nenhum ficheiro.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Ficheiros escritos: %1. Ficheiros não escritos: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Volte a ligá-los e repita a análise e a exportação.</translation>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;A unidade continua sem aparecer?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Ficheiros não escritos: %1. Não foi possível escrevê-los em %2 com o seu utilizador. Reinicie o programa e, em seguida, exporte novamente os ficheiros em falta.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Ficheiros não escritos: %1. A pasta de exportação %2 mudou enquanto os ficheiros eram escritos nela (foi movida, substituída ou as suas permissões foram alteradas). Verifique a pasta e, em seguida, exporte novamente os ficheiros em falta.</translation>
     </message>
 </context>
 <context>

@@ -905,6 +905,10 @@ Please reconnect, then scan and export again.</source>
         <source>No file could be recovered.</source>
         <translation>Не удалось восстановить ни одного файла.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Записано файлов: %1. Не записано файлов: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Диск по-прежнему не отображается?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Не записано файлов: %1. Их не удалось записать в %2 от имени вашего пользователя. Перезапустите программу, затем снова экспортируйте недостающие файлы.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Не записано файлов: %1. Папка экспорта %2 изменилась во время записи в неё файлов (её переместили, заменили или изменили её права доступа). Проверьте папку, затем снова экспортируйте недостающие файлы.</translation>
     </message>
 </context>
 <context>

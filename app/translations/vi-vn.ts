@@ -905,6 +905,10 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
         <source>No file could be recovered.</source>
         <translation>Không khôi phục được tệp nào.</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>Tệp đã ghi: %1. Tệp chưa được ghi: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Vui lòng kết nối lại, sau đó quét và xuất lại.</translation>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Ổ đĩa vẫn không hiển thị?&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>Tệp chưa được ghi: %1. Không thể ghi tệp vào %2 dưới tài khoản người dùng của bạn. Vui lòng khởi động lại chương trình, sau đó xuất lại các tệp còn thiếu.</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>Tệp chưa được ghi: %1. Thư mục xuất %2 đã thay đổi trong khi đang ghi tệp vào đó (bị di chuyển, bị thay thế hoặc quyền truy cập bị thay đổi). Vui lòng kiểm tra thư mục, sau đó xuất lại các tệp còn thiếu.</translation>
     </message>
 </context>
 <context>

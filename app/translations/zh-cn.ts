@@ -905,6 +905,10 @@ Please reconnect, then scan and export again.</source>
         <source>No file could be recovered.</source>
         <translation>没有可恢复的文件。</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>已写入的文件：%1。未写入的文件：%2。</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;仍然看不到磁盘？&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>未写入的文件：%1。无法以您的用户身份将文件写入 %2。请重新启动程序，然后重新导出缺少的文件。</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>未写入的文件：%1。写入文件期间，导出文件夹 %2 发生了变化（被移动、被替换或权限被更改）。请检查该文件夹，然后重新导出缺少的文件。</translation>
     </message>
 </context>
 <context>

@@ -905,6 +905,10 @@ Please reconnect, then scan and export again.</source>
         <source>No file could be recovered.</source>
         <translation>沒有可復原的檔案。</translation>
     </message>
+    <message>
+        <source>Files written: %1. Files not written: %2.</source>
+        <translation>已寫入的檔案：%1。未寫入的檔案：%2。</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCompletionHandler</name>
@@ -1076,6 +1080,17 @@ Please reconnect, then scan and export again.</source>
     <message>
         <source>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;Drive still not showing up?&lt;/a&gt;</source>
         <translation>&lt;a style=&apos;color: %1;&apos; href=&quot;help/&quot;&gt;仍然看不到磁碟？&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFilesText</name>
+    <message>
+        <source>Files not written: %1. They could not be written into %2 as your user. Start the program again, then export the missing files again.</source>
+        <translation>未寫入的檔案：%1。無法以您的使用者身分將檔案寫入 %2。請重新啟動程式，然後重新匯出缺少的檔案。</translation>
+    </message>
+    <message>
+        <source>Files not written: %1. The export folder %2 changed while files were written into it (it was moved, replaced, or its permissions changed). Check the folder, then export the missing files again.</source>
+        <translation>未寫入的檔案：%1。寫入檔案期間，匯出資料夾 %2 發生了變化（被移動、被取代或權限被變更）。請檢查該資料夾，然後重新匯出缺少的檔案。</translation>
     </message>
 </context>
 <context>

@@ -120,6 +120,12 @@ std::vector<std::string> SafeComponents(const std::string& foundPath)
     return components;
 }
 
+std::string TargetPath(const std::string& folder, const std::string& foundPath)
+{
+    const std::string base = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+    return ShortenRecoveryPath(base, SafeComponents(foundPath));
+}
+
 std::string ShortenRecoveryPath(const std::string& folder, const std::vector<std::string>& components, size_t limit)
 {
     const auto join = [](const std::string& a, const std::string& b) {

@@ -32,6 +32,11 @@ std::pair<std::string, std::string> SplitExtension(const std::string& name);
 std::string ShortenRecoveryPath(const std::string& folder, const std::vector<std::string>& components,
                                 size_t limit = maxPathBytes);
 
+// Where a found file goes below folder before any rename for a name already
+// taken: its safe components joined to folder (a trailing "/" dropped) and
+// shortened to fit. Throws as ShortenRecoveryPath does.
+std::string TargetPath(const std::string& folder, const std::string& foundPath);
+
 // The longest prefix of text of at most limit bytes ending on a character boundary.
 std::string Utf8Cut(const std::string& text, size_t limit);
 

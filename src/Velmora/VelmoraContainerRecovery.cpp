@@ -352,13 +352,7 @@ std::string VelmoraContainer::RecoverFile(const std::string& folder, const DataR
         if (folder.empty())
             throw fs::filesystem_error("empty target folder", std::make_error_code(std::errc::invalid_argument));
         const std::string base = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
-        const auto components = RecoveryPath::SafeComponents(FoundPath(file));
-        size_t fullLength = base.size();
-        for (const auto& component : components)
-            fullLength += 1 + component.size();
-        if (fullLength > RecoveryPath::maxPathBytes)
-            VLOG_DEBUG("VelmoraContainer::RecoverData() file path too long (%zu bytes), shortening it.", fullLength);
-        target = RecoveryPath::ShortenRecoveryPath(base, components);
+        target = RecoveryPath::TargetPath(folder, FoundPath(file));
         const std::string parent = SplitLast(target).first;
         const auto makeFolders = [&] { MakeFolders(folder, base, target); };
         // The last files' folders were made or checked a moment ago: a card's

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace RecoveryFixture;
 using TestSupport::Quote;
@@ -27,6 +28,29 @@ std::pair<int, int> FindImage(const std::string& image)
     return {-1, -1};
 }
 
+// A FAT32 image made by mkfs.fat holding each source (random bytes) through mcopy.
+std::string FatImageWith(const TestSupport::TempDir& dir, const std::vector<std::pair<std::string, size_t>>& sources)
+{
+    const std::string image = dir / "fat.img";
+    RunOrFail("truncate -s 40M " + Quote(image) + " && mkfs.fat -F 32 -S 512 -s 1 " + Quote(image));
+    for (const auto& [name, size] : sources) {
+        WriteRandom(dir / name, size);
+        RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / name) + " ::" + name);
+    }
+    return image;
+}
+
+// The scan's line of a file of the image, as found at foundPath.
+nlohmann::json FoundLine(const std::string& image, std::pair<int, int> volume, const std::string& name, size_t size,
+                         const std::string& foundPath)
+{
+    nlohmann::json runs = nlohmann::json::array();
+    for (const auto& run : RunsFromIstat(image, InodeOf(image, name)))
+        runs.push_back({run.offset, run.length});
+    return {{"kind", "Fat32File"}, {"diskIndex", volume.first}, {"volIndex", volume.second},
+            {"fileSize", size},    {"runs", runs},                {"path", foundPath}};
+}
+
 }
 
 TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
@@ -35,13 +59,8 @@ TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
     REQUIRE_TOOL("mcopy");
     REQUIRE_TOOL("istat");
     TestSupport::TempDir dir;
-    const std::string image = dir / "fat.img";
-    RunOrFail("truncate -s 40M " + Quote(image) + " && mkfs.fat -F 32 -S 512 -s 1 " + Quote(image));
     const std::vector<std::pair<std::string, size_t>> sources = {{"one.bin", 5000}, {"two.bin", 2u << 20}};
-    for (const auto& [name, size] : sources) {
-        WriteRandom(dir / name, size);
-        RunOrFail("mcopy -i " + Quote(image) + " " + Quote(dir / name) + " ::" + name);
-    }
+    const std::string image = FatImageWith(dir, sources);
 
     // Each way of recovering, and the bytes it gives the large file: --memory reads the first bytes only.
     const struct {
@@ -57,14 +76,8 @@ TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
         ASSERT_GE(pair.first, 0);
         std::ofstream input(dir / "found.jsonl");
         input << R"({"kind":"ScanFinished","progress":1.0})" << "\n";
-        for (const auto& [name, size] : sources) {
-            nlohmann::json runs = nlohmann::json::array();
-            for (const auto& run : RunsFromIstat(image, InodeOf(image, name)))
-                runs.push_back({run.offset, run.length});
-            nlohmann::json line = {{"kind", "Fat32File"}, {"diskIndex", pair.first}, {"volIndex", pair.second},
-                                   {"fileSize", size}, {"runs", runs}, {"path", "X:\\found\\" + name}};
-            input << line.dump() << "\n";
-        }
+        for (const auto& [name, size] : sources)
+            input << FoundLine(image, pair, name, size, "X:\\found\\" + name).dump() << "\n";
         nlohmann::json missing = {{"kind", "Fat32File"}, {"diskIndex", 250}, {"volIndex", 9}, {"fileSize", 1},
                                   {"runs", {{0, 512}}}, {"path", "gone.bin"}};
         input << missing.dump() << "\n";
@@ -92,4 +105,41 @@ TEST(ProbeRecover, FilesFromScanLinesMatchOriginals)
             }
         }
     }
+}
+
+// Two found files of one path: the engine writes the second under a free name,
+// and each file's line names the path it was written at, whose bytes are its own.
+TEST(ProbeRecover, EachLineNamesThePathWritten)
+{
+    REQUIRE_TOOL("mkfs.fat");
+    REQUIRE_TOOL("mcopy");
+    REQUIRE_TOOL("istat");
+    TestSupport::TempDir dir;
+    const std::vector<std::pair<std::string, size_t>> sources = {{"one.bin", 5000}, {"two.bin", 7000}};
+    const std::string image = FatImageWith(dir, sources);
+    const auto pair = FindImage(image);
+    ASSERT_GE(pair.first, 0);
+    std::ofstream input(dir / "found.jsonl");
+    for (const auto& [name, size] : sources)
+        input << FoundLine(image, pair, name, size, "X:\\found\\lake.jpg").dump() << "\n";
+    input.close();
+    const std::string out = dir / "out";
+    std::string output;
+    const int status = TestSupport::RunCommand(TestSupport::ImagesOnlyEnvironment(image) + TestSupport::ProbePath() +
+                                                   " recover --out " + Quote(out) + " < " + Quote(dir / "found.jsonl") +
+                                                   " 2>/dev/null",
+                                               &output);
+    EXPECT_EQ(status, 0) << output;
+    const auto lines = TestSupport::ParseJsonLines(output);
+    ASSERT_EQ(lines.size(), 3u) << output;
+    std::set<std::string> written;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        ASSERT_TRUE(lines[i].contains("writtenPath")) << output;
+        const std::string path = lines[i]["writtenPath"];
+        written.insert(path);
+        EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(out + "/X/found")) << path;
+        EXPECT_EQ(Sha256(path), Sha256(dir / sources[i].first)) << path;
+    }
+    EXPECT_EQ(written.size(), 2u) << output;
+    EXPECT_TRUE(written.count(out + "/X/found/lake.jpg")) << output;
 }

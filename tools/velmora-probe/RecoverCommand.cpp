@@ -2,15 +2,20 @@
 // from standard input, writes each file under --out through the exported
 // interface, prints one JSON line per file and a summary line. With --memory
 // BYTES it reads each file's first BYTES into memory instead, as a preview does.
+// A file written file by file (not --list) has its line name the path it was
+// written at, "writtenPath": the engine gives a free name ("lake0.jpg") where
+// its found name is taken.
 #include "Commands.h"
 #include "EventJson.h"
 
+#include "DataRecovery/RecoveryPath.h"
 #include "Velmora/VelmoraExports.h"
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 #include <map>
@@ -183,7 +188,52 @@ std::vector<ReadLine> ReadLines(const std::string& input)
 struct Outcome {
     int code = 0;
     uint64_t bytes = 0;
+    std::string written; // the path the file was written at; empty when none was
 };
+
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Where the engine is about to write a found file, and what its folder held
+// when the name was taken: the engine then picks a free name beside it.
+struct Destination {
+    std::string wanted;
+    bool taken = false;
+    std::set<std::string> before;
+};
+
+Destination DestinationOf(const std::string& out, const std::string& foundPath)
+{
+    Destination d;
+    try {
+        d.wanted = RecoveryPath::TargetPath(out, foundPath);
+    } catch (const std::exception&) {
+        return d; // the engine refuses it too
+    }
+    std::error_code ec;
+    d.taken = std::filesystem::exists(std::filesystem::symlink_status(d.wanted, ec));
+    if (d.taken)
+        d.before = NamesIn(std::filesystem::path(d.wanted).parent_path().string());
+    return d;
+}
+
+// The one name that appeared beside the wanted one, or the wanted path itself.
+std::string WrittenPath(const Destination& d)
+{
+    if (!d.taken)
+        return d.wanted;
+    const std::string folder = std::filesystem::path(d.wanted).parent_path().string();
+    for (const auto& name : NamesIn(folder))
+        if (!d.before.count(name))
+            return folder + "/" + name;
+    return std::string();
+}
 
 // The order the files are written in: by volume and by where their data begins,
 // so neighbouring files are read together. Input order where two files go to
@@ -305,13 +355,18 @@ int RunRecover(const Arguments& args)
                 current = i;
             }
             size_t got = memory;
+            const Destination destination = memory != 0 ? Destination{} : DestinationOf(out, files[i]->path);
             const int code = memory != 0 ? engine->RecoverToMemory(buffer.data(), &got, files[i]->record)
                                          : engine->RecoverData(out, files[i]->record);
+            // A cut file is written as far as its runs go.
+            const std::string written =
+                memory == 0 && (code == 0 || code == RecoverCut) ? WrittenPath(destination) : std::string();
             std::lock_guard lock(mutex);
             if (code == 0)
                 outcomes[i] = {0, memory != 0 ? got : files[i]->record.fileSize};
             else
                 outcomes[i].code = code;
+            outcomes[i].written = written;
         }
     }
     const double seconds =
@@ -344,6 +399,8 @@ int RunRecover(const Arguments& args)
         line.Number("line", uint64_t{answer.line});
         line.String("path", files[i]->path.data(), files[i]->path.size());
         line.Number("volIndex", uint64_t{r.volIndex});
+        if (!outcomes[i].written.empty())
+            line.String("writtenPath", outcomes[i].written.data(), outcomes[i].written.size());
         std::printf("%s\n", line.Close().c_str());
         if (outcomes[i].code == 0) {
             bytes += outcomes[i].bytes;

@@ -69,6 +69,14 @@ bool programUserMayWrite(const QString& folder)
     return ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
+bool programUserMayOpen(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (const auto user = Platform::InvokingUser())
+        return Platform::MayOpenAs(path.toStdString(), *user);
+    return ::access(path.constData(), R_OK | X_OK) == 0;
+}
+
 std::shared_ptr<void> writeAsProgramUser()
 {
     const auto user = Platform::InvokingUser();

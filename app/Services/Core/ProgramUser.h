@@ -26,6 +26,9 @@ QString desktopFolderOf(const QByteArray& userDirs, const QString& home);
 // Whether that user may create entries in folder: its mode bits for an invoking
 // user, access(W_OK | X_OK) otherwise.
 bool programUserMayWrite(const QString& folder);
+// Whether that user may list and enter folder: its mode bits for an invoking
+// user, access(R_OK | X_OK) otherwise.
+bool programUserMayOpen(const QString& folder);
 // The calling thread writes as the invoking user until the returned object
 // goes: every file and folder it creates is checked with their ids and groups
 // and is theirs from the start, so a link they put in the way leads only where

@@ -1,6 +1,7 @@
 #pragma once
 // The folder picker: a modal directories-only QFileDialog over the owner,
-// Qt's own dialog with the legacy flag, else the platform's.
+// Qt's own dialog with the legacy flag, else the platform's. Started through
+// pkexec it is Qt's own, read-only, and shows what the invoking user may open.
 #include <QObject>
 #include <QString>
 

@@ -7,7 +7,8 @@
 // view narrowed by --only-deleted and --filter, or the search results of --search.
 // --filter takes {"typeMask":1,"extensions":["jpg"],"sizePreset":6,"sizeMin":0,
 // "sizeMax":9,"datePreset":5,"dateFrom":0,"dateTo":9,"exclusions":2}.
-// Every model signal is one JSON line on stdout, then a summary line.
+// Every model signal is one JSON line on stdout, then a summary line; an export's
+// recoveryCompleted line lists each file that is not whole as {"path", "dataState"}.
 #include "DocumentManager.h"
 #include "FileFilterManager.h"
 #include "NameTable.h"
@@ -116,9 +117,10 @@ int exportEverything(QCoreApplication& app, DocumentManager* model, const QStrin
         [&](int type, const QString& description, int count, const NotWholeFiles& notWhole,
             int notHandedOver, qulonglong writtenFiles) {
             ThreadHandOver::Take(&DocumentManager::notWholeHandOver);
-            QJsonObject named;
+            // One entry per file: files of one name in one folder share their path.
+            QJsonArray named;
             for (const NotWholeFile& file : notWhole)
-                named.insert(file.path, int(file.dataState));
+                named.append(QJsonObject{{"path", file.path}, {"dataState", int(file.dataState)}});
             print({{"signal", "recoveryCompleted"},
                    {"incompleteCount", int(notWhole.size())},
                    {"notHandedOver", notHandedOver},

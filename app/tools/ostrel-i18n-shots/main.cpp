@@ -2,9 +2,11 @@
 // screens in every language (device page and its tour, results page with its
 // header, filter bar, drop-downs, information and progress panels and its tour,
 // the title-bar menu, the found files of every data state in the list, the
-// information panel and the completion dialog, the scan and recovery dialogs,
+// information panel, the completion dialog and its stopped form with the counts,
+// the preview of a file without data, the scan and recovery dialogs,
 // the about and update dialogs, the folder picker, the ends of a scan or an export whose volumes failed
-// for a cause of their own, files without data, a full export disk), one PNG each as
+// for a cause of their own (with a disk gone too), files the export folder refused, files without
+// data, a full export disk), one PNG each as
 // "<language>-<screen>@<scale>x.png". Every text cut
 // short is listed on stderr and ends the run with code 3 (unless --list-only).
 // --dialogs takes only the dialogs named (the text-fit check of one dialog at
@@ -38,6 +40,8 @@
 #include "VolumeFailure.h"
 #include "XMessageBox.h"
 #include "MainWindow/MainWindow.h"
+#include "MediaPreviewDialog.h"
+#include "MultiMediaViewer.h"
 #include "MemoryWarningDialog.h"
 #include "Modules/ModuleManager.h"
 #include "NoLocalDiskDialog.h"
@@ -45,6 +49,7 @@
 #include "RecoverFileInfoPanel.h"
 #include "RecoveryCompleteDialog.h"
 #include "RefreshDiskDialog.h"
+#include "RefusedFilesText.h"
 #include "ScanCompleteDialog.h"
 #include "ScanProgressPanel.h"
 #include "SearchDataPanel.h"
@@ -221,6 +226,20 @@ void takeFailureWords(Run& run, MainWindow& window, const QString& folder)
         dialog.setFailures(VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("Data (sdc1)"), 3));
         run.take(dialog, QStringLiteral("recovery-complete-volume-failures"));
     }
+    {
+        // A disk gone and a volume failed for its own cause: each under its own.
+        RecoveryCompleteDialog dialog(QStringLiteral("Samsung T7 (sdd1)"), &window, RecoveryCompleteDialog::Incomplete);
+        dialog.setFailures(VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("CARD (sdb1)"), 4));
+        run.take(dialog, QStringLiteral("recovery-complete-mixed-failures"));
+    }
+    {
+        // Files the export folder refused (swapped for a link while files were written).
+        RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Incomplete);
+        dialog.setFailures(RefusedFilesText::of(RecoveryFailureTable::Refusal::FolderChanged,
+                                                QStringLiteral("/home/ann/Pictures/Ostrel_261214_221314"), 53));
+        dialog.setWrittenCounts(16, 69);
+        run.take(dialog, QStringLiteral("recovery-complete-refused-files"));
+    }
     const QString unwritten = folder + QStringLiteral("/Ostrel_never_made");
     CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), unwritten, CuteSettings::Memory);
     {
@@ -285,8 +304,28 @@ void takeResultsFinds(Run& run, MainWindow& window, DocumentManager& manager)
         files.model.setDocuments(card);
         run.take(files.list, QStringLiteral("results-list-data-states"));
     }
-    RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Incomplete, madeUpNotWholeFiles());
-    run.take(dialog, QStringLiteral("recovery-complete-not-whole-files"));
+    {
+        RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Incomplete, madeUpNotWholeFiles());
+        run.take(dialog, QStringLiteral("recovery-complete-not-whole-files"));
+    }
+    {
+        // Stopped: the files not whole by state and path, and what was written of those chosen.
+        RecoveryCompleteDialog dialog(QString(), &window, RecoveryCompleteDialog::Stopped, madeUpNotWholeFiles());
+        dialog.setWrittenCounts(1210, 4344);
+        run.take(dialog, QStringLiteral("recovery-stopped-counts"));
+    }
+    for (DocumentInfo* doc : card) {
+        if (doc->dataState() != DataNone)
+            continue;
+        // The preview of a file without data: no Recover to press.
+        MediaPreviewDialog preview(&window);
+        preview.setDocuments(card, doc);
+        preview.show();
+        for (int round = 0; round < 100 && preview.viewer()->currentPage() != preview.viewer()->notSupportedPage(); ++round)
+            processEventRounds(5);
+        run.take(preview, QStringLiteral("preview-no-data-dialog"));
+        break;
+    }
 }
 
 // The tooltip of a tile the user may not read and the refusal of its scan.
@@ -325,14 +364,19 @@ void takeNoAccess(Run& run, MainWindow& window)
 // The folder picker, Qt's own dialog, in the language chosen.
 void takeFolderPicker(Run& run, MainWindow& window, const QString& folder)
 {
-    QTimer::singleShot(300, [&run] {
+    // A few folders, so its dates and types show in the language's words and numbers.
+    const QString shown = folder + QStringLiteral("/picker");
+    for (const char* name : {"DCIM", "Pictures", "Ostrel_261214_221314"})
+        QDir().mkpath(shown + QLatin1Char('/') + QLatin1String(name));
+    QTimer::singleShot(500, [&run] {
         if (auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             run.take(*picker, QStringLiteral("folder-picker"));
             picker->reject();
         }
     });
     QString chosen;
-    WinFolderSelector().selectFolder(chosen, 1, folder, &window);
+    WinFolderSelector().selectFolder(chosen, 1, shown, &window);
+    QDir(shown).removeRecursively();
 }
 
 void takeDialogs(Run& run, MainWindow& window)

@@ -97,18 +97,33 @@ std::size_t CountNotOwnedBy(const std::string& root, const UserAccount& account)
     return walked != 0 && count.others == 0 ? 1 : count.others;
 }
 
-bool MayWriteAs(const std::string& folder, const UserAccount& account)
+namespace {
+
+// Whether the account holds the wanted bits (given as the others' ones) of
+// folder for its owner, its groups or others, whichever class applies.
+bool FolderBitsFor(const std::string& folder, const UserAccount& account, mode_t wanted)
 {
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
-    const mode_t wanted = S_IWOTH | S_IXOTH;
     if (status.st_uid == account.uid)
         return (status.st_mode & (wanted << 6)) == (wanted << 6);
     const std::vector<gid_t> groups = GroupsOf(account);
     if (std::find(groups.begin(), groups.end(), status.st_gid) != groups.end())
         return (status.st_mode & (wanted << 3)) == (wanted << 3);
     return (status.st_mode & wanted) == wanted;
+}
+
+}
+
+bool MayWriteAs(const std::string& folder, const UserAccount& account)
+{
+    return FolderBitsFor(folder, account, S_IWOTH | S_IXOTH);
+}
+
+bool MayOpenAs(const std::string& folder, const UserAccount& account)
+{
+    return FolderBitsFor(folder, account, S_IROTH | S_IXOTH);
 }
 
 int CreateError(const std::string& folder)

@@ -29,6 +29,8 @@ std::size_t CountNotOwnedBy(const std::string& root, const UserAccount& account)
 // its groups, others: write and search); access control lists are not read.
 // Cheap enough for surveying many folders; CreateErrorAs gives the answer.
 bool MayWriteAs(const std::string& folder, const UserAccount& account);
+// Whether the account may list and enter folder by its mode bits (read and search).
+bool MayOpenAs(const std::string& folder, const UserAccount& account);
 
 // Whether this process may create a file in folder: a uniquely named file
 // ("write_test_<pid>_<n>.tmp", O_CREAT | O_EXCL, never a file of the user's)

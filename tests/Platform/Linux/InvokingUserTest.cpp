@@ -214,6 +214,8 @@ TEST(InvokingUser, CreateErrorIsTheUsersOwn)
         EXPECT_EQ(Platform::CreateErrorAs(folder.string(), *account), c.error) << c.name;
         // The mode bits say the same for these plain folders.
         EXPECT_EQ(Platform::MayWriteAs(folder.string(), *account), c.error == 0) << c.name;
+        // Listed and entered where others may read and search it.
+        EXPECT_EQ(Platform::MayOpenAs(folder.string(), *account), c.mode != fs::perms(0700)) << c.name;
         EXPECT_TRUE(fs::is_empty(folder)) << c.name << ": the probe file was left behind";
     }
     EXPECT_EQ(Platform::CreateErrorAs((scratch.path / "missing").string(), *account), ENOENT);

@@ -479,11 +479,12 @@ private slots:
         QDiskAndVolumeInfo lost = record("4", "/dev/sdb", true);
         lost.category = LostPartitionCategory;
         lost.displayName = volumeDisplayName(lost);
-        QTest::newRow("lost external") << 0 << lost << QStringList{} << 6 << "Lost Partition - 4" << "4" << "Lost";
+        // A numbered volume is named as its files' folder is: device (or label) and number.
+        QTest::newRow("lost external") << 0 << lost << QStringList{} << 6 << "sdb - 4" << "4" << "Lost";
         QDiskAndVolumeInfo free = record("5", "/dev/sda");
         free.category = UnallocatedCategory;
         free.displayName = volumeDisplayName(free);
-        QTest::newRow("unallocated internal") << 0 << free << QStringList{} << 11 << "Unallocated Partition - 5"
+        QTest::newRow("unallocated internal") << 0 << free << QStringList{} << 11 << "sda - 5"
                                               << "5" << "Unknown";
         QDiskAndVolumeInfo system = record("/", "/dev/sda2");
         system.isSystem = true;
@@ -641,10 +642,11 @@ private slots:
         QCOMPARE(log.finishes().size(), 1);
         QCOMPARE(log.finishes().value(0), (QVariantList{1, list[0].displayName, 1}));
         const ScanTargetInfo target = StorageDataRecoverMgr::instance()->currentScanTarget();
-        QCOMPARE(target.name, list[0].displayName);
+        // The root bears the name of the folder the volume's files go under.
+        QCOMPARE(target.name, foundRoot(list[0]));
         QCOMPARE(int(target.deviceType), int(Volume));
         QCOMPARE(int(target.nodeTypeCode), 9);
-        QCOMPARE(DocumentInfo::filePath(DocumentManager::instance()->pathTreeRoot()->record), list[0].displayName);
+        QCOMPARE(DocumentInfo::filePath(DocumentManager::instance()->pathTreeRoot()->record), foundRoot(list[0]));
         // A finished scan with a failed volume reports the stop set of figures.
         const QStringList sent = analytics_.take();
         QVERIFY2(sent.value(0).startsWith(QLatin1String("ScanInformation|ScanStopInfo|Label1|")), qPrintable(sent.join(';')));
@@ -714,7 +716,7 @@ private slots:
         QVERIFY2(!text.contains(QLatin1String("Using empty disk info")), qPrintable(text));
 
         QCOMPARE(StorageDataRecoverMgr::instance()->currentScanTarget().diskIndex, scanned->diskIndex);
-        QCOMPARE(DocumentInfo::filePath(DocumentManager::instance()->pathTreeRoot()->record), scanned->displayName);
+        QCOMPARE(DocumentInfo::filePath(DocumentManager::instance()->pathTreeRoot()->record), foundRoot(*scanned));
         const QVector<DocumentInfo*> records = DocumentManager::instance()->allFileRecords();
         QVERIFY(!records.isEmpty());
         for (const DocumentInfo* found : records)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -315,9 +316,8 @@ private slots:
         QCOMPARE(completed.value("errorType").toInt(-1), 0);
         QCOMPARE(completed.value("totalErrorCount").toInt(-1), 0);
         QMap<QString, int> named;
-        const QJsonObject notWhole = completed.value("notWhole").toObject();
-        for (auto it = notWhole.begin(); it != notWhole.end(); ++it)
-            named.insert(it.key().section(QLatin1Char('/'), -1), it.value().toInt());
+        for (const QJsonValue& file : completed.value("notWhole").toArray())
+            named.insert(file["path"].toString().section(QLatin1Char('/'), -1), file["dataState"].toInt());
         QCOMPARE(named, (QMap<QString, int>{{"CUT.JPG", 2}, {"GUESSED.JPG", 1}}));
         QCOMPARE(completed.value("incompleteCount").toInt(), 2);
         // What was written: the whole file and the guessed one's bytes (its clusters
@@ -330,6 +330,51 @@ private slots:
         QCOMPARE(byName.value("WHOLE.JPG"), hash(whole));
         QCOMPARE(byName.value("CUT.JPG"), hash(cut));
         QCOMPARE(byName.value("GUESSED.JPG"), hash(guessed));
+    }
+
+    // Two deleted photos of one name in one folder, their clusters taken since by
+    // a live file: both have no data, and each has its line, under the one path
+    // both would have been written at. fls lists both deleted entries.
+    void notWholeFilesSharingAPathHaveALineEach()
+    {
+        REQUIRE_TOOLS(QStringLiteral("mkfs.fat"), QStringLiteral("mcopy"), QStringLiteral("mdel"), QStringLiteral("fls"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString image = dir.filePath("card.img");
+        QVERIFY(makeFat32(image));
+        const auto put = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath("put.bin"));
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+                   (file.close(), true) &&
+                   run("mcopy", {"-o", "-i", image, file.fileName(), "::/DCIM/" + name}, nullptr, mtoolsEnvironment());
+        };
+        const auto del = [&](const QString& name) {
+            return run("mdel", {"-i", image, "::/DCIM/" + name}, nullptr, mtoolsEnvironment());
+        };
+        // A.JPG's entry deleted twice in two slots: P1.TXT's freed slot takes the second copy.
+        QVERIFY(run("mmd", {"-i", image, "::/DCIM"}, nullptr, mtoolsEnvironment()));
+        QVERIFY(put("P1.TXT", "p1\n") && put("A.JPG", pattern(3000, 1)) && put("P2.TXT", "p2\n"));
+        QVERIFY(del("A.JPG") && del("P1.TXT"));
+        QVERIFY(put("A.JPG", pattern(3000, 2)) && del("A.JPG"));
+        // A long name takes fresh slots and the freed clusters.
+        QVERIFY(put("big data file.bin", pattern(64 * 1024, 3)));
+        QByteArray listed;
+        QVERIFY(run("fls", {"-r", "-p", image}, &listed));
+        QCOMPARE(listed.count("r/r * "), 2);
+        QCOMPARE(listed.count(".JPG"), 2);
+
+        QByteArray output;
+        int handled = 0;
+        const QJsonObject completed = exportImage(image, dir.filePath("out"), &handled, &output);
+        QVERIFY2(!completed.isEmpty(), output.right(2000).constData());
+        const QJsonArray notWhole = completed.value("notWhole").toArray();
+        QCOMPARE(completed.value("incompleteCount").toInt(), 2);
+        QCOMPARE(notWhole.size(), 2);
+        for (const QJsonValue& file : notWhole) {
+            QVERIFY2(file["path"].toString().endsWith(".JPG"), output.right(2000).constData());
+            QCOMPARE(file["path"].toString(), notWhole.first()["path"].toString());
+            QCOMPARE(file["dataState"].toInt(), 3);
+        }
     }
 
     // Started through pkexec for a user (as root, PKEXEC_UID naming them), the

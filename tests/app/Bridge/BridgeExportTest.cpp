@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 #include "NodeTypeCode.h"
 #include "RecoveryFailureTable.h"
+#include "RefusedFilesText.h"
 #include "SourceDevicePresence.h"
 
 #include "NameTable.h"
@@ -197,6 +198,21 @@ QVariantList outcome(int type, const QString& text, int count)
     return {type, text, count};
 }
 
+// The line of files the export folder "/out" refused.
+QString folderChanged(int files)
+{
+    return QStringLiteral("Files not written: %1. The export folder /out changed while files were written into it "
+                          "(it was moved, replaced, or its permissions changed). Check the folder, then export the "
+                          "missing files again.")
+        .arg(files);
+}
+
+QString damaged(const QString& volume)
+{
+    return volume + QStringLiteral(": the file system is damaged, or stores files in a form this program does not "
+                                   "read (such as compression); those files cannot be recovered.");
+}
+
 // The paths grouped by folder, each folder's in the order given: the writers
 // keep each folder's order, not the order between folders.
 QStringList inFolderOrder(QStringList paths)
@@ -261,9 +277,22 @@ private slots:
             << QVariantList{row("\\a.txt", 1, 17)}
             << outcome(4, "Vol1: this file system cannot be read this way. Scan the whole disk instead.", 1) << 1;
         // A read error (7) on a disk still there is the file's, not the disk's.
+        // A file system error (12) is the export folder refusing the file (it was
+        // swapped for a link, moved or made read-only): said with the folder and
+        // the files not written, never as a failure of the source volume.
         QTest::newRow("read error (7) on a present disk, and 12")
-            << QVariantList{row("\\a.txt", 1, 7), row("\\b.txt", 2, 12)}
-            << outcome(4, "Vol2: an error stopped the work (code 12). Please try again.", 1) << 2;
+            << QVariantList{row("\\a.txt", 1, 7), row("\\b.txt", 2, 12)} << outcome(5, folderChanged(1), 0) << 2;
+        QTest::newRow("12 on every file of two volumes")
+            << QVariantList{row("\\a.txt", 1, 12), row("\\b.txt", 1, 12), row("\\c.txt", 2, 12)}
+            << outcome(5, folderChanged(3), 0) << 3;
+        // Each volume under its own cause: the lost disk named on the first line,
+        // the other volume on a line of its own with its cause, as a scan says them.
+        QTest::newRow("a disk gone and a damaged volume")
+            << QVariantList{row("\\a.txt", 5, 7), row("\\b.txt", 1, 3)}
+            << outcome(1, "Vol5\n" + damaged("Vol1"), 2) << 2;
+        QTest::newRow("a disk gone, a damaged volume and a refused file")
+            << QVariantList{row("\\a.txt", 5, 7), row("\\b.txt", 1, 3), row("\\c.txt", 2, 12)}
+            << outcome(1, "Vol5\n" + damaged("Vol1") + "\n" + folderChanged(1), 2) << 3;
         QTest::newRow("read error (7) on a disk that is gone")
             << QVariantList{row("\\a.txt", 1, 0), row("\\b.txt", 5, 7)} << outcome(1, "Vol5", 1) << 2;
         QTest::newRow("no data (18) and cut (19) fail no volume")
@@ -848,6 +877,20 @@ private slots:
         QCOMPARE(table.errorType(), 1);
     }
 
+    // A writer that could not take the user's ids writes nothing: its files are
+    // counted with the folder, and no volume failed.
+    void filesAWriterWithoutTheUsersIdsRefusedFailNoVolume()
+    {
+        RecoveryFailureTable table;
+        table.noteRefused(RecoveryFailureTable::Refusal::NoUserIds);
+        table.noteRefused(RecoveryFailureTable::Refusal::NoUserIds);
+        QCOMPARE(table.errorType(), int(DocumentManager::TargetFolderRefused));
+        QCOMPARE(table.volumeCount(), 0);
+        QCOMPARE(RefusedFilesText::linesOf(table, "/out"),
+                 QStringList{"Files not written: 2. They could not be written into /out as your user. Start the "
+                             "program again, then export the missing files again."});
+    }
+
     // A file the engine could not read for a cause of its own (compression 3,
     // a file system error 12, no engine 17) never ends as a lost disk.
     void failureTableTellsCausesApart_data()
@@ -855,7 +898,8 @@ private slots:
         QTest::addColumn<QList<int>>("codes");  // pairs: volume, code
         QTest::addColumn<int>("errorType");
         QTest::newRow("compressed") << QList<int>{1, 3} << 4;
-        QTest::newRow("file system error") << QList<int>{1, 12} << 4;
+        // The export folder refused the file: no source volume failed.
+        QTest::newRow("file system error") << QList<int>{1, 12} << 5;
         QTest::newRow("no engine") << QList<int>{1, 17} << 4;
         QTest::newRow("gone and compressed") << QList<int>{1, 8, 2, 3} << 1;
         QTest::newRow("compressed, then target full") << QList<int>{1, 3, 2, 10} << 3;

@@ -15,12 +15,16 @@
 #include "RecoveryCompletionHandler.h"
 #include "ResultsExportFlow.h"
 #include "ScanCompleteDialog.h"
+#include "RefusedFilesText.h"
 #include "VolumeFailure.h"
 #include "XLabel.h"
 #include "XProgressBar.h"
 #include "HangGuard.h"
 
+#include "DataRecovery/DataRecoveryInfo.h"
+
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -32,6 +36,8 @@
 #include <QTest>
 #include <QTranslator>
 #include <QUrl>
+
+#include <unistd.h>
 
 using namespace ExportTest;
 
@@ -92,11 +98,16 @@ private slots:
         QTest::addColumn<int>("errorType");
         QTest::addColumn<QString>("gone");
         QTest::addColumn<int>("volumes");
-        QTest::newRow("scan, one volume") << false << 4 << QString() << 1;
-        QTest::newRow("scan, two volumes") << false << 4 << QString() << 2;
-        QTest::newRow("scan, a disk lost too") << false << 1 << QStringLiteral("Data (sdc1)") << 1;
-        QTest::newRow("export, one volume") << true << 4 << QString() << 1;
-        QTest::newRow("export, a disk lost too") << true << 1 << QStringLiteral("Data (sdc1)") << 1;
+        QTest::addColumn<int>("language");
+        QTest::newRow("scan, one volume") << false << 4 << QString() << 1 << 0;
+        QTest::newRow("scan, two volumes") << false << 4 << QString() << 2 << 0;
+        QTest::newRow("scan, a disk lost too") << false << 1 << QStringLiteral("Data (sdc1)") << 1 << 0;
+        QTest::newRow("export, one volume") << true << 4 << QString() << 1 << 0;
+        QTest::newRow("export, a disk lost too") << true << 1 << QStringLiteral("Data (sdc1)") << 1 << 0;
+        // Files the export folder refused: no volume failed, the line says where and how many.
+        QTest::newRow("export, files the folder refused") << true << 5 << QString() << 1 << 0;
+        QTest::newRow("export, files the folder refused, in German") << true << 5 << QString() << 1 << 4;
+        QTest::newRow("export, two volumes, in Japanese") << true << 4 << QString() << 2 << 8;
     }
 
     void volumeFailuresAreNotDisconnections()
@@ -105,7 +116,13 @@ private slots:
         QFETCH(int, errorType);
         QFETCH(QString, gone);
         QFETCH(int, volumes);
+        QFETCH(int, language);
+        setDisplayLanguage(language);
+        const auto english = qScopeGuard([] { setDisplayLanguage(0); });
         QStringList lines{VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("<b>CARD</b> (sdb1)"), 4)};
+        if (errorType == 5)
+            lines = QStringList{RefusedFilesText::of(RecoveryFailureTable::Refusal::FolderChanged,
+                                                     QStringLiteral("/home/u/<b>out</b>"), 53)};
         if (volumes > 1)
             lines << VolumeFailureText::of(VolumeFailure::Refused, QStringLiteral("System Disk (vda)"), 12);
         const QString description = (gone.isEmpty() ? QString() : gone + QLatin1Char('\n')) + lines.join('\n');
@@ -116,7 +133,12 @@ private slots:
         QString disks;
         bool failuresPlain = false;
         if (recovery) {
+            bool whole = false;
             ModalAnswerer<RecoveryCompleteDialog> answer([&](RecoveryCompleteDialog* dialog) {
+                // Every line shows whole: the summary grows to the lines' height.
+                XLabel* label = dialog->failuresLabel();
+                whole = QTest::qWaitFor([&] { return label->height() >= label->heightForWidth(label->width()); },
+                                        kHangGuardMs);
                 failures = dialog->failuresLabel()->isVisibleTo(dialog) ? dialog->failuresLabel()->text() : QString();
                 failuresPlain = dialog->failuresLabel()->textFormat() == Qt::PlainText;
                 disks = dialog->disksLabel()->isVisibleTo(dialog) ? dialog->disksLabel()->text() : QString();
@@ -124,6 +146,7 @@ private slots:
             });
             const std::optional<bool> result = handleRecoveryCompletion(&window_, errorType, description, count, false);
             QVERIFY(answer.done());
+            QVERIFY(whole);
             QCOMPARE(result, std::optional<bool>(false));
         } else {
             const std::optional<bool> result =
@@ -307,12 +330,17 @@ private slots:
         NotWholeFiles notWhole;
         QStringList expectedLines;
         const char* const states[] = {"Guessed", "Partly recovered", "Overwritten: no data left"};
+        // Listed by state, then by path.
+        QVector<QPair<int, QString>> ordered;
         for (int i = 0; i < files; ++i) {
             const quint8 state = quint8(1 + i % 3);
             // A name from the disk, markup and all.
             notWhole.append({QStringLiteral("CARD - 1/DCIM/<b>%1</b>.JPG").arg(i), state});
-            expectedLines << QStringLiteral("CARD - 1/DCIM/<b>%1</b>.JPG (%2)").arg(i).arg(QLatin1String(states[i % 3]));
+            ordered.append({state, QStringLiteral("CARD - 1/DCIM/<b>%1</b>.JPG (%2)").arg(i).arg(QLatin1String(states[i % 3]))});
         }
+        std::sort(ordered.begin(), ordered.end());
+        for (const auto& line : ordered)
+            expectedLines << line.second;
         setDisplayLanguage(language);
         QString seenTitle;
         QString seenLine;
@@ -339,6 +367,55 @@ private slots:
         QCOMPARE(seenLines, expectedLines);
         QCOMPARE(seenLine,
                  QStringLiteral("Files recovered incomplete (part of their data may be wrong or missing): ") + count);
+    }
+
+    // A stopped or incomplete export says how many of the chosen files were
+    // written and how many not, and lists the files that are not whole grouped
+    // by state, each group sorted by path; a whole export says neither.
+    void exportCountsAndGroupedList_data()
+    {
+        QTest::addColumn<int>("errorType");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("counts");
+        QTest::newRow("stopped") << 0 << true << true << "Files written: 4,320. Files not written: 24.";
+        QTest::newRow("a damaged volume") << 4 << false << true << "Files written: 4,320. Files not written: 24.";
+        QTest::newRow("stopped, all written whole") << 0 << true << false
+                                                    << "Files written: 4,320. Files not written: 24.";
+        QTest::newRow("all written") << 0 << false << false << QString();
+    }
+    void exportCountsAndGroupedList()
+    {
+        QFETCH(int, errorType);
+        QFETCH(bool, stopped);
+        QFETCH(bool, listed);
+        QFETCH(QString, counts);
+        const NotWholeFiles given{{"CARD - 1/DCIM/b.JPG", DataNone},   {"CARD - 1/DCIM/c.JPG", DataGuessed},
+                                  {"CARD - 1/DCIM/a.JPG", DataCut},    {"CARD - 1/A/y.JPG", DataCut},
+                                  {"CARD - 1/A/z.JPG", DataGuessed},   {"CARD - 1/DCIM/B0.JPG", DataNone}};
+        const QStringList expected{"CARD - 1/A/z.JPG (Guessed)",
+                                   "CARD - 1/DCIM/c.JPG (Guessed)",
+                                   "CARD - 1/A/y.JPG (Partly recovered)",
+                                   "CARD - 1/DCIM/a.JPG (Partly recovered)",
+                                   "CARD - 1/DCIM/b.JPG (Overwritten: no data left)",
+                                   "CARD - 1/DCIM/B0.JPG (Overwritten: no data left)"};
+        QStringList seenLines;
+        QString seenCounts;
+        ModalAnswerer<RecoveryCompleteDialog> answer([&](RecoveryCompleteDialog* dialog) {
+            for (int row = 0; row < dialog->notWholeList()->count(); ++row)
+                seenLines << dialog->notWholeList()->item(row)->text();
+            if (dialog->writtenLabel() && dialog->writtenLabel()->isVisibleTo(dialog))
+                seenCounts = dialog->writtenLabel()->text();
+            dialog->okButton()->click();
+        });
+        const QString description =
+            errorType == 4 ? VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("Data (sdc1)"), 4) : QString();
+        const quint64 chosen = counts.isEmpty() ? 4320 : 4344;
+        handleRecoveryCompletion(&window_, errorType, description, errorType == 4 ? 1 : 0, stopped,
+                                 listed ? given : NotWholeFiles{}, 0, 4320, chosen);
+        QVERIFY(answer.done());
+        QCOMPARE(seenLines, listed ? expected : QStringList{});
+        QCOMPARE(seenCounts, counts);
     }
 
     // Written files that stayed root's after a pkexec run: the user is told how
@@ -735,6 +812,30 @@ private slots:
         QCOMPARE(sink.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
         QVERIFY(dialog.isVisible());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // Started through pkexec, the folder made again is the invoking user's, made
+    // with their rights: root creates nothing there.
+    void checkRecoveredDataRecreatesTheFolderAsTheUser()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root to act for another user");
+        QTemporaryDir base;
+        QVERIFY(QFile::setPermissions(base.path(), QFileDevice::Permissions(0x7777)));
+        const QString folder = base.filePath(QStringLiteral("Ostrel_260101_101011"));
+        CuteSettings::instance().setValue(QStringLiteral("exportExistingDirectory"), folder, CuteSettings::Memory);
+        qputenv("PKEXEC_UID", "65534");
+        const auto unset = qScopeGuard([] { qunsetenv("PKEXEC_UID"); });
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
+        RecoveryCompleteDialog dialog(QString(), &window_);
+        dialog.show();
+        dialog.checkButton()->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QFileInfo made(folder);
+        QVERIFY(made.isDir());
+        QCOMPARE(made.ownerId(), 65534u);
+        QCOMPARE(sink.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     }
 
     // With no file manager to open it, a message says where the files are.

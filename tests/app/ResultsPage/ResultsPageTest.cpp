@@ -135,6 +135,10 @@ private slots:
         QCOMPARE(config.text, root_);
         QCOMPARE(config.pathParts, QStringList{root_});
         QVERIFY(!config.icon.isNull());
+        // The card's partition has one name: the root and its crumb say the
+        // folder its files are shown under and exported into ("CARD - 1").
+        QVERIFY(base_.startsWith("CARD - "));
+        QCOMPARE(root_, base_);
     }
 
     void folderCrumbs_data()

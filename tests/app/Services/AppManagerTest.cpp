@@ -18,12 +18,22 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QAbstractProxyModel>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QImageReader>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+
+#include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -68,6 +78,28 @@ class AppManagerTest : public QObject {
             if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
                 return dialog;
         return nullptr;
+    }
+
+    // Opens the picker at folder and hands the open dialog to look until look
+    // says it saw what it waited for, or the hang guard passes; then cancels it.
+    void lookAtPicker(const QString& folder, int flag, const std::function<bool(QFileDialog*)>& look)
+    {
+        QWidget owner;
+        owner.show();
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (QFileDialog* dialog = openFileDialog(); dialog && (look(dialog) || waited.elapsed() > kHangGuardMs)) {
+                poll.stop();
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        QString path = "stale";
+        WinFolderSelector().selectFolder(path, flag, folder, &owner);
+        QVERIFY(!poll.isActive());
+        QCOMPARE(path, QString());
     }
 
 private slots:
@@ -290,6 +322,96 @@ private slots:
             QCOMPARE(states.last(), 3);
         }
         QCOMPARE(states.count(2) + states.count(3), 1);
+    }
+
+    // Started through pkexec, the picker is Qt's own and read-only (root would
+    // make, rename and delete folders as itself), lists only the folders the
+    // user may open, and offers their places, not root's.
+    void folderPickerForTheInvokingUserIsTheirs()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root to act for another user");
+        QTemporaryDir dir;
+        const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), open));
+        QVERIFY(QDir(dir.path()).mkdir("open") && QDir(dir.path()).mkdir("closed"));
+        QVERIFY(QFile::setPermissions(dir.filePath("open"), open));
+        QVERIFY(QFile::setPermissions(dir.filePath("closed"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("PKEXEC_UID", "65534");
+        const auto unset = qScopeGuard([] { qunsetenv("PKEXEC_UID"); });
+        bool readOnly = false, qtOwn = false, newFolder = true;
+        QStringList listed;
+        QList<QUrl> places;
+        lookAtPicker(dir.path(), 0, [&](QFileDialog* dialog) {
+            readOnly = dialog->testOption(QFileDialog::ReadOnly);
+            qtOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            places = dialog->sidebarUrls();
+            if (auto* button = dialog->findChild<QWidget*>(QStringLiteral("newFolderButton")))
+                newFolder = button->isEnabled();
+            // What the dialog shows of the folder: its file model's rows, through its proxy where it has one.
+            const auto* files = dialog->findChild<QFileSystemModel*>();
+            const QAbstractProxyModel* proxy = dialog->proxyModel();
+            const QModelIndex source = files ? files->index(dir.path()) : QModelIndex();
+            const QAbstractItemModel* shown = proxy ? static_cast<const QAbstractItemModel*>(proxy) : files;
+            const QModelIndex parent = proxy ? proxy->mapFromSource(source) : source;
+            listed.clear();
+            for (int row = 0; shown && parent.isValid() && row < shown->rowCount(parent); ++row)
+                listed << shown->index(row, 0, parent).data().toString();
+            return listed.contains("open");
+        });
+        QVERIFY(readOnly);
+        QVERIFY(qtOwn);
+        QVERIFY(!newFolder);
+        QVERIFY2(listed.contains("open"), qPrintable(listed.join(',')));
+        QVERIFY2(!listed.contains("closed"), qPrintable(listed.join(',')));
+        for (const QUrl& place : places)
+            QVERIFY2(!place.toLocalFile().startsWith(QDir::homePath()), qPrintable(place.toString()));
+    }
+
+    // The picker writes dates as the chosen language does, not as the system
+    // (US) locale would, and each column holds its longest text once the folder is read.
+    void folderPickerFollowsTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("German") << int(LanguageSettings::LanguageGerman) << "de_DE";
+        QTest::newRow("Japanese") << int(LanguageSettings::LanguageJapanese) << "ja_JP";
+    }
+    void folderPickerFollowsTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, locale);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("Urlaub"));
+        const QDateTime when(QDate(2026, 12, 14), QTime(22, 13));
+        const utimbuf times{time_t(when.toSecsSinceEpoch()), time_t(when.toSecsSinceEpoch())};
+        QCOMPARE(::utime(QFile::encodeName(dir.filePath("Urlaub")).constData(), &times), 0);
+        QVERIFY(LanguageSettings::instance().setLanguage(LanguageSettings::LanguageType(language)));
+        const auto english = qScopeGuard([] { LanguageSettings::instance().setLanguage(LanguageSettings::LanguageEnglish); });
+        QString shownDate;
+        QStringList unfit;
+        lookAtPicker(dir.path(), 1, [&](QFileDialog* dialog) {
+            auto* details = dialog->findChild<QTreeView*>();
+            if (!details)
+                return false;
+            const QAbstractItemModel* shown = details->model();
+            const QModelIndex root = details->rootIndex();
+            for (int row = 0; row < shown->rowCount(root); ++row)
+                if (shown->index(row, 0, root).data().toString() == QLatin1String("Urlaub"))
+                    shownDate = shown->index(row, 3, root).data().toString();
+            QHeaderView* header = details->header();
+            unfit.clear();
+            for (int section = 1; section < header->count(); ++section)
+                if (!header->isSectionHidden(section) &&
+                    header->sectionSize(section) < static_cast<QAbstractItemView*>(details)->sizeHintForColumn(section))
+                    unfit << QString::number(section);
+            return !shownDate.isEmpty() && unfit.isEmpty();
+        });
+        QCOMPARE(shownDate, QLocale(locale).toString(when, QLocale::ShortFormat));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(',')));
     }
 
     // Without a start folder the picker opens in the home folder, not in the

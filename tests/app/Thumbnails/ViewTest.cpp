@@ -350,6 +350,11 @@ void ViewTest::noDataPageSaysTheDataIsGone()
     QVERIFY(page->noData());
     QCOMPARE(page->titleLabel()->text(), QStringLiteral("The file's data has been overwritten."));
     QCOMPARE(page->hintLabel()->text(), QStringLiteral("No data is left: it can be neither previewed nor recovered."));
+    // Nothing to recover: no Recover that leads through the folder picker to write nothing.
+    QSignalSpy recovered(&dialog, &MediaPreviewDialog::recoverFileSiganl);
+    QVERIFY(!dialog.recoverButton()->isEnabled());
+    emit dialog.recoverButton()->clicked();
+    QCOMPARE(recovered.count(), 0);
     // The page stays once every thumbnail asked for has been answered.
     EngineDrain drain(ThumbnailCacheEngine::instance());
     QVERIFY(drain.drain());
@@ -358,6 +363,17 @@ void ViewTest::noDataPageSaysTheDataIsGone()
     // The next file that cannot be previewed gets the usual words back.
     dialog.viewer()->showNotSupported(OtherFile);
     QCOMPARE(page->titleLabel()->text(), QStringLiteral("The file does not support preview."));
+    // A file with data beside it in the strip is offered for recovery again.
+    const QByteArray wholePath = "sdb1/DCIM/DSC01932.JPG";
+    disk.put(wholePath, png);
+    DocumentInfo* whole = records.add(photo(wholePath, png.size()));
+    dialog.setDocuments({doc, whole}, whole);
+    QVERIFY(dialog.recoverButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.thumbView()->isCurrent(whole), kHangGuardMs);
+    QVERIFY(dialog.recoverButton()->isEnabled());
+    emit dialog.recoverButton()->clicked();
+    QCOMPARE(recovered.count(), 1);
+    QCOMPARE(recovered.first().at(0).value<DocumentInfo*>(), whole);
 }
 
 void ViewTest::notSupportedPageShowsTheFileType_data()
