@@ -105,12 +105,21 @@ private slots:
         QFETCH(int, errorType);
         QFETCH(QString, gone);
         QFETCH(int, volumes);
-        QStringList lines{VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("<b>CARD</b> (sdb1)"), 4)};
-        if (volumes > 1)
-            lines << VolumeFailureText::of(VolumeFailure::Refused, QStringLiteral("System Disk (vda)"), 12);
+        // The lines as the bridge words them, written out: a text made by the
+        // code under test would pass whatever that code says.
+        QStringList lines{QStringLiteral("<b>CARD</b> (sdb1): the file system is damaged, or stores files in a form "
+                                         "this program does not read (such as compression); those files cannot be "
+                                         "recovered.")};
+        QCOMPARE(VolumeFailureText::of(VolumeFailure::Damaged, QStringLiteral("<b>CARD</b> (sdb1)"), 4), lines[0]);
+        if (volumes > 1) {
+            lines << QStringLiteral("System Disk (vda): the system refused access to the device. Start the program "
+                                    "with administrator rights, or check the device's permissions, then try again.");
+            QCOMPARE(VolumeFailureText::of(VolumeFailure::Refused, QStringLiteral("System Disk (vda)"), 12), lines[1]);
+        }
         const QString description = (gone.isEmpty() ? QString() : gone + QLatin1Char('\n')) + lines.join('\n');
         const int count = volumes + (gone.isEmpty() ? 0 : 1);
-        const QString heading = recovery ? VolumeFailureText::exportHeading() : VolumeFailureText::scanHeading();
+        const QString heading = recovery ? QStringLiteral("Some files could not be recovered:")
+                                         : QStringLiteral("Some volumes could not be scanned in full:");
         ModalAnswerer<XMessageBox> message([](XMessageBox* box) { clickButton(box, 1); });
         QString failures;
         QString disks;
