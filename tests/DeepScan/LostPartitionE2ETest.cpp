@@ -10,6 +10,7 @@
 #include "support/TaggedFiles.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -148,8 +149,7 @@ std::map<std::string, std::string> FlsFiles(const std::string& disk, uint64_t st
 
 std::string ReadText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile(path);
 }
 
 // reference: the disk fls and icat read (the undamaged twin of a damaged disk); empty: disk itself.

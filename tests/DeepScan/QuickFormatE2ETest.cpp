@@ -8,6 +8,7 @@
 #include "support/ProbeOutput.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,7 @@ struct Case {
 
 std::string ReadText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile(path);
 }
 
 // Real files: pictures from ImageMagick, clips from ffmpeg, zip archives.

@@ -17,6 +17,7 @@
 #include "FAT/FatImages.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,7 @@ constexpr uint64_t clusterSize = 512;
 
 std::vector<uint8_t> FileBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile<std::vector<uint8_t>>(path.string());
 }
 
 uint64_t Clusters(const std::vector<uint8_t>& bytes)

@@ -13,6 +13,7 @@
 #include "support/SleuthKitLive.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,7 @@ uint64_t Le(const std::vector<uint8_t>& b, size_t at, int n)
 
 std::vector<uint8_t> ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile<std::vector<uint8_t>>(path);
 }
 
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)

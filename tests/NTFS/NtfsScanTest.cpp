@@ -5,6 +5,7 @@
 #include "support/ProbeOutput.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -249,8 +250,7 @@ TEST_F(NtfsScan, RecoveredFilesMatchIcat)
                 entry.path().string().compare(entry.path().string().size() - path.size(), path.size(), path) == 0)
                 recovered = entry.path().string();
         ASSERT_FALSE(recovered.empty()) << output;
-        std::ifstream file(recovered, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string bytes = TestSupport::WholeFile(recovered);
         EXPECT_TRUE(bytes == NtfsImage::Icat(image, inode)) << bytes.size();
     }
 }

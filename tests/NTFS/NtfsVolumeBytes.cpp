@@ -1,6 +1,7 @@
 #include "NTFS/NtfsVolumeBytes.h"
 
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,7 @@ uint64_t Le(const Bytes& b, size_t at, int n)
 
 Bytes ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile<Bytes>(path);
 }
 
 void WriteAll(const std::string& path, const Bytes& bytes)

@@ -18,7 +18,8 @@ namespace {
 std::string Key()
 {
     // Every file whose change changes a seed: the makers, the image helpers
-    // they call, and the script that makes the real files.
+    // they call (with their headers, which hold layouts and defaults too), and
+    // the script that makes the real files.
     std::string text;
     for (const char* source :
          {"tests/campaign/FatSeeds.cpp", "tests/campaign/FatVolumeSeed.h", "tests/campaign/NtfsSeed.cpp",
@@ -29,8 +30,12 @@ std::string Key()
           "tests/FAT/CardLayout.cpp", "tests/FAT/CardLayout.h",
           "tests/FAT/FatImages.cpp", "tests/NTFS/NtfsImage.cpp", "tests/support/TaggedFiles.cpp",
           "tests/support/CarvingFixtures.cpp", "tests/support/DiskImages.cpp", "scripts/make-carving-fixtures.sh"}) {
-        std::ifstream in(TestSupport::SourceDir() + "/" + source, std::ios::binary);
-        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string path = TestSupport::SourceDir() + "/" + source;
+        const std::string header = path.ends_with(".cpp") ? path.substr(0, path.size() - 4) + ".h" : "";
+        for (const std::string& file : {path, header}) {
+            std::ifstream in(file, std::ios::binary); // a source without a header adds nothing
+            text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     }
     std::string versions;
     TestSupport::RunCommand("dpkg-query -W -f '${Package} ${Version}\\n' dosfstools mtools exfatprogs exfat-fuse "

@@ -1,6 +1,7 @@
 #include "support/CarvingFixtures.h"
 
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -72,8 +73,7 @@ std::vector<CarvingFixture> CarvingFixtures()
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return WholeFile<std::vector<uint8_t>>(path);
 }
 
 }

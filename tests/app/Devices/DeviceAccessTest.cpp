@@ -49,11 +49,24 @@ private slots:
 
 // Every tile's mark against a real open of its device by this process: a
 // device the system refuses (EACCES, or EPERM from a container's device rules,
-// which refuse root too) is marked, and a marked one is refused.
+// which refuse root too) is marked, and a marked one is refused. A card image
+// of its own on a loop device makes sure one tile at least is compared.
 void DeviceAccessTest::tilesAreReadableOnlyWhereTheDeviceOpens()
 {
+    if (!isRoot())
+        SKIP_OR_FAIL(false, QStringLiteral("attaching a card image to a loop device needs root"));
+    REQUIRE_TOOLS(QStringLiteral("losetup"), QStringLiteral("mkfs.fat"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString image = dir.filePath(QStringLiteral("card.img"));
     QString output;
+    QVERIFY2(run(QStringLiteral("truncate"), {"-s", "40M", image}, &output) == 0, qPrintable(output));
+    QVERIFY2(run(QStringLiteral("mkfs.fat"), {"-F", "32", image}, &output) == 0, qPrintable(output));
+    LoopDevice card;
+    QVERIFY2(card.attach(image), "losetup could not attach the card image");
+
     QVERIFY2(run(kProbe, {}, &output) == 0, qPrintable(output));
+    bool cardCompared = false;
     for (const QJsonObject& line : lines(output)) {
         if (!line.contains("tile"))
             continue;
@@ -69,7 +82,9 @@ void DeviceAccessTest::tilesAreReadableOnlyWhereTheDeviceOpens()
         if (refused)
             QVERIFY2(line.value("toolTip").toString().endsWith(DeviceAccessNotice::howToGetAccessText()),
                      qPrintable(output));
+        cardCompared = cardCompared || node == card.device() || line.value("tile").toString() == card.device();
     }
+    QVERIFY2(cardCompared, qPrintable(card.device() + QStringLiteral(" is no tile compared: ") + output));
 }
 
 void DeviceAccessTest::normalUserSeesUnreadableDevicesMarked()

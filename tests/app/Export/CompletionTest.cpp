@@ -125,9 +125,23 @@ private slots:
                                                      QStringLiteral("/home/u/<b>out</b>"), 53)};
         if (volumes > 1)
             lines << VolumeFailureText::of(VolumeFailure::Refused, QStringLiteral("System Disk (vda)"), 12);
+        // In English the lines are held against their texts, written out: a text
+        // made by the code under test would pass whatever that code says.
+        if (language == 0 && errorType != 5) {
+            QCOMPARE(lines[0], QStringLiteral("<b>CARD</b> (sdb1): the file system is damaged, or stores files in a "
+                                              "form this program does not read (such as compression); those files "
+                                              "cannot be recovered."));
+            if (volumes > 1)
+                QCOMPARE(lines[1], QStringLiteral("System Disk (vda): the system refused access to the device. Start "
+                                                  "the program with administrator rights, or check the device's "
+                                                  "permissions, then try again."));
+        }
         const QString description = (gone.isEmpty() ? QString() : gone + QLatin1Char('\n')) + lines.join('\n');
         const int count = volumes + (gone.isEmpty() ? 0 : 1);
         const QString heading = recovery ? VolumeFailureText::exportHeading() : VolumeFailureText::scanHeading();
+        if (language == 0)
+            QCOMPARE(heading, recovery ? QStringLiteral("Some files could not be recovered:")
+                                       : QStringLiteral("Some volumes could not be scanned in full:"));
         ModalAnswerer<XMessageBox> message([](XMessageBox* box) { clickButton(box, 1); });
         QString failures;
         QString disks;

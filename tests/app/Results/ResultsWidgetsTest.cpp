@@ -49,6 +49,22 @@ QString plain(const QString& html)
     return document.toPlainText();
 }
 
+// The lowest row of a widget's text, from its pixels: drawn at two heights
+// (the text laid out from the top, anything centred moved), the dark pixels
+// both drawings share; -1 where there are none.
+int lowestTextRow(QWidget* widget, int width, int height)
+{
+    widget->setGeometry(0, 0, width, height);
+    const QImage first = widget->grab().toImage();
+    widget->setGeometry(0, 0, width, height + 200);
+    const QImage second = widget->grab().toImage();
+    for (int y = first.height() - 1; y >= 0; --y)
+        for (int x = 0; x < first.width(); ++x)
+            if (qGray(first.pixel(x, y)) < 128 && qGray(second.pixel(x, y)) < 128)
+                return y;
+    return -1;
+}
+
 } // namespace
 
 class ResultsWidgetsTest : public QObject {
@@ -224,6 +240,16 @@ private slots:
         tip->setGeometry(0, 0, width, texts[1].needed - 5);
         texts = tip->paintedTexts();
         QVERIFY(texts[1].needed > texts[1].available);
+        // Apart from the tip's own layout, by its pixels: its text's lowest row
+        // lies within the height it asks for, and a height that cuts that row
+        // is told cut.
+        const int asked = tip->heightForWidth(width);
+        const int lowest = lowestTextRow(tip, width, asked + 400);
+        QVERIFY2(lowest >= 0, "no text painted");
+        QVERIFY2(lowest < asked, qPrintable(QStringLiteral("text down to row %1, %2 asked").arg(lowest).arg(asked)));
+        tip->setGeometry(0, 0, width, lowest);
+        texts = tip->paintedTexts();
+        QVERIFY2(texts[1].needed > texts[1].available, qPrintable(QString::number(lowest)));
     }
 
     // The pill of a file without data breaks only between words: in Japanese
