@@ -19,6 +19,10 @@
 //                 file's of its own type and another length (found outside:
 //                 the hit one guessed with the other's bytes; the chain fits
 //                 the other's size, and it keeps it)
+//   link-into-neighbour  exFAT: one link of a file's FAT chain set to
+//                 another live file's last cluster (found outside: the untouched
+//                 file cut, and guessed into the other's cluster); the chain
+//                 that fits its size keeps it
 //   deleted-size  a deleted entry's size 16 KiB larger, one byte of it hit
 //                 (a fault found outside: listed whole with the next files' blocks)
 //   deleted-onto-live  a deleted entry's first cluster set to a live file's
@@ -230,6 +234,22 @@ Mutation SharedStart(const Seed& seed, const Volume& v, size_t a, std::mt19937_6
     return m;
 }
 
+Mutation LinkIntoNeighbour(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
+{
+    const SeedFile& f = seed.files[a];
+    std::vector<uint64_t> lasts;
+    for (const auto& g : seed.files)
+        if (&g != &f && Live(g) && g.volume == f.volume)
+            lasts.push_back(v.ClusterAt(g.data.back().begin));
+    if (lasts.empty() || f.data.size() < 2)
+        throw std::runtime_error("link-into-neighbour: no neighbour for " + f.path);
+    const uint64_t from = v.ClusterAt(f.data[random() % (f.data.size() - 1)].begin);
+    Mutation m;
+    m.kind = "link-into-neighbour";
+    Damage(m, v.l.EntryOffset(from), Le(lasts[random() % lasts.size()], 4));
+    return m;
+}
+
 Mutation CrossIntoStretch(const Seed& seed, const Volume& v, size_t a, std::mt19937_64& random)
 {
     Mutation m;
@@ -381,7 +401,8 @@ size_t LiveFileAt(const Seed& seed, const Place& place)
 bool IsAimed(const std::string& target)
 {
     return target == "cross-chain" || target == "fat1-short" || target == "long-size" || target == "onto-deleted" ||
-           target == "run-onto-free" || target == "run-onto-live" || target == "shared-start" || AimsAtDeleted(target);
+           target == "run-onto-free" || target == "run-onto-live" || target == "shared-start" ||
+           target == "link-into-neighbour" || AimsAtDeleted(target);
 }
 
 Mutation DrawAimed(const Seed& seed, const Target& target, std::mt19937_64& random)
@@ -406,6 +427,8 @@ Mutation DrawAimed(const Seed& seed, const Target& target, std::mt19937_64& rand
         return Fat1Short(seed, v, a);
     if (target.name == "shared-start")
         return SharedStart(seed, v, a, random);
+    if (target.name == "link-into-neighbour")
+        return LinkIntoNeighbour(seed, v, a, random);
     if (target.name == "long-size")
         return LongSize(seed, v, a);
     return OntoDeleted(seed, v, a, random);
@@ -416,7 +439,7 @@ std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::
     std::vector<Target> targets;
     if (!seed.pristine)
         return targets; // formatted over: nothing live to aim at
-    std::vector<Place> crossChain, fat1Short, longSize, ontoDeleted, deleted, sharedStart;
+    std::vector<Place> crossChain, fat1Short, longSize, ontoDeleted, deleted, sharedStart, linkIntoNeighbour;
     const auto any = [&](size_t a, auto fits) {
         for (size_t b = first; b < seed.files.size(); ++b)
             if (fits(seed.files[a], seed.files[b]))
@@ -437,6 +460,8 @@ std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::
             }))
             ontoDeleted.push_back(place);
         if (l.exfat) {
+            if (!contiguous && f.data.size() >= 2)
+                linkIntoNeighbour.push_back(place);
             if (contiguous && any(a, [&](const SeedFile& x, const SeedFile& y) { return LongSizeReaches(x, y, l.clusterSize); }))
                 longSize.push_back(place);
             if (any(a, [&](const SeedFile& x, const SeedFile& y) { return VouchedStretch(x, y, seed.image); }))
@@ -452,7 +477,8 @@ std::vector<Target> AimedTargets(const Seed& seed, size_t first, const FatTest::
     }
     for (auto& [name, places] : {std::pair{"cross-chain", &crossChain}, {"fat1-short", &fat1Short},
                                  {"long-size", &longSize}, {"onto-deleted", &ontoDeleted}, {"deleted-size", &deleted},
-                                 {"deleted-onto-live", &deleted}, {"shared-start", &sharedStart}})
+                                 {"deleted-onto-live", &deleted}, {"shared-start", &sharedStart},
+                                 {"link-into-neighbour", &linkIntoNeighbour}})
         if (!places->empty())
             targets.push_back({name, *places});
     return targets;

@@ -191,8 +191,8 @@ const std::vector<std::string>& CiFamilies()
         "carving.baseline", "carving.header", "carving.body", "carving.tail",
         "fat32.fat1-short", "fat32-4k.cross-chain", "fat32-4k.onto-deleted", "exfat.long-size", "exfat.onto-deleted",
         "exfat.cross-chain",
-        "fat32-4k.deleted-size", "fat32-4k.deleted-onto-live", "fat32.shared-start", "ntfs.run-onto-free",
-        "ntfs.run-onto-live"};
+        "fat32-4k.deleted-size", "fat32-4k.deleted-onto-live", "fat32.shared-start", "exfat.link-into-neighbour",
+        "ntfs.run-onto-free", "ntfs.run-onto-live"};
     return families;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -25,6 +26,13 @@ const std::regex accounts(
     "^the two FAT copies differ in |clusters of the FAT are linked to from more than one cluster$|"
     "^Deleted file |, deleted or on a lost volume: ");
 
+// The log and the files it moved aside at its cap, oldest first.
+std::vector<std::string> LogFiles(const std::string& logFile)
+{
+    const std::string stem = logFile.substr(0, logFile.size() - 4); // less ".log"
+    return {stem + ".2.log", stem + ".1.log", logFile};
+}
+
 }
 
 std::string OpenEngineLog()
@@ -33,25 +41,33 @@ std::string OpenEngineLog()
     if (!folder || !*folder)
         return "";
     const std::string narrow(folder);
+    // A fresh log: lines of an earlier run are not this scan's.
+    std::error_code error;
+    for (const std::string& file : LogFiles(narrow + "/velmora-probe.log"))
+        std::filesystem::remove(file, error);
     InitVelmoraW(std::wstring(narrow.begin(), narrow.end()).c_str(), L"velmora-probe.log");
     return narrow + "/velmora-probe.log";
 }
 
-std::vector<nlohmann::json> DamageRuleLines(const std::string& logFile)
+std::optional<std::vector<nlohmann::json>> DamageRuleLines(const std::string& logFile)
 {
-    // "[2026-12-15 00:18:05.123] [info] [4242] [src/FAT/FATDataRecovery.cpp:372] text"
+    // "[2026-12-15 00:18:05.123] [info] [4242] [src/FAT/FATDataRecovery:372] text"
     static const std::regex line(R"(^\[[^\]]*\] \[(info|warning|error|critical)\] \[[^\]]*\] \[([^\]]*)\] (.*)$)");
+    if (!std::filesystem::exists(logFile))
+        return std::nullopt;
     std::vector<nlohmann::json> rules;
-    std::ifstream in(logFile);
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (!std::regex_match(text, m, line))
-            continue;
-        const std::string source = m[2], said = m[3];
-        const bool engine = std::any_of(std::begin(engines), std::end(engines),
-                                        [&](const char* e) { return source.starts_with(e); });
-        if (engine && !std::regex_search(said, accounts))
-            rules.push_back({{"kind", "DamageRule"}, {"source", m[2].str()}, {"text", said}});
+    for (const std::string& file : LogFiles(logFile)) {
+        std::ifstream in(file);
+        for (std::string text; std::getline(in, text);) {
+            std::smatch m;
+            if (!std::regex_match(text, m, line))
+                continue;
+            const std::string source = m[2], said = m[3];
+            const bool engine = std::any_of(std::begin(engines), std::end(engines),
+                                            [&](const char* e) { return source.starts_with(e); });
+            if (engine && !std::regex_search(said, accounts))
+                rules.push_back({{"kind", "DamageRule"}, {"source", source}, {"text", said}});
+        }
     }
     return rules;
 }

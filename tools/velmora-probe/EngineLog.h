@@ -1,10 +1,11 @@
 #pragma once
-// VELMORA_PROBE_LOG=FOLDER: the engine logs the run into FOLDER/velmora-probe.log
+// VELMORA_PROBE_LOG=FOLDER: the engine logs the run into a fresh FOLDER/velmora-probe.log
 // (its exported log set-up), and a scan reports, after its events, every line
 // a rule that reads damage wrote there: one DamageRule line each, then a
 // DamageRules line with their count. On a sound volume the count is 0.
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,4 +16,5 @@ std::string OpenEngineLog();
 // every line of the engines (FAT32, exFAT, NTFS, the raw search) at
 // information level or above but their accounts of a run that a sound volume
 // gives too (EngineLog.cpp lists them).
-std::vector<nlohmann::json> DamageRuleLines(const std::string& logFile);
+// Empty where the log could not be read: then no count is given, never a 0.
+std::optional<std::vector<nlohmann::json>> DamageRuleLines(const std::string& logFile);

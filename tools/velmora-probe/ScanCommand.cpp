@@ -231,11 +231,10 @@ int RunScan(const Arguments& args)
     controller.Finish();
     ReleaseDataRecovery(engine);
     std::lock_guard lock(printMutex);
-    if (!engineLog.empty()) {
-        const auto rules = DamageRuleLines(engineLog);
-        for (const auto& rule : rules)
+    if (const auto rules = engineLog.empty() ? std::nullopt : DamageRuleLines(engineLog)) {
+        for (const auto& rule : *rules)
             std::printf("%s\n", JsonLine(rule).c_str());
-        std::printf("%s\n", JsonLine({{"kind", "DamageRules"}, {"fired", rules.size()}}).c_str());
+        std::printf("%s\n", JsonLine({{"kind", "DamageRules"}, {"fired", rules->size()}}).c_str());
     }
     return firstFailure;
 }
