@@ -404,9 +404,10 @@ std::vector<DataRun> ExFATDataRecovery::LiveChain(const FileManagerSP::FileNode&
                 std::lock_guard lock(linksMutex);
                 joinedChains[KeyOf(node)] = std::move(joined);
             }
-            VLOG_INFO("File %s at cluster %u: its chain fits its size and jumps into a cluster another link leads "
-                      "to as well; held whole",
-                      node.name.c_str(), node.id);
+            // Windows leaves stale links from NoFatChain streams: a sound volume's reading, not a damage rule.
+            VLOG_DEBUG("File %s at cluster %u: its chain fits its size and jumps into a cluster another link leads "
+                       "to as well; held whole",
+                       node.name.c_str(), node.id);
             *vouched = false;
             *linked = RunBytes(runs);
             return runs;
@@ -513,8 +514,8 @@ void ExFATDataRecovery::VouchForStaleJoins()
                 rivalled = rivalled || (other != before && !stale(other));
         if (rivalled)
             continue;
-        VLOG_INFO("File at cluster %llu: every other link into its chain is stale; its chain stands",
-                  static_cast<unsigned long long>(key.first));
+        VLOG_DEBUG("File at cluster %llu: every other link into its chain is stale; its chain stands",
+                   static_cast<unsigned long long>(key.first));
         unvouchedChains.erase(key);
         linkedChains.erase(key);
         borneOutChains.erase(key);
