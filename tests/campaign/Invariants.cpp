@@ -3,6 +3,7 @@
 #include "campaign/BlockOwners.h"
 #include "campaign/NameClash.h"
 #include "campaign/PathMatch.h"
+#include "support/WholeFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -24,14 +25,12 @@ std::vector<Output> FilesUnder(const std::string& folder, bool grouped)
     for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
         if (!entry.is_regular_file())
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
         std::string path = fs::relative(entry.path(), folder).string(), group;
         if (grouped) {
             group = path.substr(0, path.find('/'));
             path = path.substr(path.find('/') + 1);
         }
-        files.push_back({group, path,
-                         std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+        files.push_back({group, path, TestSupport::WholeFile<std::vector<uint8_t>>(entry.path().string())});
     }
     return files;
 }

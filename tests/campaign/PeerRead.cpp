@@ -2,6 +2,7 @@
 
 #include "campaign/PathMatch.h"
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,7 @@ namespace {
 
 std::vector<uint8_t> Bytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile<std::vector<uint8_t>>(path.string());
 }
 
 // As the seed's image says: "FAT32   " in its boot sector's type field.

@@ -2,6 +2,7 @@
 
 #include "support/ProbeOutput.h"
 #include "support/Tools.h"
+#include "support/WholeFile.h"
 
 #include <cstdlib>
 #include <algorithm>
@@ -14,8 +15,7 @@ namespace {
 
 std::string ReadText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile(path);
 }
 
 // VELMORA_CAMPAIGN_PROBE runs another build's probe (an engine with a mend

@@ -1,4 +1,5 @@
 #include "campaign/Seed.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,10 +30,9 @@ Ranges RangesOf(const nlohmann::json& list)
 
 std::vector<uint8_t> ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!std::ifstream(path, std::ios::binary))
         throw std::runtime_error("cannot read " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TestSupport::WholeFile<std::vector<uint8_t>>(path);
 }
 
 }
