@@ -58,6 +58,10 @@ public:
     // entries zeroed): that cluster, and those after it while they stay free,
     // go on with it where they read as its entries and begin no other folder.
     uint64_t NextDirectoryCluster(uint64_t id, uint64_t after) override;
+    // Only where the folder's chain ends at its mark with both FAT copies
+    // agreeing on it, and the cluster it links on to holds entries of its own
+    // (no folder's start) that no other chain claims.
+    bool StepsOverCluster(uint64_t id, uint64_t offset) override;
     uint64_t UnreadableStart(uint64_t id) override;
     // Not where its start is damaged, nor where "." or ".." is: the search
     // may pass over that block.

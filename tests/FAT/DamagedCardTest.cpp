@@ -296,7 +296,8 @@ Damage EndImageInside(const std::string& path, uint64_t clusters = 2)
 }
 
 // One cluster of a folder (its second unless told) filled with noise, as a
-// bad sector leaves it: the files whose entry sets have a byte there are the damage's.
+// bad sector leaves it: the files whose entry sets have a byte in that
+// cluster are the damage's (a FAT32 set: its long names, then its 8.3 entry).
 Damage NoiseInFolderCluster(const std::string& folder, size_t index = 1)
 {
     return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
@@ -316,8 +317,10 @@ Damage NoiseInFolderCluster(const std::string& folder, size_t index = 1)
             if ((slash == std::string::npos ? "" : f.path.substr(0, slash)) != folder)
                 continue;
             const uint64_t names = (f.path.size() - (slash + 1) + 14) / 15; // npos + 1 is 0
-            const uint64_t first = place(FindEntry(disk, l, f.path).offset);
-            if (first < (index + 1) * l.clusterSize && first + 32 * (2 + names) > index * l.clusterSize)
+            const auto entry = FindEntry(disk, l, f.path);
+            const uint64_t first = place(entry.longNames.empty() ? entry.offset : entry.longNames.front());
+            const uint64_t end = card.exfat ? first + 32 * (2 + names) : place(entry.offset) + 32;
+            if (first < (index + 1) * l.clusterSize && end > index * l.clusterSize)
                 touched.push_back(f.path);
         }
         std::mt19937 noise(7);
@@ -872,6 +875,9 @@ const std::vector<CardCase>& Cases()
          SetEntryByte("DCIM/100CAM/IMG_0012.BMP", 11, 0x1F), {}},
         {"Fat32FileAttributeFF", Fs::Fat32,
          SetEntryByte("DCIM/100CAM/IMG_0013.BMP", 11, 0xFF), {}},
+        // A bad sector over a folder's middle cluster (one sector a cluster
+        // here), both FATs linking on: the entries after it stay the folder's.
+        {"Fat32NoiseInFolderMiddleCluster", Fs::Fat32Folders, NoiseInFolderCluster("Photos"), {}},
         {"Fat32RootChainIntoFileData", Fs::Fat32,
          [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
              // The root's later clusters, in use and reached by no chain now,
