@@ -678,6 +678,24 @@ Damage StreamClusterOnto(const std::string& path, const std::string& other, uint
     };
 }
 
+// Bits flipped in the never-used slots (the given count) after the entries of
+// a folder's last cluster, as stray bits past its end marker: that cluster no
+// longer reads mostly as entries, though its entries are whole.
+Damage StrayBitsPastFolderEnd(const std::string& folder, size_t slots)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const uint64_t last = DirectoryClusters(disk, l, folder).back();
+        const auto bytes = ReadBytes(disk, last, l.clusterSize);
+        size_t end = 0;
+        while (end + 32 <= bytes.size() && bytes[end] != 0)
+            end += 32;
+        ASSERT_LE(end + 32 * (slots + 1), bytes.size()) << folder << ": too few unused slots";
+        ASSERT_GT(end, 0u) << folder << ": its last cluster holds no entry";
+        for (size_t k = 1; k <= slots; ++k)
+            PatchByte(disk, last + end + 32 * k + 3, 0x80);
+    };
+}
+
 const char* img7 = "DCIM/100CAM/IMG_0007.BMP";
 const char* img9 = "DCIM/100CAM/IMG_0009.BMP";
 
@@ -878,6 +896,8 @@ const std::vector<CardCase>& Cases()
         // A bad sector over a folder's middle cluster (one sector a cluster
         // here), both FATs linking on: the entries after it stay the folder's.
         {"Fat32NoiseInFolderMiddleCluster", Fs::Fat32Folders, NoiseInFolderCluster("Photos"), {}},
+        // Stray bits past the end marker in a folder's last cluster: its entries stay the folder's.
+        {"Fat32StrayBitsPastFolderEnd", Fs::Fat32Folders, StrayBitsPastFolderEnd("Photos", 5), {}},
         {"Fat32RootChainIntoFileData", Fs::Fat32,
          [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
              // The root's later clusters, in use and reached by no chain now,
