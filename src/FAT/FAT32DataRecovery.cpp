@@ -897,6 +897,48 @@ uint64_t FAT32DataRecovery::NextDirectoryCluster(uint64_t id, uint64_t after)
     return table->ClusterOffset(next);
 }
 
+bool FAT32DataRecovery::ChainVouchesFor(uint64_t id, uint64_t offset, uint64_t* next)
+{
+    auto* table = GetTablePtr();
+    if (!table->HasTable() || !table->IsDataCluster(id) || offset < table->DataStart())
+        return false;
+    const uint64_t cs = table->ClusterSize();
+    ChainEnd ending = ChainEnd::Broken;
+    const auto runs = table->GetClusterRuns(id, &ending);
+    FatCopies* both = Copies();
+    if (ending != ChainEnd::Mark || !both || both->DifferAt(id) || both->DifferOn(runs))
+        return false;
+    auto run = std::find_if(runs.begin(), runs.end(),
+                            [&](const DataRun& r) { return offset >= r.offset && offset + cs <= r.offset + r.length; });
+    if (run == runs.end() || table->ClusterOffset(table->ClusterOfPosition(offset)) != offset || IsClaimed(offset, cs))
+        return false;
+    // The cluster the chain links on to: the next of its run, or the first of the next run; 0 at its end.
+    const bool inRun = offset + 2 * cs <= run->offset + run->length;
+    *next = inRun ? offset + cs : ++run == runs.end() ? 0 : run->offset;
+    return true;
+}
+
+bool FAT32DataRecovery::StepsOverCluster(uint64_t id, uint64_t offset)
+{
+    const uint64_t cs = GetTablePtr()->ClusterSize();
+    uint64_t next = 0;
+    if (!ChainVouchesFor(id, offset, &next) || next == 0 || next + cs > volumeSize || IsClaimed(next, cs) ||
+        !ContinuesAFolderAt(next))
+        return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(cs), 0);
+    GetReader()->Read(next, bytes.data(), static_cast<uint32_t>(cs));
+    const auto count = CountFAT32Entries(bytes.data(), cs);
+    return count.good != 0 && count.Holds();
+}
+
+bool FAT32DataRecovery::HoldsDamagedEntries(uint64_t id, uint64_t offset, const uint8_t* cluster, uint64_t length)
+{
+    const auto count = CountFAT32Entries(cluster, length);
+    uint64_t next = 0;
+    return count.good != 0 && count.bad <= count.good && length == GetTablePtr()->ClusterSize() &&
+           ChainVouchesFor(id, offset, &next);
+}
+
 std::vector<DataRun> FAT32DataRecovery::GetDirectoryRuns(uint64_t cluster)
 {
     ChainEnd ending = ChainEnd::Broken;

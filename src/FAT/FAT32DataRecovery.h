@@ -58,6 +58,13 @@ public:
     // entries zeroed): that cluster, and those after it while they stay free,
     // go on with it where they read as its entries and begin no other folder.
     uint64_t NextDirectoryCluster(uint64_t id, uint64_t after) override;
+    // Only where the folder's chain ends at its mark with both FAT copies
+    // agreeing on it, and the cluster it links on to holds entries of its own
+    // (no folder's start) that no other chain claims.
+    bool StepsOverCluster(uint64_t id, uint64_t offset) override;
+    // Only where the folder's chain vouches for the cluster, as above, and
+    // its sound entries are no fewer than its damaged ones.
+    bool HoldsDamagedEntries(uint64_t id, uint64_t offset, const uint8_t* cluster, uint64_t length) override;
     uint64_t UnreadableStart(uint64_t id) override;
     // Not where its start is damaged, nor where "." or ".." is: the search
     // may pass over that block.
@@ -133,6 +140,10 @@ private:
     // cluster for the root. Where "." or ".." is damaged and "." still names
     // the cluster: the one folder whose live entry names it.
     std::optional<uint64_t> ParentOfFolderAt(uint64_t cluster);
+    // A cluster of folder id's chain that both FAT copies agree on, ending at
+    // its mark, and no other file claims; *next: the cluster the chain links
+    // on to after it (its offset), 0 at its end.
+    bool ChainVouchesFor(uint64_t id, uint64_t offset, uint64_t* next);
     // Notes a folder's chain (GetDirectoryRuns) where ParentOfFolderAt holds and none is noted; true then.
     bool NoteFolderChain(uint64_t folder);
     // Reads the blocks of a folder's chain the raw search did not hand over,

@@ -1467,7 +1467,7 @@ uint64_t FATDataRecovery::DirectoryEntriesIn(uint64_t id, uint64_t offset, const
     *ended = false;
     for (uint64_t at = 0; at < length; at += cs) {
         const uint64_t n = std::min(cs, length - at);
-        const bool holds = HoldsEntries(piece + at, n, ended);
+        const bool holds = HoldsEntries(piece + at, n, ended) || HoldsDamagedEntries(id, offset + at, piece + at, n);
         // A cluster of another file's chain, or one that holds no entries: the chain ran out of the directory.
         if (offset + at != first && (!holds || IsClaimed(offset + at, n)))
             return at;

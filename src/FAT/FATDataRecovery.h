@@ -81,6 +81,13 @@ public:
     // over where the directory's entries go on after it: damage to it costs
     // only what it held.
     virtual bool StepsOverCluster(uint64_t id, uint64_t offset) { return false; }
+    // A cluster of directory id's own chain that does not read as its entries
+    // but still holds some (a hit entry, stray bits past its end): read, so
+    // the damage costs only the entries it hit.
+    virtual bool HoldsDamagedEntries(uint64_t id, uint64_t offset, const uint8_t* cluster, uint64_t length)
+    {
+        return false;
+    }
     // Bytes at the start of directory id that are its own but hold no entries to read (a damaged first cluster).
     virtual uint64_t UnreadableStart(uint64_t id) { return 0; }
     // Whether a live folder's first block, met by the raw search, tells the

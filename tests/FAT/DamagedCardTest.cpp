@@ -296,7 +296,8 @@ Damage EndImageInside(const std::string& path, uint64_t clusters = 2)
 }
 
 // One cluster of a folder (its second unless told) filled with noise, as a
-// bad sector leaves it: the files whose entry sets have a byte there are the damage's.
+// bad sector leaves it: the files whose entry sets have a byte in that
+// cluster are the damage's (a FAT32 set: its long names, then its 8.3 entry).
 Damage NoiseInFolderCluster(const std::string& folder, size_t index = 1)
 {
     return [=](const Card& card, const CardLayout& l, const std::string& disk, Touched& touched) {
@@ -316,8 +317,10 @@ Damage NoiseInFolderCluster(const std::string& folder, size_t index = 1)
             if ((slash == std::string::npos ? "" : f.path.substr(0, slash)) != folder)
                 continue;
             const uint64_t names = (f.path.size() - (slash + 1) + 14) / 15; // npos + 1 is 0
-            const uint64_t first = place(FindEntry(disk, l, f.path).offset);
-            if (first < (index + 1) * l.clusterSize && first + 32 * (2 + names) > index * l.clusterSize)
+            const auto entry = FindEntry(disk, l, f.path);
+            const uint64_t first = place(entry.longNames.empty() ? entry.offset : entry.longNames.front());
+            const uint64_t end = card.exfat ? first + 32 * (2 + names) : place(entry.offset) + 32;
+            if (first < (index + 1) * l.clusterSize && end > index * l.clusterSize)
                 touched.push_back(f.path);
         }
         std::mt19937 noise(7);
@@ -675,6 +678,24 @@ Damage StreamClusterOnto(const std::string& path, const std::string& other, uint
     };
 }
 
+// Bits flipped in the never-used slots (the given count) after the entries of
+// a folder's last cluster, as stray bits past its end marker: that cluster no
+// longer reads mostly as entries, though its entries are whole.
+Damage StrayBitsPastFolderEnd(const std::string& folder, size_t slots)
+{
+    return [=](const Card&, const CardLayout& l, const std::string& disk, Touched&) {
+        const uint64_t last = DirectoryClusters(disk, l, folder).back();
+        const auto bytes = ReadBytes(disk, last, l.clusterSize);
+        size_t end = 0;
+        while (end + 32 <= bytes.size() && bytes[end] != 0)
+            end += 32;
+        ASSERT_LE(end + 32 * (slots + 1), bytes.size()) << folder << ": too few unused slots";
+        ASSERT_GT(end, 0u) << folder << ": its last cluster holds no entry";
+        for (size_t k = 1; k <= slots; ++k)
+            PatchByte(disk, last + end + 32 * k + 3, 0x80);
+    };
+}
+
 const char* img7 = "DCIM/100CAM/IMG_0007.BMP";
 const char* img9 = "DCIM/100CAM/IMG_0009.BMP";
 
@@ -872,6 +893,11 @@ const std::vector<CardCase>& Cases()
          SetEntryByte("DCIM/100CAM/IMG_0012.BMP", 11, 0x1F), {}},
         {"Fat32FileAttributeFF", Fs::Fat32,
          SetEntryByte("DCIM/100CAM/IMG_0013.BMP", 11, 0xFF), {}},
+        // A bad sector over a folder's middle cluster (one sector a cluster
+        // here), both FATs linking on: the entries after it stay the folder's.
+        {"Fat32NoiseInFolderMiddleCluster", Fs::Fat32Folders, NoiseInFolderCluster("Photos"), {}},
+        // Stray bits past the end marker in a folder's last cluster: its entries stay the folder's.
+        {"Fat32StrayBitsPastFolderEnd", Fs::Fat32Folders, StrayBitsPastFolderEnd("Photos", 5), {}},
         {"Fat32RootChainIntoFileData", Fs::Fat32,
          [](const Card& card, const CardLayout& l, auto& disk, Touched& touched) {
              // The root's later clusters, in use and reached by no chain now,

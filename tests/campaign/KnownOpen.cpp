@@ -19,14 +19,10 @@ const std::string somethingListed = "a scan lists some file where files survive"
 }
 
 // Found by the campaign on the engine of this commit and not mended yet, each
-// as {family, invariant, one of the rules above}.
+// as {family, invariant, one of the rules above}: none at present.
 const std::vector<KnownOpen>& KnownOpenDefects()
 {
-    // gpt.entry: a sector of noise in a FAT32 folder's middle cluster ends the
-    // folder ("its chain leaves its entries; the rest is not read") though the
-    // FAT links on to a cluster of sound entries: those files lose their folder
-    // and are listed deleted.
-    static const std::vector<KnownOpen> list = {{"gpt.entry", 'c', sparedComesBack}};
+    static const std::vector<KnownOpen> list = {};
     return list;
 }
 
