@@ -627,7 +627,7 @@ std::vector<FileManagerSP::FileNode*> FATDataRecovery::DecideSharedStarts(std::v
     // Grouped by first cluster, each group in the order met.
     std::vector<FileManagerSP::FileNode*> live;
     for (auto* node : files)
-        if (node->deletedState == 0 && node->folderFlag == 0 && !node->runs.empty())
+        if ((node->deletedState == 0 || node->entryInUse) && node->folderFlag == 0 && !node->runs.empty())
             live.push_back(node);
     std::stable_sort(live.begin(), live.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
     std::vector<FileManagerSP::FileNode*> contested;
@@ -1448,6 +1448,11 @@ void FATDataRecovery::ReportHeldBack(bool claimsComplete)
 void FATDataRecovery::ReportPendingNodes()
 {
     auto nodes = nodeStore.TakeAllNodes();
+    // A found volume's entries in use are weighed as a walked volume's are (ReportHeldBack).
+    std::vector<FileManagerSP::FileNode*> live;
+    for (auto& [path, node] : nodes)
+        live.push_back(&node);
+    DecideSharedStarts(std::move(live));
     CutGuessesLandingOnOtherClaims(nodes);
     const int kind = static_cast<int>(GetFileInfoKind());
     for (const auto& [path, node] : nodes) {
