@@ -681,7 +681,16 @@ bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node, FileOpen
 bool FATDataRecovery::OpensAtAnotherStatedSize(const FileManagerSP::FileNode& node, FileOpening& opening)
 {
     // A header stating 0 states no length: it tells one file of the type from no other.
-    return opening.StatesSize(node.name, node.size) == false && opening.StatesSize(node.name, 0) == false;
+    if (node.deletedState == 0 || opening.MatchesName().has_value())
+        return opening.StatesSize(node.name, node.size) == false && opening.StatesSize(node.name, 0) == false;
+    // A deleted entry whose name's type tells nothing (an unknown or cut
+    // extension) is weighed by the type that opens there, where its header
+    // states a length twice over.
+    const auto& block = opening.Bytes();
+    const auto type = SignatureTable::Instance().Match(block);
+    const auto extension = type ? TypeExtension(*type) : std::nullopt;
+    const auto stated = extension ? StatedLength(*extension, block) : std::nullopt;
+    return stated && *stated != 0 && *stated != node.size;
 }
 
 bool FATDataRecovery::StartsInsideChain(const FileManagerSP::FileNode& node, FileOpening& opening)
