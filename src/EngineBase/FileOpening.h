@@ -37,10 +37,10 @@ public:
     bool HoldsAnything();
     // Looks like the file's own: its type's opening, or for a type of none, anything.
     bool LooksOwn();
-
-private:
+    // The unit's first bytes, the copy every test asks.
     const std::vector<uint8_t>& Bytes();
 
+private:
     std::string name;
     Reader read;
     std::optional<std::vector<uint8_t>> bytes;

@@ -822,11 +822,10 @@ void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node, uint64
         return;
     node.runs = ContiguousRuns(node.id, node.size);
     // A folder no walk reached may lie on a reformatted volume whose bitmap and FAT are not its own.
-    // A stretch of more than one cluster waits for every entry too: where it
-    // runs into another entry's own first cluster it is cut there, whichever
-    // entry the walk met first.
-    if (node.deletedState == 0 && !readingOrphans &&
-        (node.size > GetTable()->ClusterSize() || StretchInDoubt(node))) {
+    // A stretch waits for every entry, whichever the walk met first: where it
+    // runs into another entry's own first cluster it is cut there, and one of
+    // a single cluster may start inside another's stretch (a hit first cluster).
+    if (node.deletedState == 0 && !readingOrphans) {
         node.dataState = DataGuessed;
         contiguousFiles.insert(KeyOf(node));
         // Its valid length, or its own header, bears its length out: a start inside it is the damage's.
@@ -836,28 +835,6 @@ void ExFATDataRecovery::ContiguousFileRuns(FileManagerSP::FileNode& node, uint64
         VLOG_INFO("ExFAT file %s passes the volume's end; cut", node.name.c_str());
         node.dataState = DataCut;
     }
-}
-
-bool ExFATDataRecovery::StretchInDoubt(const FileManagerSP::FileNode& node)
-{
-    auto table = GetTable();
-    const uint64_t cs = table->ClusterSize();
-    const uint64_t count = (node.size + cs - 1) / cs;
-    for (uint64_t k = 0; k < count; ++k) {
-        const uint64_t c = node.id + k;
-        if (!table->IsDataCluster(c) || table->ClusterOffset(c) >= volumeSize)
-            return false; // cut at the volume's end when it is resolved as it is
-        if ((KnowsAllocation() && !IsClusterInUse(c)) || IsClaimed(table->ClusterOffset(c), cs))
-            return true;
-        if (!table->HasTable())
-            continue;
-        // The table means nothing for a contiguous file, but a link out of
-        // its stretch is another chain's.
-        const uint32_t link = table->NextCluster(c);
-        if (link != 0 && link != c + 1 && !table->IsEndOfChain(link))
-            return true;
-    }
-    return false;
 }
 
 std::vector<DataRun> ExFATDataRecovery::FolderChainRuns(uint64_t first, uint64_t length)

@@ -128,10 +128,8 @@ private:
     // where it is no folder's to keep (free, another's, or nothing follows).
     uint64_t DamagedFolderStart(uint64_t first, const std::vector<DataRun>& runs);
     // The runs of a file its entry says is contiguous (no FAT chain). A live
-    // one whose stretch holds a cluster the bitmap marks free, another file
-    // holds, or the FAT links elsewhere is held until every chain is known.
+    // one is held until every chain is known.
     void ContiguousFileRuns(FileManagerSP::FileNode& node, uint64_t validLength);
-    bool StretchInDoubt(const FileManagerSP::FileNode& node);
     // Once every set is known, a held chain that fits its size and jumps into
     // clusters other links lead to as well is the table's word where each
     // other link is stale: from a cluster the bitmap marks free, from inside

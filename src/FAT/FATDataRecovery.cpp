@@ -627,7 +627,7 @@ std::vector<FileManagerSP::FileNode*> FATDataRecovery::DecideSharedStarts(std::v
     // Grouped by first cluster, each group in the order met.
     std::vector<FileManagerSP::FileNode*> live;
     for (auto* node : files)
-        if (node->deletedState == 0 && node->folderFlag == 0 && !node->runs.empty())
+        if ((node->deletedState == 0 || node->entryInUse) && node->folderFlag == 0 && !node->runs.empty())
             live.push_back(node);
     std::stable_sort(live.begin(), live.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
     std::vector<FileManagerSP::FileNode*> contested;
@@ -681,7 +681,16 @@ bool FATDataRecovery::OpensAsNamed(const FileManagerSP::FileNode& node, FileOpen
 bool FATDataRecovery::OpensAtAnotherStatedSize(const FileManagerSP::FileNode& node, FileOpening& opening)
 {
     // A header stating 0 states no length: it tells one file of the type from no other.
-    return opening.StatesSize(node.name, node.size) == false && opening.StatesSize(node.name, 0) == false;
+    if (node.deletedState == 0 || opening.MatchesName().has_value())
+        return opening.StatesSize(node.name, node.size) == false && opening.StatesSize(node.name, 0) == false;
+    // A deleted entry whose name's type tells nothing (an unknown or cut
+    // extension) is weighed by the type that opens there, where its header
+    // states a length twice over.
+    const auto& block = opening.Bytes();
+    const auto type = SignatureTable::Instance().Match(block);
+    const auto extension = type ? TypeExtension(*type) : std::nullopt;
+    const auto stated = extension ? StatedLength(*extension, block) : std::nullopt;
+    return stated && *stated != 0 && *stated != node.size;
 }
 
 bool FATDataRecovery::StartsInsideChain(const FileManagerSP::FileNode& node, FileOpening& opening)
@@ -1448,6 +1457,11 @@ void FATDataRecovery::ReportHeldBack(bool claimsComplete)
 void FATDataRecovery::ReportPendingNodes()
 {
     auto nodes = nodeStore.TakeAllNodes();
+    // A found volume's entries in use are weighed as a walked volume's are (ReportHeldBack).
+    std::vector<FileManagerSP::FileNode*> live;
+    for (auto& [path, node] : nodes)
+        live.push_back(&node);
+    DecideSharedStarts(std::move(live));
     CutGuessesLandingOnOtherClaims(nodes);
     const int kind = static_cast<int>(GetFileInfoKind());
     for (const auto& [path, node] : nodes) {

@@ -249,7 +249,8 @@ protected:
     // Whether a file's first run opens with the signature its name's type
     // always opens with; true where the name tells nothing.
     bool OpensAsNamed(const FileManagerSP::FileNode& node, FileOpening& opening);
-    // Whether its first cluster opens as its type with a header stating a length other than its size.
+    // Whether its first cluster opens as its type (a deleted file's name telling
+    // none: as the type opening there) with a header stating a length other than its size.
     bool OpensAtAnotherStatedSize(const FileManagerSP::FileNode& node, FileOpening& opening);
     // A live file whose first cluster lies inside another chain, which the
     // cluster before it links into (not its own, looping back): that chain

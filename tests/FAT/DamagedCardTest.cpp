@@ -1013,6 +1013,22 @@ const std::vector<CardCase>& Cases()
              Patch(disk, 0, std::vector<uint8_t>(512, 0));
          },
          {}},
+        // No boot sector, and a text file's entry given a picture's first
+        // cluster and size: the volume is found raw, yet the cluster opens as
+        // the picture's type, which the text's name has no fixed opening to
+        // answer: the picture keeps it and the text has no data.
+        {"Fat32BootSectorsZeroedEntryMovedOntoAnotherTypesFile", Fs::Fat32,
+         [](auto&, const CardLayout& l, auto& disk, auto&) {
+             const auto picture = FindEntry(disk, l, img7);
+             const auto moved = FindEntry(disk, l, "README.TXT");
+             ASSERT_NE(moved.offset, 0u);
+             PatchU16(disk, moved.offset + 20, static_cast<uint16_t>(picture.firstCluster >> 16));
+             PatchU16(disk, moved.offset + 26, static_cast<uint16_t>(picture.firstCluster));
+             PatchU32(disk, moved.offset + 28, static_cast<uint32_t>(picture.size));
+             Patch(disk, Boot(l, 0), std::vector<uint8_t>(512, 0));
+             Patch(disk, Boot(l, 0, 6), std::vector<uint8_t>(512, 0));
+         },
+         {"README.TXT"}, false, {}, {}, false, false, false, {"README.TXT"}},
         // No partition table, and a folder's "." name zeroed (a zero first
         // byte reads as the end marker): ".." and its parent's entry still
         // place the folder, read along its chain; its files keep their paths.

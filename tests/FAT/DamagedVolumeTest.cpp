@@ -290,6 +290,7 @@ Volume MakeExFat(const TempDir& dir)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         v.files["zero start.bin"] = std::move(bytes);
     }
+    put("one cluster.bin", 400);
     mount.Finish();
     EXPECT_FALSE(FindEntry(v.image, ReadCardLayout(v.image, 0, true), "Sub/interleaved A.bin").noFatChain)
         << "interleaved A.bin is contiguous";
@@ -1014,6 +1015,19 @@ const std::vector<DamageCase>& Cases()
              SetExFatFirstCluster(img, "root file 2.bin", static_cast<uint32_t>(host.firstCluster + 2));
          },
          0, "", 0, {{"root file 2.bin", Verdict::NoData}}},
+        // The same with an entry of one cluster: its claim waits for every
+        // stretch too, whichever entry the walk meets first.
+        {"ExFatOneClusterEntryMovedIntoAnotherContiguousFile", Fs::ExFat,
+         [](const Volume&, const std::string& img) {
+             const auto l = ReadCardLayout(img, 0, true);
+             const auto host = FindEntry(img, l, "root file 1.bin");
+             const auto moved = FindEntry(img, l, "one cluster.bin");
+             ASSERT_TRUE(host.noFatChain && moved.noFatChain);
+             ASSERT_LE(moved.size, 512u);
+             ASSERT_GT((host.size + 511) / 512, 1u);
+             SetExFatFirstCluster(img, "one cluster.bin", static_cast<uint32_t>(host.firstCluster + 1));
+         },
+         0, "", 0, {{"one cluster.bin", Verdict::NoData}}},
         // Entries deleted while the allocation still marks their clusters (a
         // delete the table never reached) and no entry in use claims them:
         // kept with their own bytes, as a guess, never "no data".

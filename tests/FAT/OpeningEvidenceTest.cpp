@@ -163,6 +163,27 @@ void TextEntryOnFragmentedPicture(Scene& s)
     s.expect = {{"DOCS/FRAG.BMP", Expect::Guess}, {"README.TXT", Expect::NoData}};
 }
 
+// Two deleted pictures of different lengths, the first's entry (its name
+// made name, "ONE.BMP" or a hit one) naming where the second opens.
+void DeletedEntryOnAnotherSizedPicture(Scene& s, const std::string& name)
+{
+    RunOrFail("convert -seed 5 -size 32x24 plasma: " + Quote(s.dir / "one.bmp"));
+    RunOrFail("convert -seed 6 -size 40x30 plasma: " + Quote(s.dir / "two.bmp"));
+    s.Copy({{"ONE.BMP", FileBytes(s.dir / "one.bmp")}, {"TWO.BMP", FileBytes(s.dir / "two.bmp")}});
+    ASSERT_NE(s.written["ONE.BMP"].size(), s.written["TWO.BMP"].size());
+    const uint64_t entry = FindEntry(s.image, s.layout, "ONE.BMP").offset;
+    if (name != "ONE.BMP") {
+        ASSERT_EQ(name.size(), 6u) << "an 8.3 name of ONE and a two-letter extension";
+        Patch(s.image, entry + 8, {uint8_t(name[4]), uint8_t(name[5]), ' '});
+        s.written[name] = s.written.at("ONE.BMP");
+        s.written.erase("ONE.BMP");
+    }
+    const uint64_t two = s.First("TWO.BMP");
+    s.Delete("::/" + name + " ::/TWO.BMP");
+    s.PointFieldAt(entry, two);
+    s.expect = {{name, Expect::DeletedNoData}, {"TWO.BMP", Expect::DeletedWhole}};
+}
+
 const std::vector<OpeningCase>& Cases()
 {
     static const std::vector<OpeningCase> cases = {
@@ -300,17 +321,12 @@ const std::vector<OpeningCase>& Cases()
         // deleted picture opens: that header states the other's length, so the
         // opening is not this file's, which has no data; the other stays whole.
         {"DeletedPictureEntryOnAnotherSizedPicturesOpening",
-         [](Scene& s) {
-             RunOrFail("convert -seed 5 -size 32x24 plasma: " + Quote(s.dir / "one.bmp"));
-             RunOrFail("convert -seed 6 -size 40x30 plasma: " + Quote(s.dir / "two.bmp"));
-             s.Copy({{"ONE.BMP", FileBytes(s.dir / "one.bmp")}, {"TWO.BMP", FileBytes(s.dir / "two.bmp")}});
-             ASSERT_NE(s.written["ONE.BMP"].size(), s.written["TWO.BMP"].size());
-             const uint64_t entry = FindEntry(s.image, s.layout, "ONE.BMP").offset;
-             const uint64_t two = s.First("TWO.BMP");
-             s.Delete("::/ONE.BMP ::/TWO.BMP");
-             s.PointFieldAt(entry, two);
-             s.expect = {{"ONE.BMP", Expect::DeletedNoData}, {"TWO.BMP", Expect::DeletedWhole}};
-         }},
+         [](Scene& s) { DeletedEntryOnAnotherSizedPicture(s, "ONE.BMP"); }},
+        // The same with the hit entry's extension cut to one its name's type
+        // is not known by ("ONE.BM"): the opening there, a picture's stating
+        // the other's length, still says the cluster is not this file's.
+        {"DeletedEntryOfACutExtensionOnAnotherSizedPicturesOpening",
+         [](Scene& s) { DeletedEntryOnAnotherSizedPicture(s, "ONE.BM"); }},
         // A photo written into a deleted picture's hole and on after two live
         // files, a deleted photo between them; its chain broken in both FATs
         // where its first stretch ends. Its guess would go on over the deleted
