@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 
 namespace ThumbTest {
 
@@ -22,11 +23,13 @@ public:
     // address, which names it in the announcements.
     explicit EngineDrain(NomoThumbCache::ThumbnailCacheEngine* engine) : engine(engine), marker(makeMarker())
     {
+        // The slot runs on the worker's thread and may still run while this
+        // object goes: it touches only what it holds itself.
         connection = QObject::connect(
             engine, &NomoThumbCache::ThumbnailCacheEngine::thumbnailLoaded, engine,
-            [this](qulonglong address, const QPixmap&, bool) {
-                if (address == key())
-                    markerAnnounced.store(true);
+            [key = key(), announced = markerAnnounced](qulonglong address, const QPixmap&, bool) {
+                if (address == key)
+                    announced->store(true);
             },
             Qt::DirectConnection);
     }
@@ -36,9 +39,9 @@ public:
     // False when the marker was not announced within the bound (a hang guard only).
     bool drain(int timeoutMs = kHangGuardMs)
     {
-        markerAnnounced.store(false);
+        markerAnnounced->store(false);
         engine->addTask(marker.get());
-        return QTest::qWaitFor([this] { return markerAnnounced.load(); }, timeoutMs);
+        return QTest::qWaitFor([this] { return markerAnnounced->load(); }, timeoutMs);
     }
 
 private:
@@ -56,7 +59,7 @@ private:
     NomoThumbCache::ThumbnailCacheEngine* engine;
     OwnedRecord marker;
     QMetaObject::Connection connection;
-    std::atomic<bool> markerAnnounced{false};
+    std::shared_ptr<std::atomic<bool>> markerAnnounced = std::make_shared<std::atomic<bool>>(false);
 };
 
 }
