@@ -20,6 +20,7 @@
 #include "XLabel.h"
 #include "XProgressBar.h"
 #include "HangGuard.h"
+#include "MountSupport.h"
 
 #include "DataRecovery/DataRecoveryInfo.h"
 
@@ -832,8 +833,12 @@ private slots:
     // with their rights: root creates nothing there.
     void checkRecoveredDataRecreatesTheFolderAsTheUser()
     {
-        if (geteuid() != 0)
+        if (geteuid() != 0) {
+            // CI runs as root: there a missing right is a failure, not a skip.
+            if (TestMounts::noToolSkips())
+                QFAIL("needs root to act for another user");
             QSKIP("needs root to act for another user");
+        }
         QTemporaryDir base;
         QVERIFY(QFile::setPermissions(base.path(), QFileDevice::Permissions(0x7777)));
         const QString folder = base.filePath(QStringLiteral("Ostrel_260101_101011"));

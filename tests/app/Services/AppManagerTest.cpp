@@ -13,6 +13,7 @@
 
 #include "TestHome.h"
 #include "HangGuard.h"
+#include "MountSupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -329,8 +330,12 @@ private slots:
     // user may open, and offers their places, not root's.
     void folderPickerForTheInvokingUserIsTheirs()
     {
-        if (geteuid() != 0)
+        if (geteuid() != 0) {
+            // CI runs as root: there a missing right is a failure, not a skip.
+            if (TestMounts::noToolSkips())
+                QFAIL("needs root to act for another user");
             QSKIP("needs root to act for another user");
+        }
         QTemporaryDir dir;
         const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
